@@ -1,0 +1,51 @@
+#pragma once
+// The command-line front end: one function per subcommand, each in its own file.
+// Each returns the process exit code.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Goldrift::App {
+
+struct PlayArgs {
+    std::string dataDir;   // empty: the data folder next to the executable's source tree
+    std::string prefsFile; // empty: the default store
+    int scene = 0;
+    std::string size;      // "WxH", empty for the default
+};
+
+struct ShotArgs {
+    std::string dataDir;
+    std::string prefsFile;
+    std::string scene = "0"; // a scene number or "showcase"
+    int frames = 1;
+    std::string out;
+    std::string size;
+    std::string script;
+};
+
+struct ReportArgs {
+    std::string machine;
+    bool json = false;
+    bool exact = false;
+    int threads = 0;
+};
+
+struct SimulateArgs {
+    std::string machine;
+    uint64_t spins = 0;
+    std::optional<uint64_t> seed;
+    int threads = 1;
+    int lineBet = 1;
+    int lines = 0; // 0: all lines
+    bool json = false;
+};
+
+int Play(const PlayArgs& args);
+int Shot(const ShotArgs& args);
+int Validate(const std::vector<std::string>& files);
+int Report(const ReportArgs& args);
+int Simulate(const SimulateArgs& args);
+
+} // namespace Goldrift::App

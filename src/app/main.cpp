@@ -1,0 +1,61 @@
+// goldrift: the game and its tools. See README.md for the commands.
+#include <CLI/CLI.hpp>
+
+#include "app/Commands.h"
+
+using namespace Goldrift::App;
+
+int main(int argc, char** argv) {
+    CLI::App app{"Goldrift - a casino slot-machine game and slot toolkit"};
+    app.require_subcommand(0, 1);
+
+    PlayArgs play;
+    auto addPlayOptions = [&](CLI::App* c) {
+        c->add_option("--data", play.dataDir, "data folder (holds game.json)");
+        c->add_option("--prefs", play.prefsFile, "preference store file");
+        c->add_option("--scene", play.scene, "scene to open: 0 the lobby, N the Nth machine");
+        c->add_option("--size", play.size, "window size WxH");
+    };
+    addPlayOptions(&app);
+    auto* playCmd = app.add_subcommand("play", "play the game in a window (the default)");
+    addPlayOptions(playCmd);
+
+    ShotArgs shot;
+    auto* shotCmd = app.add_subcommand("shot", "render the game without a display and write a PNG");
+    shotCmd->add_option("--data", shot.dataDir, "data folder");
+    shotCmd->add_option("--prefs", shot.prefsFile, "preference store file");
+    shotCmd->add_option("--scene", shot.scene, "scene number, or 'showcase'")->required();
+    shotCmd->add_option("--frames", shot.frames, "frames to step before the shot");
+    shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+    shotCmd->add_option("--size", shot.size, "screen size WxH");
+    shotCmd->add_option("--script", shot.script, "input script to run first");
+
+    std::vector<std::string> validateFiles;
+    auto* validateCmd = app.add_subcommand("validate", "check game and machine files");
+    validateCmd->add_option("files", validateFiles, "files to check")->required();
+
+    ReportArgs report;
+    auto* reportCmd = app.add_subcommand("report", "payout report of a machine");
+    reportCmd->add_option("machine", report.machine, "machine file")->required();
+    reportCmd->add_flag("--json", report.json, "print JSON");
+    reportCmd->add_flag("--exact", report.exact, "add the exact full-cycle figures");
+    reportCmd->add_option("--threads", report.threads, "worker threads for --exact (0: all cores)");
+
+    SimulateArgs sim;
+    auto* simCmd = app.add_subcommand("simulate", "Monte Carlo simulation of paid spins");
+    simCmd->add_option("machine", sim.machine, "machine file")->required();
+    simCmd->add_option("--spins", sim.spins, "paid spins to play")->required();
+    simCmd->add_option("--seed", sim.seed, "random seed");
+    simCmd->add_option("--threads", sim.threads, "worker threads");
+    simCmd->add_option("--line-bet", sim.lineBet, "coins per line");
+    simCmd->add_option("--lines", sim.lines, "selected lines (default: all)");
+    simCmd->add_flag("--json", sim.json, "print JSON");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (*shotCmd) return Shot(shot);
+    if (*validateCmd) return Validate(validateFiles);
+    if (*reportCmd) return Report(report);
+    if (*simCmd) return Simulate(sim);
+    return Play(play);
+}

@@ -1,0 +1,46 @@
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Goldrift {
+namespace {
+// The game is single-threaded; the tools' worker threads never log.
+std::vector<Log::Capture*>& Captures() {
+    static std::vector<Log::Capture*> captures;
+    return captures;
+}
+bool& EchoFlag() {
+    static bool echo = true;
+    return echo;
+}
+} // namespace
+
+void Log::Write(std::string_view line) {
+    if (EchoFlag()) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+    for (Capture* c : Captures()) c->lines_.emplace_back(line);
+}
+
+void Log::SetEcho(bool echo) { EchoFlag() = echo; }
+bool Log::Echo() { return EchoFlag(); }
+
+Log::Capture::Capture() { Captures().push_back(this); }
+Log::Capture::~Capture() {
+    auto& v = Captures();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool Log::Capture::Has(std::string_view line) const {
+    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+bool Log::Capture::HasPart(std::string_view part) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+size_t Log::Capture::Count(std::string_view line) const {
+    return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+} // namespace Goldrift

@@ -1,0 +1,39 @@
+#pragma once
+// The debug log: the game's literal diagnostic lines. Every line goes to stderr (unless
+// echo is off) and to each live Log::Capture, so tests can read what the game logged.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Goldrift {
+
+class Log {
+public:
+    // Writes one line (no trailing newline needed).
+    static void Write(std::string_view line);
+    // Whether lines are also printed to stderr; on by default.
+    static void SetEcho(bool echo);
+    static bool Echo();
+
+    // Collects every line written while it lives. Captures nest; each sees all lines.
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+        const std::vector<std::string>& Lines() const { return lines_; }
+        // True when some line equals `line` exactly.
+        bool Has(std::string_view line) const;
+        // True when some line contains `part`.
+        bool HasPart(std::string_view part) const;
+        size_t Count(std::string_view line) const;
+        void Clear() { lines_.clear(); }
+
+    private:
+        friend class Log;
+        std::vector<std::string> lines_;
+    };
+};
+
+} // namespace Goldrift

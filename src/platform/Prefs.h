@@ -1,0 +1,35 @@
+#pragma once
+// The key-value preference store: typed int, float and string values under string keys.
+// Every setter is durable when it returns. Failures to write are reported on the debug
+// log once and never stop the game: the value stays readable for the rest of the session.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Goldrift {
+
+class IPrefs {
+public:
+    virtual ~IPrefs() = default;
+    virtual bool HasKey(std::string_view key) const = 0;
+    // A missing key, or one stored with another type, reads as `def`.
+    virtual int GetInt(std::string_view key, int def = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float def = 0.0f) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view def = {}) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+};
+
+// The store's file when none is given: $GOLDRIFT_PREFS, else $XDG_DATA_HOME/goldrift/prefs.db,
+// else ~/.local/share/goldrift/prefs.db.
+std::string DefaultPrefsPath();
+
+// Opens (creating when needed) the SQLite-backed store at `path`. Never fails: a file that
+// is not a valid store is moved aside and a fresh one started; an unwritable location
+// gives a store that keeps values in memory and reports the problem once.
+std::unique_ptr<IPrefs> OpenSqlitePrefs(const std::string& path);
+
+} // namespace Goldrift
