@@ -47,18 +47,26 @@ def sparkle(x, y, s, colour):
     return g
 
 
-def rim_copy(el, colour, extra, opacity):
+INHERITED = ("fill", "stroke", "stroke-width", "fill-rule", "stroke-linecap", "stroke-linejoin")
+
+
+def rim_copy(el, inherited, colour, extra, opacity):
     """A copy of a silhouette element painted in the halo colour with a wider stroke."""
     c = ET.fromstring(ET.tostring(el))
+    for key, value in inherited.items():
+        c.attrib.setdefault(key, value)
     for node in c.iter():
         node.attrib.pop("id", None)
-        if node.get("fill", "") not in ("", "none"):
+        root = node is c
+        if (root or "fill" in node.attrib) and node.get("fill", "#000") != "none":
             node.set("fill", colour)
-        width = float(node.get("stroke-width", "0")) if node.get("stroke", "none") != "none" else 0
-        node.set("stroke", colour)
-        node.set("stroke-width", f"{width + extra:g}")
-        node.set("stroke-linejoin", "round")
-        node.set("stroke-linecap", "round")
+        if root or "stroke" in node.attrib or "stroke-width" in node.attrib:
+            stroked = node.get("stroke", "none") != "none" or (not root and "stroke" not in node.attrib)
+            width = float(node.get("stroke-width", "1")) if stroked else 0
+            node.set("stroke", colour)
+            node.set("stroke-width", f"{width + extra:g}")
+    c.set("stroke-linejoin", "round")
+    c.set("stroke-linecap", "round")
     c.set("opacity", f"{opacity:g}")
     return c
 
@@ -72,18 +80,21 @@ def build(path, halo, sparkles):
     parents = {c: p for p in root.iter() for c in p}
 
     def chain(el):
-        """The transforms of an element's ancestors, outermost first."""
-        out, p = [], parents.get(el)
-        while p is not None and p is not root:
-            if p.get("transform"):
+        """The transforms of an element's ancestors (outermost first) and the paint it inherits."""
+        out, paint, p = [], {}, parents.get(el)
+        while p is not None:
+            if p.get("transform") and p is not root:
                 out.insert(0, p.get("transform"))
+            for key in INHERITED:
+                if key in p.attrib:
+                    paint.setdefault(key, p.get(key))
             p = parents.get(p)
-        return out
+        return out, paint
 
     rims = []
     for el in root.iter():
         if el.get("id", "").startswith("ol"):
-            rims.append((el, chain(el)))
+            rims.append((el, *chain(el)))
     brighten(root)
     defs = root.find(tag("defs"))
     if defs is None:
@@ -99,8 +110,8 @@ def build(path, halo, sparkles):
 
     layers = [ET.Element(tag("circle"), cx=f"{cx:g}", cy=f"{cy:g}", r=f"{r:g}", fill="url(#glowHalo)")]
     for extra, op, colour in ((30, .16, halo), (18, .3, halo), (8, .7, "#fff4c4")):
-        for el, transforms in rims:
-            node = rim_copy(el, colour, extra, op)
+        for el, transforms, paint in rims:
+            node = rim_copy(el, paint, colour, extra, op)
             for t in reversed(transforms):
                 g = ET.Element(tag("g"), transform=t)
                 g.append(node)
