@@ -109,7 +109,8 @@ def build(path, halo, sparkles):
         ET.SubElement(spark, tag("stop"), offset=off, **{"stop-color": "#fff8d8", "stop-opacity": op})
 
     layers = [ET.Element(tag("circle"), cx=f"{cx:g}", cy=f"{cy:g}", r=f"{r:g}", fill="url(#glowHalo)")]
-    for extra, op, colour in ((30, .16, halo), (18, .3, halo), (8, .7, "#fff4c4")):
+    inner = "#" + "".join(f"{round(int(halo[i:i + 2], 16) * .3 + 255 * .7):02x}" for i in (1, 3, 5))
+    for extra, op, colour in ((30, .16, halo), (18, .3, halo), (8, .7, inner)):
         for el, transforms, paint in rims:
             node = rim_copy(el, paint, colour, extra, op)
             for t in reversed(transforms):
