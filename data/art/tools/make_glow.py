@@ -3,7 +3,8 @@
 
 The glow image is the same drawing with every colour lifted, a soft halo behind it,
 a rim of light that follows the silhouette (the elements whose id starts with "ol")
-and two sparkles. Usage: make_glow.py HALO_COLOUR FILE.svg... (writes FILE_glow.svg).
+and two sparkles. Usage: make_glow.py HALO_COLOUR FILE.svg... (writes FILE_glow.svg;
+inputs that are themselves glow images are skipped, so *.svg is fine).
 """
 import re
 import sys
@@ -134,4 +135,5 @@ def build(path, halo, sparkles):
 if __name__ == "__main__":
     halo = sys.argv[1]
     for p in sys.argv[2:]:
-        build(p, halo, [(206, 70, 16), (58, 118, 11)])
+        if not p.endswith("_glow.svg"):  # so that *.svg can be passed
+            build(p, halo, [(206, 70, 16), (58, 118, 11)])
