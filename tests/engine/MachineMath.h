@@ -125,7 +125,8 @@ inline double HitRate(const Zorvan::MachineFile& m, int spins, uint64_t seed) {
         if (m.def.useScatter) {
             int n = 0;
             for (size_t i = 0; i < m.reels.size(); ++i)
-                for (int row = 1; row <= m.reels[i].rows; ++row) n += SymbolAt(m.reels[i], stops[i], row) == m.def.scatter_id;
+                for (int row = 1; row <= m.reels[i].rows; ++row)
+                    n += SymbolAt(m.reels[i], stops[i], row) == m.def.scatter_id;
             for (const auto& sp : m.def.scatterPayTable) hit = hit || sp.scattersCount == n;
         }
         for (size_t k = 0; k < lines.size() && !hit; ++k) {
