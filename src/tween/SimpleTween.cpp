@@ -276,7 +276,7 @@ void SimpleTween::Remove(int id) {
     }
 }
 
-void SimpleTween::Update(float deltaTime) {
+void SimpleTween::Step(float deltaTime) {
     // A callback that steps the host again would run tweens twice in one frame.
     if (stepping_) return;
     length = tweenObjects.size();

@@ -215,7 +215,7 @@ public:
     static void Remove(int id);
 
     // One frame: steps every tween by deltaTime and trims one free object above 50.
-    void Update(float deltaTime);
+    void Step(float deltaTime);
 
     // Pool inspection for tools and tests.
     size_t PoolSize() const { return tweenObjects.size(); }

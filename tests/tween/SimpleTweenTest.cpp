@@ -14,7 +14,7 @@ namespace {
 class TweenHost : public ::testing::Test {
 protected:
     void Step(int frames = 1, float dt = 0.25f) {
-        for (int i = 0; i < frames; ++i) host.Update(dt);
+        for (int i = 0; i < frames; ++i) host.Step(dt);
     }
     SimpleTween host; // a fresh host: ids start again at 1
     std::vector<std::string> events;

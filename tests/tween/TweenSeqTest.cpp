@@ -157,7 +157,7 @@ TEST(TweenSeq, KeepsRunningAfterItsOwnerDropsIt) {
         seq.OnComplete([&] { log.push_back("done"); });
         seq.Start();
     }
-    for (int i = 0; i < 4; ++i) host.Update(0.25f);
+    for (int i = 0; i < 4; ++i) host.Step(0.25f);
     EXPECT_EQ(log, (Log{"first", "second", "done"}));
 }
 
@@ -207,7 +207,7 @@ TEST(ParallelTween, ReelsOfDifferentLengthsStopBeforeTheGroupContinues) {
         });
     }
     par.Start([&] { log.push_back("all stopped"); });
-    for (int i = 0; i < 5; ++i) host.Update(0.25f);
+    for (int i = 0; i < 5; ++i) host.Step(0.25f);
     EXPECT_EQ(log, (Log{"25", "50", "75", "all stopped"}));
 }
 
