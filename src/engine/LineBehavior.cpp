@@ -15,9 +15,10 @@ bool Matches(const std::vector<int>& pattern, const std::vector<SlotSymbol*>& ti
     return true;
 }
 
-WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles) {
+// The win of `entry`, its tile list built in the storage of `symbols`.
+WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles, std::vector<SlotSymbol*>&& symbols) {
     const std::vector<int>& pattern = *entry.line;
-    std::vector<SlotSymbol*> symbols;
+    symbols.clear();
     for (size_t i = 0; i < pattern.size(); ++i)
         if (pattern[i] >= 0) symbols.push_back(tiles[i]);
     return WinData(std::move(symbols), entry.freeSpins, entry.pay, entry.payMult, entry.LineEvent);
@@ -26,7 +27,7 @@ WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles) {
 } // namespace
 
 void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
-    win.reset();
+    ReleaseWin(win, spare_);
     // The window does not change during one evaluation, so each point is asked once.
     tiles_.resize(rayCasters.size());
     for (size_t i = 0; i < rayCasters.size(); ++i)
@@ -37,7 +38,7 @@ void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
         if (!entry.line || !Matches(*entry.line, tiles_)) continue;
         if (!best || best->pay < entry.pay || best->freeSpins < entry.freeSpins) best = &entry;
     }
-    if (best) win = MakeWin(*best, tiles_);
+    if (best) win.emplace(MakeWin(*best, tiles_, std::move(spare_)));
 }
 
 std::optional<WinData> LineBehavior::GetPayLineWin(const PayLine* payLine) const {

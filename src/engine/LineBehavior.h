@@ -24,7 +24,7 @@ public:
     // The win of the single entry `payLine` on the tiles under this line; none when it does
     // not match (also for a null entry or a pattern of another length).
     std::optional<WinData> GetPayLineWin(const PayLine* payLine) const;
-    void ResetLineWinning() { win.reset(); }
+    void ResetLineWinning() { ReleaseWin(win, spare_); }
 
     bool IsSelected() const { return isSelected_; }
     void IsSelected(bool selected) { isSelected_ = selected; }
@@ -38,8 +38,10 @@ public:
 
 private:
     bool isSelected_ = false;
-    // The tiles under the line, read once per FindWin; kept to spare an allocation per call.
+    // The tiles under the line, read once per FindWin, and the storage of the last win's
+    // tile list: kept so that evaluating a line allocates nothing once it has won before.
     std::vector<SlotSymbol*> tiles_;
+    std::vector<SlotSymbol*> spare_;
 };
 
 } // namespace Zorvan

@@ -38,12 +38,10 @@ void WinController::SearchWinSymbols() {
     for (LineBehavior* line : lineBehL)
         if (line && line->IsSelected()) line->FindWin(*payTable);
 
-    // A fresh empty list; the storage of the previous one is reused when there is one.
-    if (scatterWinSymbols)
-        scatterWinSymbols->clear();
-    else
-        scatterWinSymbols.emplace();
-    scatterWin.reset();
+    // A fresh empty list, in the storage of the last one.
+    if (!scatterWinSymbols) scatterWinSymbols.emplace(std::move(spareScatterTiles_));
+    scatterWinSymbols->clear();
+    ReleaseWin(scatterWin, spareScatterWin_);
 
     for (const ReelWindow* reel : slotGroupsBeh)
         if (reel && reel->HasSymbolInAnyRayCaster(scatter_id, found_))
@@ -55,7 +53,10 @@ void WinController::SearchWinSymbols() {
         const ScatterPay* paid = nullptr;
         for (const ScatterPay& entry : *scatterPayTable)
             if (entry.scattersCount > 0 && entry.scattersCount == count) paid = &entry;
-        if (paid) scatterWin.emplace(*scatterWinSymbols, paid->freeSpins, paid->pay, paid->payMult, paid->WinEvent);
+        if (paid) {
+            spareScatterWin_.assign(scatterWinSymbols->begin(), scatterWinSymbols->end());
+            scatterWin.emplace(std::move(spareScatterWin_), paid->freeSpins, paid->pay, paid->payMult, paid->WinEvent);
+        }
     }
     if (!scatterWin) scatterWinSymbols->clear();
 }
@@ -74,7 +75,7 @@ bool WinController::HasAnyWinn(bool& hasLineWin, bool& hasScatterWin, JackPotTyp
 
 JackPotType WinController::GetJackPotWin() {
     if (!useMiniJackPot && !useMaxiJackPot && !useMegaJackPot) return JackPotType::None;
-    jackPotWinSymbols.reset();
+    ReleaseTiles(jackPotWinSymbols, spareJackPotTiles_);
 
     // Tiles per symbol over the whole window, reels in order, each reel top to bottom.
     symbolCounts_.clear();
@@ -114,8 +115,8 @@ JackPotType WinController::GetJackPotWin() {
     if (result == JackPotType::None) return result;
 
     const int id = chosen->first;
-    auto& tiles = jackPotWinSymbols.emplace();
-    tiles.reserve(count);
+    auto& tiles = jackPotWinSymbols.emplace(std::move(spareJackPotTiles_));
+    tiles.clear();
     for (const ReelWindow* reel : slotGroupsBeh) {
         if (!reel) continue;
         for (const RayCaster* rc : reel->rayCasters) {
@@ -173,9 +174,9 @@ void WinController::StartLineEvents() {
 void WinController::ResetLineWinning() {
     for (LineBehavior* line : lineBehL)
         if (line) line->ResetLineWinning();
-    jackPotWinSymbols.reset();
-    scatterWin.reset();
-    scatterWinSymbols.reset();
+    ReleaseTiles(jackPotWinSymbols, spareJackPotTiles_);
+    ReleaseWin(scatterWin, spareScatterWin_);
+    ReleaseTiles(scatterWinSymbols, spareScatterTiles_);
 }
 
 } // namespace Zorvan

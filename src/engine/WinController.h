@@ -68,6 +68,7 @@ public:
 private:
     // Scratch lists kept between calls so that an evaluation allocates only for what it finds.
     std::vector<SlotSymbol*> found_;
+    std::vector<SlotSymbol*> spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;
     std::vector<std::pair<int, int>> symbolCounts_; // (id, tiles) in the order first met
 };
 

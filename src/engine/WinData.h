@@ -1,6 +1,7 @@
 #pragma once
 // One win found by the evaluation: the tiles that make it up, what it pays and which event
 // list its pattern raises. A plain record, built once and not changed afterwards.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,16 @@ struct WinData {
     // "Pay: 5 ; FreeSpin: 0 ; PayMult: 1"
     std::string ToString() const;
 };
+
+// Forget a record or a tile list but keep its storage in `spare`, so that the next one
+// built from `spare` needs no allocation.
+inline void ReleaseWin(std::optional<WinData>& win, std::vector<SlotSymbol*>& spare) {
+    if (win) spare = std::move(win->symbols);
+    win.reset();
+}
+inline void ReleaseTiles(std::optional<std::vector<SlotSymbol*>>& tiles, std::vector<SlotSymbol*>& spare) {
+    if (tiles) spare = std::move(*tiles);
+    tiles.reset();
+}
 
 } // namespace Zorvan
