@@ -12,7 +12,7 @@ TEST_F(PlayerFixture, ConfiguredFromTheGameFile) {
     ASSERT_TRUE(loaded.value) << (loaded.report.errors.empty() ? "" : loaded.report.errors[0].ToString());
     const SlotPlayerSettings& configured = loaded.value->player;
 
-    SlotPlayer p(&store);
+    SlotPlayer p(store.get());
     p.Configure(configured);
     p.Start();
     EXPECT_EQ(p.defCoinsCount, configured.defCoinsCount);
@@ -24,7 +24,7 @@ TEST_F(PlayerFixture, ConfiguredFromTheGameFile) {
     EXPECT_EQ(p.MinWin(), configured.minWin);
     // The shipped game keeps the player between runs.
     EXPECT_TRUE(p.SaveData());
-    EXPECT_EQ(backing.GetInt("zv_slot_coins"), configured.defCoinsCount);
+    EXPECT_EQ(backing->GetInt("zv_slot_coins"), configured.defCoinsCount);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ TEST_F(PlayerFixture, FirstStartGivesTheDefaultsAndAnnouncesThem) {
     auto p = StartPlayer();
     EXPECT_EQ(events, (Log{"Coins 500", "Level 0 0 nouse", "LineBet 1", "TotalBet 0", "AutoSpins 1", "Mini 10",
                            "Maxi 20", "Mega 1000"}));
-    EXPECT_EQ(store.writes, (Log{"zv_slot_coins=500", "zv_slot_level=0", "zv_slot_autospins=1",
+    EXPECT_EQ(store->writes, (Log{"zv_slot_coins=500", "zv_slot_level=0", "zv_slot_autospins=1",
                                  "zv_slot_minijackpot=10", "zv_slot_maxijackpot=20", "zv_slot_megajackpot=1000"}));
     EXPECT_EQ(p->LevelProgress(), 0.0f);
     EXPECT_EQ(p->FreeSpins(), 0);
@@ -35,6 +35,7 @@ TEST_F(PlayerFixture, PersistedValuesCarryOverFreeSpinsAndLineBetDoNot) {
         p->SetLineBet(8);
         p->SetSelectedLinesCount(5);
     }
+    Reopen();
     Forget();
     auto p = StartPlayer();
     EXPECT_EQ(p->Coins(), 1234);
@@ -52,9 +53,9 @@ TEST_F(PlayerFixture, PersistedValuesCarryOverFreeSpinsAndLineBetDoNot) {
 }
 
 TEST_F(PlayerFixture, WithSaveDataOffNothingIsReadOrWritten) {
-    backing.SetInt("zv_slot_coins", 99999);
-    backing.SetInt("zv_slot_level", 40);
-    backing.SetFloat("zv_slot_level_progress", 50.0f);
+    backing->SetInt("zv_slot_coins", 99999);
+    backing->SetInt("zv_slot_level", 40);
+    backing->SetFloat("zv_slot_level_progress", 50.0f);
     settings.saveData = false;
     auto p = StartPlayer();
     EXPECT_EQ(p->Coins(), 500);
@@ -64,31 +65,31 @@ TEST_F(PlayerFixture, WithSaveDataOffNothingIsReadOrWritten) {
     p->AddLevelProgress(150.0f);
     p->SetAutoSpinsCount(5);
     p->SetMegaJackPotCount(5);
-    EXPECT_TRUE(store.writes.empty());
+    EXPECT_TRUE(store->writes.empty());
     // The login bonus flag is kept anyway.
     p->AddFbCoins();
-    EXPECT_EQ(store.writes, (Log{"zv_slot_fbcoins=1"}));
+    EXPECT_EQ(store->writes, (Log{"zv_slot_fbcoins=1"}));
 }
 
 // Stored values are clamped like any other; a wrongly typed key reads as a missing one.
 TEST_F(PlayerFixture, DamagedStoredValuesAreClampedOnLoad) {
-    backing.SetInt("zv_slot_coins", -50);
-    backing.SetInt("zv_slot_level", -4);
-    backing.SetInt("zv_slot_autospins", 0);
-    backing.SetString("zv_slot_megajackpot", "lots");
-    backing.SetInt("zv_slot_minijackpot", -1);
+    backing->SetInt("zv_slot_coins", -50);
+    backing->SetInt("zv_slot_level", -4);
+    backing->SetInt("zv_slot_autospins", 0);
+    backing->SetString("zv_slot_megajackpot", "lots");
+    backing->SetInt("zv_slot_minijackpot", -1);
     auto p = StartPlayer();
     EXPECT_EQ(p->Coins(), 0);
     EXPECT_EQ(p->Level(), 0);
-    EXPECT_EQ(backing.GetInt("zv_slot_level", -1), 0); // written back at once
+    EXPECT_EQ(backing->GetInt("zv_slot_level", -1), 0); // written back at once
     EXPECT_EQ(p->AutoSpinCount(), 1);
     EXPECT_EQ(p->MegaJackPot(), 1000);
     EXPECT_EQ(p->MiniJackPot(), 0);
 }
 
 TEST_F(PlayerFixture, StoredProgressOfAWholeLevelRaisesTheLevelOnLoad) {
-    backing.SetInt("zv_slot_level", 2);
-    backing.SetFloat("zv_slot_level_progress", 130.0f);
+    backing->SetInt("zv_slot_level", 2);
+    backing->SetFloat("zv_slot_level_progress", 130.0f);
     auto p = StartPlayer();
     EXPECT_EQ(p->Level(), 3);
     EXPECT_EQ(p->LevelProgress(), 0.0f);
@@ -153,7 +154,7 @@ TEST_F(PlayerFixture, SameValueAgainChangesNothingVisible) {
     p->SetMegaJackPotCount(1000);
     p->SetFreeSpinsCount(-2);
     EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(store.writes.empty());
+    EXPECT_TRUE(store->writes.empty());
 }
 
 TEST_F(PlayerFixture, ChangesArePersistedUnderTheirKeysWithTheirTypes) {
@@ -169,10 +170,10 @@ TEST_F(PlayerFixture, ChangesArePersistedUnderTheirKeysWithTheirTypes) {
     p->SetFreeSpinsCount(4);
     p->SetLineBet(2);
     p->SetSelectedLinesCount(9);
-    EXPECT_EQ(store.writes, (Log{"zv_slot_coins=400", "zv_slot_level=2", "zv_slot_level_progress=12.25",
+    EXPECT_EQ(store->writes, (Log{"zv_slot_coins=400", "zv_slot_level=2", "zv_slot_level_progress=12.25",
                                  "zv_slot_autospins=50", "zv_slot_minijackpot=11", "zv_slot_maxijackpot=21",
                                  "zv_slot_megajackpot=1001"}));
-    EXPECT_EQ(backing.GetFloat("zv_slot_level_progress"), 12.25f);
+    EXPECT_EQ(backing->GetFloat("zv_slot_level_progress"), 12.25f);
 }
 
 // --- level progress ---
@@ -254,7 +255,7 @@ TEST_F(PlayerFixture, SelectedLinesAreAnnouncedEvenWhenUnchanged) {
     Forget();
     p->SetSelectedLinesCount(4);
     EXPECT_EQ(events, (Log{"Lines 4", "TotalBet 4"}));
-    EXPECT_TRUE(store.writes.empty());
+    EXPECT_TRUE(store->writes.empty());
     EXPECT_TRUE(p->AnyLineSelected());
     p->SetSelectedLinesCount(0);
     EXPECT_FALSE(p->AnyLineSelected());
@@ -304,10 +305,12 @@ TEST_F(PlayerFixture, LoginBonusIsPaidOncePerInstallation) {
     p->AddFbCoins();
     EXPECT_EQ(p->Coins(), 600);
     {
-        auto again = std::make_unique<SlotPlayer>(&store, settings);
-        again->Start();
-        again->AddFbCoins();
-        EXPECT_EQ(again->Coins(), 600);
+        // Another run of the game on the same file.
+        auto file = Goldrift::OpenSqlitePrefs(dir.File("prefs.db"));
+        SlotPlayer again(file.get(), settings);
+        again.Start();
+        again.AddFbCoins();
+        EXPECT_EQ(again.Coins(), 600);
     }
     p->SetDefaultData();
     EXPECT_EQ(p->Coins(), 500);
@@ -331,7 +334,7 @@ TEST_F(PlayerFixture, DefaultDataResetsThePlayerInOrder) {
     p->SetDefaultData();
     EXPECT_EQ(events, (Log{"Coins 500", "LineBet 2", "TotalBet 6", "Level 0 0 use", "Progress 0", "AutoSpins 1",
                            "Mini 10", "Maxi 20", "Mega 1000"}));
-    EXPECT_EQ(store.writes[1], "zv_slot_fbcoins=0");
+    EXPECT_EQ(store->writes[1], "zv_slot_fbcoins=0");
 }
 
 TEST_F(PlayerFixture, ValidateBoundsTheDefaultsAgainstTheBoundedMaxima) {
