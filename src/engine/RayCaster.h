@@ -34,4 +34,4 @@ private:
     Lookup lookup_;
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -31,4 +31,4 @@ private:
     const SpriteRef* sprite_ = nullptr;
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -14,7 +14,7 @@ int Saturate(int64_t v) {
     return static_cast<int>(v);
 }
 
-} // namespace
+}  // namespace
 
 WinController::WinController(const SlotMachineDef& machine, const SlotControllerSettings& settings,
                              std::vector<ReelWindow*> slotGroupsBeh, std::vector<LineBehavior*> lineBeh,
@@ -55,7 +55,8 @@ void WinController::SearchWinSymbols() {
             if (entry.scattersCount > 0 && entry.scattersCount == count) paid = &entry;
         if (paid) {
             spareScatterWin_.assign(scatterWinSymbols->begin(), scatterWinSymbols->end());
-            scatterWin.emplace(std::move(spareScatterWin_), paid->freeSpins, paid->pay, paid->payMult, paid->WinEvent);
+            scatterWin.emplace(std::move(spareScatterWin_), paid->freeSpins, paid->pay, paid->payMult,
+                               paid->WinEvent);
         }
     }
     if (!scatterWin) scatterWinSymbols->clear();
@@ -179,4 +180,4 @@ void WinController::ResetLineWinning() {
     ReleaseTiles(scatterWinSymbols, spareScatterTiles_);
 }
 
-} // namespace Zorvan
+}  // namespace Zorvan

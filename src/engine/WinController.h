@@ -38,7 +38,7 @@ public:
     // Totals over the current wins. Sums and products beyond the int range stop at its ends.
     int GetWinCoins() const;
     int GetWinSpins() const;
-    int GetPayMultiplier() const; // product of the non-zero multipliers; 1 without wins
+    int GetPayMultiplier() const;  // product of the non-zero multipliers; 1 without wins
     int GetWinLinesCount() const;
 
     // Raises the event list of every winning line, in line order.
@@ -61,7 +61,7 @@ public:
     bool useMegaJackPot = false;
     bool useMaxiJackPot = false;
     bool useMiniJackPot = false;
-    int jp_symb_id = -1; // -1: whichever symbol shows most often in the window
+    int jp_symb_id = -1;  // -1: whichever symbol shows most often in the window
     bool winLineFlashing = false;
     SlotController* sC = nullptr;
 
@@ -69,7 +69,7 @@ private:
     // Scratch lists kept between calls so that an evaluation allocates only for what it finds.
     std::vector<SlotSymbol*> found_;
     std::vector<SlotSymbol*> spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;
-    std::vector<std::pair<int, int>> symbolCounts_; // (id, tiles) in the order first met
+    std::vector<std::pair<int, int>> symbolCounts_;  // (id, tiles) in the order first met
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -10,10 +10,14 @@ namespace Zorvan {
 
 namespace {
 
-int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-int SaturatedAdd(int a, int b) { return Saturate(int64_t{a} + b); }
+int Saturate(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+int SaturatedAdd(int a, int b) {
+    return Saturate(int64_t{a} + b);
+}
 
-} // namespace
+}  // namespace
 
 SlotPlayer::SlotPlayer(Goldrift::IPrefs* prefs, const SlotPlayerSettings& settings)
     : SlotPlayerSettings(settings), prefs_(prefs) {}
@@ -36,7 +40,9 @@ void SlotPlayer::Start() {
     LoadMegaJackPot();
 }
 
-int SlotPlayer::TotalBet() const { return Saturate(int64_t{lineBet_} * selectedLinesCount_); }
+int SlotPlayer::TotalBet() const {
+    return Saturate(int64_t{lineBet_} * selectedLinesCount_);
+}
 
 void SlotPlayer::SaveInt(std::string_view key, int value) {
     if (saveData && prefs_) prefs_->SetInt(key, value);
@@ -114,15 +120,33 @@ void SlotPlayer::SetMegaJackPotCount(int count) {
 
 // --- add ---
 
-void SlotPlayer::AddCoins(int count) { SetCoinsCount(SaturatedAdd(coins_, count)); }
-void SlotPlayer::AddLevel(int count) { SetLevel(SaturatedAdd(level_, count)); }
-void SlotPlayer::AddLevelProgress(float count) { SetLevelProgress(levelProgress_ + count); }
-void SlotPlayer::AddFreeSpins(int count) { SetFreeSpinsCount(SaturatedAdd(freeSpins_, count)); }
-void SlotPlayer::AddLineBet(int count) { SetLineBet(SaturatedAdd(lineBet_, count)); }
-void SlotPlayer::AddAutoSpins(int count) { SetAutoSpinsCount(SaturatedAdd(autoSpinCount_, count)); }
-void SlotPlayer::AddMiniJackPot(int count) { SetMiniJackPotCount(SaturatedAdd(miniJackPot_, count)); }
-void SlotPlayer::AddMaxiJackPot(int count) { SetMaxiJackPotCount(SaturatedAdd(maxiJackPot_, count)); }
-void SlotPlayer::AddMegaJackPot(int count) { SetMegaJackPotCount(SaturatedAdd(megaJackPot_, count)); }
+void SlotPlayer::AddCoins(int count) {
+    SetCoinsCount(SaturatedAdd(coins_, count));
+}
+void SlotPlayer::AddLevel(int count) {
+    SetLevel(SaturatedAdd(level_, count));
+}
+void SlotPlayer::AddLevelProgress(float count) {
+    SetLevelProgress(levelProgress_ + count);
+}
+void SlotPlayer::AddFreeSpins(int count) {
+    SetFreeSpinsCount(SaturatedAdd(freeSpins_, count));
+}
+void SlotPlayer::AddLineBet(int count) {
+    SetLineBet(SaturatedAdd(lineBet_, count));
+}
+void SlotPlayer::AddAutoSpins(int count) {
+    SetAutoSpinsCount(SaturatedAdd(autoSpinCount_, count));
+}
+void SlotPlayer::AddMiniJackPot(int count) {
+    SetMiniJackPotCount(SaturatedAdd(miniJackPot_, count));
+}
+void SlotPlayer::AddMaxiJackPot(int count) {
+    SetMaxiJackPotCount(SaturatedAdd(maxiJackPot_, count));
+}
+void SlotPlayer::AddMegaJackPot(int count) {
+    SetMegaJackPotCount(SaturatedAdd(megaJackPot_, count));
+}
 
 // --- other operations ---
 
@@ -132,7 +156,9 @@ void SlotPlayer::SetSelectedLinesCount(int newSelectedLinesCount) {
     RaiseEvent(ChangeTotalBetEvent, TotalBet());
 }
 
-void SlotPlayer::SetMaxLineBet() { SetLineBet(maxLineBet); }
+void SlotPlayer::SetMaxLineBet() {
+    SetLineBet(maxLineBet);
+}
 
 bool SlotPlayer::ApplyBet() {
     const int bet = TotalBet();
@@ -147,7 +173,9 @@ bool SlotPlayer::ApllyFreeSpin() {
     return true;
 }
 
-void SlotPlayer::ResetPrevSession() { SetFreeSpinsCount(defFreeSpins); }
+void SlotPlayer::ResetPrevSession() {
+    SetFreeSpinsCount(defFreeSpins);
+}
 
 void SlotPlayer::AddFbCoins() {
     // The flag is kept whatever saveData says: the bonus is once per installation.
@@ -174,7 +202,9 @@ void SlotPlayer::SetDefaultData() {
 // With saveData off, or for a missing key, each loader takes the value a new player gets.
 // A key kept with another type reads the same way.
 
-void SlotPlayer::LoadCoins() { SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount)); }
+void SlotPlayer::LoadCoins() {
+    SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount));
+}
 
 void SlotPlayer::LoadLevel() {
     // Placed directly, without a reward, and announced even when unchanged.
@@ -187,12 +217,24 @@ void SlotPlayer::LoadLevelProgress() {
     SetLevelProgress(saveData && prefs_ ? prefs_->GetFloat(saveLevelProgressKey, 0.0f) : 0.0f);
 }
 
-void SlotPlayer::LoadFreeSpins() { SetFreeSpinsCount(defFreeSpins); }
-void SlotPlayer::LoadLineBet() { SetLineBet(defLineBet); }
-void SlotPlayer::LoadAutoSpins() { SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins)); }
-void SlotPlayer::LoadMiniJackPot() { SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart)); }
-void SlotPlayer::LoadMaxiJackPot() { SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart)); }
-void SlotPlayer::LoadMegaJackPot() { SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart)); }
+void SlotPlayer::LoadFreeSpins() {
+    SetFreeSpinsCount(defFreeSpins);
+}
+void SlotPlayer::LoadLineBet() {
+    SetLineBet(defLineBet);
+}
+void SlotPlayer::LoadAutoSpins() {
+    SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins));
+}
+void SlotPlayer::LoadMiniJackPot() {
+    SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart));
+}
+void SlotPlayer::LoadMaxiJackPot() {
+    SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart));
+}
+void SlotPlayer::LoadMegaJackPot() {
+    SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart));
+}
 
 // --- events ---
 
@@ -204,4 +246,4 @@ void SlotPlayer::OnChangeSelectedLinesEvent(int newLinesCount) {
     RaiseEvent(ChangeSelectedLinesEvent, newLinesCount);
 }
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -44,7 +44,7 @@ public:
     int MegaJackPot() const { return megaJackPot_; }
 
     // Derived values.
-    int TotalBet() const; // LineBet x SelectedLinesCount, kept within the int range
+    int TotalBet() const;  // LineBet x SelectedLinesCount, kept within the int range
     bool HasFreeSpin() const { return freeSpins_ > 0; }
     bool AnyLineSelected() const { return selectedLinesCount_ > 0; }
     bool HasMoneyForBet() const { return coins_ >= TotalBet(); }
@@ -58,7 +58,7 @@ public:
     // Setters: clamp, store, persist if changed, announce if changed.
     void SetCoinsCount(int count);
     void SetLevel(int count);
-    void SetLevelProgress(float count); // 100 or more raises the level and restarts at 0
+    void SetLevelProgress(float count);  // 100 or more raises the level and restarts at 0
     void SetFreeSpinsCount(int count);
     void SetLineBet(int count);
     void SetAutoSpinsCount(int count);
@@ -105,7 +105,7 @@ public:
     // Change events.
     ChangeEvent<int> ChangeCoinsEvent;
     ChangeEvent<float> ChangeLevelProgressEvent;
-    ChangeEvent<int, int, bool> ChangeLevelEvent; // level, reward, useLevelRevard
+    ChangeEvent<int, int, bool> ChangeLevelEvent;  // level, reward, useLevelRevard
     ChangeEvent<int> ChangeFreeSpinsEvent;
     ChangeEvent<int> ChangeAutoSpinsEvent;
     ChangeEvent<int> ChangeTotalBetEvent;
@@ -127,7 +127,9 @@ private:
     // Sets an int value kept under `key` the setter way: store, persist and announce when changed.
     void SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event);
     void SaveInt(std::string_view key, int value);
-    int SavedInt(std::string_view key, int def) const { return saveData && prefs_ ? prefs_->GetInt(key, def) : def; }
+    int SavedInt(std::string_view key, int def) const {
+        return saveData && prefs_ ? prefs_->GetInt(key, def) : def;
+    }
 
     Goldrift::IPrefs* prefs_ = nullptr;
     int coins_ = 0;
@@ -142,4 +144,4 @@ private:
     int megaJackPot_ = 0;
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -69,7 +69,7 @@ struct ScatterCase {
     std::vector<std::string> window;
     std::vector<ScatterPay> table;
     bool useScatter;
-    int pay; // -1: no scatter win
+    int pay;  // -1: no scatter win
 };
 
 class Scatters : public EvalFixture, public ::testing::WithParamInterface<ScatterCase> {};
@@ -138,7 +138,7 @@ struct JackpotCase {
     bool mini, maxi, mega;
     int miniCount, maxiCount, megaCount;
     JackPotType expected;
-    char countedSymbol; // tiles expected in jackPotWinSymbols on a win
+    char countedSymbol;  // tiles expected in jackPotWinSymbols on a win
 };
 
 class Jackpots : public EvalFixture, public ::testing::WithParamInterface<JackpotCase> {};
@@ -176,16 +176,36 @@ INSTANTIATE_TEST_SUITE_P(
         JackpotCase{"MiniAtItsThreshold", kSevenJ, J, true, true, true, 7, 9, 10, JackPotType::Mini, 'J'},
         JackpotCase{"WildsDoNotCount", kSevenJ, J, true, true, true, 8, 9, 10, JackPotType::None, 'J'},
         JackpotCase{"HighestEnabledTierFirst", kSevenJ, J, true, true, true, 3, 5, 7, JackPotType::Mega, 'J'},
-        JackpotCase{"DisabledMegaFallsToMaxi", kSevenJ, J, true, true, false, 3, 5, 7, JackPotType::Maxi, 'J'},
-        JackpotCase{"ThresholdZeroDisablesTheTier", kSevenJ, J, true, true, true, 7, 0, 0, JackPotType::Mini, 'J'},
+        JackpotCase{"DisabledMegaFallsToMaxi", kSevenJ, J, true, true, false, 3, 5, 7, JackPotType::Maxi,
+                    'J'},
+        JackpotCase{"ThresholdZeroDisablesTheTier", kSevenJ, J, true, true, true, 7, 0, 0, JackPotType::Mini,
+                    'J'},
         JackpotCase{"SymbolNotInTheWindow", kSevenJ, D, true, true, true, 1, 1, 1, JackPotType::None, 'D'},
         JackpotCase{"MostFrequentSymbol", kSevenJ, -1, true, false, false, 7, 9, 10, JackPotType::Mini, 'J'},
         // Six A and six B: A is met first scanning reel 1 from the top, so A is counted.
-        JackpotCase{"TieGoesToTheFirstMet", {"AABBA", "BABAB", "A.B.."}, -1, true, false, false, 6, 9, 10,
-                    JackPotType::Mini, 'A'},
+        JackpotCase{"TieGoesToTheFirstMet",
+                    {"AABBA", "BABAB", "A.B.."},
+                    -1,
+                    true,
+                    false,
+                    false,
+                    6,
+                    9,
+                    10,
+                    JackPotType::Mini,
+                    'A'},
         // Three A and three B: read row by row A would come first, reel by reel B does.
-        JackpotCase{"TieScansReelByReel", {"CAANS", "DWBJA", "BCNBS"}, -1, true, false, false, 3, 9, 10,
-                    JackPotType::Mini, 'B'}),
+        JackpotCase{"TieScansReelByReel",
+                    {"CAANS", "DWBJA", "BCNBS"},
+                    -1,
+                    true,
+                    false,
+                    false,
+                    3,
+                    9,
+                    10,
+                    JackPotType::Mini,
+                    'B'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EvalFixture, JackpotCheckWithEveryTierOffChangesNothing) {
@@ -197,7 +217,7 @@ TEST_F(EvalFixture, JackpotCheckWithEveryTierOffChangesNothing) {
     wc->useMiniJackPot = false;
     Show({".....", ".....", "....."});
     EXPECT_EQ(wc->GetJackPotWin(), JackPotType::None);
-    EXPECT_TRUE(wc->jackPotWinSymbols.has_value()); // the earlier tiles stay
+    EXPECT_TRUE(wc->jackPotWinSymbols.has_value());  // the earlier tiles stay
 
     wc->useMiniJackPot = true;
     EXPECT_EQ(wc->GetJackPotWin(), JackPotType::None);
@@ -309,5 +329,5 @@ TEST_F(EvalFixture, WinTextForTheLog) {
     EXPECT_EQ(win.ToString(), "Pay: 25 ; FreeSpin: 3 ; PayMult: 2");
 }
 
-} // namespace
-} // namespace evaltest
+}  // namespace
+}  // namespace evaltest
