@@ -8,10 +8,11 @@
 #include "engine/MachineDef.h"
 #include "engine/RayCaster.h"
 #include "engine/WinData.h"
+#include "platform/Component.h"
 
 namespace Zorvan {
 
-class LineBehavior {
+class LineBehavior : public Goldrift::ComponentT<LineBehavior> {
 public:
     LineBehavior() = default;
     // Line `number` (1-based) over `rayCasters`, one per reel (null where it crosses none).
