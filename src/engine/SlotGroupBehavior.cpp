@@ -14,7 +14,6 @@ namespace Zorvan {
 namespace {
 
 constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToDeg = 57.29578f;
 
 TweenOwner OwnerOf(const Goldrift::SceneObject& object) { return TweenOwner{&object}; }
 
@@ -41,18 +40,9 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& sprites,
 
     anglePerTileDeg = 360.0f / static_cast<float>(this->tileCount);
     anglePerTileRad = anglePerTileDeg * kDegToRad;
-    radius_ = ((tileSizeY + gapY) * 0.5f) / std::tan(anglePerTileRad * 0.5f);
-
-    // Tile 0 sits one tile below the centre for an odd number of rows, at the lowest of
-    // the rows centred on the middle for an even number.
+    radius_ = Radius(this->tileCount);
     const int rows = static_cast<int>(rayCasters.size());
-    float a0 = -anglePerTileRad;
-    float d0 = -anglePerTileDeg;
-    if (rows % 2 == 0) {
-        const int h = rows / 2;
-        a0 = -anglePerTileRad * static_cast<float>(h - 1) - anglePerTileRad / 2.0f;
-        d0 = -anglePerTileDeg * static_cast<float>(h - 1) - anglePerTileDeg / 2.0f;
-    }
+    float a0 = StartAngle(rows, this->tileCount);
     // Behind the reel plane by one radius, so the front tile lies in the reel plane.
     drum.transform().SetLocalPosition({0.0f, 0.0f, radius_});
 
@@ -60,30 +50,21 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& sprites,
         const float y = rayCasters[rows - 1]->transform().localPosition().y - drum.transform().localPosition().y;
         if (-radius_ < y && y < radius_) {
             a0 = std::asin(y / radius_);
-            d0 = a0 * kRadToDeg;
         } else {
             Goldrift::Log::Write("Base Rc position out of reel radius");
         }
     }
 
     for (int i = 0; i < this->tileCount; ++i) {
-        SlotSymbol* tile = nullptr;
-        if (tileTemplate) {
-            Goldrift::SceneObject& copy = eng.Instantiate(*tileTemplate, transform().Position(),
-                                                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-            tile = copy.GetComponent<SlotSymbol>();
-            if (!tile) tile = &copy.AddComponent<SlotSymbol>();
-        } else {
-            tile = &eng.CreateObject("tile").AddComponent<SlotSymbol>();
-        }
-        Goldrift::SceneObject& o = tile->sceneObject();
+        Goldrift::SceneObject& o = tileTemplate ? eng.Instantiate(*tileTemplate, &drum) : eng.CreateObject("tile", &drum);
+        SlotSymbol* tile = o.GetComponent<SlotSymbol>();
+        if (!tile) tile = &o.AddComponent<SlotSymbol>();
         slotSymbols[i] = tile;
-        o.SetParent(&drum, false);
         const float a = a0 + anglePerTileRad * static_cast<float>(i);
         o.transform().SetLocalPosition({0.0f, radius_ * std::sin(a), -radius_ * std::cos(a)});
         o.transform().SetLocalScale(glm::vec3(1.0f));
-        o.transform().SetLocalRotation(
-            glm::angleAxis(glm::radians(d0 + anglePerTileDeg * static_cast<float>(i)), glm::vec3(1, 0, 0)));
+        // Tangent to the drum: turned about X by its own angle.
+        o.transform().SetLocalRotation(glm::angleAxis(a, glm::vec3(1.0f, 0.0f, 0.0f)));
         o.name = fmt::format("SlotSymbol: {:02}", i);
     }
 
@@ -140,6 +121,26 @@ bool SlotGroupBehavior::ChangeIcon() {
     ++nextReelSymbolToChange;
     ++nextReelSymbolToSet;
     return true;
+}
+
+float SlotGroupBehavior::Radius(int tileCount) const {
+    const float angle = 360.0f / static_cast<float>(std::max(tileCount, 1)) * kDegToRad;
+    return ((tileSizeY + gapY) * 0.5f) / std::tan(angle * 0.5f);
+}
+
+float SlotGroupBehavior::StartAngle(int rows, int tileCount) {
+    // Tile 0 sits one tile below the centre for an odd number of rows, at the lowest of the
+    // rows centred on the middle for an even number.
+    const float step = 360.0f / static_cast<float>(std::max(tileCount, 1)) * kDegToRad;
+    if (rows % 2 != 0) return -step;
+    const int h = rows / 2;
+    return -step * static_cast<float>(h - 1) - step / 2.0f;
+}
+
+float SlotGroupBehavior::WindowPointHeight(int row, int rows, int tileCount) const {
+    const float step = 360.0f / static_cast<float>(std::max(tileCount, 1)) * kDegToRad;
+    const int fromBottom = rows - 1 - row;
+    return Radius(tileCount) * std::sin(StartAngle(rows, tileCount) + step * static_cast<float>(fromBottom));
 }
 
 int SlotGroupBehavior::GetNextSymb() {

@@ -72,6 +72,16 @@ public:
     // Share of each symbol of `symSprites` on this strip; empty without symbols.
     std::vector<float> GetReelSymbHitPropabilities(const std::vector<SlotIcon>& symSprites) const;
 
+    // Drum radius (reel units) for `tileCount` tiles of this reel's size and gap.
+    float Radius(int tileCount) const;
+    // Angle (radians) of tile 0, the start row, on a drum of `tileCount` tiles with `rows`
+    // window points: one tile below the centre for odd `rows`, the lowest of the rows
+    // centred on the middle for even ones.
+    static float StartAngle(int rows, int tileCount);
+    // Where window point `row` (0 = top) of `rows` belongs: the height (reel units) of the
+    // centre of the tile that rests there on a drum of `tileCount` tiles.
+    float WindowPointHeight(int row, int rows, int tileCount) const;
+
     int NextOrderPosition() const { return nextOrderPosition_; }
     void NextOrderPosition(int value) { nextOrderPosition_ = value; }
     const std::vector<float>& SymbProbabilities() const { return symbProbabilities_; }
