@@ -64,7 +64,10 @@ Engine::Engine(EngineServices services)
     activationStack_.reserve(64);
 }
 
-Engine::~Engine() { DestroyEverything(); }
+Engine::~Engine() {
+    DestroyEverything();
+    while (!extensions_.empty()) extensions_.pop_back();
+}
 
 IPrefs& Engine::Prefs() {
     if (!prefs_) throw std::logic_error("No preference store is set on the engine");
