@@ -116,7 +116,8 @@ private:
     void FlushDestroys();
     void RunStarts();
     void CompactLists();
-    void DestroyAllForSceneSwitch();
+    // Destroys every root object (but those marked DontDestroyOnLoad when asked) now.
+    void DestroyRoots(bool keepPersistent);
     void DestroyEverything();
 
     // Members that hold services come first, so they outlive everything else.
