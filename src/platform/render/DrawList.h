@@ -30,6 +30,7 @@ public:
               int clip = -1);
     // Registers a clip rectangle for later quads; returns its index.
     int AddClip(const PixelRect& rect);
+    const PixelRect& ClipRect(int clip) const { return clips_[size_t(clip)]; }
     // Sorts and draws everything between BeginFrame(clear) and EndFrame().
     void Draw(Color clear);
 
