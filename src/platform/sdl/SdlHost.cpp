@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 #include "platform/Log.h"
 #include "platform/audio/RecordingAudio.h"
@@ -192,7 +193,7 @@ bool SavePng(const ImageRgba& image, const std::string& path, std::string& error
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32,
                                                         image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) { error = SDL_GetError(); return false; }
-    std::string tmp = path + ".tmp";
+    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp"; // one per writer: parallel runs may write the same file
     bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
     if (!ok) error = IMG_GetError();
     SDL_FreeSurface(s);
