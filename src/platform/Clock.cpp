@@ -16,6 +16,17 @@ LocalTime SystemWallClock::Now() const {
     return t ? *t : LocalTime{};
 }
 
+LocalTicks SystemWallClock::NowPrecise() const {
+    auto now = system_clock::now();
+    auto whole = floor<seconds>(now);
+    std::time_t secs = system_clock::to_time_t(whole);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    auto t = MakeLocalTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    if (!t) return LocalTicks{};
+    return *t + duration_cast<LocalTicksDuration>(now - whole);
+}
+
 std::optional<LocalTime> MakeLocalTime(int year, int month, int day, int hour, int minute, int second) {
     year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                        std::chrono::day{static_cast<unsigned>(day)}};

@@ -1,0 +1,306 @@
+#include "tween/SimpleTween.h"
+
+#include <algorithm>
+
+namespace Zorvan {
+
+using STO = SimpleTween::SimpleTweenObject;
+
+namespace {
+// Calls a callback slot so that the callback may replace itself (SetOnUpdate from inside
+// its own update) without being destroyed while it runs: it is moved out for the call and
+// put back unless something new took its place.
+template <class Slot, class... A> void CallSlot(Slot& slot, A... args) {
+    if (!slot) return;
+    Slot running = std::move(slot);
+    running(args...);
+    if (!slot) slot = std::move(running);
+}
+} // namespace
+
+// ---- one tween ----
+
+STO::SimpleTweenObject() { completeCallBack.reserve(4); }
+
+STO& STO::SetEase(EaseAnim ease) {
+    easeAnim = ease;
+    EaseFunc = EaseFor(ease);
+    return *this;
+}
+
+STO& STO::SetDelay(float delaySeconds) {
+    delay = delaySeconds;
+    return *this;
+}
+
+STO& STO::SetCycled() {
+    isCycled = true;
+    return *this;
+}
+
+void STO::MarkCancel(bool OnComplete, CancelCondition condition) {
+    isCanceled = true;
+    isCycled = false;
+    onComplete = OnComplete;
+    cancelCondition = condition;
+}
+
+void STO::Cancel(bool OnComplete) { MarkCancel(OnComplete, CancelCondition::AsIs); }
+
+void STO::Cancel(bool OnComplete, float val) {
+    MarkCancel(OnComplete, CancelCondition::AsIs);
+    currValue = startValue = endValue = val;
+}
+
+void STO::Cancel(bool OnComplete, glm::vec3 val) {
+    MarkCancel(OnComplete, CancelCondition::AsIs);
+    currPosition = val;
+}
+
+void STO::Cancel(bool OnComplete, CancelCondition condition) { MarkCancel(OnComplete, condition); }
+
+void STO::ClearCallbacks() {
+    completeCallBack.clear(); // keeps the capacity for the next use
+    UpdateCallBack.Reset();
+    UpdateCallBackV3.Reset();
+}
+
+void STO::Restart() {
+    currTime = 0;
+    delay = 0;
+    currValue = startValue;
+    dValue = endValue - startValue;
+    currPosition = startPosition;
+    dPosition = endPosition - startPosition;
+    isFree = isCanceled = onComplete = false;
+}
+
+void STO::Rebuild(TweenOwner gO, float start, float end, float time) {
+    Rebuild(gO, startPosition, endPosition, time, STT::FloatTween);
+    startValue = currValue = start;
+    endValue = end;
+    dValue = end - start;
+}
+
+void STO::Rebuild(TweenOwner gO, glm::vec3 start, glm::vec3 end, float time, STT kind) {
+    gameObject = gO;
+    bound_ = static_cast<bool>(gO);
+    tweenTime = time;
+    startPosition = currPosition = start;
+    endPosition = end;
+    dPosition = end - start;
+    id = ++lastID;
+    EaseFunc = &EaseLinear;
+    isFree = isCycled = false;
+    currTime = 0;
+    delay = 0;
+    ClearCallbacks();
+    stt = kind;
+    cancelCondition = CancelCondition::AsIs;
+    isCanceled = onComplete = timeLeft = false;
+}
+
+bool STO::OwnerGone() const { return bound_ && !OwnerAlive(gameObject); }
+
+void STO::Deliver() {
+    if (stt == STT::FloatTween) {
+        currValue = timeLeft ? endValue : startValue + EaseFunc(currTime, dValue, tweenTime);
+        CallSlot(UpdateCallBack, currValue);
+        return;
+    }
+    currPosition = timeLeft ? endPosition
+                            : startPosition + glm::vec3(EaseFunc(currTime, dPosition.x, tweenTime),
+                                                        EaseFunc(currTime, dPosition.y, tweenTime),
+                                                        EaseFunc(currTime, dPosition.z, tweenTime));
+    if (stt == STT::Vector3TweenMove) SetOwnerWorldPosition(gameObject, currPosition);
+    CallSlot(UpdateCallBackV3, currPosition);
+}
+
+void STO::RunComplete() {
+    // Callbacks added while these run wait for the next completion, as with a snapshot.
+    const size_t n = completeCallBack.size();
+    for (size_t i = 0; i < n && i < completeCallBack.size(); ++i) {
+        CompleteCallback running = std::move(completeCallBack[i]);
+        running();
+        if (i < completeCallBack.size() && !completeCallBack[i]) completeCallBack[i] = std::move(running);
+    }
+}
+
+void STO::Update(float deltaTime) {
+    if (isFree) return;
+    // A tween whose object has been destroyed stops without another callback: its callbacks
+    // usually reach into that object.
+    if (OwnerGone()) {
+        Release();
+        return;
+    }
+    // A tween ending in this step is released only after its callbacks have run, so a tween
+    // started from one of them never reuses this object while it is still completing.
+    bool release = false;
+    if (isCanceled) {
+        if (cancelCondition == CancelCondition::SetEndValue) {
+            currValue = endValue;
+            currPosition = endPosition;
+        } else if (cancelCondition == CancelCondition::SetStartValue) {
+            currValue = startValue;
+            currPosition = startPosition;
+        }
+        release = true;
+    }
+    if (delay > 0) {
+        delay -= deltaTime;
+        if (release) Release();
+        return;
+    }
+    currTime += deltaTime;
+    timeLeft = currTime >= tweenTime;
+    if (!isCanceled) {
+        Deliver();
+        if (OwnerGone()) { // destroyed at once by its own update callback
+            Release();
+            return;
+        }
+    }
+    if (timeLeft) {
+        RunComplete();
+        if (isCycled) {
+            Restart();
+        } else {
+            release = true;
+        }
+    } else if (isCanceled && onComplete) {
+        RunComplete();
+    }
+    if (release) Release();
+}
+
+void STO::Release() {
+    isFree = true;
+    // A free tween never calls back again; dropping the callbacks now also lets go of what
+    // they hold (a sequence waiting for its continuation, for one) instead of at the next use.
+    ClearCallbacks();
+}
+
+// ---- the host ----
+
+SimpleTween::SimpleTween() {
+    tweenObjects.reserve(2 * kKeepPooled);
+    removed_.reserve(4);
+    if (!instance_) {
+        instance_ = this;
+        SimpleTweenObject::lastID = 0;
+    }
+}
+
+SimpleTween::~SimpleTween() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void SimpleTween::Create() {
+    if (instance_) return;
+    standalone_ = std::make_unique<SimpleTween>();
+}
+
+STO& SimpleTween::Acquire() {
+    Create();
+    auto& list = instance_->tweenObjects;
+    for (auto& o : list) {
+        if (o && o->isFree) return *o;
+    }
+    return *list.emplace_back(std::make_unique<SimpleTweenObject>());
+}
+
+STO& SimpleTween::Value(TweenOwner gO, float start, float end, float time) {
+    STO& t = Acquire();
+    t.Rebuild(gO, start, end, time);
+    return t;
+}
+
+STO& SimpleTween::Value(TweenOwner gO, glm::vec3 startPosition, glm::vec3 endPosition, float time) {
+    STO& t = Acquire();
+    t.Rebuild(gO, startPosition, endPosition, time, SimpleTweenObject::STT::Vector3Tween);
+    return t;
+}
+
+STO& SimpleTween::Move(TweenOwner gO, glm::vec3 startPosition, glm::vec3 endPosition, float time) {
+    STO& t = Acquire();
+    t.Rebuild(gO, startPosition, endPosition, time, SimpleTweenObject::STT::Vector3TweenMove);
+    return t;
+}
+
+template <class Fn> void SimpleTween::ForEachOwnedBy(const TweenOwner& gO, Fn&& fn) {
+    if (!instance_ || !gO || !OwnerAlive(gO)) return;
+    for (auto& o : instance_->tweenObjects) {
+        if (o && o->gameObject == gO) fn(*o);
+    }
+}
+
+template <class Fn> void SimpleTween::ForId(int id, Fn&& fn) {
+    if (!instance_) return;
+    for (auto& o : instance_->tweenObjects) {
+        if (o && o->id == id) {
+            fn(*o);
+            return;
+        }
+    }
+}
+
+void SimpleTween::Cancel(TweenOwner gO, bool OnComplete) {
+    ForEachOwnedBy(gO, [&](STO& t) { t.Cancel(OnComplete); });
+}
+void SimpleTween::Cancel(TweenOwner gO, bool OnComplete, float val) {
+    ForEachOwnedBy(gO, [&](STO& t) { t.Cancel(OnComplete, val); });
+}
+void SimpleTween::Cancel(TweenOwner gO, bool OnComplete, glm::vec3 val) {
+    ForEachOwnedBy(gO, [&](STO& t) { t.Cancel(OnComplete, val); });
+}
+void SimpleTween::Cancel(TweenOwner gO, bool OnComplete, CancelCondition condition) {
+    ForEachOwnedBy(gO, [&](STO& t) { t.Cancel(OnComplete, condition); });
+}
+void SimpleTween::Cancel(int id, bool OnComplete) {
+    ForId(id, [&](STO& t) { t.Cancel(OnComplete); });
+}
+void SimpleTween::Cancel(int id, bool OnComplete, CancelCondition condition) {
+    ForId(id, [&](STO& t) { t.Cancel(OnComplete, condition); });
+}
+
+void SimpleTween::Remove(int id) {
+    if (!instance_) return;
+    auto& list = instance_->tweenObjects;
+    auto it = std::find_if(list.rbegin(), list.rend(), [id](const auto& o) { return o && o->id == id; });
+    if (it == list.rend()) return;
+    if (instance_->stepping_) {
+        instance_->removed_.push_back(std::move(*it)); // leaves an empty slot until the step ends
+    } else {
+        list.erase(std::next(it).base());
+    }
+}
+
+void SimpleTween::Update(float deltaTime) {
+    // A callback that steps the host again would run tweens twice in one frame.
+    if (stepping_) return;
+    length = tweenObjects.size();
+    if (length == 0) return;
+    freeInd = -1;
+    stepping_ = true;
+    for (size_t i = 0; i < length; ++i) {
+        // Tweens started during the step may grow the list; the objects themselves stay put.
+        SimpleTweenObject* o = tweenObjects[i].get();
+        if (!o) continue;
+        o->Update(deltaTime);
+        if (tweenObjects[i] && tweenObjects[i]->isFree) freeInd = static_cast<long>(i);
+    }
+    stepping_ = false;
+    if (length > kKeepPooled && freeInd >= 0) tweenObjects.erase(tweenObjects.begin() + freeInd);
+    if (!removed_.empty()) {
+        std::erase(tweenObjects, nullptr);
+        removed_.clear();
+    }
+}
+
+size_t SimpleTween::RunningCount() const {
+    return static_cast<size_t>(
+        std::count_if(tweenObjects.begin(), tweenObjects.end(), [](const auto& o) { return o && !o->isFree; }));
+}
+
+} // namespace Zorvan

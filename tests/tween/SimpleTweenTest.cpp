@@ -1,0 +1,299 @@
+// The tween host stepped with a fixed frame time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tween/SimpleTween.h"
+
+using namespace Zorvan;
+using CC = SimpleTween::CancelCondition;
+
+namespace {
+
+class TweenHost : public ::testing::Test {
+protected:
+    void Step(int frames = 1, float dt = 0.25f) {
+        for (int i = 0; i < frames; ++i) host.Update(dt);
+    }
+    SimpleTween host; // a fresh host: ids start again at 1
+    std::vector<std::string> events;
+};
+
+TEST_F(TweenHost, FirstValueIsOneFrameInAndTheLastIsExactlyTheEndFollowedByCompletion) {
+    ASSERT_EQ(SimpleTween::Instance(), &host);
+    std::vector<float> values;
+    SimpleTween::Value({}, 2.0f, 4.0f, 1.0f)
+        .SetOnUpdate([&](float v) {
+            values.push_back(v);
+            events.push_back("update");
+        })
+        .AddCompleteCallBack([&] { events.push_back("complete"); });
+    Step(3);
+    EXPECT_EQ(values, (std::vector<float>{2.5f, 3.0f, 3.5f}));
+    EXPECT_EQ(events.back(), "update");
+    Step();
+    EXPECT_EQ(values.back(), 4.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"update", "update", "update", "update", "complete"}));
+    EXPECT_EQ(host.RunningCount(), 0u);
+    Step(3);
+    EXPECT_EQ(values.size(), 4u);
+}
+
+TEST_F(TweenHost, ValuesFollowTheChosenCurveOnEveryVectorComponent) {
+    std::vector<glm::vec3> values;
+    SimpleTween::Value({}, glm::vec3(0, 10, -4), glm::vec3(4, 10, 4), 1.0f)
+        .SetEase(EaseAnim::EaseInQuad)
+        .SetOnUpdate([&](glm::vec3 v) { values.push_back(v); });
+    Step(2);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0], glm::vec3(0.25f, 10, -3.5f)); // 1/16 of the way
+    EXPECT_EQ(values[1], glm::vec3(1, 10, -2));        // a quarter
+}
+
+TEST_F(TweenHost, ZeroDurationDeliversTheEndAndCompletesOnTheFirstStep) {
+    float last = -1;
+    int done = 0;
+    SimpleTween::Value({}, 0.0f, 7.0f, 0.0f).SetOnUpdate([&](float v) { last = v; }).AddCompleteCallBack([&] {
+        ++done;
+    });
+    Step();
+    EXPECT_EQ(last, 7.0f);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenHost, DelayCountsDownBeforeTheClockStarts) {
+    std::vector<float> values;
+    SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).SetDelay(0.5f).SetOnUpdate([&](float v) { values.push_back(v); });
+    Step(4, 0.125f);
+    EXPECT_TRUE(values.empty());
+    Step(1, 0.125f);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], 0.125f); // the overshoot of the delay is not carried over
+}
+
+TEST_F(TweenHost, SettingsReplaceOrAppendAsDocumented) {
+    std::function<void()> empty;
+    SimpleTween::Value({}, 0.0f, 1.0f, 0.5f)
+        .SetDelay(3.0f)
+        .SetDelay(0.25f) // replaces
+        .SetOnUpdate([&](float) { events.push_back("first update"); })
+        .SetOnUpdate([&](float) { events.push_back("second update"); })
+        .AddCompleteCallBack([&] { events.push_back("a"); })
+        .AddCompleteCallBack(nullptr)
+        .AddCompleteCallBack(empty)
+        .AddCompleteCallBack([&] { events.push_back("b"); });
+    Step(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"second update", "second update", "a", "b"}));
+}
+
+TEST_F(TweenHost, CycledTweenCompletesEveryCycleUntilCancelled) {
+    std::vector<float> values;
+    int cycles = 0;
+    auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 0.5f)
+                  .SetCycled()
+                  .SetOnUpdate([&](float v) { values.push_back(v); })
+                  .AddCompleteCallBack([&] { ++cycles; });
+    int id = t.ID();
+    Step(6);
+    EXPECT_EQ(cycles, 3);
+    EXPECT_EQ(values, (std::vector<float>{0.5f, 1, 0.5f, 1, 0.5f, 1}));
+    SimpleTween::Cancel(id, false);
+    Step(3);
+    EXPECT_EQ(values.size(), 6u);
+    EXPECT_EQ(cycles, 3);
+    EXPECT_EQ(host.RunningCount(), 0u);
+}
+
+TEST_F(TweenHost, CancelWithCompletionCompletesOnceAtTheNextStepWithoutAnotherUpdate) {
+    int updates = 0, done = 0;
+    int id = SimpleTween::Value({}, 0.0f, 1.0f, 10.0f)
+                 .SetOnUpdate([&](float) { ++updates; })
+                 .AddCompleteCallBack([&] { ++done; })
+                 .ID();
+    Step();
+    SimpleTween::Cancel(id, true);
+    EXPECT_EQ(done, 0); // a cancel only marks
+    Step(4);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenHost, CancelWithoutCompletionInTheFinalStepStillCompletes) {
+    int done = 0;
+    auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 0.5f).AddCompleteCallBack([&] { ++done; });
+    Step();
+    t.Cancel(false);
+    Step();
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenHost, CancelDuringTheStartDelayNeverCompletes) {
+    int done = 0;
+    int id = SimpleTween::Value({}, 0.0f, 1.0f, 0.1f).SetDelay(1.0f).AddCompleteCallBack([&] { ++done; }).ID();
+    Step();
+    SimpleTween::Cancel(id, true);
+    Step(10);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(host.RunningCount(), 0u);
+}
+
+TEST_F(TweenHost, CancelConditionsChangeOnlyTheStoredValue) {
+    struct Case {
+        const char* name;
+        std::function<void(SimpleTweenObject&)> cancel;
+        float stored;
+    } cases[] = {
+        {"as is", [](SimpleTweenObject& t) { t.Cancel(false); }, 0.5f},
+        {"end value", [](SimpleTweenObject& t) { t.Cancel(false, CC::SetEndValue); }, 2.0f},
+        {"start value", [](SimpleTweenObject& t) { t.Cancel(false, CC::SetStartValue); }, 0.0f},
+        {"forced value", [](SimpleTweenObject& t) { t.Cancel(false, 9.0f); }, 9.0f},
+    };
+    for (auto& c : cases) {
+        float delivered = -1;
+        auto& t = SimpleTween::Value({}, 0.0f, 2.0f, 1.0f).SetOnUpdate([&](float v) { delivered = v; });
+        Step();
+        c.cancel(t);
+        Step();
+        EXPECT_EQ(delivered, 0.5f) << c.name; // the animated property keeps the last delivery
+        EXPECT_EQ(t.currValue, c.stored) << c.name;
+        EXPECT_TRUE(t.IsFree()) << c.name;
+    }
+}
+
+TEST_F(TweenHost, IdsCountUpAndAReusedObjectIsNotHitByItsOldId) {
+    auto& first = SimpleTween::Value({}, 0.0f, 1.0f, 0.25f);
+    EXPECT_EQ(first.ID(), 1);
+    int oldId = first.ID();
+    Step(); // completes and frees the object
+    int done = 0;
+    auto& reused = SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).AddCompleteCallBack([&] { ++done; });
+    EXPECT_EQ(&reused, &first);
+    EXPECT_EQ(reused.ID(), 2);
+    SimpleTween::Cancel(oldId, true);
+    Step(4);
+    EXPECT_EQ(done, 1); // completed normally, not cancelled early
+}
+
+TEST_F(TweenHost, AReusedObjectNeverFiresTheCallbacksOfItsCancelledPreviousUse) {
+    int oldUpdates = 0, oldDone = 0, newDone = 0;
+    int id = SimpleTween::Value({}, 0.0f, 1.0f, 5.0f)
+                 .SetOnUpdate([&](float) { ++oldUpdates; })
+                 .AddCompleteCallBack([&] { ++oldDone; })
+                 .ID();
+    Step();
+    SimpleTween::Cancel(id, false);
+    Step();
+    auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 0.5f).AddCompleteCallBack([&] { ++newDone; });
+    EXPECT_TRUE(t.completeCallBack.size() == 1 && !t.UpdateCallBack);
+    Step(4);
+    EXPECT_EQ(oldUpdates, 1);
+    EXPECT_EQ(oldDone, 0);
+    EXPECT_EQ(newDone, 1);
+    EXPECT_EQ(host.PoolSize(), 1u);
+}
+
+TEST_F(TweenHost, ATweenStartedFromACancelledTweensCompletionRunsToTheEnd) {
+    // The completing object must not be handed out again while its completion runs: once
+    // for a cancel that asks for completion, once for a cancel in the tween's last step.
+    for (float duration : {5.0f, 0.25f}) {
+        float followUp = -1;
+        int id = SimpleTween::Value({}, 0.0f, 1.0f, duration)
+                     .AddCompleteCallBack([&] {
+                         SimpleTween::Value({}, 0.0f, 3.0f, 0.5f).SetOnUpdate([&](float v) { followUp = v; });
+                     })
+                     .ID();
+        SimpleTween::Cancel(id, true);
+        Step(3);
+        EXPECT_EQ(followUp, 3.0f) << duration;
+    }
+}
+
+TEST_F(TweenHost, ATweenStartedDuringAStepIsFirstSteppedInTheNextFrame) {
+    std::vector<std::string> order;
+    SimpleTween::Value({}, 0.0f, 1.0f, 0.25f).AddCompleteCallBack([&] {
+        order.push_back("first done");
+        SimpleTween::Value({}, 0.0f, 1.0f, 0.25f).AddCompleteCallBack([&] { order.push_back("second done"); });
+    });
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first done"}));
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first done", "second done"}));
+}
+
+TEST_F(TweenHost, CallbacksMayReplaceThemselvesWhileTheyRun) {
+    std::vector<std::string> seen;
+    auto* t = &SimpleTween::Value({}, 0.0f, 1.0f, 1.0f);
+    t->SetOnUpdate([&, t](float) {
+        seen.push_back("old");
+        t->SetOnUpdate([&](float) { seen.push_back("new"); });
+    });
+    t->AddCompleteCallBack([&, t] {
+        seen.push_back("done");
+        t->AddCompleteCallBack([&] { seen.push_back("late"); }); // waits for the next completion
+    });
+    Step(4);
+    EXPECT_EQ(seen, (std::vector<std::string>{"old", "new", "new", "new", "done"}));
+}
+
+TEST_F(TweenHost, PoolIsTrimmedByOnePerFrameDownToFifty) {
+    for (int i = 0; i < 60; ++i) SimpleTween::Value({}, 0.0f, 1.0f, 0.25f);
+    EXPECT_EQ(host.PoolSize(), 60u);
+    Step(); // all finish in this step; one of them is trimmed
+    EXPECT_EQ(host.PoolSize(), 59u);
+    Step(8);
+    EXPECT_EQ(host.PoolSize(), 51u);
+    Step(5);
+    EXPECT_EQ(host.PoolSize(), 50u);
+    // Free objects are reused first, in list order.
+    auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 1.0f);
+    EXPECT_EQ(host.PoolSize(), 50u);
+    EXPECT_EQ(host.RunningCount(), 1u);
+    EXPECT_FALSE(t.IsFree());
+}
+
+TEST_F(TweenHost, RemoveTakesATweenOutAtOnceEvenFromItsOwnCallback) {
+    int updates = 0, done = 0;
+    int a = SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++updates; }).ID();
+    SimpleTween::Remove(a);
+    EXPECT_EQ(host.PoolSize(), 0u);
+
+    int self = 0;
+    self = SimpleTween::Value({}, 0.0f, 1.0f, 0.25f)
+               .AddCompleteCallBack([&] {
+                   SimpleTween::Remove(self);
+                   ++done;
+               })
+               .AddCompleteCallBack([&] { ++done; })
+               .ID();
+    SimpleTween::Value({}, 0.0f, 1.0f, 1.0f);
+    Step();
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(host.PoolSize(), 1u);
+    SimpleTween::Remove(12345); // unknown ids change nothing
+    EXPECT_EQ(host.PoolSize(), 1u);
+}
+
+TEST_F(TweenHost, CancelByObjectHitsEveryTweenOfThatObjectOnly) {
+    int mine = 0, other = 0;
+    int objA = 0, objB = 0;
+    TweenOwner a{&objA}, b{&objB};
+    SimpleTween::Value(a, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++mine; });
+    SimpleTween::Value(a, glm::vec3(0), glm::vec3(1), 1.0f).SetOnUpdate([&](glm::vec3) { ++mine; });
+    SimpleTween::Value(b, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++other; });
+    SimpleTween::Cancel(a, false);
+    SimpleTween::Cancel(TweenOwner{}, false); // no object: nothing
+    Step(4);
+    EXPECT_EQ(mine, 0);
+    EXPECT_EQ(other, 4);
+}
+
+TEST(TweenHostLifetime, CancelBeforeAnyHostExistsDoesNothing) {
+    ASSERT_EQ(SimpleTween::Instance(), nullptr);
+    SimpleTween::Cancel(1, true);
+    SimpleTween::Remove(1);
+    EXPECT_EQ(SimpleTween::Instance(), nullptr);
+}
+
+} // namespace
