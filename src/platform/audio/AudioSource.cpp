@@ -47,7 +47,7 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
 AudioSource* AudioSource::CreateAt(Engine& engine, const glm::vec3& position, const char* name) {
-    SceneObject* o = engine.CreateObject(name);
+    SceneObject* o = &engine.CreateObject(name);
     o->transform().SetPosition(position);
     return o->AddComponent<AudioSource>();
 }

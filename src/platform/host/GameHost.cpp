@@ -38,11 +38,10 @@ void GameHost::Frame(float dt) {
 
 namespace {
 SceneObject* Find(SceneObject& o, std::string_view name) {
-    if (!o.activeSelf()) return nullptr;
-    if (o.name() == name) return &o;
-    Transform& t = o.transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-        if (SceneObject* f = Find(t.GetChild(i)->sceneObject(), name)) return f;
+    if (!o.ActiveSelf()) return nullptr;
+    if (o.name == name) return &o;
+    for (SceneObject* child : o.Children()) {
+        if (SceneObject* f = Find(*child, name)) return f;
     }
     return nullptr;
 }
@@ -60,8 +59,8 @@ glm::vec2 ScreenPointOf(Engine& engine, SceneObject& object) {
         auto c = rt->GetWorldCorners();
         return glm::vec2(c[0] + c[2]) * 0.5f;
     }
-    if (Camera* cam = Camera::Main(engine)) return glm::vec2(cam->WorldToScreenPoint(object.transform().position()));
-    return glm::vec2(object.transform().position());
+    if (Camera* cam = Camera::Main(engine)) return glm::vec2(cam->WorldToScreenPoint(object.transform().Position()));
+    return glm::vec2(object.transform().Position());
 }
 
 } // namespace Goldrift

@@ -26,7 +26,7 @@ Camera* Camera::Main(Engine& engine) {
     Camera* any = nullptr;
     for (SceneObject* root : engine.Roots()) {
         for (Camera* c : root->GetComponentsInChildren<Camera>()) {
-            if (!c->enabled()) continue;
+            if (!c->Enabled()) continue;
             if (c->main) return c;
             if (!any) any = c;
         }
@@ -36,8 +36,8 @@ Camera* Camera::Main(Engine& engine) {
 
 OrthoView Camera::View() const {
     OrthoView v;
-    v.position = transform().position();
-    v.rotation = transform().rotation();
+    v.position = transform().Position();
+    v.rotation = transform().Rotation();
     v.orthographicSize = std::max(orthographicSize, 1e-4f);
     glm::ivec2 screen{1280, 720};
     if (IDevice* d = Services(engine()).device) screen = d->ScreenSize();
@@ -66,7 +66,7 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Emit(int count) {
     IRandom& rnd = engine().Random();
-    glm::vec3 origin = transform().position();
+    glm::vec3 origin = transform().Position();
     for (int i = 0; i < count && alive_ < int(pool_.size()); ++i) {
         Particle& p = pool_[size_t(alive_++)];
         float dir = rnd.Range(0.0f, 6.2831853f);

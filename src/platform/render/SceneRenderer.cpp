@@ -68,14 +68,14 @@ void SceneRenderer::Render(Engine& engine) {
 }
 
 void SceneRenderer::Visit(SceneObject& o, Context ctx) {
-    if (!o.activeSelf()) return;
-    if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+    if (!o.ActiveSelf()) return;
+    if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
         ctx.inCanvas = true;
         ctx.canvasOrder = canvas->sortingOrder;
     }
     if (ctx.inCanvas && o.GetComponent<RectMask>()) ctx.clip = Clip(o, ctx);
-    for (Component* c : o.Components()) {
-        if (!c || !c->enabled()) continue;
+    for (Component* c : o.GetComponents<Component>()) {
+        if (!c || !c->Enabled()) continue;
         if (auto* s = dynamic_cast<SpriteRenderer*>(c)) DrawSprite(o, *s, ctx);
         else if (auto* t = dynamic_cast<TextMesh*>(c)) DrawTextMesh(o, *t, ctx);
         else if (auto* p = dynamic_cast<ParticleSystem*>(c)) DrawParticles(*p, ctx);
@@ -84,8 +84,7 @@ void SceneRenderer::Visit(SceneObject& o, Context ctx) {
             else if (auto* txt = dynamic_cast<Text*>(c)) DrawText(o, *txt, ctx);
         }
     }
-    Transform& t = o.transform();
-    for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i)->sceneObject(), ctx);
+    for (SceneObject* child : o.Children()) Visit(*child, ctx);
 }
 
 int SceneRenderer::Clip(SceneObject& o, const Context& ctx) {

@@ -45,7 +45,7 @@ constexpr const char* kArt = "showcase/";
 
 SpriteRenderer* AddSprite(Engine& e, const char* name, const char* file, glm::vec3 pos, glm::vec2 size, Color color, int order = 0,
                           SceneObject* parent = nullptr) {
-    SceneObject* o = e.CreateObject(name, parent);
+    SceneObject* o = &e.CreateObject(name, parent);
     o->transform().localPosition = pos;
     auto* s = o->AddComponent<SpriteRenderer>();
     s->sprite = MakeSprite(std::string(kArt) + file, size);
@@ -56,7 +56,7 @@ SpriteRenderer* AddSprite(Engine& e, const char* name, const char* file, glm::ve
 
 RectTransform* AddRect(Engine& e, const char* name, SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos, glm::vec2 size,
                        glm::vec2 pivot = {0.5f, 0.5f}) {
-    SceneObject* o = e.CreateObject(name, parent);
+    SceneObject* o = &e.CreateObject(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
     rt->Set(aMin, aMax, pos, size, pivot);
     return rt;
@@ -65,7 +65,7 @@ RectTransform* AddRect(Engine& e, const char* name, SceneObject* parent, glm::ve
 } // namespace
 
 void BuildShowcase(Engine& e, const std::string& caption) {
-    SceneObject* camObj = e.CreateObject("Main Camera");
+    SceneObject* camObj = &e.CreateObject("Main Camera");
     camObj->transform().localPosition = {0, 0, -10};
     auto* cam = camObj->AddComponent<Camera>();
     cam->orthographicSize = 3.6f; // 100 pixels a unit at 720 pixels high
@@ -81,9 +81,9 @@ void BuildShowcase(Engine& e, const std::string& caption) {
 
     // A reel: a drum of tiles around X, turning so the tiles fall.
     {
-        SceneObject* reel = e.CreateObject("Reel");
+        SceneObject* reel = &e.CreateObject("Reel");
         reel->transform().localPosition = {1.4f, 1.0f, 0};
-        SceneObject* drum = e.CreateObject("Drum", reel);
+        SceneObject* drum = &e.CreateObject("Drum", reel);
         const int tiles = 10;
         const float tile = 0.9f, gap = 0.1f;
         float step = glm::radians(360.0f / tiles);
@@ -118,7 +118,7 @@ void BuildShowcase(Engine& e, const std::string& caption) {
     }
 
     // World text.
-    SceneObject* label = e.CreateObject("WorldText");
+    SceneObject* label = &e.CreateObject("WorldText");
     label->transform().localPosition = {0, -1.5f, 0};
     auto* tm = label->AddComponent<TextMesh>();
     tm->text = "GOLDRIFT";
@@ -127,7 +127,7 @@ void BuildShowcase(Engine& e, const std::string& caption) {
     tm->color = Color::Hex(0xffd040);
 
     // Particles.
-    SceneObject* sparks = e.CreateObject("Sparks");
+    SceneObject* sparks = &e.CreateObject("Sparks");
     sparks->transform().localPosition = {-4.6f, -2.0f, 0};
     auto* ps = sparks->AddComponent<ParticleSystem>();
     ps->sprite = MakeSprite(std::string(kArt) + "star.svg");
@@ -138,7 +138,7 @@ void BuildShowcase(Engine& e, const std::string& caption) {
     ps->colorEnd = Color::Hex(0xff8020, 0.0f);
 
     // The interface layer: a caption, a filling bar and a button.
-    SceneObject* canvasObj = e.CreateObject("Canvas");
+    SceneObject* canvasObj = &e.CreateObject("Canvas");
     auto* canvas = canvasObj->AddComponent<Canvas>();
     canvas->referenceResolution = {1280, 720};
 

@@ -14,25 +14,24 @@ namespace {
 
 // The last pointer-catching graphic under `p` in drawing order below `o`.
 void HitUnder(SceneObject& o, glm::vec2 p, SceneObject*& hit) {
-    if (!o.activeSelf()) return;
+    if (!o.ActiveSelf()) return;
     auto* rt = o.GetComponent<RectTransform>();
     if (rt && o.GetComponent<RectMask>() && !rt->ContainsScreenPoint(p)) return;
     if (rt) {
-        for (Component* c : o.Components()) {
+        for (Component* c : o.GetComponents<Component>()) {
             auto* g = dynamic_cast<Graphic*>(c);
-            if (g && g->enabled() && g->raycastTarget && rt->ContainsScreenPoint(p)) {
+            if (g && g->Enabled() && g->raycastTarget && rt->ContainsScreenPoint(p)) {
                 hit = &o;
                 break;
             }
         }
     }
-    Transform& t = o.transform();
-    for (int i = 0; i < t.childCount(); ++i) HitUnder(t.GetChild(i)->sceneObject(), p, hit);
+    for (SceneObject* child : o.Children()) HitUnder(*child, p, hit);
 }
 
 std::vector<SceneObject*> Chain(SceneObject* o) {
     std::vector<SceneObject*> chain;
-    for (; o; o = o->parent()) chain.push_back(o);
+    for (; o; o = o->Parent()) chain.push_back(o);
     return chain;
 }
 
@@ -47,7 +46,7 @@ SceneObject* EventSystem::Raycast(glm::vec2 screen) {
     int bestOrder = 0;
     for (SceneObject* root : engine_.Roots()) {
         auto* canvas = root->GetComponent<Canvas>();
-        if (!canvas || !root->activeSelf() || !canvas->enabled()) continue;
+        if (!canvas || !root->ActiveSelf() || !canvas->Enabled()) continue;
         SceneObject* hit = nullptr;
         HitUnder(*root, screen, hit);
         if (hit && (!best || canvas->sortingOrder >= bestOrder)) {

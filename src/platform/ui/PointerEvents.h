@@ -30,10 +30,10 @@ struct IDropHandler { virtual ~IDropHandler() = default; virtual void OnDrop(Poi
 // Calls `fn(I&)` on every active, enabled component of `object` that implements I, in
 // component order. Returns how many received it.
 template <class I, class Fn> int SendToInterface(SceneObject& object, Fn&& fn) {
-    if (!object.activeInHierarchy()) return 0;
+    if (!object.ActiveInHierarchy()) return 0;
     int n = 0;
-    for (Component* c : object.Components()) {
-        if (!c || !c->enabled()) continue;
+    for (Component* c : object.GetComponents<Component>()) {
+        if (!c || !c->Enabled()) continue;
         if (I* target = dynamic_cast<I*>(c)) {
             fn(*target);
             ++n;
@@ -44,16 +44,16 @@ template <class I, class Fn> int SendToInterface(SceneObject& object, Fn&& fn) {
 
 // Whether `object` has an active, enabled component implementing I.
 template <class I> bool HasInterface(SceneObject& object) {
-    for (Component* c : object.Components()) {
-        if (c && c->enabled() && dynamic_cast<I*>(c)) return true;
+    for (Component* c : object.GetComponents<Component>()) {
+        if (c && c->Enabled() && dynamic_cast<I*>(c)) return true;
     }
     return false;
 }
 
 // The nearest of `object` and its ancestors that has a component implementing I, or null.
 template <class I> SceneObject* FindHandler(SceneObject* object) {
-    for (SceneObject* o = object; o; o = o->parent()) {
-        if (o->activeInHierarchy() && HasInterface<I>(*o)) return o;
+    for (SceneObject* o = object; o; o = o->Parent()) {
+        if (o->ActiveInHierarchy() && HasInterface<I>(*o)) return o;
     }
     return nullptr;
 }

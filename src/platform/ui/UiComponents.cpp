@@ -12,7 +12,7 @@ namespace Goldrift {
 // ---- RectTransform ----
 
 RectTransform* RectTransform::ParentRect() const {
-    SceneObject* p = sceneObject().parent();
+    SceneObject* p = sceneObject().Parent();
     return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
@@ -84,11 +84,9 @@ float Canvas::ScaleFactor(glm::ivec2 screen) const {
 
 namespace {
 void CollectAnchored(SceneObject& o, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
-    Transform& t = o.transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-        SceneObject& child = t.GetChild(i)->sceneObject();
-        if (auto* r = child.GetComponent<RectTransform>()) out.emplace_back(r, r->anchoredPosition());
-        CollectAnchored(child, out);
+    for (SceneObject* child : o.Children()) {
+        if (auto* r = child->GetComponent<RectTransform>()) out.emplace_back(r, r->anchoredPosition());
+        CollectAnchored(*child, out);
     }
 }
 } // namespace
@@ -174,7 +172,7 @@ void Button::OnPointerDown(PointerEventData&) {
 void Button::OnPointerUp(PointerEventData&) { pointerDown_ = false; }
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (!interactable || !sceneObject().activeInHierarchy() || !enabled()) return;
+    if (!interactable || !sceneObject().ActiveInHierarchy() || !Enabled()) return;
     onClick.Invoke();
 }
 
