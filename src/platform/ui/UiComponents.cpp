@@ -153,8 +153,9 @@ void Button::Update() {
     if (!g) return;
     Color want = TargetColor();
     float dt = engine().Clock().unscaledDeltaTime;
-    float k = fadeDuration <= 0 ? 1.0f : std::clamp(dt / fadeDuration, 0.0f, 1.0f);
-    auto step = [&](float a, float b) { return a + (b - a) * k; };
+    // Each channel moves at a steady pace: a full swing takes fadeDuration.
+    float k = fadeDuration <= 0 ? 1.0f : dt / fadeDuration;
+    auto step = [&](float a, float b) { return a < b ? std::min(b, a + k) : std::max(b, a - k); };
     g->tint = Color{step(g->tint.r, want.r), step(g->tint.g, want.g), step(g->tint.b, want.b), step(g->tint.a, want.a)};
 }
 
