@@ -159,10 +159,13 @@ public:
 class SceneObjectExtensions {
 public:
     template <class T> static std::vector<T*> GetInterfaces(SceneObject& object) {
-        CheckInterface<T>();
         std::vector<T*> out;
-        for (Goldrift::Component* c : object.GetComponents<Goldrift::Component>()) {
-            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if constexpr (!IsInterface<T>()) {
+            throw std::invalid_argument("Specified type is not an interface!");
+        } else {
+            for (Goldrift::Component* c : object.GetComponents<Goldrift::Component>()) {
+                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+            }
         }
         return out;
     }
@@ -171,9 +174,12 @@ public:
         return all.empty() ? nullptr : all.front();
     }
     template <class T> static std::vector<T*> GetInterfacesInChildren(SceneObject& object) {
-        CheckInterface<T>();
         std::vector<T*> out;
-        Collect<T>(object, out);
+        if constexpr (!IsInterface<T>()) {
+            throw std::invalid_argument("Specified type is not an interface!");
+        } else {
+            Collect<T>(object, out);
+        }
         return out;
     }
     template <class T> static T* GetInterfaceInChildren(SceneObject& object) {
@@ -182,10 +188,9 @@ public:
     }
 
 private:
-    template <class T> static void CheckInterface() {
-        if constexpr (!std::is_abstract_v<T> || std::is_base_of_v<Goldrift::Component, T>) {
-            throw std::invalid_argument("Specified type is not an interface!");
-        }
+    template <class T> static constexpr bool IsInterface() {
+        if constexpr (std::is_class_v<T>) return std::is_abstract_v<T> && !std::is_base_of_v<Goldrift::Component, T>;
+        else return false;
     }
     template <class T> static void Collect(SceneObject& o, std::vector<T*>& out) {
         if (!o.ActiveInHierarchy()) return;
