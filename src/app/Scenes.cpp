@@ -26,11 +26,12 @@ bool OpenScene(Engine& engine, const std::string& scene, std::string& error) {
     SceneManager& scenes = engine.Scenes();
     int index = -1;
     auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
-    if (ec != std::errc() || p != scene.data() + scene.size()) index = scenes.SceneIndexByName(scene);
-    if (index < 0 || !scenes.HasScene(index) || !scenes.LoadScene(index)) {
+    if (ec != std::errc() || p != scene.data() + scene.size()) index = scenes.SceneByName(scene).buildIndex;
+    if (index < 0 || !scenes.HasScene(index)) {
         error = "no scene '" + scene + "' (use a scene number or 'showcase')";
         return false;
     }
+    scenes.LoadScene(index);
     return true;
 }
 

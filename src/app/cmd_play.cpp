@@ -24,7 +24,7 @@ int Play(const PlayArgs& args) {
         std::fprintf(stderr, "goldrift: %s\n", error.c_str());
         return 1;
     }
-    Engine engine;
+    Engine engine{EngineServices{}};
     RegisterAllScenes(engine, GameContext{dataDir});
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, std::to_string(args.scene), error)) {

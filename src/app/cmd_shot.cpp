@@ -44,7 +44,7 @@ int Shot(const ShotArgs& args) {
 
     auto sdl = SdlHost::Create(options, error);
     if (!sdl) return Fail(error);
-    Engine engine;
+    Engine engine{EngineServices{}};
     GameContext context{dataDir};
     RegisterAllScenes(engine, context);
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);

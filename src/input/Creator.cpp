@@ -33,7 +33,7 @@ SceneObject* Creator::InstantiateTemplateAtPosition(Engine& engine, const SceneO
     copy.transform().SetRotation(glm::quat(1, 0, 0, 0));
     if (parent) {
         copy.transform().SetParent(&parent->transform(), true);
-        copy.transform().localScale = parent->transform().LossyScale();
+        copy.transform().SetLocalScale(parent->transform().LossyScale());
     }
     if (destroyTime > 0) engine.Destroy(&copy, destroyTime);
     return &copy;
@@ -44,10 +44,10 @@ SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* par
     SceneObject& o = engine.CreateObject("Sprite");
     if (parent) {
         o.transform().SetParent(&parent->transform(), true);
-        o.transform().localScale = parent->transform().LossyScale();
+        o.transform().SetLocalScale(parent->transform().LossyScale());
     }
     o.transform().SetPosition(position);
-    auto* r = o.AddComponent<SpriteRenderer>();
+    auto* r = &o.AddComponent<SpriteRenderer>();
     r->sprite = std::move(sprite);
     r->sortingLayerID = sortingLayerID;
     r->sortingOrder = sortingOrder;

@@ -12,13 +12,6 @@ namespace Zorvan {
 
 using Goldrift::PointerEventData;
 
-TargetRef::TargetRef(ICustomMessageTarget* target) : target_(target) {
-    if (SceneObject* o = target ? target->GetSceneObject() : nullptr) object_ = o->Handle();
-    else target_ = nullptr;
-}
-
-ICustomMessageTarget* TargetRef::Get() const { return object_.Get() ? target_ : nullptr; }
-
 void TouchPadEventArgs::SetTouch(glm::vec2 position, glm::vec2 deltaPosition, TouchPhase touchPhase) {
     touchPos = position;
     hits.clear();

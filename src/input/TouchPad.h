@@ -13,7 +13,6 @@
 #include <glm/vec3.hpp>
 
 #include "platform/Component.h"
-#include "platform/ComponentRef.h"
 #include "platform/Physics2D.h"
 #include "platform/SceneObject.h"
 #include "platform/input/Input.h"
@@ -45,20 +44,9 @@ public:
     virtual SceneObject* GetSceneObject() = 0;
 };
 
-// A target found under a press, held weakly: null once its object is gone.
-class TargetRef {
-public:
-    TargetRef() = default;
-    TargetRef(ICustomMessageTarget* target);
-    ICustomMessageTarget* Get() const;
-    explicit operator bool() const { return Get() != nullptr; }
-
-private:
-    ICustomMessageTarget* target_ = nullptr;
-    Goldrift::ObjectHandle object_;
-};
-
-using ColliderRef = Goldrift::ComponentRef<Collider2D>;
+// Targets and colliders found under a press are held weakly: null once they are gone.
+using TargetRef = Goldrift::Handle<ICustomMessageTarget>;
+using ColliderRef = Goldrift::Handle<Collider2D>;
 
 // What the pad knows about the press it follows; targets receive this same object with
 // every message of the press.

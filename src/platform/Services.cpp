@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/render/RenderWorld.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -34,12 +36,14 @@ ServicesScope::ServicesScope(Engine& engine, const PlatformServices& services) :
 ServicesScope::~ServicesScope() {
     Entry* e = Find(&engine_);
     if (!e) return;
-    if (previous_.device || previous_.audio || previous_.input) {
+    if (previous_.device || previous_.audio || previous_.input || previous_.world) {
         e->services = previous_;
     } else {
         std::erase_if(Table(), [&](const Entry& x) { return x.engine == &engine_; });
     }
 }
+
+RenderWorld* RenderWorldOf(const Engine& engine) { return Services(engine).world; }
 
 const PlatformServices& Services(const Engine& engine) {
     static const PlatformServices none;

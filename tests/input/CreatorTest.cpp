@@ -11,8 +11,8 @@ using Goldrift::Testing::SceneFixture;
 TEST(Creator, SpritesStandAtTheirWorldPositionUnderAScaledParent) {
     SceneFixture f;
     SceneObject& parent = f.engine.CreateObject("Line");
-    parent.transform().localPosition = {1, 2, 0};
-    parent.transform().localScale = {2, 2, 2};
+    parent.transform().SetLocalPosition({1, 2, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
     auto sprite = MakeSprite("showcase/dot.svg");
     auto material = std::make_shared<Material>("Dots");
     SpriteRenderer* r = Creator::CreateSpriteAtPosition(f.engine, &parent, sprite, material, {5, -1, 0}, 3, 7);
@@ -20,7 +20,7 @@ TEST(Creator, SpritesStandAtTheirWorldPositionUnderAScaledParent) {
     Transform& t = r->sceneObject().transform();
     EXPECT_EQ(r->sceneObject().Parent(), &parent);
     EXPECT_NEAR(glm::length(t.Position() - glm::vec3(5, -1, 0)), 0.0f, 1e-4);
-    EXPECT_EQ(t.localScale, glm::vec3(2));
+    EXPECT_EQ(t.localScale(), glm::vec3(2));
     EXPECT_EQ(r->sprite, sprite);
     EXPECT_EQ(r->sharedMaterial, material);
     EXPECT_EQ(r->sortingLayerID, 3);
@@ -36,16 +36,16 @@ TEST(Creator, TemplateCopiesArePlacedAndDestroyedOnlyWhenTimed) {
     SceneFixture f;
     EXPECT_EQ(Creator::InstantiateTemplateAtPosition(f.engine, nullptr, nullptr, {0, 0, 0}, 1.0f), nullptr);
     SceneObject& templ = f.engine.CreateObject("Burst");
-    templ.transform().localRotation = glm::angleAxis(1.0f, glm::vec3(0, 0, 1));
-    templ.AddComponent<SpriteRenderer>()->sortingOrder = 4;
+    templ.transform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 0, 1)));
+    templ.AddComponent<SpriteRenderer>().sortingOrder = 4;
     SceneObject& parent = f.engine.CreateObject("Tile");
-    parent.transform().localScale = {0.5f, 0.5f, 0.5f};
+    parent.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
     SceneObject* timed = Creator::InstantiateTemplateAtPosition(f.engine, &templ, &parent, {3, 4, 0}, 0.5f);
     SceneObject* kept = Creator::InstantiateTemplateAtPosition(f.engine, &templ, nullptr, {-3, 0, 0}, 0.0f);
     ASSERT_TRUE(timed && kept);
     EXPECT_NEAR(glm::length(timed->transform().Position() - glm::vec3(3, 4, 0)), 0.0f, 1e-4);
     EXPECT_NEAR(glm::angle(timed->transform().Rotation()), 0.0f, 1e-4);
-    EXPECT_EQ(timed->transform().localScale, glm::vec3(0.5f));
+    EXPECT_EQ(timed->transform().localScale(), glm::vec3(0.5f));
     EXPECT_EQ(timed->GetComponent<SpriteRenderer>()->sortingOrder, 4);
     ObjectHandle t = timed->Handle(), k = kept->Handle();
     f.Seconds(1.0f);
@@ -56,7 +56,7 @@ TEST(Creator, TemplateCopiesArePlacedAndDestroyedOnlyWhenTimed) {
 TEST(Creator, ASecondInstanceDestroysItsOwnObject) {
     SceneFixture f;
     SceneObject& first = f.engine.CreateObject("Factory");
-    Creator* one = first.AddComponent<Creator>();
+    Creator* one = &first.AddComponent<Creator>();
     SceneObject& second = f.engine.CreateObject("Factory 2");
     second.AddComponent<Creator>();
     ObjectHandle secondHandle = second.Handle();

@@ -41,21 +41,21 @@ struct PadWorld : SceneFixture {
         TouchPad::touched = false;
         TouchPad::isActive = true;
         SceneObject& cam = engine.CreateObject("Camera");
-        cam.transform().localPosition = {0, 0, -10};
-        cam.AddComponent<Camera>()->orthographicSize = 3.6f;
+        cam.transform().SetLocalPosition({0, 0, -10});
+        cam.AddComponent<Camera>().orthographicSize = 3.6f;
         SceneObject& canvas = MakeCanvas();
         SceneObject& surface = MakeImage(canvas, "Pad", {0, 0}, {1280, 720});
         surface.GetComponent<Image>()->color = Color::Clear();
-        pad = surface.AddComponent<TouchPad>();
+        pad = &surface.AddComponent<TouchPad>();
         Target("A", {-2, 0});
         Target("B", {2, 0});
         Frames(1);
     }
     SceneObject& Target(const char* name, glm::vec2 at) {
         SceneObject& o = engine.CreateObject(name);
-        o.transform().localPosition = glm::vec3(at, 0);
-        o.AddComponent<BoxCollider2D>()->size = {1, 1};
-        o.AddComponent<LoggingTarget>()->log = &log;
+        o.transform().SetLocalPosition(glm::vec3(at, 0));
+        o.AddComponent<BoxCollider2D>().size = {1, 1};
+        o.AddComponent<LoggingTarget>().log = &log;
         return o;
     }
     static constexpr glm::vec2 kA{440, 360}, kB{840, 360}, kEmpty{640, 600};
@@ -171,7 +171,7 @@ TEST(CustomMessageTarget, ForwardsToTheCallbacksThatAreSet) {
     SceneFixture f;
     SceneObject& o = f.engine.CreateObject("T");
     SceneObject& icon = f.engine.CreateObject("Icon");
-    auto* t = o.AddComponent<CustomMessageTarget>();
+    auto* t = &o.AddComponent<CustomMessageTarget>();
     t->dataIcon = icon.Handle();
     TouchPadEventArgs args;
     int downs = 0;
@@ -190,9 +190,9 @@ TEST(SceneObjectExtensions, FindsInterfaceComponentsAndRefusesOtherTypes) {
     SceneObject& root = f.engine.CreateObject("Root");
     SceneObject& child = f.engine.CreateObject("Child", &root);
     SceneObject& hidden = f.engine.CreateObject("Hidden", &root);
-    auto* first = root.AddComponent<CustomMessageTarget>();
-    auto* second = root.AddComponent<CustomMessageTarget>();
-    auto* inChild = child.AddComponent<CustomMessageTarget>();
+    auto* first = &root.AddComponent<CustomMessageTarget>();
+    auto* second = &root.AddComponent<CustomMessageTarget>();
+    auto* inChild = &child.AddComponent<CustomMessageTarget>();
     hidden.AddComponent<CustomMessageTarget>();
     hidden.SetActive(false);
     EXPECT_EQ(SceneObjectExtensions::GetInterfaces<ICustomMessageTarget>(root),

@@ -6,6 +6,7 @@
 
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/host/GameHost.h"
 #include "platform/render/NullRenderer.h"
@@ -17,7 +18,7 @@
 namespace Goldrift::Testing {
 
 struct SceneFixture {
-    Engine engine;
+    HeadlessEngine engine;
     HeadlessDevice device;
     RecordingAudio audio{&engine.Clock()};
     NullRenderer renderer{1280, 720};
@@ -37,7 +38,7 @@ struct SceneFixture {
     // A canvas at the design size of the screen (scale 1).
     SceneObject& MakeCanvas(int order = 0, const char* name = "Canvas") {
         SceneObject& o = engine.CreateObject(name);
-        auto* c = o.AddComponent<Canvas>();
+        auto* c = &o.AddComponent<Canvas>();
         c->referenceResolution = {1280, 720};
         c->sortingOrder = order;
         c->Layout(device.screen);
@@ -46,7 +47,7 @@ struct SceneFixture {
     // A rectangle with a flat image, placed by its bottom-left corner in canvas pixels.
     SceneObject& MakeImage(SceneObject& parent, const char* name, glm::vec2 bottomLeft, glm::vec2 size) {
         SceneObject& o = engine.CreateObject(name, &parent);
-        auto* rt = o.AddComponent<RectTransform>();
+        auto* rt = &o.AddComponent<RectTransform>();
         rt->Set({0, 0}, {0, 0}, bottomLeft, size, {0, 0});
         o.AddComponent<Image>();
         return o;

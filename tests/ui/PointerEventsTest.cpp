@@ -42,7 +42,7 @@ struct PointerWorld : SceneFixture {
     SceneObject& canvas = MakeCanvas();
     SceneObject& Target(const char* name, glm::vec2 at, glm::vec2 size, SceneObject* parent = nullptr) {
         SceneObject& o = MakeImage(parent ? *parent : canvas, name, at, size);
-        o.AddComponent<Recorder>()->log = &log;
+        o.AddComponent<Recorder>().log = &log;
         return o;
     }
 };
@@ -123,11 +123,11 @@ TEST(PointerEvents, MasksClipHitsAndWorldCollidersCatchWhatTheInterfaceDoesNot) 
     EXPECT_EQ(w.host.Events().Raycast({150, 150})->name, "Wide");
     EXPECT_EQ(w.host.Events().Raycast({350, 150}), nullptr); // outside the mask
     SceneObject& cam = w.engine.CreateObject("Camera");
-    cam.transform().localPosition = {0, 0, -10};
-    cam.AddComponent<Camera>()->orthographicSize = 3.6f;
+    cam.transform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<Camera>().orthographicSize = 3.6f;
     SceneObject& box = w.engine.CreateObject("Box");
-    box.transform().localPosition = {1, 0, 0}; // screen (740, 360)
-    box.AddComponent<BoxCollider2D>()->size = {1, 1};
+    box.transform().SetLocalPosition({1, 0, 0}); // screen (740, 360)
+    box.AddComponent<BoxCollider2D>().size = {1, 1};
     EXPECT_EQ(w.host.Events().Raycast({740, 360}), &box);
     EXPECT_EQ(w.host.Events().Raycast({900, 360}), nullptr);
 }
@@ -135,7 +135,7 @@ TEST(PointerEvents, MasksClipHitsAndWorldCollidersCatchWhatTheInterfaceDoesNot) 
 TEST(Button, ClicksRunListenersOnlyWhileInteractableAndTintThePressedLook) {
     PointerWorld w;
     SceneObject& b = w.MakeImage(w.canvas, "Button", {100, 100}, {200, 80});
-    auto* button = b.AddComponent<Button>();
+    auto* button = &b.AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     w.Frames(1);

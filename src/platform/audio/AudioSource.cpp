@@ -47,9 +47,9 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
 AudioSource* AudioSource::CreateAt(Engine& engine, const glm::vec3& position, const char* name) {
-    SceneObject* o = &engine.CreateObject(name);
-    o->transform().SetPosition(position);
-    return o->AddComponent<AudioSource>();
+    SceneObject& o = engine.CreateObject(name);
+    o.transform().SetPosition(position);
+    return &o.AddComponent<AudioSource>();
 }
 
 void AudioSource::PlayClipAtPoint(Engine& engine, const AudioClip& c, const glm::vec3& position, float volume) {

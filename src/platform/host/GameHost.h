@@ -7,6 +7,7 @@
 
 #include "platform/Services.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/EventSystem.h"
 
@@ -44,6 +45,7 @@ private:
     IRenderer& renderer_;
     IDevice& device_;
     InputState input_;
+    RenderWorld world_;
     ServicesScope services_;
     EventSystem events_;
     SceneRenderer scene_;

@@ -24,6 +24,9 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const { return View().WorldToScreen(world); }
     // `screen.z` is the distance in front of the camera.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const { return View().ScreenToWorld(screen); }
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace Goldrift

@@ -11,7 +11,9 @@
 #include "platform/render/AnimationPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Graphic.h"
 
 namespace Goldrift {
@@ -22,16 +24,30 @@ Color SpriteRenderer::DrawColor(double time) const {
     return c;
 }
 
+// Drawables join their host's render world while they are enabled on an active object.
+template <class T> static void Join(T* self, std::vector<T*> RenderWorld::*list) {
+    if (RenderWorld* w = RenderWorldOf(self->engine())) RenderWorld::Add(w->*list, self);
+}
+template <class T> static void Leave(T* self, std::vector<T*> RenderWorld::*list) {
+    if (RenderWorld* w = RenderWorldOf(self->engine())) RenderWorld::Remove(w->*list, self);
+}
+
+void Camera::OnEnable() { Join(this, &RenderWorld::cameras); }
+void Camera::OnDisable() { Leave(this, &RenderWorld::cameras); }
+void SpriteRenderer::OnEnable() { Join(this, &RenderWorld::sprites); }
+void SpriteRenderer::OnDisable() { Leave(this, &RenderWorld::sprites); }
+void TextMesh::OnEnable() { Join(this, &RenderWorld::texts); }
+void TextMesh::OnDisable() { Leave(this, &RenderWorld::texts); }
+void ParticleSystem::OnEnable() { Join(this, &RenderWorld::particles); }
+void ParticleSystem::OnDisable() { Leave(this, &RenderWorld::particles); }
+
 Camera* Camera::Main(Engine& engine) {
-    Camera* any = nullptr;
-    for (SceneObject* root : engine.Roots()) {
-        for (Camera* c : root->GetComponentsInChildren<Camera>()) {
-            if (!c->Enabled()) continue;
-            if (c->main) return c;
-            if (!any) any = c;
-        }
+    if (RenderWorld* w = RenderWorldOf(engine)) {
+        for (Camera* c : w->cameras) if (c->main) return c;
+        return w->cameras.empty() ? nullptr : w->cameras.front();
     }
-    return any;
+    // Without a host: the first camera of an active object.
+    return engine.FindObjectOfType<Camera>();
 }
 
 OrthoView Camera::View() const {
@@ -131,15 +147,15 @@ void AnimationPlayer::Sample(float t) {
     for (const AnimationTrack& track : clip.tracks) {
         float v = SampleTrack(track, t);
         switch (track.property) {
-        case AnimatedProperty::PositionX: tr.localPosition.x = v; break;
-        case AnimatedProperty::PositionY: tr.localPosition.y = v; break;
+        case AnimatedProperty::PositionX: { glm::vec3 p = tr.localPosition(); p.x = v; tr.SetLocalPosition(p); break; }
+        case AnimatedProperty::PositionY: { glm::vec3 p = tr.localPosition(); p.y = v; tr.SetLocalPosition(p); break; }
         case AnimatedProperty::RotationZ: {
-            glm::vec3 e = glm::eulerAngles(tr.localRotation);
-            tr.localRotation = glm::quat(glm::vec3(e.x, e.y, glm::radians(v)));
+            glm::vec3 e = tr.localEulerAngles();
+            tr.SetLocalEulerAngles({e.x, e.y, v});
             break;
         }
-        case AnimatedProperty::ScaleX: tr.localScale.x = v; break;
-        case AnimatedProperty::ScaleY: tr.localScale.y = v; break;
+        case AnimatedProperty::ScaleX: { glm::vec3 sc = tr.localScale(); sc.x = v; tr.SetLocalScale(sc); break; }
+        case AnimatedProperty::ScaleY: { glm::vec3 sc = tr.localScale(); sc.y = v; tr.SetLocalScale(sc); break; }
         case AnimatedProperty::Alpha:
             if (auto* s = sceneObject().GetComponent<SpriteRenderer>()) s->color.a = v;
             else if (auto* g = sceneObject().GetComponent<Graphic>()) g->color.a = v;

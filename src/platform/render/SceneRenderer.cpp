@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
@@ -59,32 +60,34 @@ void SceneRenderer::Render(Engine& engine) {
     ctx.time = engine.Clock().time;
 
     list_.Clear();
-    for (SceneObject* root : engine.Roots()) {
-        if (auto* canvas = root->GetComponent<Canvas>()) canvas->Layout({ctx.view.width, ctx.view.height});
-        Visit(*root, ctx);
+    if (RenderWorld* world = RenderWorldOf(engine)) {
+        for (SpriteRenderer* s : world->sprites) DrawSprite(s->sceneObject(), *s, ctx);
+        for (TextMesh* t : world->texts) DrawTextMesh(t->sceneObject(), *t, ctx);
+        for (ParticleSystem* p : world->particles) DrawParticles(*p, ctx);
+        // Canvases in their sorting order (the list is short: sort a reused copy in place).
+        canvases_.assign(world->canvases.begin(), world->canvases.end());
+        for (size_t i = 1; i < canvases_.size(); ++i) {
+            for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) std::swap(canvases_[j - 1], canvases_[j]);
+        }
+        for (Canvas* canvas : canvases_) {
+            canvas->Layout({ctx.view.width, ctx.view.height});
+            ctx.canvasOrder = canvas->sortingOrder;
+            VisitInterface(canvas->sceneObject(), ctx);
+        }
     }
     list_.Draw(clear);
     cache_.EndFrame();
 }
 
-void SceneRenderer::Visit(SceneObject& o, Context ctx) {
-    if (!o.ActiveSelf()) return;
-    if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
-        ctx.inCanvas = true;
-        ctx.canvasOrder = canvas->sortingOrder;
+void SceneRenderer::VisitInterface(SceneObject& o, Context ctx) {
+    if (!o.ActiveInHierarchy()) return;
+    if (o.GetComponent<RectMask>()) ctx.clip = Clip(o, ctx);
+    for (const auto& c : o.Components()) {
+        if (!c->Enabled()) continue;
+        if (auto* img = dynamic_cast<Image*>(c.get())) DrawImage(o, *img, ctx);
+        else if (auto* txt = dynamic_cast<Text*>(c.get())) DrawText(o, *txt, ctx);
     }
-    if (ctx.inCanvas && o.GetComponent<RectMask>()) ctx.clip = Clip(o, ctx);
-    for (Component* c : o.GetComponents<Component>()) {
-        if (!c || !c->Enabled()) continue;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) DrawSprite(o, *s, ctx);
-        else if (auto* t = dynamic_cast<TextMesh*>(c)) DrawTextMesh(o, *t, ctx);
-        else if (auto* p = dynamic_cast<ParticleSystem*>(c)) DrawParticles(*p, ctx);
-        else if (ctx.inCanvas) {
-            if (auto* img = dynamic_cast<Image*>(c)) DrawImage(o, *img, ctx);
-            else if (auto* txt = dynamic_cast<Text*>(c)) DrawText(o, *txt, ctx);
-        }
-    }
-    for (SceneObject* child : o.Children()) Visit(*child, ctx);
+    for (SceneObject* child : o.Children()) VisitInterface(*child, ctx);
 }
 
 int SceneRenderer::Clip(SceneObject& o, const Context& ctx) {

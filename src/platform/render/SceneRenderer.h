@@ -4,6 +4,7 @@
 // object's full world transform, so objects turned about X or Y foreshorten. The frame is
 // collected into a draw list and drawn sorted and batched.
 #include <string>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -34,11 +35,10 @@ private:
         glm::mat4 pixelsFromWorld{1.0f};
         glm::mat4 pixelsFromScreen{1.0f};
         double time = 0;
-        bool inCanvas = false;
         int canvasOrder = 0;
         int clip = -1;
     };
-    void Visit(SceneObject& object, Context ctx);
+    void VisitInterface(SceneObject& object, Context ctx);
     void DrawSprite(SceneObject& o, const class SpriteRenderer& s, const Context& ctx);
     void DrawTextMesh(SceneObject& o, const class TextMesh& t, const Context& ctx);
     void DrawParticles(const class ParticleSystem& p, const Context& ctx);
@@ -49,6 +49,7 @@ private:
     IRenderer& renderer_;
     TextureCache cache_;
     DrawList list_;
+    std::vector<class Canvas*> canvases_;
 };
 
 } // namespace Goldrift

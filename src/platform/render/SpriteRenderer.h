@@ -24,6 +24,9 @@ public:
     // The colour drawn at `time`, the fade pulse included.
     Color DrawColor(double time) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     MaterialPropertyBlock block_;
 };

@@ -27,6 +27,9 @@ public:
     bool bold = false;
     int sortingLayerID = 0;
     int sortingOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace Goldrift

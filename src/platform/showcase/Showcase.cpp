@@ -26,7 +26,7 @@ public:
     float degreesPerSecond = 90;
     void Update() override {
         float a = glm::radians(degreesPerSecond * engine().Clock().deltaTime);
-        transform().localRotation = transform().localRotation * glm::angleAxis(a, glm::normalize(axis));
+        transform().SetLocalRotation(transform().localRotation() * glm::angleAxis(a, glm::normalize(axis)));
     }
 };
 
@@ -46,8 +46,8 @@ constexpr const char* kArt = "showcase/";
 SpriteRenderer* AddSprite(Engine& e, const char* name, const char* file, glm::vec3 pos, glm::vec2 size, Color color, int order = 0,
                           SceneObject* parent = nullptr) {
     SceneObject* o = &e.CreateObject(name, parent);
-    o->transform().localPosition = pos;
-    auto* s = o->AddComponent<SpriteRenderer>();
+    o->transform().SetLocalPosition(pos);
+    auto* s = &o->AddComponent<SpriteRenderer>();
     s->sprite = MakeSprite(std::string(kArt) + file, size);
     s->color = color;
     s->sortingOrder = order;
@@ -57,7 +57,7 @@ SpriteRenderer* AddSprite(Engine& e, const char* name, const char* file, glm::ve
 RectTransform* AddRect(Engine& e, const char* name, SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos, glm::vec2 size,
                        glm::vec2 pivot = {0.5f, 0.5f}) {
     SceneObject* o = &e.CreateObject(name, parent);
-    auto* rt = o->AddComponent<RectTransform>();
+    auto* rt = &o->AddComponent<RectTransform>();
     rt->Set(aMin, aMax, pos, size, pivot);
     return rt;
 }
@@ -66,8 +66,8 @@ RectTransform* AddRect(Engine& e, const char* name, SceneObject* parent, glm::ve
 
 void BuildShowcase(Engine& e, const std::string& caption) {
     SceneObject* camObj = &e.CreateObject("Main Camera");
-    camObj->transform().localPosition = {0, 0, -10};
-    auto* cam = camObj->AddComponent<Camera>();
+    camObj->transform().SetLocalPosition({0, 0, -10});
+    auto* cam = &camObj->AddComponent<Camera>();
     cam->orthographicSize = 3.6f; // 100 pixels a unit at 720 pixels high
     cam->backgroundColor = Color::Hex(0x182030);
 
@@ -77,32 +77,32 @@ void BuildShowcase(Engine& e, const std::string& caption) {
 
     // A tile turned 60 degrees about X shows at half its height.
     auto* tilted = AddSprite(e, "TiltedTile", "square.svg", {-1.5f, 1.6f, 0}, {2.0f, 2.0f}, Color::Hex(0x2060e0));
-    tilted->transform().localRotation = glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0));
+    tilted->transform().SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0)));
 
     // A reel: a drum of tiles around X, turning so the tiles fall.
     {
         SceneObject* reel = &e.CreateObject("Reel");
-        reel->transform().localPosition = {1.4f, 1.0f, 0};
+        reel->transform().SetLocalPosition({1.4f, 1.0f, 0});
         SceneObject* drum = &e.CreateObject("Drum", reel);
         const int tiles = 10;
         const float tile = 0.9f, gap = 0.1f;
         float step = glm::radians(360.0f / tiles);
         float radius = ((tile + gap) * 0.5f) / std::tan(step * 0.5f);
-        drum->transform().localPosition = {0, 0, radius};
+        drum->transform().SetLocalPosition({0, 0, radius});
         for (int i = 0; i < tiles; ++i) {
             float a = step * float(i);
             auto* s = AddSprite(e, "DrumTile", "tile.svg", {0, radius * std::sin(a), -radius * std::cos(a)}, {tile, tile},
                                 Color::White(), 0, drum);
-            s->transform().localRotation = glm::angleAxis(a, glm::vec3(1, 0, 0));
+            s->transform().SetLocalRotation(glm::angleAxis(a, glm::vec3(1, 0, 0)));
         }
-        auto* spin = drum->AddComponent<Spinner>();
+        auto* spin = &drum->AddComponent<Spinner>();
         spin->axis = {1, 0, 0};
         spin->degreesPerSecond = -72;
     }
 
     // Turning about Z, and a PNG sprite.
     auto* star = AddSprite(e, "Star", "star.svg", {4.6f, 1.6f, 0}, {1.4f, 1.4f}, Color::White());
-    star->sceneObject().AddComponent<Spinner>()->degreesPerSecond = 45;
+    star->sceneObject().AddComponent<Spinner>().degreesPerSecond = 45;
     AddSprite(e, "Checker", "checker.png", {5.6f, -1.2f, 0}, {0.8f, 0.8f}, Color::White());
 
     // Pay-line dots whose material pulses their alpha.
@@ -119,8 +119,8 @@ void BuildShowcase(Engine& e, const std::string& caption) {
 
     // World text.
     SceneObject* label = &e.CreateObject("WorldText");
-    label->transform().localPosition = {0, -1.5f, 0};
-    auto* tm = label->AddComponent<TextMesh>();
+    label->transform().SetLocalPosition({0, -1.5f, 0});
+    auto* tm = &label->AddComponent<TextMesh>();
     tm->text = "GOLDRIFT";
     tm->lineHeight = 0.7f;
     tm->bold = true;
@@ -128,8 +128,8 @@ void BuildShowcase(Engine& e, const std::string& caption) {
 
     // Particles.
     SceneObject* sparks = &e.CreateObject("Sparks");
-    sparks->transform().localPosition = {-4.6f, -2.0f, 0};
-    auto* ps = sparks->AddComponent<ParticleSystem>();
+    sparks->transform().SetLocalPosition({-4.6f, -2.0f, 0});
+    auto* ps = &sparks->AddComponent<ParticleSystem>();
     ps->sprite = MakeSprite(std::string(kArt) + "star.svg");
     ps->burstCount = 16;
     ps->duration = 1.2f;
@@ -139,11 +139,11 @@ void BuildShowcase(Engine& e, const std::string& caption) {
 
     // The interface layer: a caption, a filling bar and a button.
     SceneObject* canvasObj = &e.CreateObject("Canvas");
-    auto* canvas = canvasObj->AddComponent<Canvas>();
+    auto* canvas = &canvasObj->AddComponent<Canvas>();
     canvas->referenceResolution = {1280, 720};
 
     auto* title = AddRect(e, "Caption", canvasObj, {0, 1}, {1, 1}, {0, -20}, {-40, 50}, {0.5f, 1});
-    auto* titleText = title->sceneObject().AddComponent<Text>();
+    auto* titleText = &title->sceneObject().AddComponent<Text>();
     titleText->text = caption;
     titleText->fontSize = 32;
     titleText->bold = true;
@@ -151,9 +151,9 @@ void BuildShowcase(Engine& e, const std::string& caption) {
     titleText->raycastTarget = false;
 
     auto* barBack = AddRect(e, "BarBack", canvasObj, {0.5f, 1}, {0.5f, 1}, {0, -72}, {500, 24}, {0.5f, 1});
-    barBack->sceneObject().AddComponent<Image>()->color = Color::Hex(0x30384a);
+    barBack->sceneObject().AddComponent<Image>().color = Color::Hex(0x30384a);
     auto* bar = AddRect(e, "BarFill", &barBack->sceneObject(), {0, 0}, {1, 1}, {0, 0}, {-6, -6});
-    auto* fill = bar->sceneObject().AddComponent<Image>();
+    auto* fill = &bar->sceneObject().AddComponent<Image>();
     fill->color = Color::Hex(0x40c070);
     fill->type = ImageType::Filled;
     fill->fillAmount = 0;
@@ -161,12 +161,12 @@ void BuildShowcase(Engine& e, const std::string& caption) {
 
     auto* buttonRect = AddRect(e, "ShowcaseButton", canvasObj, {1, 0}, {1, 0}, {-40, 40}, {240, 80}, {1, 0});
     SceneObject* buttonObj = &buttonRect->sceneObject();
-    auto* face = buttonObj->AddComponent<Image>();
+    auto* face = &buttonObj->AddComponent<Image>();
     face->sprite = MakeSprite(std::string(kArt) + "button.svg", {2.4f, 0.8f});
     face->color = Color::Hex(0xf0c030);
-    auto* button = buttonObj->AddComponent<Button>();
+    auto* button = &buttonObj->AddComponent<Button>();
     auto* caption2 = AddRect(e, "ButtonLabel", buttonObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* labelText = caption2->sceneObject().AddComponent<Text>();
+    auto* labelText = &caption2->sceneObject().AddComponent<Text>();
     labelText->text = "Press me";
     labelText->fontSize = 28;
     labelText->color = Color::Hex(0x202020);

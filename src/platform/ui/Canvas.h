@@ -23,6 +23,8 @@ public:
     float CurrentScale() const { return scale_; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     glm::ivec2 laidOut_{0, 0};

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -14,12 +15,12 @@ namespace {
 
 // The last pointer-catching graphic under `p` in drawing order below `o`.
 void HitUnder(SceneObject& o, glm::vec2 p, SceneObject*& hit) {
-    if (!o.ActiveSelf()) return;
+    if (!o.ActiveInHierarchy()) return;
     auto* rt = o.GetComponent<RectTransform>();
     if (rt && o.GetComponent<RectMask>() && !rt->ContainsScreenPoint(p)) return;
     if (rt) {
-        for (Component* c : o.GetComponents<Component>()) {
-            auto* g = dynamic_cast<Graphic*>(c);
+        for (const auto& c : o.Components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
             if (g && g->Enabled() && g->raycastTarget && rt->ContainsScreenPoint(p)) {
                 hit = &o;
                 break;
@@ -44,11 +45,10 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine) { pointers_.reserve(1
 SceneObject* EventSystem::Raycast(glm::vec2 screen) {
     SceneObject* best = nullptr;
     int bestOrder = 0;
-    for (SceneObject* root : engine_.Roots()) {
-        auto* canvas = root->GetComponent<Canvas>();
-        if (!canvas || !root->ActiveSelf() || !canvas->Enabled()) continue;
+    RenderWorld* world = RenderWorldOf(engine_);
+    for (Canvas* canvas : world ? world->canvases : std::vector<Canvas*>{}) {
         SceneObject* hit = nullptr;
-        HitUnder(*root, screen, hit);
+        HitUnder(canvas->sceneObject(), screen, hit);
         if (hit && (!best || canvas->sortingOrder >= bestOrder)) {
             best = hit;
             bestOrder = canvas->sortingOrder;

@@ -4,7 +4,7 @@
 // every active, enabled component of the chosen object that does.
 #include <glm/vec2.hpp>
 
-#include "platform/SceneObject.h"
+#include "platform/Engine.h"
 
 namespace Goldrift {
 
@@ -32,9 +32,9 @@ struct IDropHandler { virtual ~IDropHandler() = default; virtual void OnDrop(Poi
 template <class I, class Fn> int SendToInterface(SceneObject& object, Fn&& fn) {
     if (!object.ActiveInHierarchy()) return 0;
     int n = 0;
-    for (Component* c : object.GetComponents<Component>()) {
-        if (!c || !c->Enabled()) continue;
-        if (I* target = dynamic_cast<I*>(c)) {
+    for (const auto& c : object.Components()) {
+        if (!c->Enabled()) continue;
+        if (I* target = dynamic_cast<I*>(c.get())) {
             fn(*target);
             ++n;
         }
@@ -44,8 +44,8 @@ template <class I, class Fn> int SendToInterface(SceneObject& object, Fn&& fn) {
 
 // Whether `object` has an active, enabled component implementing I.
 template <class I> bool HasInterface(SceneObject& object) {
-    for (Component* c : object.GetComponents<Component>()) {
-        if (c && c->Enabled() && dynamic_cast<I*>(c)) return true;
+    for (const auto& c : object.Components()) {
+        if (c->Enabled() && dynamic_cast<I*>(c.get())) return true;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -34,13 +35,13 @@ glm::vec2 RectTransform::AnchorReference() const {
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
-    return glm::vec2(transform().localPosition) - AnchorReference();
+    return glm::vec2(transform().localPosition()) - AnchorReference();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
     glm::vec2 ref = AnchorReference();
-    transform().localPosition.x = ref.x + p.x;
-    transform().localPosition.y = ref.y + p.y;
+    glm::vec3 local = transform().localPosition();
+    transform().SetLocalPosition({ref.x + p.x, ref.y + p.y, local.z});
 }
 
 void RectTransform::Set(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos, glm::vec2 size, glm::vec2 piv) {
@@ -74,6 +75,14 @@ void Canvas::Awake() {
     if (!sceneObject().GetComponent<RectTransform>()) sceneObject().AddComponent<RectTransform>();
 }
 
+void Canvas::OnEnable() {
+    if (RenderWorld* w = RenderWorldOf(engine())) RenderWorld::Add(w->canvases, this);
+}
+
+void Canvas::OnDisable() {
+    if (RenderWorld* w = RenderWorldOf(engine())) RenderWorld::Remove(w->canvases, this);
+}
+
 float Canvas::ScaleFactor(glm::ivec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
     float lw = std::log2(float(screen.x) / referenceResolution.x);
@@ -94,7 +103,7 @@ void CollectAnchored(SceneObject& o, std::vector<std::pair<RectTransform*, glm::
 void Canvas::Layout(glm::ivec2 screen) {
     if (screen == laidOut_) return;
     auto* rt = sceneObject().GetComponent<RectTransform>();
-    if (!rt) rt = sceneObject().AddComponent<RectTransform>();
+    if (!rt) rt = &sceneObject().AddComponent<RectTransform>();
     // Children keep where they stand relative to their anchors, as on a real resize (and
     // on the first layout, which gives the canvas its real size).
     std::vector<std::pair<RectTransform*, glm::vec2>> anchored;
@@ -103,9 +112,9 @@ void Canvas::Layout(glm::ivec2 screen) {
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
     rt->sizeDelta = glm::vec2(screen) / scale_;
     Transform& t = transform();
-    t.localPosition = glm::vec3(glm::vec2(screen) * 0.5f, 0.0f);
-    t.localRotation = glm::quat(1, 0, 0, 0);
-    t.localScale = glm::vec3(scale_, scale_, 1.0f);
+    t.SetLocalPosition(glm::vec3(glm::vec2(screen) * 0.5f, 0.0f));
+    t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    t.SetLocalScale(glm::vec3(scale_, scale_, 1.0f));
     for (auto& [r, p] : anchored) r->SetAnchoredPosition(p);
     laidOut_ = screen;
 }

@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/Component.h"
-#include "platform/ComponentRef.h"
+#include "platform/Handle.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Graphic.h"
@@ -20,7 +20,7 @@
 
 namespace Zorvan {
 
-using Goldrift::ComponentRef;
+template <class T> using ComponentRef = Goldrift::Handle<T>;
 
 // One page of a carousel: which spot it stands on, among the spots shared by all pages.
 class Slide {
