@@ -1,0 +1,480 @@
+// The SQLite preference store. Every value lives twice: in an in-memory map that serves
+// all reads, and in one table of the database file, written through on every change.
+// Whatever goes wrong with the file, the game keeps the map and carries on.
+#include "platform/Prefs.h"
+
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fmt/format.h>
+#include <map>
+#include <pwd.h>
+#include <set>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Goldrift {
+namespace {
+
+namespace fs = std::filesystem;
+
+// user_version of the layout below; a file with a higher number was written by a newer game.
+constexpr int kSchemaVersion = 1;
+// How long a write waits for another connection (a second copy of the game, a tool) to
+// let go of the file before it counts as failed. Short: writes happen on the frame thread.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " value)";
+
+using Value = std::variant<int, float, std::string>;
+
+// Owns a prepared statement; reset after every use so it can be stepped again.
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const char* sql) {
+        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    }
+    Statement(Statement&& o) noexcept : stmt_(std::exchange(o.stmt_, nullptr)) {}
+    Statement& operator=(Statement&& o) noexcept {
+        std::swap(stmt_, o.stmt_);
+        return *this;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+    // Steps a statement that returns no rows; true on success. Leaves it reset and unbound.
+    bool Run() {
+        int rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+    // The text outlives the step that reads it, so SQLite need not copy it.
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string ColumnText(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+// Why a database call failed, with the operating system's reason when there is one.
+std::string ErrorText(sqlite3* db) {
+    std::string text = db ? sqlite3_errmsg(db) : "out of memory";
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    if (sys != 0) text += fmt::format(" ({})", std::generic_category().message(sys));
+    return text;
+}
+
+// What opening found in the file.
+struct Inspection {
+    enum Kind { Good, Empty, Invalid, Unreadable } kind;
+    std::string reason; // for Invalid and Unreadable
+    int code = SQLITE_OK; // SQLite's result code for Unreadable
+};
+
+Inspection Failure(sqlite3* db, int rc) {
+    if ((rc & 0xff) == SQLITE_NOTADB) return {Inspection::Invalid, "not an SQLite database"};
+    if ((rc & 0xff) == SQLITE_CORRUPT) return {Inspection::Invalid, "damaged: " + ErrorText(db)};
+    return {Inspection::Unreadable, ErrorText(db), rc};
+}
+
+// Runs a query that returns one integer.
+int QueryInt(sqlite3* db, const char* sql, int& rc) {
+    Statement s(db, sql);
+    if (!s) {
+        rc = sqlite3_errcode(db);
+        return 0;
+    }
+    rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) return 0;
+    rc = SQLITE_OK;
+    return sqlite3_column_int(s.get(), 0);
+}
+
+// Decides whether the file is our store, an empty file to set up, or something else, and
+// reads every value of a good store into `values`. Writes nothing.
+Inspection Inspect(sqlite3* db, std::map<std::string, Value, std::less<>>& values) {
+    int rc = SQLITE_OK;
+    int version = QueryInt(db, "PRAGMA user_version", rc);
+    if (rc != SQLITE_OK) return Failure(db, rc);
+
+    // A file cut short or overwritten in part often still has a readable header.
+    {
+        Statement check(db, "PRAGMA quick_check(1)");
+        if (!check) return Failure(db, sqlite3_errcode(db));
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return Failure(db, rc);
+        std::string verdict = ColumnText(check.get(), 0);
+        if (verdict != "ok") return {Inspection::Invalid, "damaged: " + verdict};
+    }
+
+    int tables = QueryInt(db, "SELECT count(*) FROM sqlite_master", rc);
+    if (rc != SQLITE_OK) return Failure(db, rc);
+    if (version == 0 && tables == 0) return {Inspection::Empty, {}};
+    if (version > kSchemaVersion) {
+        return {Inspection::Invalid,
+                fmt::format("schema version {} is newer than this game's {}", version, kSchemaVersion)};
+    }
+    if (version != kSchemaVersion) return {Inspection::Invalid, "not a Goldrift preference store"};
+
+    std::vector<std::string> columns;
+    {
+        Statement info(db, "PRAGMA table_info(prefs)");
+        if (!info) return Failure(db, sqlite3_errcode(db));
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) columns.push_back(ColumnText(info.get(), 1));
+        if (rc != SQLITE_DONE) return Failure(db, rc);
+    }
+    if (columns != std::vector<std::string>{"key", "type", "value"}) {
+        return {Inspection::Invalid, "no preference table of the expected layout"};
+    }
+
+    Statement rows(db, "SELECT key, type, value FROM prefs");
+    if (!rows) return Failure(db, sqlite3_errcode(db));
+    sqlite3_stmt* s = rows.get();
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string key = ColumnText(s, 0);
+        std::string type = ColumnText(s, 1);
+        bool null = sqlite3_column_type(s, 2) == SQLITE_NULL;
+        if (type == "float") {
+            // SQLite keeps NaN as NULL.
+            values[key] = null ? NAN : static_cast<float>(sqlite3_column_double(s, 2));
+        } else if (type == "int" && !null) {
+            sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v >= INT_MIN && v <= INT_MAX) values[key] = static_cast<int>(v);
+        } else if (type == "string" && !null) {
+            values[key] = ColumnText(s, 2);
+        }
+        // Anything else was not written by the game; such a row is left alone and unread.
+    }
+    if (rc != SQLITE_DONE) {
+        values.clear();
+        return Failure(db, rc);
+    }
+    return {Inspection::Good, {}};
+}
+
+// The file as an SQLite URI. SQLite reads a plain name that starts with "file:" as a URI
+// whose query can change how the file is opened (mode=memory, vfs=...); spelling every name
+// out as an escaped URI keeps a name from the environment just a name.
+std::string FileUri(const std::string& path) {
+    std::error_code ec;
+    std::string absolute = fs::absolute(path, ec).string();
+    if (ec) absolute = path;
+    std::string uri = "file://";
+    for (unsigned char c : absolute) {
+        if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
+            uri += fmt::format("%{:02X}", c);
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri;
+}
+
+// Moves `path` to "<path>.bad-YYYYMMDD-HHMMSS" (with "-2", "-3", ... if that is taken) and
+// its -wal, -shm and -journal files along with it, so the set can still be opened together.
+bool MoveAside(const std::string& path, std::string& moved, std::string& error) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string base = path + ".bad-" + stamp;
+    std::error_code ec;
+    moved = base;
+    for (int n = 2; fs::exists(moved, ec) || fs::exists(moved + "-wal", ec); ++n) {
+        moved = fmt::format("{}-{}", base, n);
+    }
+
+    fs::rename(path, moved, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        if (!fs::exists(path + companion, ec)) continue;
+        // A journal left beside a fresh store would be replayed into it: moving it must work too.
+        fs::rename(path + companion, moved + companion, ec);
+        if (ec) {
+            error = fmt::format("{}: {}", path + companion, ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+class SqlitePrefs final : public IPrefs {
+public:
+    explicit SqlitePrefs(std::string path) : path_(std::move(path)) { Open(); }
+    ~SqlitePrefs() override { Close(); }
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+    bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+
+    int GetInt(std::string_view key, int def) const override { return Get<int>(key, def); }
+    float GetFloat(std::string_view key, float def) const override { return Get<float>(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return std::string(def);
+        const auto* v = std::get_if<std::string>(&it->second);
+        return v ? *v : std::string(def);
+    }
+
+    void SetInt(std::string_view key, int value) override { Set(key, Value(value)); }
+    void SetFloat(std::string_view key, float value) override { Set(key, Value(value)); }
+    void SetString(std::string_view key, std::string_view value) override { Set(key, Value(std::string(value))); }
+
+    void DeleteKey(std::string_view key) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return;
+        values_.erase(it);
+        Saved(key, Save(key));
+    }
+
+    void DeleteAll() override {
+        if (db_ && deleteAll_.Run()) {
+            unsaved_.clear();
+        } else if (db_) {
+            ReportUnsaved(ErrorText(db_));
+            for (auto& [key, value] : values_) unsaved_.insert(key); // to be deleted once writes work
+        }
+        values_.clear();
+    }
+
+private:
+    template <class T>
+    T Get(std::string_view key, T def) const {
+        auto it = values_.find(key);
+        if (it == values_.end()) return def;
+        const T* v = std::get_if<T>(&it->second);
+        return v ? *v : def;
+    }
+
+    void Set(std::string_view key, Value value) {
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            values_.emplace(std::string(key), std::move(value));
+        } else {
+            it->second = std::move(value);
+        }
+        Saved(key, Save(key));
+    }
+
+    // Writes the key's current state (its value, or its absence) to the file.
+    bool Save(std::string_view key) {
+        if (!db_) return false;
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            BindText(delete_.get(), 1, key);
+            return delete_.Run();
+        }
+        sqlite3_stmt* s = upsert_.get();
+        BindText(s, 1, key);
+        std::visit(
+            [s](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    BindText(s, 2, "int");
+                    sqlite3_bind_int(s, 3, v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    BindText(s, 2, "float");
+                    sqlite3_bind_double(s, 3, v);
+                } else {
+                    BindText(s, 2, "string");
+                    BindText(s, 3, v);
+                }
+            },
+            it->second);
+        return upsert_.Run();
+    }
+
+    // Follows up a write: a failure is remembered so the next good write can catch up, which
+    // keeps the file complete once the cause (a full disk, a lock) goes away.
+    void Saved(std::string_view key, bool ok) {
+        if (!db_) return;
+        if (!ok) {
+            ReportUnsaved(ErrorText(db_));
+            unsaved_.emplace(key);
+            return;
+        }
+        if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+        for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+            if (!Save(*it)) break;
+            it = unsaved_.erase(it);
+        }
+    }
+
+    void ReportUnsaved(const std::string& reason) {
+        if (reportedUnsaved_) return;
+        reportedUnsaved_ = true;
+        Log::Write(fmt::format("Preferences cannot be saved to {}: {}. Changes are kept for this session only.",
+                               path_, reason));
+    }
+
+    void Open() {
+        fs::path parent = fs::path(path_).parent_path();
+        std::error_code ec;
+        if (!parent.empty() && !fs::is_directory(parent, ec)) {
+            fs::create_directories(parent, ec);
+            if (ec) {
+                ReportUnsaved(fmt::format("cannot create the folder {} ({})", parent.string(), ec.message()));
+                return;
+            }
+        }
+
+        // A file that is moved aside is replaced by a fresh one, which the second round opens.
+        for (int round = 0; round < 2; ++round) {
+            int rc = sqlite3_open_v2(FileUri(path_).c_str(), &db_,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+            if (rc != SQLITE_OK) {
+                ReportUnsaved(ErrorText(db_));
+                Close();
+                return;
+            }
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            // While the file is on trial, closing must not fold another program's journal into it.
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+            Inspection found = Inspect(db_, values_);
+            if (found.kind == Inspection::Invalid) {
+                Close();
+                if (!SetAside(found.reason)) return;
+                continue;
+            }
+            if (found.kind == Inspection::Unreadable) {
+                Close();
+                ReportUnsaved(found.reason);
+                // A file that another program is busy writing is not read behind its back.
+                int code = found.code & 0xff;
+                if (code != SQLITE_BUSY && code != SQLITE_LOCKED) PeekReadOnly();
+                return;
+            }
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            if (found.kind == Inspection::Empty && !CreateSchema()) return;
+            Prepare();
+            return;
+        }
+        // Only reached when the fresh file itself failed inspection.
+        ReportUnsaved("a new store could not be started");
+        Close();
+    }
+
+    // Reads the values of a store that cannot be opened for writing, so the session still
+    // starts from them. "immutable" lets SQLite read without creating its lock files, which a
+    // read-only folder does not allow; it sees the file as last checkpointed.
+    void PeekReadOnly() {
+        std::string uri = FileUri(path_) + "?immutable=1";
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            if (Inspect(db, values_).kind != Inspection::Good) values_.clear();
+        }
+        sqlite3_close_v2(db);
+    }
+
+    bool CreateSchema() {
+        std::string sql = fmt::format("BEGIN; {}; PRAGMA user_version = {}; COMMIT;", kCreateSchema, kSchemaVersion);
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            ReportUnsaved(ErrorText(db_));
+            Close();
+            return false;
+        }
+        return true;
+    }
+
+    void Prepare() {
+        // WAL with FULL sync: every commit is on disk when the setter returns.
+        sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        upsert_ = Statement(db_,
+                            "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+                            " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+        delete_ = Statement(db_, "DELETE FROM prefs WHERE key = ?1");
+        deleteAll_ = Statement(db_, "DELETE FROM prefs");
+        if (!upsert_ || !delete_ || !deleteAll_) {
+            ReportUnsaved(ErrorText(db_));
+            Close();
+        }
+    }
+
+    // Moves the bad file (and its journal files) out of the way; false when it could not.
+    bool SetAside(const std::string& reason) {
+        values_.clear();
+        std::string moved;
+        std::string error;
+        if (MoveAside(path_, moved, error)) {
+            Log::Write(fmt::format("Preferences file {} is not a valid store ({}); moved it to {} and started "
+                                   "from defaults.",
+                                   path_, reason, moved));
+            return true;
+        }
+        Log::Write(fmt::format("Preferences file {} is not a valid store ({}) and could not be moved aside ({}); "
+                               "using defaults, changes are kept for this session only.",
+                               path_, reason, error));
+        reportedUnsaved_ = true;
+        return false;
+    }
+
+    void Close() {
+        upsert_ = Statement();
+        delete_ = Statement();
+        deleteAll_ = Statement();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    std::string path_;
+    sqlite3* db_ = nullptr; // null: the values live in memory only
+    Statement upsert_, delete_, deleteAll_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> unsaved_; // keys whose last write failed
+    bool reportedUnsaved_ = false;
+};
+
+std::string EnvOrEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+} // namespace
+
+std::string DefaultPrefsPath() {
+    if (auto p = EnvOrEmpty("GOLDRIFT_PREFS"); !p.empty()) return p;
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+    if (auto xdg = EnvOrEmpty("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
+        return (fs::path(xdg) / "goldrift" / "prefs.db").string();
+    }
+    std::string home = EnvOrEmpty("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home.empty()) return "prefs.db";
+    return (fs::path(home) / ".local" / "share" / "goldrift" / "prefs.db").string();
+}
+
+std::unique_ptr<IPrefs> OpenSqlitePrefs(const std::string& path) { return std::make_unique<SqlitePrefs>(path); }
+
+} // namespace Goldrift
