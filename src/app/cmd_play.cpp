@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/Prefs.h"
 #include "platform/host/GameHost.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -24,7 +25,9 @@ int Play(const PlayArgs& args) {
         std::fprintf(stderr, "goldrift: %s\n", error.c_str());
         return 1;
     }
-    Engine engine{EngineServices{}};
+    EngineServices services;
+    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? DefaultPrefsPath() : args.prefsFile);
+    Engine engine{std::move(services)};
     RegisterAllScenes(engine, GameContext{dataDir});
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, std::to_string(args.scene), error)) {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include "app/Scenes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/host/GameHost.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/sdl/SdlHost.h"
@@ -18,6 +21,24 @@ int Fail(const std::string& what) {
     std::fprintf(stderr, "goldrift shot: %s\n", what.c_str());
     return 1;
 }
+
+// A private folder for a throwaway preference store, removed with everything in it.
+class TempPrefs {
+public:
+    TempPrefs() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "goldrift-shot-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+    }
+    ~TempPrefs() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    // Empty when no folder could be made: the store then keeps its values in memory.
+    std::string Path() const { return dir_.empty() ? std::string() : dir_ + "/prefs.db"; }
+
+private:
+    std::string dir_;
+};
 } // namespace
 
 int Shot(const ShotArgs& args) {
@@ -44,7 +65,12 @@ int Shot(const ShotArgs& args) {
 
     auto sdl = SdlHost::Create(options, error);
     if (!sdl) return Fail(error);
-    Engine engine{EngineServices{}};
+    // Without --prefs a picture starts from a fresh store that is thrown away afterwards:
+    // taking pictures never touches the player's saved game.
+    TempPrefs temp;
+    EngineServices services;
+    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile);
+    Engine engine{std::move(services)};
     GameContext context{dataDir};
     RegisterAllScenes(engine, context);
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
