@@ -25,6 +25,11 @@ struct SceneFixture {
     GameHost host{engine, renderer, audio, device, std::string(GOLDRIFT_SOURCE_DIR) + "/data"};
 
     SceneFixture() { device.screen = {1280, 720}; }
+    // The screen (device and drawing surface alike) changes size.
+    void Resize(int w, int h) {
+        device.screen = {w, h};
+        renderer.Resize(w, h);
+    }
 
     // Frames of `dt` seconds; the tween host steps with them, as the game's loop does.
     void Frames(int n, float dt = 1.0f / 60.0f) {
