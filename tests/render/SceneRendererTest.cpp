@@ -79,7 +79,9 @@ TEST(SceneRenderer, ProjectsSpritesThroughTheirFullTransform) {
     EXPECT_NEAR(turn.w - turn.y, 100, 0.01);
     // Rasterised at its face-on size, not at its foreshortened one.
     for (const auto& [id, t] : w.renderer.Textures()) {
-        if (t.source.find("tilted") != std::string::npos) EXPECT_GE(t.height, 200);
+        if (t.source.find("tilted") != std::string::npos) {
+            EXPECT_GE(t.height, 200);
+        }
     }
 }
 
