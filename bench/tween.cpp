@@ -46,12 +46,12 @@ void StepRunning(benchmark::State& state) {
                             [&sinkV](glm::vec3 v) { sinkV += v; });
         t.SetEase(CurveFor(i)).SetCycled().AddCompleteCallBack([&sinkF] { sinkF = 0; });
     }
-    for (int i = 0; i < 120; ++i) host.Update(1.0f / 60); // warm up past the first cycles
+    for (int i = 0; i < 120; ++i) host.Step(1.0f / 60); // warm up past the first cycles
 
     size_t before = g_allocations;
     size_t frames = 0;
     for (auto _ : state) {
-        host.Update(1.0f / 60);
+        host.Step(1.0f / 60);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
@@ -79,13 +79,13 @@ void StartAndFinish(benchmark::State& state) {
     };
     for (int i = 0; i < 10; ++i) {
         startBatch();
-        host.Update(1.0f / 60);
+        host.Step(1.0f / 60);
     }
     size_t before = g_allocations;
     size_t frames = 0;
     for (auto _ : state) {
         startBatch();
-        host.Update(1.0f / 60);
+        host.Step(1.0f / 60);
         ++frames;
     }
     state.counters["allocs_per_frame"] =

@@ -1,12 +1,41 @@
+// goldrift validate FILE...: checks game and machine files and prints every problem.
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "engine/MachineLoader.h"
 
 namespace Goldrift::App {
 
-int Validate(const std::vector<std::string>&) {
-    std::fprintf(stderr, "goldrift: 'validate' is not available in this build yet.\n");
-    return 2;
+namespace {
+
+void Print(const Zorvan::LoadReport& report) {
+    for (const auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
+    for (const auto& w : report.warnings)
+        std::printf("%s: %s: warning: %s\n", w.file.c_str(), w.path.c_str(), w.message.c_str());
+}
+
+} // namespace
+
+int Validate(const std::vector<std::string>& files) {
+    bool allValid = true;
+    for (const auto& file : files) {
+        Zorvan::LoadReport report;
+        switch (Zorvan::DetectFileKind(file)) {
+        case Zorvan::DataFileKind::Game: report = Zorvan::LoadGame(file).report; break;
+        case Zorvan::DataFileKind::Machine: report = Zorvan::LoadMachineFile(file).report; break;
+        case Zorvan::DataFileKind::Unknown:
+            // Either unreadable (the machine loader says why) or neither kind of file.
+            report = Zorvan::LoadMachineFile(file).report;
+            if (report.Ok()) report.errors.push_back({file, "$", "neither a game file nor a machine file"});
+            break;
+        }
+        Print(report);
+        if (report.Ok())
+            std::printf("%s: OK\n", file.c_str());
+        else
+            allValid = false;
+    }
+    return allValid ? 0 : 1;
 }
 
 } // namespace Goldrift::App

@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "MemoryPrefs.h"
 #include "platform/Log.h"
+#include "support/TestStore.h"
 #include "tween/GlobalTimer.h"
 
 using namespace Zorvan;
@@ -33,12 +33,18 @@ std::ostream& operator<<(std::ostream& os, const Dhms& v) {
 
 class GlobalTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Goldrift::Log::SetEcho(false); }
-    void TearDown() override { Goldrift::Log::SetEcho(true); }
+    GlobalTimerTest() { Goldrift::Log::SetEcho(false); }
+    ~GlobalTimerTest() override { Goldrift::Log::SetEcho(true); }
 
-    // A game start: a new timer on the same store, recording what it reports.
+    // The game is closed and started again: the store file is reopened.
+    void Reopen() {
+        store.reset();
+        store = Goldrift::OpenSqlitePrefs(dir.File("prefs.db"));
+    }
+
+    // A new timer on the store, recording what it reports.
     std::unique_ptr<GlobalTimer> Launch(float days, float hours, float minutes, float seconds, bool removeOld = false) {
-        auto t = std::make_unique<GlobalTimer>(prefs, clock, "dealTimer", days, hours, minutes, seconds, removeOld);
+        auto t = std::make_unique<GlobalTimer>(*store, clock, "dealTimer", days, hours, minutes, seconds, removeOld);
         t->OnTimePassed = [this] { events.push_back("passed"); };
         t->OnTickRestDaysHourMinSec = [this](int d, int h, int m, float s) {
             rest = {d, h, m, s};
@@ -47,8 +53,8 @@ protected:
         return t;
     }
 
-    MemoryPrefs memory;
-    Goldrift::IPrefs& prefs = memory;
+    testsupport::TempDir dir;
+    std::unique_ptr<Goldrift::IPrefs> store = Goldrift::OpenSqlitePrefs(dir.File("prefs.db"));
     ManualWallClock clock{At(12, 17, 10, 0, 0)};
     std::vector<std::string> events;
     Dhms rest;
@@ -57,16 +63,16 @@ protected:
 
 TEST_F(GlobalTimerTest, ANewTimerStoresItsKeysAndTakesItsStartAtTheFirstUpdate) {
     auto t = Launch(1, 0, 0, 0);
-    EXPECT_EQ(prefs.GetString("dealTimer"), "dealTimer");
-    EXPECT_EQ(prefs.GetString("dealTimer_initTime"), "86400");
-    EXPECT_FALSE(prefs.HasKey("dealTimer_startTick"));
+    EXPECT_EQ(store->GetString("dealTimer"), "dealTimer");
+    EXPECT_EQ(store->GetString("dealTimer_initTime"), "86400");
+    EXPECT_FALSE(store->HasKey("dealTimer_startTick"));
     EXPECT_TRUE(log.Has("GlobalTimer dealTimer: old lost"));
     EXPECT_EQ(t->InitTime(), 86400.0);
 
     clock.Set(At(12, 17, 17, 44, 2));
     t->Update();
-    EXPECT_EQ(prefs.GetString("dealTimer_startTick"), "12/17/2026 17:44:02");
-    EXPECT_EQ(prefs.GetString("dealTimer_lastTick"), "12/17/2026 17:44:02");
+    EXPECT_EQ(store->GetString("dealTimer_startTick"), "12/17/2026 17:44:02");
+    EXPECT_EQ(store->GetString("dealTimer_lastTick"), "12/17/2026 17:44:02");
     EXPECT_TRUE(events.empty()); // no second has passed yet
 }
 
@@ -78,7 +84,7 @@ TEST_F(GlobalTimerTest, TicksAtMostOncePerSecondAndStoresEachTick) {
         t->Update();
     }
     EXPECT_EQ(events, (std::vector<std::string>{"rest 0:0:59:59", "rest 0:0:59:58"}));
-    EXPECT_EQ(prefs.GetString("dealTimer_lastTick"), "12/17/2026 10:00:02");
+    EXPECT_EQ(store->GetString("dealTimer_lastTick"), "12/17/2026 10:00:02");
 }
 
 TEST_F(GlobalTimerTest, ContinuesAcrossARestartAndEndsWithPassedBeforeTheFinalTick) {
@@ -89,6 +95,7 @@ TEST_F(GlobalTimerTest, ContinuesAcrossARestartAndEndsWithPassedBeforeTheFinalTi
         t->Update();
     }
     // The game is closed; it starts again just before the day is over.
+    Reopen();
     clock.Set(At(12, 18, 9, 59, 59));
     events.clear();
     auto t = Launch(1, 0, 0, 0);
@@ -109,6 +116,7 @@ TEST_F(GlobalTimerTest, ContinuesAcrossARestartAndEndsWithPassedBeforeTheFinalTi
 
 TEST_F(GlobalTimerTest, APeriodThatRanOutWhileClosedEndsOnTheFirstUpdate) {
     Launch(0, 0, 30, 0)->Update();
+    Reopen();
     clock.Set(At(12, 20, 8, 0, 0));
     events.clear();
     auto t = Launch(0, 0, 30, 0);
@@ -121,21 +129,23 @@ TEST_F(GlobalTimerTest, APeriodThatRanOutWhileClosedEndsOnTheFirstUpdate) {
 
 TEST_F(GlobalTimerTest, RemoveOldDiscardsARunningPeriod) {
     Launch(1, 0, 0, 0)->Update();
+    Reopen();
     clock.Set(At(12, 17, 20, 0, 0));
     auto t = Launch(0, 2, 0, 0, /*removeOld=*/true);
     EXPECT_TRUE(log.Has("GlobalTimer dealTimer: remove old"));
-    EXPECT_FALSE(prefs.HasKey("dealTimer_startTick"));
-    EXPECT_EQ(prefs.GetString("dealTimer_initTime"), "7200");
+    EXPECT_FALSE(store->HasKey("dealTimer_startTick"));
+    EXPECT_EQ(store->GetString("dealTimer_initTime"), "7200");
     t->Update();
-    EXPECT_EQ(prefs.GetString("dealTimer_startTick"), "12/17/2026 20:00:00");
+    EXPECT_EQ(store->GetString("dealTimer_startTick"), "12/17/2026 20:00:00");
 }
 
 TEST_F(GlobalTimerTest, AContinuedPeriodTakesNewSpansForThisRunOnly) {
     Launch(1, 0, 0, 0)->Update();
+    Reopen();
     clock.Set(At(12, 17, 11, 0, 0));
     auto t = Launch(0, 2, 0, 0);
     EXPECT_EQ(t->InitTime(), 7200.0);
-    EXPECT_EQ(prefs.GetString("dealTimer_initTime"), "86400"); // not written back
+    EXPECT_EQ(store->GetString("dealTimer_initTime"), "86400"); // not written back
     clock.Advance(1s);
     t->Update();
     EXPECT_EQ(rest, (Dhms{0, 0, 59, 59})); // ends two hours after the stored start
@@ -147,24 +157,26 @@ TEST_F(GlobalTimerTest, AContinuedPeriodTakesNewSpansForThisRunOnly) {
 
 TEST_F(GlobalTimerTest, AnyMissingKeyStartsANewPeriod) {
     for (const char* key : {"dealTimer", "dealTimer_lastTick", "dealTimer_startTick", "dealTimer_initTime"}) {
-        prefs.DeleteAll();
+        store->DeleteAll();
         clock.Set(At(12, 17, 10, 0, 0));
         Launch(1, 0, 0, 0)->Update();
-        prefs.DeleteKey(key);
+        store->DeleteKey(key);
+        Reopen();
         clock.Set(At(12, 17, 15, 0, 0));
         auto t = Launch(1, 0, 0, 0);
         t->Update();
-        EXPECT_EQ(prefs.GetString("dealTimer_startTick"), "12/17/2026 15:00:00") << key;
+        EXPECT_EQ(store->GetString("dealTimer_startTick"), "12/17/2026 15:00:00") << key;
     }
 }
 
 TEST_F(GlobalTimerTest, MalformedStoredDatesRestartThePeriodAtLoading) {
     for (const char* bad : {"13/45/2026 99:00:00", "12/17/2026", "yesterday", "12-17-2026 10:00:00"}) {
-        prefs.DeleteAll();
+        store->DeleteAll();
         log.Clear();
         clock.Set(At(12, 17, 10, 0, 0));
         Launch(1, 0, 0, 0)->Update();
-        prefs.SetString("dealTimer_startTick", bad);
+        store->SetString("dealTimer_startTick", bad);
+        Reopen();
         clock.Set(At(12, 19, 12, 0, 0)); // long past the stored period
         events.clear();
         auto t = Launch(1, 0, 0, 0);
@@ -180,7 +192,7 @@ TEST_F(GlobalTimerTest, MalformedStoredDatesRestartThePeriodAtLoading) {
 TEST_F(GlobalTimerTest, UnreadableStoredLengthWithZeroSpansGivesAnEmptyPeriod) {
     Launch(1, 0, 0, 0)->Update();
     for (const char* bad : {"a day", "", "nan", "1e999"}) {
-        prefs.SetString("dealTimer_initTime", bad);
+        store->SetString("dealTimer_initTime", bad);
         log.Clear();
         events.clear();
         auto t = Launch(0, 0, 0, 0);
@@ -202,7 +214,7 @@ TEST_F(GlobalTimerTest, RestartBeginsANewPeriodAtTheNextUpdate) {
     EXPECT_TRUE(log.Has("restart"));
     EXPECT_FALSE(t->IsTimePassed());
     t->Update();
-    EXPECT_EQ(prefs.GetString("dealTimer_startTick"), "12/17/2026 10:00:15");
+    EXPECT_EQ(store->GetString("dealTimer_startTick"), "12/17/2026 10:00:15");
     clock.Advance(3s);
     t->Update();
     EXPECT_EQ(rest, (Dhms{0, 0, 0, 7}));
@@ -220,7 +232,7 @@ TEST_F(GlobalTimerTest, SecondsRoundUpPastHalfASecondAndMayReadSixty) {
         {90'061'000, {1, 1, 1, 1}}, // a day and a bit
     };
     for (const auto& c : cases) {
-        prefs.DeleteAll();
+        store->DeleteAll();
         clock.Set(At(12, 17, 10, 0, 0));
         auto t = Launch(2, 0, 0, 0);
         t->Update();

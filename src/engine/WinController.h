@@ -1,0 +1,75 @@
+#pragma once
+// The machine's win evaluation: after the reels stop it finds the wins of the selected pay
+// lines, the scatter win and the jackpot tier, keeps them as WinData records for the pay-out
+// and the win show, and sums them up. One per machine, made by the spin controller at start.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/LineBehavior.h"
+#include "engine/MachineDef.h"
+#include "engine/ReelWindow.h"
+#include "engine/Settings.h"
+#include "engine/WinData.h"
+
+namespace Zorvan {
+
+class SlotController;
+
+class WinController {
+public:
+    // Takes the spin controller's machine definition and settings, its reels in order and
+    // every pay line of the scene. The pay tables are the controller's own lists, read in
+    // place (so `machine` must outlive this); the settings are copied now.
+    WinController(const SlotMachineDef& machine, const SlotControllerSettings& settings,
+                  std::vector<ReelWindow*> slotGroupsBeh, std::vector<LineBehavior*> lineBeh,
+                  SlotController* sC = nullptr);
+    WinController(const SlotMachineDef&&, const SlotControllerSettings&, std::vector<ReelWindow*>,
+                  std::vector<LineBehavior*>, SlotController* = nullptr) = delete;
+
+    // Finds the wins of the selected lines and the scatter win; jackpots are left to HasAnyWinn.
+    void SearchWinSymbols();
+    // Reports line, scatter and jackpot wins (running the jackpot check); true when any.
+    bool HasAnyWinn(bool& hasLineWin, bool& hasScatterWin, JackPotType& jackPotType);
+    bool HasScatterWin() const { return scatterWin.has_value(); }
+    // The jackpot check alone: the tier won by the counted symbol; sets jackPotWinSymbols.
+    JackPotType GetJackPotWin();
+
+    // Totals over the current wins. Sums and products beyond the int range stop at its ends.
+    int GetWinCoins() const;
+    int GetWinSpins() const;
+    int GetPayMultiplier() const;  // product of the non-zero multipliers; 1 without wins
+    int GetWinLinesCount() const;
+
+    // Raises the event list of every winning line, in line order.
+    void StartLineEvents();
+    // Forgets every win: line wins, scatter win and tiles, jackpot tiles.
+    void ResetLineWinning();
+
+    std::vector<LineBehavior*> lineBehL;
+    const std::vector<PayLine>* payTable = nullptr;             // the controller's payTableFull
+    const std::vector<ScatterPay>* scatterPayTable = nullptr;   // the controller's scatterPayTable
+    std::optional<std::vector<SlotSymbol*>> scatterWinSymbols;  // none between reset and search
+    std::optional<std::vector<SlotSymbol*>> jackPotWinSymbols;
+    std::optional<WinData> scatterWin;
+    std::vector<ReelWindow*> slotGroupsBeh;
+    int scatter_id = 0;
+    bool useScatter = false;
+    int megaJackPotCount = 10;
+    int maxiJackPotCount = 9;
+    int miniJackPotCount = 7;
+    bool useMegaJackPot = false;
+    bool useMaxiJackPot = false;
+    bool useMiniJackPot = false;
+    int jp_symb_id = -1;  // -1: whichever symbol shows most often in the window
+    bool winLineFlashing = false;
+    SlotController* sC = nullptr;
+
+private:
+    // Scratch lists kept between calls so that an evaluation allocates only for what it finds.
+    std::vector<SlotSymbol*> found_;
+    std::vector<SlotSymbol*> spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;
+    std::vector<std::pair<int, int>> symbolCounts_;  // (id, tiles) in the order first met
+};
+
+}  // namespace Zorvan

@@ -1,0 +1,249 @@
+#include "player/SlotPlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace Zorvan {
+
+namespace {
+
+int Saturate(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+int SaturatedAdd(int a, int b) {
+    return Saturate(int64_t{a} + b);
+}
+
+}  // namespace
+
+SlotPlayer::SlotPlayer(Goldrift::IPrefs* prefs, const SlotPlayerSettings& settings)
+    : SlotPlayerSettings(settings), prefs_(prefs) {}
+
+void SlotPlayer::Configure(const SlotPlayerSettings& settings) {
+    static_cast<SlotPlayerSettings&>(*this) = settings;
+    Validate();
+}
+
+void SlotPlayer::Start() {
+    Validate();
+    LoadCoins();
+    LoadLevel();
+    LoadLevelProgress();
+    SetFreeSpinsCount(defFreeSpins);
+    SetLineBet(defLineBet);
+    LoadAutoSpins();
+    LoadMiniJackPot();
+    LoadMaxiJackPot();
+    LoadMegaJackPot();
+}
+
+int SlotPlayer::TotalBet() const {
+    return Saturate(int64_t{lineBet_} * selectedLinesCount_);
+}
+
+void SlotPlayer::SaveInt(std::string_view key, int value) {
+    if (saveData && prefs_) prefs_->SetInt(key, value);
+}
+
+void SlotPlayer::SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event) {
+    if (newValue == value) return;
+    value = newValue;
+    SaveInt(key, value);
+    RaiseEvent(event, value);
+}
+
+// --- setters ---
+
+void SlotPlayer::SetCoinsCount(int count) {
+    SetPersisted(coins_, std::max(0, count), saveCoinsKey, ChangeCoinsEvent);
+}
+
+void SlotPlayer::SetLevel(int count) {
+    const int newLevel = std::max(0, count);
+    if (newLevel == level_) return;
+    const int oldLevel = level_;
+    level_ = newLevel;
+    SaveInt(saveLevelKey, level_);
+    const int reward = Saturate(std::max<int64_t>(0, (int64_t{newLevel} - oldLevel) * levelUpReward));
+    OnChangeLevelEvent(level_, reward, useLevelRevard);
+}
+
+void SlotPlayer::SetLevelProgress(float count) {
+    // NaN fails every comparison and ends up as 0 here, like any negative amount.
+    float p = count > 0.0f ? count : 0.0f;
+    if (p >= 100.0f) {
+        // Whole hundreds are levels; the rest above the last hundred is dropped.
+        const double levels = std::trunc(static_cast<double>(p) / 100.0);
+        SetLevel(Saturate(static_cast<int64_t>(std::min<double>(levels, INT_MAX)) + level_));
+        p = 0.0f;
+    }
+    if (p == levelProgress_) return;
+    levelProgress_ = p;
+    if (saveData && prefs_) prefs_->SetFloat(saveLevelProgressKey, levelProgress_);
+    RaiseEvent(ChangeLevelProgressEvent, levelProgress_);
+}
+
+void SlotPlayer::SetFreeSpinsCount(int count) {
+    const int v = std::max(0, count);
+    if (v == freeSpins_) return;
+    freeSpins_ = v;
+    RaiseEvent(ChangeFreeSpinsEvent, freeSpins_);
+}
+
+void SlotPlayer::SetLineBet(int count) {
+    const int v = std::min(std::max(1, count), maxLineBet);
+    if (v == lineBet_) return;
+    lineBet_ = v;
+    RaiseEvent(ChangeLineBetEvent, lineBet_);
+    RaiseEvent(ChangeTotalBetEvent, TotalBet());
+}
+
+void SlotPlayer::SetAutoSpinsCount(int count) {
+    SetPersisted(autoSpinCount_, std::min(std::max(1, count), maxAutoSpins), saveAutoSpinsKey,
+                 ChangeAutoSpinsEvent);
+}
+
+void SlotPlayer::SetMiniJackPotCount(int count) {
+    SetPersisted(miniJackPot_, std::max(0, count), saveMiniJackPotKey, ChangeMiniJackPotEvent);
+}
+
+void SlotPlayer::SetMaxiJackPotCount(int count) {
+    SetPersisted(maxiJackPot_, std::max(0, count), saveMaxiJackPotKey, ChangeMaxiJackPotEvent);
+}
+
+void SlotPlayer::SetMegaJackPotCount(int count) {
+    SetPersisted(megaJackPot_, std::max(0, count), saveMegaJackPotKey, ChangeMegaJackPotEvent);
+}
+
+// --- add ---
+
+void SlotPlayer::AddCoins(int count) {
+    SetCoinsCount(SaturatedAdd(coins_, count));
+}
+void SlotPlayer::AddLevel(int count) {
+    SetLevel(SaturatedAdd(level_, count));
+}
+void SlotPlayer::AddLevelProgress(float count) {
+    SetLevelProgress(levelProgress_ + count);
+}
+void SlotPlayer::AddFreeSpins(int count) {
+    SetFreeSpinsCount(SaturatedAdd(freeSpins_, count));
+}
+void SlotPlayer::AddLineBet(int count) {
+    SetLineBet(SaturatedAdd(lineBet_, count));
+}
+void SlotPlayer::AddAutoSpins(int count) {
+    SetAutoSpinsCount(SaturatedAdd(autoSpinCount_, count));
+}
+void SlotPlayer::AddMiniJackPot(int count) {
+    SetMiniJackPotCount(SaturatedAdd(miniJackPot_, count));
+}
+void SlotPlayer::AddMaxiJackPot(int count) {
+    SetMaxiJackPotCount(SaturatedAdd(maxiJackPot_, count));
+}
+void SlotPlayer::AddMegaJackPot(int count) {
+    SetMegaJackPotCount(SaturatedAdd(megaJackPot_, count));
+}
+
+// --- other operations ---
+
+void SlotPlayer::SetSelectedLinesCount(int newSelectedLinesCount) {
+    selectedLinesCount_ = newSelectedLinesCount;
+    OnChangeSelectedLinesEvent(selectedLinesCount_);
+    RaiseEvent(ChangeTotalBetEvent, TotalBet());
+}
+
+void SlotPlayer::SetMaxLineBet() {
+    SetLineBet(maxLineBet);
+}
+
+bool SlotPlayer::ApplyBet() {
+    const int bet = TotalBet();
+    if (coins_ < bet) return false;
+    SetCoinsCount(coins_ - bet);
+    return true;
+}
+
+bool SlotPlayer::ApllyFreeSpin() {
+    if (freeSpins_ <= 0) return false;
+    SetFreeSpinsCount(freeSpins_ - 1);
+    return true;
+}
+
+void SlotPlayer::ResetPrevSession() {
+    SetFreeSpinsCount(defFreeSpins);
+}
+
+void SlotPlayer::AddFbCoins() {
+    // The flag is kept whatever saveData says: the bonus is once per installation.
+    if (prefs_) {
+        if (prefs_->HasKey(saveFbCoinsKey) && prefs_->GetInt(saveFbCoinsKey) != 0) return;
+        prefs_->SetInt(saveFbCoinsKey, 1);
+    }
+    SetCoinsCount(SaturatedAdd(coins_, defFBCoinsCount));
+}
+
+void SlotPlayer::SetDefaultData() {
+    SetCoinsCount(defCoinsCount);
+    if (prefs_) prefs_->SetInt(saveFbCoinsKey, 0);
+    SetLineBet(defLineBet);
+    SetLevel(0);
+    SetLevelProgress(0.0f);
+    SetAutoSpinsCount(defAutoSpins);
+    SetMiniJackPotCount(miniStart);
+    SetMaxiJackPotCount(maxiStart);
+    SetMegaJackPotCount(megaStart);
+}
+
+// --- loaders ---
+// With saveData off, or for a missing key, each loader takes the value a new player gets.
+// A key kept with another type reads the same way.
+
+void SlotPlayer::LoadCoins() {
+    SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount));
+}
+
+void SlotPlayer::LoadLevel() {
+    // Placed directly, without a reward, and announced even when unchanged.
+    level_ = std::max(0, SavedInt(saveLevelKey, 0));
+    SaveInt(saveLevelKey, level_);
+    OnChangeLevelEvent(level_, 0, false);
+}
+
+void SlotPlayer::LoadLevelProgress() {
+    SetLevelProgress(saveData && prefs_ ? prefs_->GetFloat(saveLevelProgressKey, 0.0f) : 0.0f);
+}
+
+void SlotPlayer::LoadFreeSpins() {
+    SetFreeSpinsCount(defFreeSpins);
+}
+void SlotPlayer::LoadLineBet() {
+    SetLineBet(defLineBet);
+}
+void SlotPlayer::LoadAutoSpins() {
+    SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins));
+}
+void SlotPlayer::LoadMiniJackPot() {
+    SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart));
+}
+void SlotPlayer::LoadMaxiJackPot() {
+    SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart));
+}
+void SlotPlayer::LoadMegaJackPot() {
+    SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart));
+}
+
+// --- events ---
+
+void SlotPlayer::OnChangeLevelEvent(int level, int reward, bool useLevelRevard) {
+    RaiseEvent(ChangeLevelEvent, level, reward, useLevelRevard);
+}
+
+void SlotPlayer::OnChangeSelectedLinesEvent(int newLinesCount) {
+    RaiseEvent(ChangeSelectedLinesEvent, newLinesCount);
+}
+
+}  // namespace Zorvan

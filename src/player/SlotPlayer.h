@@ -1,0 +1,147 @@
+#pragma once
+// The player: coins, level and level progress, line bet, selected lines, free spins, the
+// auto-spin count and the three jackpot pools. Every change goes through a setter that
+// clamps the value, persists it when it changed (with saveData on) and then announces it.
+#include <string_view>
+#include <type_traits>
+
+#include "engine/GameSettings.h"
+#include "platform/Prefs.h"
+#include "player/ChangeEvent.h"
+
+namespace Zorvan {
+
+class SlotPlayer : public SlotPlayerSettings {
+public:
+    // The store keys, with the types kept under them.
+    static constexpr std::string_view saveCoinsKey = "zv_slot_coins";                   // int
+    static constexpr std::string_view saveFbCoinsKey = "zv_slot_fbcoins";               // int
+    static constexpr std::string_view saveLevelKey = "zv_slot_level";                   // int
+    static constexpr std::string_view saveLevelProgressKey = "zv_slot_level_progress";  // float
+    static constexpr std::string_view saveAutoSpinsKey = "zv_slot_autospins";           // int
+    static constexpr std::string_view saveMiniJackPotKey = "zv_slot_minijackpot";       // int
+    static constexpr std::string_view saveMaxiJackPotKey = "zv_slot_maxijackpot";       // int
+    static constexpr std::string_view saveMegaJackPotKey = "zv_slot_megajackpot";       // int
+
+    // `prefs`: the preference store (not owned); without one nothing is read or written.
+    explicit SlotPlayer(Goldrift::IPrefs* prefs = nullptr, const SlotPlayerSettings& settings = {});
+
+    // Takes new configuration values and applies their bounds.
+    void Configure(const SlotPlayerSettings& settings);
+    // Loads the persisted values (or the defaults) and announces them, in a fixed order.
+    void Start();
+
+    // Values.
+    int Coins() const { return coins_; }
+    int Level() const { return level_; }
+    float LevelProgress() const { return levelProgress_; }
+    int LineBet() const { return lineBet_; }
+    int SelectedLinesCount() const { return selectedLinesCount_; }
+    int FreeSpins() const { return freeSpins_; }
+    int AutoSpinCount() const { return autoSpinCount_; }
+    int MiniJackPot() const { return miniJackPot_; }
+    int MaxiJackPot() const { return maxiJackPot_; }
+    int MegaJackPot() const { return megaJackPot_; }
+
+    // Derived values.
+    int TotalBet() const;  // LineBet x SelectedLinesCount, kept within the int range
+    bool HasFreeSpin() const { return freeSpins_ > 0; }
+    bool AnyLineSelected() const { return selectedLinesCount_ > 0; }
+    bool HasMoneyForBet() const { return coins_ >= TotalBet(); }
+    int MinWin() const { return minWin; }
+    int MiniJackPotStart() const { return miniStart; }
+    int MaxiJackPotStart() const { return maxiStart; }
+    int MegaJackPotStart() const { return megaStart; }
+    bool AutoPlayFreeSpins() const { return autoPlayFreeSpins; }
+    bool SaveData() const { return saveData; }
+
+    // Setters: clamp, store, persist if changed, announce if changed.
+    void SetCoinsCount(int count);
+    void SetLevel(int count);
+    void SetLevelProgress(float count);  // 100 or more raises the level and restarts at 0
+    void SetFreeSpinsCount(int count);
+    void SetLineBet(int count);
+    void SetAutoSpinsCount(int count);
+    void SetMiniJackPotCount(int count);
+    void SetMaxiJackPotCount(int count);
+    void SetMegaJackPotCount(int count);
+
+    // Add the amount (which may be negative) through the matching setter; a sum beyond the
+    // int range stops at its end instead of wrapping around.
+    void AddCoins(int count);
+    void AddLevel(int count);
+    void AddLevelProgress(float count);
+    void AddFreeSpins(int count);
+    void AddLineBet(int count);
+    void AddAutoSpins(int count);
+    void AddMiniJackPot(int count);
+    void AddMaxiJackPot(int count);
+    void AddMegaJackPot(int count);
+
+    // Stores the count as given and announces it and the total bet, changed or not.
+    void SetSelectedLinesCount(int newSelectedLinesCount);
+    void SetMaxLineBet();
+    // Charges the total bet when the coins cover it.
+    bool ApplyBet();
+    // Uses one free spin when there is one.
+    bool ApllyFreeSpin();
+    void ResetPrevSession();
+    // Pays the social-network login bonus once per installation.
+    void AddFbCoins();
+    // Back to a new player's values.
+    void SetDefaultData();
+
+    // Loaders used by Start.
+    void LoadCoins();
+    void LoadLevel();
+    void LoadLevelProgress();
+    void LoadFreeSpins();
+    void LoadLineBet();
+    void LoadAutoSpins();
+    void LoadMiniJackPot();
+    void LoadMaxiJackPot();
+    void LoadMegaJackPot();
+
+    // Change events.
+    ChangeEvent<int> ChangeCoinsEvent;
+    ChangeEvent<float> ChangeLevelProgressEvent;
+    ChangeEvent<int, int, bool> ChangeLevelEvent;  // level, reward, useLevelRevard
+    ChangeEvent<int> ChangeFreeSpinsEvent;
+    ChangeEvent<int> ChangeAutoSpinsEvent;
+    ChangeEvent<int> ChangeTotalBetEvent;
+    ChangeEvent<int> ChangeLineBetEvent;
+    ChangeEvent<int> ChangeSelectedLinesEvent;
+    ChangeEvent<int> ChangeMiniJackPotEvent;
+    ChangeEvent<int> ChangeMaxiJackPotEvent;
+    ChangeEvent<int> ChangeMegaJackPotEvent;
+
+    // Invoke the listeners when there are any.
+    template <class... Args>
+    static void RaiseEvent(ChangeEvent<Args...>& listeners, std::type_identity_t<Args>... values) {
+        if (!listeners.Empty()) listeners.Invoke(values...);
+    }
+    void OnChangeLevelEvent(int level, int reward, bool useLevelRevard);
+    void OnChangeSelectedLinesEvent(int newLinesCount);
+
+private:
+    // Sets an int value kept under `key` the setter way: store, persist and announce when changed.
+    void SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event);
+    void SaveInt(std::string_view key, int value);
+    int SavedInt(std::string_view key, int def) const {
+        return saveData && prefs_ ? prefs_->GetInt(key, def) : def;
+    }
+
+    Goldrift::IPrefs* prefs_ = nullptr;
+    int coins_ = 0;
+    int level_ = 0;
+    float levelProgress_ = 0.0f;
+    int lineBet_ = 0;
+    int selectedLinesCount_ = 0;
+    int freeSpins_ = 0;
+    int autoSpinCount_ = 0;
+    int miniJackPot_ = 0;
+    int maxiJackPot_ = 0;
+    int megaJackPot_ = 0;
+};
+
+}  // namespace Zorvan
