@@ -13,7 +13,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "tween/SimpleTween.h"
 
 namespace Goldrift::Testing {
 
@@ -31,12 +30,9 @@ struct SceneFixture {
         renderer.Resize(w, h);
     }
 
-    // Frames of `dt` seconds; the tween host steps with them, as the game's loop does.
+    // Frames of `dt` seconds through the host (the tween host steps inside the engine).
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) {
-            host.Frame(dt);
-            if (auto* t = Zorvan::SimpleTween::Instance()) t->Update(dt);
-        }
+        for (int i = 0; i < n; ++i) host.Frame(dt);
     }
     void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(int(s / dt + 0.5f), dt); }
 
