@@ -15,8 +15,6 @@ namespace Zorvan {
 
 namespace {
 
-constexpr const char* kTweenHostName = "SimpleTween";
-
 // A fresh event list with the same hook name: the machine file's lists stay untouched, so a
 // scene built again from the same file does not pile up listeners.
 EventListPtr FreshList(const EventListPtr& list) {
@@ -36,22 +34,9 @@ void BindHooks(SlotController& controller, SlotEvents& events) {
 
 }  // namespace
 
-TweenHostStep& TweenHostStep::Ensure(Goldrift::Engine& engine) {
-    if (Goldrift::SceneObject* host = engine.Find(kTweenHostName))
-        if (auto* step = host->GetComponent<TweenHostStep>()) return *step;
-    Goldrift::SceneObject& host = engine.CreateObject(kTweenHostName);
-    engine.DontDestroyOnLoad(host);
-    SimpleTween::Create();
-    return host.AddComponent<TweenHostStep>();
-}
-
-void TweenHostStep::Update() {
-    if (SimpleTween* host = SimpleTween::Instance()) host->Step(engine().Clock().deltaTime);
-}
-
 MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine,
                                const SlotPlayerSettings& player, const MachineLayout& layout) {
-    TweenHostStep::Ensure(engine);
+    SimpleTween::Create(engine);
     if (!SlotPlayer::Instance()) {
         Goldrift::SceneObject& playerObject = engine.CreateObject("SlotPlayer");
         engine.DontDestroyOnLoad(playerObject);

@@ -16,15 +16,6 @@ namespace Zorvan {
 
 class SlotEvents;
 
-// Steps the tween host once per frame with the frame's delta time. Lives on the object
-// "SimpleTween", which survives scene changes.
-class TweenHostStep : public Goldrift::ComponentT<TweenHostStep> {
-public:
-    // The stepping object of `engine`, made on the first call.
-    static TweenHostStep& Ensure(Goldrift::Engine& engine);
-    void Update() override;
-};
-
 // World layout of a machine: where reels stand and how big their tiles are.
 struct MachineLayout {
     float reelSpacing = 3.6f;  // distance between neighbouring reel centres

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/SlotEvents.h"
+#include "engine/SpinRules.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "player/SlotPlayer.h"
@@ -51,7 +52,7 @@ void WinSymbolShow(W& w, WinShowType type, bool flashLine, LineCb lineWin, Done 
 
 SlotController::SlotController(const SlotController& other)
     : Goldrift::ComponentT<SlotController>(other),
-      SlotMachineDef(other),
+      SlotMachineReport(other),
       SlotControllerSettings(other),
       menuController(other.menuController),
       guiController(other.guiController),
@@ -101,15 +102,14 @@ void SlotController::Start() {
     if (Instance() != this) return;
     FindSceneParts();
 
-    std::vector<ReelData> reelsData;
-    reelsData.reserve(slotGroupsBeh.size());
+    reelsData.clear();
     for (SlotGroupBehavior* reel : slotGroupsBeh) {
         reelsData.emplace_back(reel->symbOrder);
         reel->CreateSlotCylinder(slotIcons, slotTilesCount, tileTemplate.Get());
     }
     BuildFullPayTable();
     winController = std::make_unique<WinController>(*this, FindLines());
-    rng = std::make_unique<RNG>(RNGType::PlatformRandom, std::move(reelsData), &engine().Random());
+    rng = std::make_unique<RNG>(RNGType::PlatformRandom, reelsData, &engine().Random());
     if (SlotPlayer* player = SPlayer()) player->SetFreeSpinsCount(player->defFreeSpins);
     SetInputActivity(true);
     started_ = true;
@@ -158,13 +158,10 @@ void SlotController::RunSlots() {
     WinLightCancel(*winController);
     winController->ResetLineWinning();
 
-    if (player->SelectedLinesCount() <= 0) {
-        ShowMessage(kSelectLineMessage);
-        if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
-        return;
-    }
-    if (player->FreeSpins() <= 0 && player->Coins() < player->TotalBet()) {
-        ShowMessage(kNoCreditMessage);
+    const SpinCharge charge =
+        ChooseCharge(player->SelectedLinesCount(), player->FreeSpins(), player->Coins(), player->TotalBet());
+    if (charge == SpinCharge::NoLines || charge == SpinCharge::NoCredit) {
+        ShowMessage(charge == SpinCharge::NoLines ? kSelectLineMessage : kNoCreditMessage);
         if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
         return;
     }
@@ -172,8 +169,7 @@ void SlotController::RunSlots() {
         if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
         return;
     }
-    // A free spin is always used before coins.
-    if (player->FreeSpins() > 0)
+    if (charge == SpinCharge::FreeSpin)
         player->ApllyFreeSpin();
     else
         player->ApplyBet();
@@ -233,16 +229,25 @@ void SlotController::SetTouchActivity(bool activity) {
     if (touchActivity) touchActivity(activity);
 }
 
-void SlotController::GrowJackPots() {
-    SlotPlayer& player = *SPlayer();
-    auto growth = [this](int start) {
-        if (jackPotIncType == JackPotIncType::Const) return jackPotIncValue;
-        return static_cast<int>(static_cast<float>(start) * static_cast<float>(jackPotIncValue) / 100.0f);
-    };
-    if (useMiniJacPot) player.AddMiniJackPot(growth(player.MiniJackPotStart()));
-    if (useMaxiJacPot) player.AddMaxiJackPot(growth(player.MaxiJackPotStart()));
-    if (useMegaJacPot) player.AddMegaJackPot(growth(player.MegaJackPotStart()));
+namespace {
+
+// The player's values the pay-out of a spin depends on, as they stand now.
+SpinPlayerValues PlayerValues(const SlotPlayer& player) {
+    SpinPlayerValues v;
+    v.lineBet = player.LineBet();
+    v.pools = {player.MiniJackPot(), player.MaxiJackPot(), player.MegaJackPot()};
+    v.poolStarts = {player.MiniJackPotStart(), player.MaxiJackPotStart(), player.MegaJackPotStart()};
+    v.minWin = player.MinWin();
+    return v;
 }
+
+void SetPools(SlotPlayer& player, const JackPotPools& pools) {
+    player.SetMiniJackPotCount(pools.mini);
+    player.SetMaxiJackPotCount(pools.maxi);
+    player.SetMegaJackPotCount(pools.mega);
+}
+
+}  // namespace
 
 Goldrift::Routine SlotController::SpinRoutine() {
     using Goldrift::WaitForSeconds;
@@ -276,12 +281,20 @@ Goldrift::Routine SlotController::SpinRoutine() {
     while (!reelsStopped_) co_await WaitForSeconds(0.2f);
 
     winController->SearchWinSymbols();
-    bool hasLineWin = false, hasScatterWin = false;
-    JackPotType jackPotType = JackPotType::None;
-    if (!winController->HasAnyWinn(hasLineWin, hasScatterWin, jackPotType)) {
-        GrowJackPots();
+    SpinWin win;
+    win.anyWin = winController->HasAnyWinn(win.lineWin, win.scatterWin, win.jackPot);
+    if (win.anyWin) {
+        win.coins = winController->GetWinCoins();
+        win.payMultiplier = winController->GetPayMultiplier();
+        win.freeSpins = winController->GetWinSpins();
+        win.winningLines = winController->GetWinLinesCount();
+    }
+    const SpinPayout pay = SettleSpin(win, PlayerValues(*player), *this);
+
+    if (!win.anyWin) {
+        SetPools(*player, pay.pools);
         if (ISlotSound* sound = SSound()) sound->SoundPlaySlotLoose(0.0f, false);
-        player->AddLevelProgress(loseSpinLevelProgress);
+        player->AddLevelProgress(pay.levelProgress);
         playFreeSpins = player->AutoPlayFreeSpins() && player->FreeSpins() > 0;
         slotsRunned = false;
         SetInputActivity(true);
@@ -290,91 +303,58 @@ Goldrift::Routine SlotController::SpinRoutine() {
     }
 
     WinEffectsShow(*winController, winLineFlashing == WinLineFlashing::All, winSymbolParticles);
-    int jackPotCoins = 0;
     while (!noPopUp()) co_await WaitForSeconds(0.1f);
 
-    // The jackpot pool of the tier won; an empty pool pays nothing and shows nothing.
-    int pool = 0;
-    switch (jackPotType) {
-        case JackPotType::Mini: pool = player->MiniJackPot(); break;
-        case JackPotType::Maxi: pool = player->MaxiJackPot(); break;
-        case JackPotType::Mega: pool = player->MegaJackPot(); break;
-        case JackPotType::None: break;
-    }
-    if (pool > 0) {
-        jackPotCoins = pool;
-        ISlotSound* sound = SSound();
-        float wait = 0.0f;
-        switch (jackPotType) {
-            case JackPotType::Mini:
-                Goldrift::Log::Write(fmt::format("JP mini: {}", jackPotCoins));
-                player->AddCoins(jackPotCoins);
-                player->SetMiniJackPotCount(0);
-                if (sound) sound->SoundPlayMiniJackPot(0.3f);
-                wait = 1.5f;
-                break;
-            case JackPotType::Maxi:
-                Goldrift::Log::Write(fmt::format("JP maxi: {}", jackPotCoins));
-                player->AddCoins(jackPotCoins);
-                player->SetMaxiJackPotCount(0);
-                if (sound) sound->SoundPlayMaxiJackPot(0.3f);
-                wait = 2.0f;
-                break;
-            case JackPotType::Mega:
-                Goldrift::Log::Write(fmt::format("JP mega: {}", jackPotCoins));
-                player->AddCoins(jackPotCoins);
-                player->SetMegaJackPotCount(0);
-                if (sound) sound->SoundPlayMegaJackPot(0.3f);
-                wait = 3.0f;
-                break;
-            case JackPotType::None: break;
+    if (pay.jackPotPaid != JackPotType::None) {
+        struct Tier {
+            const char* log;
+            float wait;
+        };
+        const Tier tier = pay.jackPotPaid == JackPotType::Mini   ? Tier{"JP mini: ", 1.5f}
+                          : pay.jackPotPaid == JackPotType::Maxi ? Tier{"JP maxi: ", 2.0f}
+                                                                 : Tier{"JP mega: ", 3.0f};
+        Goldrift::Log::Write(tier.log + std::to_string(pay.jackPotCoins));
+        player->AddCoins(pay.jackPotCoins);
+        JackPotPools emptied = PlayerValues(*player).pools;
+        emptied[pay.jackPotPaid] = 0;
+        SetPools(*player, emptied);
+        if (ISlotSound* sound = SSound()) {
+            if (pay.jackPotPaid == JackPotType::Mini) sound->SoundPlayMiniJackPot(0.3f);
+            if (pay.jackPotPaid == JackPotType::Maxi) sound->SoundPlayMaxiJackPot(0.3f);
+            if (pay.jackPotPaid == JackPotType::Mega) sound->SoundPlayMegaJackPot(0.3f);
         }
-        if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(jackPotCoins);
-        const std::string amount = std::to_string(jackPotCoins);
-        if (player->FreeSpins() > 0 || auto_) {
-            if (ISlotGui* gui = SGUI()) gui->ShowMessageJackpot(5.0f, amount, jackPotType, nullptr);
-            co_await WaitForSeconds(5.0f);
-        } else {
-            if (ISlotGui* gui = SGUI()) gui->ShowMessageJackpot(0.0f, amount, jackPotType, nullptr);
-            co_await WaitForSeconds(wait);
-        }
+        if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.jackPotCoins);
+        // During free spins or auto-play the banner closes by itself.
+        const bool unattended = player->FreeSpins() > 0 || auto_;
+        if (ISlotGui* gui = SGUI())
+            gui->ShowMessageJackpot(unattended ? 5.0f : 0.0f, std::to_string(pay.jackPotCoins), pay.jackPotPaid,
+                                    nullptr);
+        co_await WaitForSeconds(unattended ? 5.0f : tier.wait);
     }
 
-    // The multiplier applies to the sum of the wins; the jackpot is never multiplied.
-    int64_t coins = static_cast<int64_t>(winController->GetWinCoins()) * winController->GetPayMultiplier();
-    if (useLineBetMultiplier) coins *= player->LineBet();
-    const int winCoins = static_cast<int>(std::clamp<int64_t>(coins, 0, INT32_MAX));
-    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(winCoins + jackPotCoins);
-    player->AddCoins(winCoins);
-
-    if (winCoins > 0) {
-        if (winCoins >= player->MinWin()) {
-            if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
-            while (!noPopUp()) co_await WaitForSeconds(0.1f);
-            if (ISlotGui* gui = SGUI()) gui->ShowMessageBigWin("", std::to_string(winCoins), nullptr);
-        } else if (ISlotSound* sound = SSound()) {
-            sound->SoundPlayWinCoins(0.0f);
-        }
+    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.Coins());
+    player->AddCoins(pay.winCoins);
+    if (pay.bigWin) {
+        if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
+        while (!noPopUp()) co_await WaitForSeconds(0.1f);
+        if (ISlotGui* gui = SGUI()) gui->ShowMessageBigWin("", std::to_string(pay.winCoins), nullptr);
+    } else if (pay.winCoins > 0) {
+        if (ISlotSound* sound = SSound()) sound->SoundPlayWinCoins(0.0f);
     }
 
-    int64_t spins = winController->GetWinSpins();
-    if (useLineBetFreeSpinMultiplier) spins *= player->LineBet();
-    const int freeSpinsWon = static_cast<int>(std::clamp<int64_t>(spins, 0, INT32_MAX));
-    const int winningLines = winController->GetWinLinesCount();
-    if (freeSpinsWon > 0) {
-        if (ISlotSound* sound = SSound()) sound->SoundPlayWinFreeSpin(winCoins > 0 || jackPotCoins > 0 ? 1.5f : 0.0f);
-        player->AddFreeSpins(freeSpinsWon);
+    if (pay.freeSpinsWon > 0) {
+        if (ISlotSound* sound = SSound())
+            sound->SoundPlayWinFreeSpin(pay.winCoins > 0 || pay.jackPotCoins > 0 ? 1.5f : 0.0f);
+        player->AddFreeSpins(pay.freeSpinsWon);
     }
     playFreeSpins = player->AutoPlayFreeSpins() && player->FreeSpins() > 0;
-    GrowJackPots();
+    SetPools(*player, pay.pools);
 
     if (winController->scatterWin && winController->scatterWin->WinEvent())
         winController->scatterWin->WinEvent()->Invoke();
 
     while (!noPopUp()) co_await WaitForSeconds(0.1f);
-    float progress = winSpinLevelProgress * static_cast<float>(winningLines);
-    if (useLineBetProgressMultiplier) progress *= static_cast<float>(player->LineBet());
-    player->AddLevelProgress(progress);
+    player->AddLevelProgress(pay.levelProgress);
     winController->StartLineEvents();
 
     while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) co_await WaitForSeconds(0.1f);
@@ -384,8 +364,8 @@ Goldrift::Routine SlotController::SpinRoutine() {
     showComplete_ = false;
     WinSymbolShow(
         *winController, winShowType, winLineFlashing == WinLineFlashing::Sequenced,
-        [](const WinData* win) {
-            if (win) Goldrift::Log::Write("lineWin : " + win->ToString());
+        [](const WinData* shown) {
+            if (shown) Goldrift::Log::Write("lineWin : " + shown->ToString());
         },
         [self] {
             if (SlotController* c = self.Get()) c->showComplete_ = true;

@@ -5,7 +5,10 @@
 // the bet, and runs the spin routine, which turns the reels to the random stops, evaluates
 // the window, pays jackpot, line and scatter wins, adds free spins, grows the jackpot pools,
 // feeds the level progress, shows the win and chains the next spin when auto-play or free
-// spins call for it. All player values change through SlotPlayer.
+// spins call for it. All player values change through SlotPlayer; the money rules of a
+// spin are those of SpinRules, which the simulator shares. The payout report's operations
+// (GetIconNames, CreatePropabilityTable, CreatePayTable, SetRow) come with the base
+// SlotMachineReport, over the reels' own strips.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "engine/LineBehavior.h"
 #include "engine/MachineDef.h"
+#include "engine/PayoutReport.h"
 #include "engine/RNG.h"
 #include "engine/Settings.h"
 #include "engine/SlotGroupBehavior.h"
@@ -28,7 +32,7 @@ namespace Zorvan {
 class SlotPlayer;
 
 class SlotController : public Goldrift::ComponentT<SlotController>,
-                       public SlotMachineDef,
+                       public SlotMachineReport,
                        public SlotControllerSettings {
 public:
     SlotController() = default;
@@ -90,7 +94,6 @@ public:
 
 private:
     Goldrift::Routine SpinRoutine();
-    void GrowJackPots();
     void ShowMessage(const char* message);
     void FindSceneParts();
     void SetTouchActivity(bool activity);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292f;
 
-TweenOwner OwnerOf(const Goldrift::SceneObject& object) { return TweenOwner{&object}; }
+TweenOwner OwnerOf(Goldrift::SceneObject& object) { return TweenOwner(object); }
 
 }  // namespace
 
