@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
 namespace Zorvan {
 
 using STO = SimpleTween::SimpleTweenObject;
@@ -75,16 +78,16 @@ void STO::Restart() {
     isFree = isCanceled = onComplete = false;
 }
 
-void STO::Rebuild(TweenOwner gO, float start, float end, float time) {
+void STO::Rebuild(const TweenOwner& gO, float start, float end, float time) {
     Rebuild(gO, startPosition, endPosition, time, STT::FloatTween);
     startValue = currValue = start;
     endValue = end;
     dValue = end - start;
 }
 
-void STO::Rebuild(TweenOwner gO, glm::vec3 start, glm::vec3 end, float time, STT kind) {
-    gameObject = gO;
-    bound_ = static_cast<bool>(gO);
+void STO::Rebuild(const TweenOwner& gO, glm::vec3 start, glm::vec3 end, float time, STT kind) {
+    gameObject = gO.handle;
+    bound_ = gO.Named();
     tweenTime = time;
     startPosition = currPosition = start;
     endPosition = end;
@@ -100,7 +103,7 @@ void STO::Rebuild(TweenOwner gO, glm::vec3 start, glm::vec3 end, float time, STT
     isCanceled = onComplete = timeLeft = false;
 }
 
-bool STO::OwnerGone() const { return bound_ && !OwnerAlive(gameObject); }
+bool STO::OwnerGone() const { return bound_ && !gameObject; }
 
 void STO::Deliver() {
     if (stt == STT::FloatTween) {
@@ -112,7 +115,9 @@ void STO::Deliver() {
                             : startPosition + glm::vec3(EaseFunc(currTime, dPosition.x, tweenTime),
                                                         EaseFunc(currTime, dPosition.y, tweenTime),
                                                         EaseFunc(currTime, dPosition.z, tweenTime));
-    if (stt == STT::Vector3TweenMove) SetOwnerWorldPosition(gameObject, currPosition);
+    if (stt == STT::Vector3TweenMove) {
+        if (Goldrift::SceneObject* o = gameObject.Get()) o->transform().SetPosition(currPosition);
+    }
     CallSlot(UpdateCallBackV3, currPosition);
 }
 
@@ -196,13 +201,31 @@ SimpleTween::~SimpleTween() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-void SimpleTween::Create() {
-    if (instance_) return;
-    standalone_ = std::make_unique<SimpleTween>();
+void SimpleTween::Create(Goldrift::Engine& engine) {
+    if (instance_ && instance_ != standalone_.get()) return;
+    Goldrift::SceneObject& object = engine.CreateObject("SimpleTween");
+    engine.DontDestroyOnLoad(object);
+    SimpleTween& host = object.AddComponent<SimpleTween>();
+    if (standalone_) {
+        host.tweenObjects = std::move(standalone_->tweenObjects);
+        standalone_.reset();
+        instance_ = &host;
+    }
 }
 
-STO& SimpleTween::Acquire() {
-    Create();
+void SimpleTween::Update() { Step(engine().Clock().deltaTime); }
+
+std::unique_ptr<Goldrift::Component> SimpleTween::Clone() const { return std::make_unique<SimpleTween>(); }
+
+STO& SimpleTween::Acquire(const TweenOwner& gO) {
+    if (!instance_ || instance_ == standalone_.get()) {
+        if (Goldrift::SceneObject* o = gO.handle.Get()) {
+            Create(o->engine());
+        } else if (!instance_) {
+            Goldrift::Log::Write("SimpleTween: no engine yet; tweens wait until SimpleTween::Create(engine)");
+            standalone_ = std::make_unique<SimpleTween>();
+        }
+    }
     auto& list = instance_->tweenObjects;
     for (auto& o : list) {
         if (o && o->isFree) return *o;
@@ -211,27 +234,27 @@ STO& SimpleTween::Acquire() {
 }
 
 STO& SimpleTween::Value(TweenOwner gO, float start, float end, float time) {
-    STO& t = Acquire();
+    STO& t = Acquire(gO);
     t.Rebuild(gO, start, end, time);
     return t;
 }
 
 STO& SimpleTween::Value(TweenOwner gO, glm::vec3 startPosition, glm::vec3 endPosition, float time) {
-    STO& t = Acquire();
+    STO& t = Acquire(gO);
     t.Rebuild(gO, startPosition, endPosition, time, SimpleTweenObject::STT::Vector3Tween);
     return t;
 }
 
 STO& SimpleTween::Move(TweenOwner gO, glm::vec3 startPosition, glm::vec3 endPosition, float time) {
-    STO& t = Acquire();
+    STO& t = Acquire(gO);
     t.Rebuild(gO, startPosition, endPosition, time, SimpleTweenObject::STT::Vector3TweenMove);
     return t;
 }
 
 template <class Fn> void SimpleTween::ForEachOwnedBy(const TweenOwner& gO, Fn&& fn) {
-    if (!instance_ || !gO || !OwnerAlive(gO)) return;
+    if (!instance_ || !gO.handle) return; // no object, or one already destroyed
     for (auto& o : instance_->tweenObjects) {
-        if (o && o->gameObject == gO) fn(*o);
+        if (o && o->gameObject == gO.handle) fn(*o);
     }
 }
 

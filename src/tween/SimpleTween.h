@@ -1,12 +1,14 @@
 #pragma once
 // The tween engine: one host steps every running tween once per frame. A tween animates a
 // float or a vector from a start to an end value over a time along one of 31 easing curves
-// and reports each new value to a callback. Tween objects are pooled by the host.
+// and reports each new value to a callback. Tween objects are pooled by the host, a
+// component on the scene object "SimpleTween" that survives scene changes.
 #include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "platform/Component.h"
 #include "tween/SmallFunction.h"
 #include "tween/TweenOwner.h"
 
@@ -47,7 +49,7 @@ enum class EaseAnim : int {
     EaseInOutBounce,
 };
 
-class SimpleTween {
+class SimpleTween final : public Goldrift::Component {
 public:
     static constexpr float PI = 3.14159274f;
     static constexpr float PId2 = PI * 0.5f;
@@ -70,7 +72,7 @@ public:
         // Last id handed out; ids run 1, 2, 3 ... from the host's creation.
         static inline int lastID = 0;
 
-        TweenOwner gameObject;
+        Goldrift::ObjectHandle gameObject;
         int id = 0;
         EaseAnim easeAnim = EaseAnim::EaseLinear;
         bool isFree = false;
@@ -133,8 +135,8 @@ public:
 
         // Host only: back to the start of a cycle; set up for a new use; one frame's step.
         void Restart();
-        void Rebuild(TweenOwner gO, float start, float end, float time);
-        void Rebuild(TweenOwner gO, glm::vec3 start, glm::vec3 end, float time, STT kind);
+        void Rebuild(const TweenOwner& gO, float start, float end, float time);
+        void Rebuild(const TweenOwner& gO, glm::vec3 start, glm::vec3 end, float time, STT kind);
         void Update(float deltaTime);
 
         // The curve for `ease` (EaseLinear for values outside the enumeration).
@@ -181,20 +183,23 @@ public:
         void Deliver();
         void RunComplete();
         void MarkCancel(bool OnComplete, CancelCondition condition);
-        // The owner was given at the start and has since been destroyed.
+        // The tween was started for an object that has since been destroyed.
         bool OwnerGone() const;
         bool bound_ = false;
     };
 
+    // The first host made becomes the instance. The game makes it with Create; a host
+    // constructed on its own (benchmarks) is stepped by hand with Step.
     SimpleTween();
-    ~SimpleTween();
+    ~SimpleTween() override;
     SimpleTween(const SimpleTween&) = delete;
     SimpleTween& operator=(const SimpleTween&) = delete;
 
-    // The host, or null before the first Create.
+    // The host, or null before the first tween.
     static SimpleTween* Instance() { return instance_; }
-    // Makes the host when there is none yet (Value and Move call it).
-    static void Create();
+    // Makes the host on `engine` when there is none yet. Value and Move call it with the
+    // engine of the object they are given; boot code may call it to make the host early.
+    static void Create(Goldrift::Engine& engine);
 
     // Starts a float tween; gO (may be empty) is the object it belongs to.
     static SimpleTweenObject& Value(TweenOwner gO, float start, float end, float time);
@@ -216,18 +221,23 @@ public:
 
     // One frame: steps every tween by deltaTime and trims one free object above 50.
     void Step(float deltaTime);
+    // The engine's per-frame call: Step with the frame's scaled delta time.
+    void Update() override;
+    // Copies of the host hold no tweens; there is only ever one instance.
+    std::unique_ptr<Goldrift::Component> Clone() const override;
 
     // Pool inspection for tools and tests.
     size_t PoolSize() const { return tweenObjects.size(); }
     size_t RunningCount() const;
 
 private:
-    static SimpleTweenObject& Acquire();
+    static SimpleTweenObject& Acquire(const TweenOwner& gO);
     template <class Fn> static void ForEachOwnedBy(const TweenOwner& gO, Fn&& fn);
     template <class Fn> static void ForId(int id, Fn&& fn);
 
     static inline SimpleTween* instance_ = nullptr;
-    static inline std::unique_ptr<SimpleTween> standalone_; // host made without a scene
+    // Tweens started before any engine could be found wait here; Create moves them over.
+    static inline std::unique_ptr<SimpleTween> standalone_;
 
     std::vector<std::unique_ptr<SimpleTweenObject>> tweenObjects;
     size_t length = 0;

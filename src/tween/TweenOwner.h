@@ -1,12 +1,22 @@
 #pragma once
-// The scene object a tween belongs to (stand-in until the scene model is merged).
-#include <glm/vec3.hpp>
+// The scene object a tween belongs to, as a weak handle: an object handle, an object
+// pointer or reference, or nothing ({} or nullptr).
+#include "platform/Handle.h"
+#include "platform/SceneObject.h"
+
 namespace Zorvan {
+
 struct TweenOwner {
-    const void* key = nullptr;
-    explicit operator bool() const { return key != nullptr; }
-    bool operator==(const TweenOwner&) const = default;
+    TweenOwner() = default;
+    TweenOwner(std::nullptr_t) {}
+    TweenOwner(Goldrift::ObjectHandle h) : handle(h) {}
+    TweenOwner(Goldrift::SceneObject* object) : handle(object) {}
+    TweenOwner(Goldrift::SceneObject& object) : handle(&object) {}
+
+    // True when an object was named, whether or not it still exists.
+    bool Named() const { return !(handle == Goldrift::ObjectHandle{}); }
+
+    Goldrift::ObjectHandle handle;
 };
-inline bool OwnerAlive(const TweenOwner& o) { return static_cast<bool>(o); }
-inline void SetOwnerWorldPosition(const TweenOwner&, glm::vec3) {}
+
 } // namespace Zorvan

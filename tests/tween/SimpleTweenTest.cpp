@@ -1,9 +1,12 @@
-// The tween host stepped with a fixed frame time.
+// The tween host on the headless engine, stepped with a fixed frame time.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "tween/SimpleTween.h"
 
 using namespace Zorvan;
@@ -13,15 +16,18 @@ namespace {
 
 class TweenHost : public ::testing::Test {
 protected:
-    void Step(int frames = 1, float dt = 0.25f) {
-        for (int i = 0; i < frames; ++i) host.Step(dt);
+    TweenHost() {
+        SimpleTween::Create(engine); // a fresh host: ids start again at 1
+        host = SimpleTween::Instance();
     }
-    SimpleTween host; // a fresh host: ids start again at 1
+    void Step(int frames = 1, float dt = 0.25f) { engine.RunFrames(frames, dt); }
+
+    Goldrift::HeadlessEngine engine;
+    SimpleTween* host = nullptr;
     std::vector<std::string> events;
 };
 
 TEST_F(TweenHost, FirstValueIsOneFrameInAndTheLastIsExactlyTheEndFollowedByCompletion) {
-    ASSERT_EQ(SimpleTween::Instance(), &host);
     std::vector<float> values;
     SimpleTween::Value({}, 2.0f, 4.0f, 1.0f)
         .SetOnUpdate([&](float v) {
@@ -35,7 +41,7 @@ TEST_F(TweenHost, FirstValueIsOneFrameInAndTheLastIsExactlyTheEndFollowedByCompl
     Step();
     EXPECT_EQ(values.back(), 4.0f);
     EXPECT_EQ(events, (std::vector<std::string>{"update", "update", "update", "update", "complete"}));
-    EXPECT_EQ(host.RunningCount(), 0u);
+    EXPECT_EQ(host->RunningCount(), 0u);
     Step(3);
     EXPECT_EQ(values.size(), 4u);
 }
@@ -102,7 +108,7 @@ TEST_F(TweenHost, CycledTweenCompletesEveryCycleUntilCancelled) {
     Step(3);
     EXPECT_EQ(values.size(), 6u);
     EXPECT_EQ(cycles, 3);
-    EXPECT_EQ(host.RunningCount(), 0u);
+    EXPECT_EQ(host->RunningCount(), 0u);
 }
 
 TEST_F(TweenHost, CancelWithCompletionCompletesOnceAtTheNextStepWithoutAnotherUpdate) {
@@ -135,7 +141,7 @@ TEST_F(TweenHost, CancelDuringTheStartDelayNeverCompletes) {
     SimpleTween::Cancel(id, true);
     Step(10);
     EXPECT_EQ(done, 0);
-    EXPECT_EQ(host.RunningCount(), 0u);
+    EXPECT_EQ(host->RunningCount(), 0u);
 }
 
 TEST_F(TweenHost, CancelConditionsChangeOnlyTheStoredValue) {
@@ -190,7 +196,7 @@ TEST_F(TweenHost, AReusedObjectNeverFiresTheCallbacksOfItsCancelledPreviousUse) 
     EXPECT_EQ(oldUpdates, 1);
     EXPECT_EQ(oldDone, 0);
     EXPECT_EQ(newDone, 1);
-    EXPECT_EQ(host.PoolSize(), 1u);
+    EXPECT_EQ(host->PoolSize(), 1u);
 }
 
 TEST_F(TweenHost, ATweenStartedFromACancelledTweensCompletionRunsToTheEnd) {
@@ -238,17 +244,17 @@ TEST_F(TweenHost, CallbacksMayReplaceThemselvesWhileTheyRun) {
 
 TEST_F(TweenHost, PoolIsTrimmedByOnePerFrameDownToFifty) {
     for (int i = 0; i < 60; ++i) SimpleTween::Value({}, 0.0f, 1.0f, 0.25f);
-    EXPECT_EQ(host.PoolSize(), 60u);
+    EXPECT_EQ(host->PoolSize(), 60u);
     Step(); // all finish in this step; one of them is trimmed
-    EXPECT_EQ(host.PoolSize(), 59u);
+    EXPECT_EQ(host->PoolSize(), 59u);
     Step(8);
-    EXPECT_EQ(host.PoolSize(), 51u);
+    EXPECT_EQ(host->PoolSize(), 51u);
     Step(5);
-    EXPECT_EQ(host.PoolSize(), 50u);
+    EXPECT_EQ(host->PoolSize(), 50u);
     // Free objects are reused first, in list order.
     auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 1.0f);
-    EXPECT_EQ(host.PoolSize(), 50u);
-    EXPECT_EQ(host.RunningCount(), 1u);
+    EXPECT_EQ(host->PoolSize(), 50u);
+    EXPECT_EQ(host->RunningCount(), 1u);
     EXPECT_FALSE(t.IsFree());
 }
 
@@ -256,7 +262,7 @@ TEST_F(TweenHost, RemoveTakesATweenOutAtOnceEvenFromItsOwnCallback) {
     int updates = 0, done = 0;
     int a = SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++updates; }).ID();
     SimpleTween::Remove(a);
-    EXPECT_EQ(host.PoolSize(), 0u);
+    EXPECT_EQ(host->PoolSize(), 0u);
 
     int self = 0;
     self = SimpleTween::Value({}, 0.0f, 1.0f, 0.25f)
@@ -270,23 +276,119 @@ TEST_F(TweenHost, RemoveTakesATweenOutAtOnceEvenFromItsOwnCallback) {
     Step();
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(done, 2);
-    EXPECT_EQ(host.PoolSize(), 1u);
+    EXPECT_EQ(host->PoolSize(), 1u);
     SimpleTween::Remove(12345); // unknown ids change nothing
-    EXPECT_EQ(host.PoolSize(), 1u);
+    EXPECT_EQ(host->PoolSize(), 1u);
 }
 
 TEST_F(TweenHost, CancelByObjectHitsEveryTweenOfThatObjectOnly) {
     int mine = 0, other = 0;
-    int objA = 0, objB = 0;
-    TweenOwner a{&objA}, b{&objB};
+    auto& a = engine.CreateObject("a");
+    auto& b = engine.CreateObject("b");
     SimpleTween::Value(a, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++mine; });
-    SimpleTween::Value(a, glm::vec3(0), glm::vec3(1), 1.0f).SetOnUpdate([&](glm::vec3) { ++mine; });
-    SimpleTween::Value(b, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++other; });
+    SimpleTween::Value(a.Handle(), glm::vec3(0), glm::vec3(1), 1.0f).SetOnUpdate([&](glm::vec3) { ++mine; });
+    SimpleTween::Value(&b, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++other; });
     SimpleTween::Cancel(a, false);
-    SimpleTween::Cancel(TweenOwner{}, false); // no object: nothing
+    SimpleTween::Cancel(nullptr, false); // no object: nothing
     Step(4);
     EXPECT_EQ(mine, 0);
     EXPECT_EQ(other, 4);
+}
+
+TEST_F(TweenHost, MoveSetsTheWorldPositionBeforeEachUpdate) {
+    auto& parent = engine.CreateObject("parent");
+    parent.transform().SetLocalPosition({10, 0, 0});
+    auto& obj = engine.CreateObject("obj", &parent);
+    std::vector<glm::vec3> seen;
+    SimpleTween::Move(obj, glm::vec3(0, 0, 0), glm::vec3(4, 8, 0), 1.0f).SetOnUpdate([&](glm::vec3 v) {
+        EXPECT_EQ(obj.transform().Position(), v);
+        seen.push_back(v);
+    });
+    Step(2);
+    EXPECT_EQ(seen, (std::vector<glm::vec3>{{1, 2, 0}, {2, 4, 0}}));
+    EXPECT_EQ(obj.transform().localPosition(), glm::vec3(-8, 4, 0)); // world (2, 4) under (10, 0)
+}
+
+TEST_F(TweenHost, ATweenWhoseObjectIsDestroyedStopsWithoutAnotherCallback) {
+    auto& later = engine.CreateObject("destroyed at the end of a frame");
+    auto& now = engine.CreateObject("destroyed by its own update");
+    int laterUpdates = 0, nowUpdates = 0, completions = 0;
+    SimpleTween::Move(later, glm::vec3(0), glm::vec3(1), 1.0f)
+        .SetOnUpdate([&](glm::vec3) { ++laterUpdates; })
+        .AddCompleteCallBack([&] { ++completions; });
+    SimpleTween::Value(now, 0.0f, 1.0f, 0.25f)
+        .SetOnUpdate([&](float) {
+            ++nowUpdates;
+            engine.DestroyImmediate(now);
+        })
+        .AddCompleteCallBack([&] { ++completions; });
+    Step();
+    Goldrift::ObjectHandle laterHandle = later.Handle();
+    engine.Destroy(later);
+    Step(); // still there during this frame
+    SimpleTween::Cancel(laterHandle, true); // gone: matches nothing
+    Step(4);
+    EXPECT_EQ(laterUpdates, 2);
+    EXPECT_EQ(nowUpdates, 1);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(host->RunningCount(), 0u);
+}
+
+TEST_F(TweenHost, StepsWithTheScaledFrameTime) {
+    std::vector<float> values;
+    SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float v) { values.push_back(v); });
+    engine.Clock().timeScale = 0.5f;
+    Step(2);
+    EXPECT_EQ(values, (std::vector<float>{0.125f, 0.25f}));
+}
+
+TEST_F(TweenHost, HostSurvivesSceneChangesWhileTheSceneTweensStop) {
+    int sceneUpdates = 0, freeUpdates = 0;
+    engine.Scenes().RegisterScene(0, "first", [&](Goldrift::Engine& e) {
+        auto& o = e.CreateObject("reel");
+        SimpleTween::Value(o, 0.0f, 1.0f, 10.0f).SetOnUpdate([&](float) { ++sceneUpdates; });
+    });
+    engine.Scenes().RegisterScene(1, "second", [](Goldrift::Engine&) {});
+    engine.Scenes().LoadScene(0);
+    SimpleTween::Value({}, 0.0f, 1.0f, 10.0f).SetOnUpdate([&](float) { ++freeUpdates; });
+    Step();
+    engine.Scenes().LoadScene(1);
+    Step(2);
+    EXPECT_EQ(SimpleTween::Instance(), host);
+    EXPECT_NE(engine.Find("SimpleTween"), nullptr);
+    EXPECT_EQ(sceneUpdates, 1);
+    EXPECT_EQ(freeUpdates, 3);
+}
+
+TEST(TweenHostLifetime, TheHostIsMadeOnFirstUseOnTheObjectsEngineAndGoesWithIt) {
+    {
+        Goldrift::HeadlessEngine engine;
+        auto& obj = engine.CreateObject("obj");
+        ASSERT_EQ(SimpleTween::Instance(), nullptr);
+        float last = -1;
+        EXPECT_EQ(SimpleTween::Value(obj, 0.0f, 2.0f, 0.5f).SetOnUpdate([&](float v) { last = v; }).ID(), 1);
+        ASSERT_NE(SimpleTween::Instance(), nullptr);
+        Goldrift::SceneObject* hostObject = engine.Find("SimpleTween");
+        ASSERT_NE(hostObject, nullptr);
+        EXPECT_EQ(hostObject->GetComponent<SimpleTween>(), SimpleTween::Instance());
+        SimpleTween::Create(engine); // only ever one
+        engine.RunFrames(2, 0.25f);
+        EXPECT_EQ(last, 2.0f);
+    }
+    EXPECT_EQ(SimpleTween::Instance(), nullptr);
+}
+
+TEST(TweenHostLifetime, TweensStartedBeforeAnyEngineRunOnceTheHostIsCreated) {
+    Goldrift::Log::SetEcho(false);
+    Goldrift::Log::Capture log;
+    float last = -1;
+    SimpleTween::Value({}, 0.0f, 1.0f, 0.5f).SetOnUpdate([&](float v) { last = v; });
+    Goldrift::Log::SetEcho(true);
+    EXPECT_TRUE(log.HasPart("no engine yet"));
+    Goldrift::HeadlessEngine engine;
+    SimpleTween::Create(engine);
+    engine.RunFrames(2, 0.25f);
+    EXPECT_EQ(last, 1.0f);
 }
 
 TEST(TweenHostLifetime, CancelBeforeAnyHostExistsDoesNothing) {

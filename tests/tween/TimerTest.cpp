@@ -2,15 +2,14 @@
 // forward) and game-time countdowns.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include "platform/Log.h"
+#include "support/TestStore.h"
 #include "tween/GlobalTimer.h"
 
 using namespace Zorvan;
@@ -34,25 +33,13 @@ std::ostream& operator<<(std::ostream& os, const Dhms& v) {
 
 class GlobalTimerTest : public ::testing::Test {
 protected:
-    GlobalTimerTest() {
-        Goldrift::Log::SetEcho(false);
-        dir = std::filesystem::temp_directory_path() /
-              ("goldrift-timer-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        store = Goldrift::OpenSqlitePrefs((dir / "store->db").string());
-    }
-    ~GlobalTimerTest() override {
-        store.reset();
-        std::filesystem::remove_all(dir);
-        Goldrift::Log::SetEcho(true);
-    }
+    GlobalTimerTest() { Goldrift::Log::SetEcho(false); }
+    ~GlobalTimerTest() override { Goldrift::Log::SetEcho(true); }
 
     // The game is closed and started again: the store file is reopened.
     void Reopen() {
         store.reset();
-        store = Goldrift::OpenSqlitePrefs((dir / "store->db").string());
+        store = Goldrift::OpenSqlitePrefs(dir.File("prefs.db"));
     }
 
     // A new timer on the store, recording what it reports.
@@ -66,8 +53,8 @@ protected:
         return t;
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<Goldrift::IPrefs> store;
+    testsupport::TempDir dir;
+    std::unique_ptr<Goldrift::IPrefs> store = Goldrift::OpenSqlitePrefs(dir.File("prefs.db"));
     ManualWallClock clock{At(12, 17, 10, 0, 0)};
     std::vector<std::string> events;
     Dhms rest;

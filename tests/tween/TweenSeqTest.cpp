@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "tween/SimpleTween.h"
 #include "tween/TweenSeq.h"
 
@@ -141,7 +143,8 @@ TEST(TweenSeq, CycleRepeatsWithACompletionPerPassUntilBroken) {
 }
 
 TEST(TweenSeq, KeepsRunningAfterItsOwnerDropsIt) {
-    SimpleTween host;
+    Goldrift::HeadlessEngine engine;
+    SimpleTween::Create(engine);
     Log log;
     {
         TweenSeq seq;
@@ -157,7 +160,7 @@ TEST(TweenSeq, KeepsRunningAfterItsOwnerDropsIt) {
         seq.OnComplete([&] { log.push_back("done"); });
         seq.Start();
     }
-    for (int i = 0; i < 4; ++i) host.Step(0.25f);
+    engine.RunFrames(4, 0.25f);
     EXPECT_EQ(log, (Log{"first", "second", "done"}));
 }
 
@@ -195,7 +198,8 @@ TEST(ParallelTween, ImmediateStepsCompleteInsideStart) {
 }
 
 TEST(ParallelTween, ReelsOfDifferentLengthsStopBeforeTheGroupContinues) {
-    SimpleTween host;
+    Goldrift::HeadlessEngine engine;
+    SimpleTween::Create(engine);
     Log log;
     ParallelTween par;
     for (float t : {0.75f, 0.25f, 0.5f}) {
@@ -207,7 +211,7 @@ TEST(ParallelTween, ReelsOfDifferentLengthsStopBeforeTheGroupContinues) {
         });
     }
     par.Start([&] { log.push_back("all stopped"); });
-    for (int i = 0; i < 5; ++i) host.Step(0.25f);
+    engine.RunFrames(5, 0.25f);
     EXPECT_EQ(log, (Log{"25", "50", "75", "all stopped"}));
 }
 
