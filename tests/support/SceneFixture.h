@@ -26,12 +26,9 @@ struct SceneFixture {
 
     SceneFixture() { device.screen = {1280, 720}; }
 
-    // Frames of `dt` seconds; the tween host steps with them, as the game's loop does.
+    // Frames of `dt` seconds; the tween host is a component and steps inside each frame.
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) {
-            host.Frame(dt);
-            if (auto* t = Zorvan::SimpleTween::Instance()) t->Update(dt);
-        }
+        for (int i = 0; i < n; ++i) host.Frame(dt);
     }
     void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(int(s / dt + 0.5f), dt); }
 
