@@ -27,6 +27,19 @@ WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles,
 
 }  // namespace
 
+LineBehavior::LineBehavior(const LineBehavior& other)
+    : ComponentT(other),
+      number(other.number),
+      rayCasters(other.rayCasters),
+      dotSprite(other.dotSprite),
+      dotMaterial(other.dotMaterial),
+      dotSortingLayerID(other.dotSortingLayerID),
+      dotSortingOrder(other.dotSortingOrder),
+      dotDistance(other.dotDistance),
+      lineInfoColor(other.lineInfoColor),
+      lineInfoBGColor(other.lineInfoBGColor),
+      isSelected_(other.isSelected_) {}
+
 void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
     ReleaseWin(win, spare_);
     // The window does not change during one evaluation, so each point is asked once.

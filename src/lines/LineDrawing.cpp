@@ -1,0 +1,154 @@
+// LineBehavior: the dots of a line, their visibility, flashing and the burn on selection.
+#include <cmath>
+
+#include "engine/LineBehavior.h"
+#include "input/Creator.h"
+#include "lines/LineButtonBehavior.h"
+#include "lines/LinesController.h"
+#include "platform/Engine.h"
+
+namespace Zorvan {
+
+using Goldrift::Handle;
+using Goldrift::SpriteRenderer;
+
+namespace {
+
+constexpr const char* kFadeEnable = "_FadeEnable";
+constexpr float kBurnHold = 1.5f;  // seconds the whole line stays lit between the passes
+constexpr int kBurnGroup = 3;      // dots lit (or put out) per frame
+
+}  // namespace
+
+void LineBehavior::InitStart(LinesController* controller, bool useLinesControllerMaterial) {
+    linesController = controller;
+
+    // The path runs through the window points, in reel order. Points outside a scene
+    // (a fixed grid) have no place in the world and are left out.
+    path_.clear();
+    for (RayCaster* rc : rayCasters) {
+        if (Handle<RayCaster>(rc)) path_.push_back(rc->transform().Position());
+    }
+
+    if (useLinesControllerMaterial && controller) {
+        dotSprite = controller->dotSprite;
+        dotMaterial = controller->dotMaterial;
+        dotSortingLayerID = controller->dotSortingLayerID;
+        dotSortingOrder = controller->dotSortingOrder;
+        dotDistance = controller->dotDistance;
+    }
+
+    dotList = CreateDotLine(path_, dotSprite, dotMaterial, dotSortingLayerID, dotSortingOrder, dotDistance, false);
+    mpB.clear();
+    if (dotList) {
+        mpB.resize(dotList->size());
+        for (size_t i = 0; i < dotList->size(); ++i) {
+            mpB[i].Clear();
+            if (SpriteRenderer* r = (*dotList)[i].Get()) r->GetPropertyBlock(mpB[i]);
+        }
+    }
+
+    ResetLineWinning();
+
+    LineButton = GetComponentInChildren<LineButtonBehavior>(true);
+    if (LineButtonBehavior* button = LineButton.Get()) {
+        buttonPressId_ = button->PointerDownEvent.AddListener([this] { ButtonClickHandler(); });
+        buttonRefreshId_ = ChangeSelectionEvent.AddListener([button = LineButton](bool selected) {
+            if (LineButtonBehavior* b = button.Get()) b->Refresh(selected);
+        });
+    }
+}
+
+std::optional<LineBehavior::DotList> LineBehavior::CreateDotLine(const std::vector<glm::vec3>& positions,
+                                                                 const Goldrift::SpriteRef& sprite,
+                                                                 const Goldrift::MaterialRef& material, int,
+                                                                 int sortingOrder, float distance, bool setActive) {
+    if (positions.size() < 2) return std::nullopt;
+    DotList dots;
+    const size_t n = positions.size();
+    // Each segment but the last leaves its end to the next one, so shared points get one dot.
+    for (size_t i = 0; i + 2 < n; ++i)
+        CreateDotLine(dots, sprite, material, positions[i], positions[i + 1], 0, sortingOrder, distance, true, false);
+    CreateDotLine(dots, sprite, material, positions[n - 2], positions[n - 1], 0, sortingOrder, distance, true, true);
+    for (const auto& dot : dots)
+        if (SpriteRenderer* r = dot.Get()) r->sceneObject().SetActive(setActive);
+    return dots;
+}
+
+void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpriteRef& sprite, const Goldrift::MaterialRef& material,
+                                 glm::vec3 start, glm::vec3 end, int sortingLayerID, int sortingOrder, float dist,
+                                 bool createStartPoint, bool createEndPoint) {
+    auto dot = [&](glm::vec3 at) {
+        dList.emplace_back(Creator::CreateSpriteAtPosition(engine(), &sceneObject(), sprite, material, at,
+                                                           sortingLayerID, sortingOrder));
+    };
+    const glm::vec3 d = end - start;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (createStartPoint) dot(start);
+    if (length == 0.0f) return;
+    // Inner dots split the segment into equal steps close to `dist`; a value exactly halfway
+    // goes to the even neighbour (nearbyint in the default rounding mode).
+    const int k = dist < length ? static_cast<int>(std::nearbyint(length / dist + 1.0f)) : 2;
+    for (int e = 1; e < k - 1; ++e) dot(start + (d / length) * (length * static_cast<float>(e) / static_cast<float>(k - 1)));
+    if (createEndPoint) dot(end);
+}
+
+void LineBehavior::SetLineVisible(bool visible) {
+    if (!dotList) return;
+    for (const auto& dot : *dotList)
+        if (SpriteRenderer* r = dot.Get()) r->sceneObject().SetActive(visible);
+}
+
+void LineBehavior::SetLineRenderOrder(int order) {
+    if (!dotList) return;
+    for (const auto& dot : *dotList)
+        if (SpriteRenderer* r = dot.Get()) r->sortingOrder = order;
+}
+
+void LineBehavior::LineFlashing(bool flashing) {
+    if (mpB.empty() || !dotList) return;
+    for (auto& block : mpB) block.SetFloat(kFadeEnable, flashing ? 1.0f : 0.0f);
+    for (size_t i = 0; i < mpB.size() && i < dotList->size(); ++i)
+        if (SpriteRenderer* r = (*dotList)[i].Get()) r->SetPropertyBlock(mpB[i]);
+}
+
+void LineBehavior::LineBurn(bool burn, float burnDelay, std::function<void()> completeCallBack) {
+    burnCancel = !burn;
+    if (burnRoutine_.Running()) StopRoutine(burnRoutine_);
+    burnRoutine_ = {};
+    SetLineVisible(false);
+    if (!burn) return;
+    // Without dots (or out of play) the burn has nothing to show and reports at once.
+    if (!isSelected_ || !dotList) {
+        if (completeCallBack) completeCallBack();
+        return;
+    }
+    burnRoutine_ = StartRoutine(LineBurnC(kBurnGroup, burnDelay, std::move(completeCallBack)));
+}
+
+Goldrift::Routine LineBehavior::LineBurnC(int dotCount, float, std::function<void()> completeCallBack) {
+    Goldrift::Engine& eng = engine();
+    const int count = dotList ? static_cast<int>(dotList->size()) : 0;
+    for (int pass = 0; pass < 2 && count > 0 && isSelected_ && !burnCancel; ++pass) {
+        for (int i = 0; i < dotCount + count && !burnCancel && isSelected_; i += dotCount) {
+            for (int j = i; j < i + dotCount && j < count; ++j) {
+                if (SpriteRenderer* r = (*dotList)[j].Get()) {
+                    Goldrift::SceneObject& o = r->sceneObject();
+                    o.SetActive(!o.ActiveSelf());
+                }
+            }
+            if (i + dotCount > count) break;
+            // One group per drawn frame. The frame loop draws after its end-of-frame phase,
+            // so a group lit now shows in this frame (or the next one, between frames) and
+            // the next group waits for the frame after that.
+            const uint64_t shownIn = eng.Clock().frameCount + (eng.InFrame() ? 0 : 1);
+            do {
+                co_await Goldrift::NextFrame{};
+            } while (eng.Clock().frameCount <= shownIn);
+        }
+        co_await Goldrift::WaitForSeconds(kBurnHold);
+    }
+    if (completeCallBack) completeCallBack();
+}
+
+}  // namespace Zorvan

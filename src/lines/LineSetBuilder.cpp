@@ -1,0 +1,140 @@
+#include "lines/LineSetBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+
+#include "lines/LineButtonBehavior.h"
+#include "platform/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace Zorvan {
+
+using namespace Goldrift;
+
+namespace {
+
+// The window's extent, read from the window points.
+struct WindowBox {
+    glm::vec3 min{std::numeric_limits<float>::max()};
+    glm::vec3 max{std::numeric_limits<float>::lowest()};
+    float rowStep = 1.0f;  // distance between two rows of a reel
+    bool empty = true;
+};
+
+WindowBox MeasureWindow(const std::vector<ReelWindow*>& reels) {
+    WindowBox box;
+    float step = std::numeric_limits<float>::max();
+    for (const ReelWindow* reel : reels) {
+        if (!reel) continue;
+        const auto& points = reel->RayCasters();
+        for (size_t j = 0; j < points.size(); ++j) {
+            if (!Handle<RayCaster>(points[j])) continue;
+            const glm::vec3 p = points[j]->transform().Position();
+            box.min = glm::min(box.min, p);
+            box.max = glm::max(box.max, p);
+            box.empty = false;
+            if (j > 0 && Handle<RayCaster>(points[j - 1])) {
+                const float dy = std::abs(points[j - 1]->transform().Position().y - p.y);
+                if (dy > 0.0f) step = std::min(step, dy);
+            }
+        }
+    }
+    if (step != std::numeric_limits<float>::max()) box.rowStep = step;
+    return box;
+}
+
+Goldrift::SpriteRef OrDefault(const Goldrift::SpriteRef& sprite, const char* path, float size) {
+    return sprite ? sprite : MakeSprite(path, {size, size});
+}
+
+// A button for line `number`, in slot `slot` of `slots` down one side of the window.
+void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const WindowBox& box, float size, int number,
+               bool left, int slot, int slots) {
+    const float x = left ? box.min.x - 0.5f * box.rowStep - 0.75f * size : box.max.x + 0.5f * box.rowStep + 0.75f * size;
+    const float top = box.max.y + 0.5f * box.rowStep - 0.5f * size;
+    const float bottom = box.min.y - 0.5f * box.rowStep + 0.5f * size;
+    const float y = slots > 1 ? top - (top - bottom) * static_cast<float>(slot) / static_cast<float>(slots - 1)
+                              : 0.5f * (top + bottom);
+
+    SceneObject& button = engine.CreateObject("LineButton " + std::to_string(number), &line);
+    button.transform().SetPosition({x, y, box.min.z});
+    auto& renderer = button.AddComponent<SpriteRenderer>();
+    renderer.sortingOrder = look.buttonSortingOrder;
+    button.AddComponent<BoxCollider2D>(glm::vec2(size, size));
+    button.AddComponent<LineButtonBehavior>(OrDefault(look.buttonNormal, "art/common/line_button.svg", size),
+                                            OrDefault(look.buttonPressed, "art/common/line_button_pressed.svg", size));
+    renderer.sprite = button.GetComponent<LineButtonBehavior>()->normalSprite;
+
+    SceneObject& label = engine.CreateObject("Label", &button);
+    label.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    auto& text = label.AddComponent<TextMesh>();
+    text.text = std::to_string(number);
+    text.lineHeight = 0.5f * size;
+    text.bold = true;
+    text.color = Color::Hex(0xfff3b0);
+    text.sortingOrder = look.buttonSortingOrder + 1;
+}
+
+}  // namespace
+
+Color LineColor(int number) {
+    static constexpr std::array<uint32_t, 10> kColors{0xffd23c, 0xff4a4a, 0x4ad8ff, 0x6cff5a, 0xff7ae6,
+                                                      0xffa030, 0xa07aff, 0x40ffc8, 0xffffff, 0xc8ff40};
+    return Color::Hex(kColors[static_cast<size_t>(std::max(number - 1, 0)) % kColors.size()]);
+}
+
+LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const MachineFile& file,
+                              const std::vector<ReelWindow*>& reels, const LineSetLook& look) {
+    const WindowBox box = MeasureWindow(reels);
+    SceneObject& object = engine.CreateObject("LinesController", &parent);
+    auto& controller = object.AddComponent<LinesController>(file.linesController, file.createAllPossibleLines);
+    controller.reels = reels;
+
+    const float dotSize = look.dotSize * box.rowStep;
+    const Goldrift::SpriteRef fileDot = file.linesController.dotSprite.IsSet()
+                                  ? MakeSprite(file.linesController.dotSprite.path, {dotSize, dotSize})
+                                  : Goldrift::SpriteRef{};
+    controller.dotSprite = look.dotSprite ? look.dotSprite : fileDot;
+    if (!controller.dotSprite) controller.dotSprite = MakeSprite("art/common/line_dot.svg", {dotSize, dotSize});
+    controller.dotMaterial = look.dotMaterial;
+    if (!controller.dotMaterial) {
+        controller.dotMaterial = std::make_shared<Material>("LineDot");
+        controller.dotMaterial->SetFloat("_FadePeriod", 0.6f);
+        controller.dotMaterial->SetFloat("_FadeMin", 0.2f);
+    }
+    controller.dotSortingLayerID = look.dotSortingLayerID;
+    controller.dotSortingOrder = look.dotSortingOrder;
+    if (file.createAllPossibleLines || box.empty) return controller;
+
+    // Authored lines: the first half of the buttons down the left side, the rest down the right.
+    const int count = static_cast<int>(file.lines.size());
+    const int leftSlots = (count + 1) / 2;
+    // As large as the look asks, but small enough for a column of them to fit the window.
+    const float windowHeight = box.max.y - box.min.y + box.rowStep;
+    const float buttonSize =
+        std::min(look.buttonSize * box.rowStep, 0.92f * windowHeight / static_cast<float>(std::max(leftSlots, 1)));
+    for (int k = 0; k < count; ++k) {
+        std::vector<RayCaster*> points(reels.size(), nullptr);
+        for (size_t i = 0; i < reels.size() && i < file.lines[k].size(); ++i) {
+            const int row = file.lines[k][i];
+            if (reels[i] && row >= 1 && row <= static_cast<int>(reels[i]->RayCasters().size()))
+                points[i] = reels[i]->RayCasters()[row - 1];
+        }
+        LineBehavior& line = controller.CreateLine(points, k + 1);
+        line.dotSprite = controller.dotSprite;
+        line.dotMaterial = controller.dotMaterial;
+        line.dotSortingLayerID = controller.dotSortingLayerID;
+        line.dotSortingOrder = controller.dotSortingOrder;
+        line.dotDistance = look.dotSpacing * box.rowStep;
+        line.lineInfoColor = LineColor(k + 1);
+        const bool left = k < leftSlots;
+        AddButton(engine, line.sceneObject(), look, box, buttonSize, k + 1, left, left ? k : k - leftSlots,
+                  left ? leftSlots : count - leftSlots);
+    }
+    return controller;
+}
+
+}  // namespace Zorvan

@@ -1,0 +1,42 @@
+#pragma once
+// Puts a machine's line set into its scene: the LinesController under the spin controller's
+// object and, for authored lines, one child object per line with its numbered tap button
+// beside the reel window. Generated lines are made by the controller itself at its start.
+#include <vector>
+
+#include "engine/MachineFile.h"
+#include "engine/ReelWindow.h"
+#include "lines/LinesController.h"
+#include "platform/render/Sprite.h"
+
+namespace Goldrift {
+class Engine;
+class SceneObject;
+}  // namespace Goldrift
+
+namespace Zorvan {
+
+// The pictures and sizes of a line set. Sizes are fractions of the distance between two
+// window rows, so one look fits every machine layout.
+struct LineSetLook {
+    Goldrift::SpriteRef dotSprite;      // none: art/common/line_dot.svg
+    Goldrift::MaterialRef dotMaterial;  // none: a fading dot material
+    Goldrift::SpriteRef buttonNormal;   // none: art/common/line_button.svg
+    Goldrift::SpriteRef buttonPressed;  // none: art/common/line_button_pressed.svg
+    float dotSize = 0.2f;               // dot diameter
+    float dotSpacing = 0.3f;            // authored lines' dot distance
+    float buttonSize = 0.42f;           // button diameter
+    int dotSortingLayerID = 0;
+    int dotSortingOrder = 40;           // above the tiles (which draw at about 0 to 10)
+    int buttonSortingOrder = 20;
+};
+
+// The colour of line `number`'s dots: a ring of distinct, bright colours.
+Goldrift::Color LineColor(int number);
+
+// Builds the line set of `file` under `parent` over `reels` (in order; their window points
+// must be scene objects). Returns the controller; its lines are prepared when it starts.
+LinesController& BuildLineSet(Goldrift::Engine& engine, Goldrift::SceneObject& parent, const MachineFile& file,
+                              const std::vector<ReelWindow*>& reels, const LineSetLook& look = {});
+
+}  // namespace Zorvan
