@@ -1,54 +1,24 @@
 #include "platform/Services.h"
 
+#include "platform/Engine.h"
 #include "platform/render/RenderWorld.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace Goldrift {
 
-namespace {
-struct Entry {
-    const Engine* engine;
-    PlatformServices services;
-};
-// Engines are few (one per host or test), so a short list suffices.
-std::vector<Entry>& Table() {
-    static std::vector<Entry> table;
-    return table;
-}
-Entry* Find(const Engine* e) {
-    auto& t = Table();
-    auto it = std::find_if(t.begin(), t.end(), [&](const Entry& x) { return x.engine == e; });
-    return it == t.end() ? nullptr : &*it;
-}
-} // namespace
-
 ServicesScope::ServicesScope(Engine& engine, const PlatformServices& services) : engine_(engine) {
-    if (Entry* e = Find(&engine)) {
-        previous_ = e->services;
-        e->services = services;
-    } else {
-        Table().push_back({&engine, services});
-    }
+    PlatformServices& installed = engine.Extension<PlatformServices>();
+    previous_ = installed;
+    installed = services;
 }
 
-ServicesScope::~ServicesScope() {
-    Entry* e = Find(&engine_);
-    if (!e) return;
-    if (previous_.device || previous_.audio || previous_.input || previous_.world) {
-        e->services = previous_;
-    } else {
-        std::erase_if(Table(), [&](const Entry& x) { return x.engine == &engine_; });
-    }
-}
-
-RenderWorld* RenderWorldOf(const Engine& engine) { return Services(engine).world; }
+ServicesScope::~ServicesScope() { engine_.Extension<PlatformServices>() = previous_; }
 
 const PlatformServices& Services(const Engine& engine) {
     static const PlatformServices none;
-    const Entry* e = Find(&engine);
-    return e ? e->services : none;
+    const PlatformServices* s = engine.FindExtension<PlatformServices>();
+    return s ? *s : none;
 }
+
+RenderWorld& RenderWorldOf(Engine& engine) { return engine.Extension<RenderWorld>(); }
 
 } // namespace Goldrift

@@ -1,6 +1,6 @@
 #pragma once
 // The platform services that scene components reach through their engine: the device
-// (screen size, device type, links), sound, the per-frame input state and the render world. The host that
+// (screen size, device type, links), sound and the per-frame input state. The host that
 // runs the engine (the game window, `goldrift shot`, a test) installs them; any of them
 // may be missing, and components then skip what needs it.
 namespace Goldrift {
@@ -9,13 +9,11 @@ class Engine;
 class IAudio;
 class IDevice;
 class InputState;
-struct RenderWorld;
 
 struct PlatformServices {
     IDevice* device = nullptr;
     IAudio* audio = nullptr;
     InputState* input = nullptr;
-    RenderWorld* world = nullptr;
 };
 
 // Installs `services` for `engine` until the returned guard ends (nested installs restore

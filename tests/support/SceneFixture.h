@@ -13,7 +13,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "tween/SimpleTween.h"
 
 namespace Goldrift::Testing {
 
@@ -25,8 +24,13 @@ struct SceneFixture {
     GameHost host{engine, renderer, audio, device, std::string(GOLDRIFT_SOURCE_DIR) + "/data"};
 
     SceneFixture() { device.screen = {1280, 720}; }
+    // The screen (device and drawing surface alike) changes size.
+    void Resize(int w, int h) {
+        device.screen = {w, h};
+        renderer.Resize(w, h);
+    }
 
-    // Frames of `dt` seconds; the tween host is a component and steps inside each frame.
+    // Frames of `dt` seconds through the host (the tween host steps inside the engine).
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) host.Frame(dt);
     }

@@ -3,9 +3,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/TextMesh.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -13,21 +11,13 @@ namespace Goldrift {
 
 GameHost::GameHost(Engine& engine, IRenderer& renderer, IAudio& audio, IDevice& device, std::string dataDir)
     : engine_(engine), renderer_(renderer), device_(device),
-      services_(engine, PlatformServices{&device, &audio, &input_, &world_}), events_(engine), scene_(renderer, std::move(dataDir)) {
-    // What was enabled before the host came joins now; later changes keep the lists current.
-    auto live = [](auto* c) { return c->IsActiveAndEnabled(); };
-    for (auto* c : engine.FindObjectsOfType<Camera>()) if (live(c)) RenderWorld::Add(world_.cameras, c);
-    for (auto* c : engine.FindObjectsOfType<SpriteRenderer>()) if (live(c)) RenderWorld::Add(world_.sprites, c);
-    for (auto* c : engine.FindObjectsOfType<TextMesh>()) if (live(c)) RenderWorld::Add(world_.texts, c);
-    for (auto* c : engine.FindObjectsOfType<ParticleSystem>()) if (live(c)) RenderWorld::Add(world_.particles, c);
-    for (auto* c : engine.FindObjectsOfType<Canvas>()) if (live(c)) RenderWorld::Add(world_.canvases, c);
-}
+      services_(engine, PlatformServices{&device, &audio, &input_}), events_(engine), scene_(renderer, std::move(dataDir)) {}
 
 glm::ivec2 GameHost::ScreenSize() const { return device_.ScreenSize(); }
 
 void GameHost::Layout() {
     glm::ivec2 screen = ScreenSize();
-    for (Canvas* c : world_.canvases) c->Layout(screen);
+    for (Canvas* c : RenderWorldOf(engine_).canvases) c->Layout(screen);
 }
 
 void GameHost::Pointer(const PointerInput& e) {

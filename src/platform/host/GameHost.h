@@ -7,7 +7,6 @@
 
 #include "platform/Services.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/EventSystem.h"
 
@@ -45,7 +44,6 @@ private:
     IRenderer& renderer_;
     IDevice& device_;
     InputState input_;
-    RenderWorld world_;
     ServicesScope services_;
     EventSystem events_;
     SceneRenderer scene_;

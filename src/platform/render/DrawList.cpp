@@ -53,6 +53,9 @@ void DrawList::Draw(Color clear) {
         if (a.key.layer != b.key.layer) return a.key.layer < b.key.layer;
         if (a.key.order != b.key.order) return a.key.order < b.key.order;
         if (a.key.depth != b.key.depth) return a.key.depth > b.key.depth;
+        // World quads that tie on every key have no order of their own: grouping them by
+        // texture lets them share a batch. Interface quads keep their hierarchy order.
+        if (a.key.group == 0 && a.texture != b.texture) return a.texture < b.texture;
         return a.seq < b.seq;
     });
 

@@ -1,7 +1,7 @@
 #pragma once
 // One frame's quads, collected in any order, drawn back to front. Items sort by group
 // (world first, then each user-interface canvas), sorting layer, order in layer, distance
-// (farther first) and the order they were added; consecutive quads that share a texture
+// (farther first), then for world quads the texture, and the order they were added; consecutive quads that share a texture
 // and clip go to the renderer as one batch. Storage is reused: a steady frame allocates nothing.
 #include <cstdint>
 #include <vector>

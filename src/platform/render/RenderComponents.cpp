@@ -26,10 +26,10 @@ Color SpriteRenderer::DrawColor(double time) const {
 
 // Drawables join their host's render world while they are enabled on an active object.
 template <class T> static void Join(T* self, std::vector<T*> RenderWorld::*list) {
-    if (RenderWorld* w = RenderWorldOf(self->engine())) RenderWorld::Add(w->*list, self);
+    RenderWorld::Add(RenderWorldOf(self->engine()).*list, self);
 }
 template <class T> static void Leave(T* self, std::vector<T*> RenderWorld::*list) {
-    if (RenderWorld* w = RenderWorldOf(self->engine())) RenderWorld::Remove(w->*list, self);
+    RenderWorld::Remove(RenderWorldOf(self->engine()).*list, self);
 }
 
 void Camera::OnEnable() { Join(this, &RenderWorld::cameras); }
@@ -42,12 +42,9 @@ void ParticleSystem::OnEnable() { Join(this, &RenderWorld::particles); }
 void ParticleSystem::OnDisable() { Leave(this, &RenderWorld::particles); }
 
 Camera* Camera::Main(Engine& engine) {
-    if (RenderWorld* w = RenderWorldOf(engine)) {
-        for (Camera* c : w->cameras) if (c->main) return c;
-        return w->cameras.empty() ? nullptr : w->cameras.front();
-    }
-    // Without a host: the first camera of an active object.
-    return engine.FindObjectOfType<Camera>();
+    RenderWorld& w = RenderWorldOf(engine);
+    for (Camera* c : w.cameras) if (c->main) return c;
+    return w.cameras.empty() ? nullptr : w.cameras.front();
 }
 
 OrthoView Camera::View() const {

@@ -1,7 +1,7 @@
 #pragma once
-// What the frame host draws and hit-tests: the enabled cameras, world drawables and canvases
-// of an engine, kept up to date by the components' OnEnable and OnDisable, so a frame walks
-// only what can be seen and allocates nothing. The host owns it for as long as it runs.
+// What an engine's frame draws and hit-tests: the enabled cameras, world drawables and
+// canvases, kept up to date by the components' OnEnable and OnDisable, so a frame walks
+// only what can be seen and allocates nothing. One per engine (an engine extension).
 #include <algorithm>
 #include <vector>
 
@@ -27,7 +27,7 @@ struct RenderWorld {
     template <class T> static void Remove(std::vector<T*>& list, T* item) { std::erase(list, item); }
 };
 
-// The render world of the host running `engine`, or null when none runs it.
-RenderWorld* RenderWorldOf(const Engine& engine);
+// The render world of `engine`.
+RenderWorld& RenderWorldOf(Engine& engine);
 
 } // namespace Goldrift

@@ -60,12 +60,13 @@ void SceneRenderer::Render(Engine& engine) {
     ctx.time = engine.Clock().time;
 
     list_.Clear();
-    if (RenderWorld* world = RenderWorldOf(engine)) {
-        for (SpriteRenderer* s : world->sprites) DrawSprite(s->sceneObject(), *s, ctx);
-        for (TextMesh* t : world->texts) DrawTextMesh(t->sceneObject(), *t, ctx);
-        for (ParticleSystem* p : world->particles) DrawParticles(*p, ctx);
+    {
+        RenderWorld& world = RenderWorldOf(engine);
+        for (SpriteRenderer* s : world.sprites) DrawSprite(s->sceneObject(), *s, ctx);
+        for (TextMesh* t : world.texts) DrawTextMesh(t->sceneObject(), *t, ctx);
+        for (ParticleSystem* p : world.particles) DrawParticles(*p, ctx);
         // Canvases in their sorting order (the list is short: sort a reused copy in place).
-        canvases_.assign(world->canvases.begin(), world->canvases.end());
+        canvases_.assign(world.canvases.begin(), world.canvases.end());
         for (size_t i = 1; i < canvases_.size(); ++i) {
             for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) std::swap(canvases_[j - 1], canvases_[j]);
         }

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlHost.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,6 +183,34 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     if (!host->Init(options, error)) return nullptr;
     return host;
 }
+
+namespace {
+struct SdlMemory {
+    SDL_malloc_func malloc = nullptr;
+    SDL_calloc_func calloc = nullptr;
+    SDL_realloc_func realloc = nullptr;
+    SDL_free_func free = nullptr;
+    std::atomic<uint64_t> count{0};
+};
+SdlMemory& Memory() {
+    static SdlMemory m;
+    return m;
+}
+} // namespace
+
+void CountSdlAllocations() {
+    SdlMemory& m = Memory();
+    if (m.malloc) return;
+    SDL_GetMemoryFunctions(&m.malloc, &m.calloc, &m.realloc, &m.free);
+    // The counting functions hand everything to the original ones, so memory taken before
+    // counting started is freed the same way.
+    SDL_SetMemoryFunctions([](size_t n) { ++Memory().count; return Memory().malloc(n); },
+                           [](size_t a, size_t b) { ++Memory().count; return Memory().calloc(a, b); },
+                           [](void* p, size_t n) { ++Memory().count; return Memory().realloc(p, n); },
+                           [](void* p) { Memory().free(p); });
+}
+
+uint64_t SdlAllocationCount() { return Memory().count.load(); }
 
 bool IsKnownKeyName(std::string_view name) {
     std::string n(name);

@@ -2,6 +2,7 @@
 // The SDL side of the game: video (a window, or an offscreen software surface), the
 // renderer, SDL_mixer audio, fonts, and SDL events turned into the game's own input events.
 // No SDL type appears here; everything SDL stays in the .cpp files of this folder.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ public:
 
 // True when SDL knows a key by this name ("space", "escape", "F1", "a").
 bool IsKnownKeyName(std::string_view name);
+
+// Counts SDL's own heap allocations from now on (benchmarks: allocations per frame).
+void CountSdlAllocations();
+uint64_t SdlAllocationCount();
 
 // PNG files through SDL_image. SavePng writes atomically (temporary file, then rename).
 bool SavePng(const ImageRgba& image, const std::string& path, std::string& error);

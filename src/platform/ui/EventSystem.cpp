@@ -45,8 +45,7 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine) { pointers_.reserve(1
 SceneObject* EventSystem::Raycast(glm::vec2 screen) {
     SceneObject* best = nullptr;
     int bestOrder = 0;
-    RenderWorld* world = RenderWorldOf(engine_);
-    for (Canvas* canvas : world ? world->canvases : std::vector<Canvas*>{}) {
+    for (Canvas* canvas : RenderWorldOf(engine_).canvases) {
         SceneObject* hit = nullptr;
         HitUnder(canvas->sceneObject(), screen, hit);
         if (hit && (!best || canvas->sortingOrder >= bestOrder)) {

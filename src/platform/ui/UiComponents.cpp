@@ -75,13 +75,8 @@ void Canvas::Awake() {
     if (!sceneObject().GetComponent<RectTransform>()) sceneObject().AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() {
-    if (RenderWorld* w = RenderWorldOf(engine())) RenderWorld::Add(w->canvases, this);
-}
-
-void Canvas::OnDisable() {
-    if (RenderWorld* w = RenderWorldOf(engine())) RenderWorld::Remove(w->canvases, this);
-}
+void Canvas::OnEnable() { RenderWorld::Add(RenderWorldOf(engine()).canvases, this); }
+void Canvas::OnDisable() { RenderWorld::Remove(RenderWorldOf(engine()).canvases, this); }
 
 float Canvas::ScaleFactor(glm::ivec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;

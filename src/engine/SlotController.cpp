@@ -1,0 +1,377 @@
+#include "engine/SlotController.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/SlotEvents.h"
+#include "engine/SpinRules.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "player/SlotPlayer.h"
+
+namespace Zorvan {
+
+namespace {
+
+constexpr const char* kSelectLineMessage = "Please select a any line.";
+constexpr const char* kNoCreditMessage = "You don't have enough credit.";
+constexpr float kRefusalTime = 1.5f;
+
+EaseAnim Ease(EaseAnimValue value) { return static_cast<EaseAnim>(value); }
+
+// The win show of the line set, called when the win controller offers it; a show it does
+// not offer yet counts as over at once.
+template <class W>
+void WinEffectsShow(W& w, bool flashingLines, bool showSymbolParticles) {
+    if constexpr (requires { w.WinEffectsShow(flashingLines, showSymbolParticles); })
+        w.WinEffectsShow(flashingLines, showSymbolParticles);
+}
+template <class W>
+void WinZoomCancel(W& w) {
+    if constexpr (requires { w.WinZoomCancel(); }) w.WinZoomCancel();
+}
+template <class W>
+void WinLightCancel(W& w) {
+    if constexpr (requires { w.WinLightCancel(); }) w.WinLightCancel();
+}
+template <class W>
+void HideAllLines(W& w) {
+    if constexpr (requires { w.HideAllLines(); }) w.HideAllLines();
+}
+template <class W, class LineCb, class Done>
+void WinSymbolShow(W& w, WinShowType type, bool flashLine, LineCb lineWin, Done complete) {
+    if constexpr (requires { w.WinSymbolShow(type, flashLine, lineWin, Callback{}, Callback{}, Callback(complete)); })
+        w.WinSymbolShow(type, flashLine, lineWin, Callback{}, Callback{}, Callback(complete));
+    else
+        complete();
+}
+
+}  // namespace
+
+SlotController::SlotController(const SlotController& other)
+    : Goldrift::ComponentT<SlotController>(other),
+      SlotMachineReport(other),
+      SlotControllerSettings(other),
+      menuController(other.menuController),
+      guiController(other.guiController),
+      soundController(other.soundController),
+      tileTemplate(other.tileTemplate),
+      particlesStars(other.particlesStars),
+      topJumpTarget(other.topJumpTarget),
+      bottomJumpTarget(other.bottomJumpTarget) {}
+
+SlotController::~SlotController() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+SlotController* SlotController::Instance() { return instanceObject_.Get() ? instance_ : nullptr; }
+
+SlotPlayer* SlotController::SPlayer() const { return SlotPlayer::Instance(); }
+
+void SlotController::Validate() {
+    SlotControllerSettings::Validate();
+    for (ScatterPay& s : scatterPayTable) s.payMult = std::max(s.payMult, 1);
+}
+
+void SlotController::Awake() {
+    if (Instance() && Instance() != this) {
+        engine().Destroy(sceneObject());
+        return;
+    }
+    instance_ = this;
+    instanceObject_ = &sceneObject();
+}
+
+void SlotController::FindSceneParts() {
+    Goldrift::Engine& eng = engine();
+    if (!menuController) menuController = eng.FindObjectOfType<ISlotMenu>();
+    if (!guiController) guiController = eng.FindObjectOfType<ISlotGui>();
+    if (!soundController) soundController = eng.FindObjectOfType<ISlotSound>();
+}
+
+std::vector<LineBehavior*> SlotController::FindLines() const {
+    std::vector<LineBehavior*> lines = sceneObject().GetComponentsInChildren<LineBehavior>();
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LineBehavior* a, const LineBehavior* b) { return a->number < b->number; });
+    return lines;
+}
+
+void SlotController::Start() {
+    if (Instance() != this) return;
+    FindSceneParts();
+
+    reelsData.clear();
+    for (SlotGroupBehavior* reel : slotGroupsBeh) {
+        reelsData.emplace_back(reel->symbOrder);
+        reel->CreateSlotCylinder(slotIcons, slotTilesCount, tileTemplate.Get());
+    }
+    BuildFullPayTable();
+    winController = std::make_unique<WinController>(*this, FindLines());
+    rng = std::make_unique<RNG>(RNGType::PlatformRandom, reelsData, &engine().Random());
+    if (SlotPlayer* player = SPlayer()) player->SetFreeSpinsCount(player->defFreeSpins);
+    SetInputActivity(true);
+    started_ = true;
+}
+
+void SlotController::Update() {
+    if (rng) rng->Refresh();
+}
+
+void SlotController::OnDisable() {
+    if (winController) {
+        WinLightCancel(*winController);
+        WinZoomCancel(*winController);
+    }
+}
+
+void SlotController::OnDestroy() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+        instanceObject_.Reset();
+    }
+}
+
+void SlotController::SpinPress() {
+    if (SlotPlayer* player = SPlayer()) autoCount = player->AutoSpinCount();
+    RunSlots();
+}
+
+void SlotController::ShowMessage(const char* message) {
+    if (ISlotGui* gui = SGUI())
+        gui->ShowMessage("", message, kRefusalTime, nullptr);
+    else
+        Goldrift::Log::Write(message);
+}
+
+void SlotController::RunSlots() {
+    if (slotsRunned || !started_) return;
+    SlotPlayer* player = SPlayer();
+    if (!player) return;
+
+    // The lines may have been made after this controller started (the line set builds them
+    // when it starts); take the set as it stands now.
+    winController->lineBehL = FindLines();
+    WinEffectsShow(*winController, false, false);
+    WinZoomCancel(*winController);
+    WinLightCancel(*winController);
+    winController->ResetLineWinning();
+
+    const SpinCharge charge =
+        ChooseCharge(player->SelectedLinesCount(), player->FreeSpins(), player->Coins(), player->TotalBet());
+    if (charge == SpinCharge::NoLines || charge == SpinCharge::NoCredit) {
+        ShowMessage(charge == SpinCharge::NoLines ? kSelectLineMessage : kNoCreditMessage);
+        if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
+        return;
+    }
+    if (auto_ && autoCount <= 0) {
+        if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
+        return;
+    }
+    if (charge == SpinCharge::FreeSpin)
+        player->ApllyFreeSpin();
+    else
+        player->ApplyBet();
+
+    spinRoutine_ = StartRoutine(SpinRoutine());
+}
+
+void SlotController::RotateSlots(std::function<void()> rotCallBack) {
+    const std::vector<int>& draws = rng->GetRandSymbols();
+    if (debugPredictSymbols) {
+        for (size_t i = 0; i < slotGroupsBeh.size(); ++i) {
+            Goldrift::Log::Write(fmt::format("------- Reel: {} ------- (down up)", i));
+            const std::vector<int>& strip = *slotGroupsBeh[i]->symbOrder;
+            if (strip.empty()) continue;
+            for (size_t j = 0; j < slotGroupsBeh[i]->rayCasters.size(); ++j) {
+                const int id = strip[(j + static_cast<size_t>(draws[i])) % strip.size()];
+                const std::string name =
+                    id >= 0 && id < static_cast<int>(slotIcons.size()) ? slotIcons[id].iconSprite.name : "";
+                Goldrift::Log::Write(fmt::format("NextSymb ID: {} ;name : {}", id, name));
+            }
+        }
+    }
+
+    ParallelTween group;
+    for (size_t i = 0; i < slotGroupsBeh.size(); ++i) {
+        SlotGroupBehavior* reel = slotGroupsBeh[i];
+        const int stop = i < draws.size() ? draws[i] : 0;
+        group.Add([this, reel, stop](Continuation done) {
+            reel->NextRotateCylinderEase(Ease(mainRotateType), Ease(inRotType), Ease(outRotType), mainRotateTime,
+                                         static_cast<float>(mainRotateTimeRandomize) / 100.0f, inRotTime,
+                                         outRotTime, inRotAngle, outRotAngle, stop, std::move(done));
+        });
+    }
+    if (slotGroupsBeh.empty()) {
+        if (rotCallBack) rotCallBack();
+        return;
+    }
+    group.Start(std::move(rotCallBack));
+}
+
+void SlotController::SetInputActivity(bool activity) {
+    SlotPlayer* player = SPlayer();
+    ISlotMenu* menu = SMenu();
+    if (activity && (!player || player->FreeSpins() < 1)) {
+        SetTouchActivity(true);
+        if (menu) menu->SetControlActivity(true);
+    } else if (activity) {
+        SetTouchActivity(false);
+        if (menu) menu->SetControlActivity(false, true);
+    } else {
+        SetTouchActivity(false);
+        if (menu) menu->SetControlActivity(false, auto_);
+    }
+}
+
+void SlotController::SetTouchActivity(bool activity) {
+    if (touchActivity) touchActivity(activity);
+}
+
+namespace {
+
+// The player's values the pay-out of a spin depends on, as they stand now.
+SpinPlayerValues PlayerValues(const SlotPlayer& player) {
+    SpinPlayerValues v;
+    v.lineBet = player.LineBet();
+    v.pools = {player.MiniJackPot(), player.MaxiJackPot(), player.MegaJackPot()};
+    v.poolStarts = {player.MiniJackPotStart(), player.MaxiJackPotStart(), player.MegaJackPotStart()};
+    v.minWin = player.MinWin();
+    return v;
+}
+
+void SetPools(SlotPlayer& player, const JackPotPools& pools) {
+    player.SetMiniJackPotCount(pools.mini);
+    player.SetMaxiJackPotCount(pools.maxi);
+    player.SetMegaJackPotCount(pools.mega);
+}
+
+}  // namespace
+
+Goldrift::Routine SlotController::SpinRoutine() {
+    using Goldrift::WaitForSeconds;
+    SlotPlayer* player = SPlayer();
+    const Goldrift::Handle<SlotController> self(this);
+    auto noPopUp = [this] {
+        ISlotGui* gui = SGUI();
+        return !gui || gui->HasNoPopUp();
+    };
+
+    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
+    slotsRunned = true;
+    --autoCount;
+    ++spinCount;
+    Goldrift::Log::Write(fmt::format("Spins count from game start: {}", spinCount));
+
+    SetInputActivity(false);
+    HideAllLines(*winController);
+    if (ISlotSound* sound = SSound()) {
+        sound->StopAllClip(true);
+        sound->SoundPlayRotation(0.0f, true);
+    }
+
+    reelsStopped_ = false;
+    RotateSlots([self] {
+        SlotController* c = self.Get();
+        if (!c) return;
+        if (ISlotSound* sound = c->SSound()) sound->StopLoopClip();
+        c->reelsStopped_ = true;
+    });
+    while (!reelsStopped_) co_await WaitForSeconds(0.2f);
+
+    winController->SearchWinSymbols();
+    SpinWin win;
+    win.anyWin = winController->HasAnyWinn(win.lineWin, win.scatterWin, win.jackPot);
+    if (win.anyWin) {
+        win.coins = winController->GetWinCoins();
+        win.payMultiplier = winController->GetPayMultiplier();
+        win.freeSpins = winController->GetWinSpins();
+        win.winningLines = winController->GetWinLinesCount();
+    }
+    const SpinPayout pay = SettleSpin(win, PlayerValues(*player), *this);
+
+    if (!win.anyWin) {
+        SetPools(*player, pay.pools);
+        if (ISlotSound* sound = SSound()) sound->SoundPlaySlotLoose(0.0f, false);
+        player->AddLevelProgress(pay.levelProgress);
+        playFreeSpins = player->AutoPlayFreeSpins() && player->FreeSpins() > 0;
+        slotsRunned = false;
+        SetInputActivity(true);
+        if (auto_ || playFreeSpins) RunSlots();
+        co_return;
+    }
+
+    WinEffectsShow(*winController, winLineFlashing == WinLineFlashing::All, winSymbolParticles);
+    while (!noPopUp()) co_await WaitForSeconds(0.1f);
+
+    if (pay.jackPotPaid != JackPotType::None) {
+        struct Tier {
+            const char* log;
+            float wait;
+        };
+        const Tier tier = pay.jackPotPaid == JackPotType::Mini   ? Tier{"JP mini: ", 1.5f}
+                          : pay.jackPotPaid == JackPotType::Maxi ? Tier{"JP maxi: ", 2.0f}
+                                                                 : Tier{"JP mega: ", 3.0f};
+        Goldrift::Log::Write(tier.log + std::to_string(pay.jackPotCoins));
+        player->AddCoins(pay.jackPotCoins);
+        JackPotPools emptied = PlayerValues(*player).pools;
+        emptied[pay.jackPotPaid] = 0;
+        SetPools(*player, emptied);
+        if (ISlotSound* sound = SSound()) {
+            if (pay.jackPotPaid == JackPotType::Mini) sound->SoundPlayMiniJackPot(0.3f);
+            if (pay.jackPotPaid == JackPotType::Maxi) sound->SoundPlayMaxiJackPot(0.3f);
+            if (pay.jackPotPaid == JackPotType::Mega) sound->SoundPlayMegaJackPot(0.3f);
+        }
+        if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.jackPotCoins);
+        // During free spins or auto-play the banner closes by itself.
+        const bool unattended = player->FreeSpins() > 0 || auto_;
+        if (ISlotGui* gui = SGUI())
+            gui->ShowMessageJackpot(unattended ? 5.0f : 0.0f, std::to_string(pay.jackPotCoins), pay.jackPotPaid,
+                                    nullptr);
+        co_await WaitForSeconds(unattended ? 5.0f : tier.wait);
+    }
+
+    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.Coins());
+    player->AddCoins(pay.winCoins);
+    if (pay.bigWin) {
+        if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
+        while (!noPopUp()) co_await WaitForSeconds(0.1f);
+        if (ISlotGui* gui = SGUI()) gui->ShowMessageBigWin("", std::to_string(pay.winCoins), nullptr);
+    } else if (pay.winCoins > 0) {
+        if (ISlotSound* sound = SSound()) sound->SoundPlayWinCoins(0.0f);
+    }
+
+    if (pay.freeSpinsWon > 0) {
+        if (ISlotSound* sound = SSound())
+            sound->SoundPlayWinFreeSpin(pay.winCoins > 0 || pay.jackPotCoins > 0 ? 1.5f : 0.0f);
+        player->AddFreeSpins(pay.freeSpinsWon);
+    }
+    playFreeSpins = player->AutoPlayFreeSpins() && player->FreeSpins() > 0;
+    SetPools(*player, pay.pools);
+
+    if (winController->scatterWin && winController->scatterWin->WinEvent())
+        winController->scatterWin->WinEvent()->Invoke();
+
+    while (!noPopUp()) co_await WaitForSeconds(0.1f);
+    player->AddLevelProgress(pay.levelProgress);
+    winController->StartLineEvents();
+
+    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) co_await WaitForSeconds(0.1f);
+    slotsRunned = false;
+    if (!playFreeSpins) SetInputActivity(true);
+
+    showComplete_ = false;
+    WinSymbolShow(
+        *winController, winShowType, winLineFlashing == WinLineFlashing::Sequenced,
+        [](const WinData* shown) {
+            if (shown) Goldrift::Log::Write("lineWin : " + shown->ToString());
+        },
+        [self] {
+            if (SlotController* c = self.Get()) c->showComplete_ = true;
+        });
+    while (!showComplete_) co_await WaitForSeconds(0.2f);
+    if (auto_ || playFreeSpins) RunSlots();
+}
+
+}  // namespace Zorvan

@@ -1,0 +1,46 @@
+#pragma once
+// The slot scene's hooks that pay-table events call by name ("StartFortuneWheel",
+// "Scatter_3", "Scatter_5", "Bonus5", "LineEventAAA"), and the answer to whether a mini game
+// started by a win is running (the spin routine waits while it is).
+#include <functional>
+#include <string_view>
+
+#include "platform/Component.h"
+
+namespace Zorvan {
+
+class EventList;
+
+class SlotEvents : public Goldrift::ComponentT<SlotEvents> {
+public:
+    // The hooks of the scene: the one created last.
+    static SlotEvents* Instance() { return instance_; }
+
+    // Starts a mini game (the fortune wheel) when the scene has a launcher for it.
+    void StartFortuneWheel();
+    // A level's worth of progress.
+    void Scatter_3();
+    // As Scatter_3.
+    void Scatter_5();
+    void Bonus5();
+    void LineEventAAA();
+
+    // True while a mini game started by a win is running.
+    bool MiniGameStarted() const { return miniGameRunning_ && miniGameRunning_(); }
+    // Tells the hooks how to launch the mini game and how to see that it runs (set by the
+    // scene that has a wheel); without it the wheel hook only logs.
+    void SetMiniGame(std::function<void()> start, std::function<bool()> running);
+
+    // Adds the hook named `hook` to `event`; false for a name that is no hook (nothing added).
+    bool Bind(EventList& event, std::string_view hook);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline SlotEvents* instance_ = nullptr;
+    std::function<void()> startMiniGame_;
+    std::function<bool()> miniGameRunning_;
+};
+
+}  // namespace Zorvan
