@@ -138,9 +138,9 @@ public:
 
 private:
     Goldrift::Routine LineBurnC(int dotCount, float burnDelay, std::function<void()> completeCallBack);
-    // Runs `animate(tile, done)` on every tile of the win side by side; then `finish`.
-    template <class Animate, class Finish>
-    void AnimateWinTiles(Animate animate, Finish finish, WinCallBack callBack);
+    // Animates the win's tiles with `kind`; then `cancelAfter` (when set) and the callback.
+    void LineWinShow(WinShowType kind, int count, Goldrift::SceneObject* top, Goldrift::SceneObject* bottom,
+                     bool cancelAfter, WinCallBack callBack);
 
     bool isSelected_ = false;
     // The tiles under the line, read once per FindWin, and the storage of the last win's
