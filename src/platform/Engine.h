@@ -23,9 +23,9 @@ namespace Goldrift {
 // The services an engine is built from. A missing random source or wall clock is replaced
 // by StdRandom or SystemWallClock; the preference store may be set later.
 struct EngineServices {
-    std::unique_ptr<IPrefs> prefs;
-    std::unique_ptr<IRandom> random;
-    std::unique_ptr<IWallClock> wallClock;
+    std::unique_ptr<IPrefs> prefs = nullptr;
+    std::unique_ptr<IRandom> random = nullptr;
+    std::unique_ptr<IWallClock> wallClock = nullptr;
 };
 
 class Engine {

@@ -13,7 +13,10 @@ bool Collider2D::OverlapsPoint(glm::vec2 world) const {
     const glm::mat4& m = transform().LocalToWorldMatrix();
     glm::vec2 ax(m[0]), ay(m[1]);
     float det = ax.x * ay.y - ay.x * ax.y;
-    if (std::fabs(det) < 1e-12f) return false;  // seen edge-on: covers no area
+    // Seen (nearly) edge-on the shape covers no area; compare against the unprojected
+    // area so the test does not depend on the object's size.
+    float full = glm::length(glm::vec3(m[0])) * glm::length(glm::vec3(m[1]));
+    if (!(std::fabs(det) > 1e-6f * full)) return false;
     glm::vec2 d = world - glm::vec2(m[3]);
     glm::vec2 local((d.x * ay.y - ay.x * d.y) / det, (ax.x * d.y - d.x * ax.y) / det);
     return ContainsLocal(local);

@@ -1,7 +1,6 @@
 #include "platform/Routine.h"
 
 #include <array>
-#include <cstdlib>
 #include <new>
 
 #include "platform/Clock.h"
@@ -24,26 +23,25 @@ public:
         for (auto& list : free_) {
             while (list) {
                 Block* next = list->next;
-                std::free(list);
+                ::operator delete(list);
                 list = next;
             }
         }
     }
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
     void* Take(std::size_t size) {
-        std::size_t cls = (size + kGrain - 1) / kGrain;
+        std::size_t cls = ClassOf(size);
         if (cls < kClasses && free_[cls]) {
             Block* b = free_[cls];
             free_[cls] = b->next;
             return b;
         }
-        void* p = std::malloc(cls < kClasses ? cls * kGrain : size);
-        if (!p) throw std::bad_alloc();
-        return p;
+        return ::operator new(cls < kClasses ? cls * kGrain : size);
     }
     void Give(void* p, std::size_t size) {
-        std::size_t cls = (size + kGrain - 1) / kGrain;
+        std::size_t cls = ClassOf(size);
         if (cls >= kClasses) {
-            std::free(p);
+            ::operator delete(p);
             return;
         }
         auto* b = static_cast<Block*>(p);

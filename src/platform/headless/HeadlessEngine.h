@@ -12,9 +12,9 @@ namespace Goldrift {
 struct HeadlessOptions {
     uint64_t seed = 1;
     // The preference store; without one, Prefs() is unavailable until SetPrefs.
-    std::unique_ptr<IPrefs> prefs;
+    std::unique_ptr<IPrefs> prefs = nullptr;
     // The wall clock's start (01/01/2026 12:00:00 when unset).
-    std::optional<LocalTime> startTime;
+    std::optional<LocalTime> startTime = std::nullopt;
     // Advance the wall clock with the frames, by whole seconds of real frame time.
     bool wallClockFollowsFrames = true;
 };
