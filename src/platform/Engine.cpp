@@ -64,7 +64,10 @@ Engine::Engine(EngineServices services)
     activationStack_.reserve(64);
 }
 
-Engine::~Engine() { DestroyEverything(); }
+Engine::~Engine() {
+    DestroyEverything();
+    while (!extensions_.empty()) extensions_.pop_back();
+}
 
 IPrefs& Engine::Prefs() {
     if (!prefs_) throw std::logic_error("No preference store is set on the engine");
@@ -525,10 +528,12 @@ void Engine::DestroyComponentNow(Component& c) {
     list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }));
 }
 
-void Engine::DestroyAllForSceneSwitch() {
+void Engine::DestroyRoots(bool keepPersistent) {
     std::vector<Pending> roots;
     for (const auto& o : objects_) {
-        if (o && !o->parent_ && !o->dying_ && !o->dontDestroyOnLoad_) roots.push_back({true, o->slot_, o->generation_});
+        if (o && !o->parent_ && !o->dying_ && !(keepPersistent && o->dontDestroyOnLoad_)) {
+            roots.push_back({true, o->slot_, o->generation_});
+        }
     }
     for (const Pending& p : roots) {
         if (auto* o = static_cast<SceneObject*>(registry_.objects.Resolve(p.index, p.generation))) DestroyObjectNow(*o);
@@ -537,17 +542,7 @@ void Engine::DestroyAllForSceneSwitch() {
 
 void Engine::DestroyEverything() {
     // OnDestroy may create objects; give that a few rounds, then let the memory go anyway.
-    for (int round = 0; round < 8 && objectCount_ > 0; ++round) {
-        std::vector<Pending> roots;
-        for (const auto& o : objects_) {
-            if (o && !o->parent_ && !o->dying_) roots.push_back({true, o->slot_, o->generation_});
-        }
-        for (const Pending& p : roots) {
-            if (auto* o = static_cast<SceneObject*>(registry_.objects.Resolve(p.index, p.generation))) {
-                DestroyObjectNow(*o);
-            }
-        }
-    }
+    for (int round = 0; round < 8 && objectCount_ > 0; ++round) DestroyRoots(false);
     objects_.clear();
 }
 

@@ -48,6 +48,12 @@ public:
     Physics2D& Physics() { return physics_; }
     RoutineScheduler& Routines() { return routines_; }
 
+    // Per-engine state of another subsystem (a renderer's draw list, the tween host's pool),
+    // made on first use (from the engine when T takes an Engine&) and destroyed with the
+    // engine after every object, the last made first.
+    template <class T> T& Extension();
+    template <class T> T* FindExtension() const;
+
     // One frame of `dt` real seconds: clock, Start, Update, routines, LateUpdate, end-of-frame
     // routines, deferred and due delayed destroys, scene switch. Ignored inside a frame.
     void Step(float dt);
@@ -110,13 +116,23 @@ private:
     void FlushDestroys();
     void RunStarts();
     void CompactLists();
-    void DestroyAllForSceneSwitch();
+    // Destroys every root object (but those marked DontDestroyOnLoad when asked) now.
+    void DestroyRoots(bool keepPersistent);
     void DestroyEverything();
 
     // Members that hold services come first, so they outlive everything else.
     std::unique_ptr<IPrefs> prefs_;
     std::unique_ptr<IRandom> random_;
     std::unique_ptr<IWallClock> wallClock_;
+    struct ExtensionSlot {
+        const void* type;
+        std::shared_ptr<void> value;
+    };
+    std::vector<ExtensionSlot> extensions_;
+    template <class T> static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
     FrameClock clock_;
     detail::Registry registry_;
     RoutineScheduler routines_{&clock_};
@@ -143,6 +159,28 @@ private:
     std::vector<Pending> activationStack_;
     bool inFrame_ = false;
 };
+
+template <class T>
+T* Engine::FindExtension() const {
+    for (const auto& e : extensions_) {
+        if (e.type == TypeKey<T>()) return static_cast<T*>(e.value.get());
+    }
+    return nullptr;
+}
+
+template <class T>
+T& Engine::Extension() {
+    if (T* existing = FindExtension<T>()) return *existing;
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Engine&>) {
+        made = std::make_shared<T>(*this);
+    } else {
+        made = std::make_shared<T>();
+    }
+    T& ref = *made;
+    extensions_.push_back({TypeKey<T>(), std::move(made)});
+    return ref;
+}
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {

@@ -4,6 +4,7 @@
 // the handle resolves to nullptr. Keep handles, never raw pointers, across frames.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -116,6 +117,8 @@ public:
     T& operator*() const { return *Get(); }
     void Reset() { data_ = {}; }
     bool operator==(const Handle& other) const { return data_ == other.data_; }
+    // A number naming the target among the engine's objects (or components), for maps.
+    uint64_t Key() const { return (static_cast<uint64_t>(data_.index) << 32) | data_.generation; }
     // True when both name the same target (an empty handle equals nullptr).
     bool operator==(std::nullptr_t) const { return !Get(); }
 
@@ -130,3 +133,8 @@ template <class T>
 using ComponentHandle = Handle<T>;
 
 } // namespace Goldrift
+
+template <class T>
+struct std::hash<Goldrift::Handle<T>> {
+    size_t operator()(const Goldrift::Handle<T>& h) const noexcept { return std::hash<uint64_t>{}(h.Key()); }
+};

@@ -1,7 +1,6 @@
 #include "platform/Physics2D.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Engine.h"
 
@@ -15,8 +14,8 @@ bool Collider2D::OverlapsPoint(glm::vec2 world) const {
     float det = ax.x * ay.y - ay.x * ax.y;
     // Seen (nearly) edge-on the shape covers no area; compare against the unprojected
     // area so the test does not depend on the object's size.
-    float full = glm::length(glm::vec3(m[0])) * glm::length(glm::vec3(m[1]));
-    if (!(std::fabs(det) > 1e-6f * full)) return false;
+    float full = glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) * glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+    if (!(det * det > 1e-12f * full)) return false;
     glm::vec2 d = world - glm::vec2(m[3]);
     glm::vec2 local((d.x * ay.y - ay.x * d.y) / det, (ax.x * d.y - d.x * ax.y) / det);
     return ContainsLocal(local);

@@ -69,7 +69,7 @@ void SceneManager::EndOfFrame() {
 void SceneManager::Switch(int index) {
     auto it = scenes_.find(index);
     if (it == scenes_.end()) return;
-    engine_->DestroyAllForSceneSwitch();
+    engine_->DestroyRoots(true);
     active_ = index;
     // Copy the build: it may register scenes and so replace the map entry while it runs.
     std::function<void(Engine&)> build = it->second.build;

@@ -79,3 +79,34 @@ TEST(Headless, StepInsideAFrameIsRefused) {
     EXPECT_EQ(captured.Count("Engine::Step called inside a frame; ignored"), 2u);
     Log::SetEcho(true);
 }
+
+namespace {
+struct DrawList {
+    explicit DrawList(Engine& e) : engine(&e) {}
+    Engine* engine;
+    std::vector<std::string> names;
+    ~DrawList() { *destroyedWith = names.size(); }
+    size_t* destroyedWith = nullptr;
+};
+class Drawn : public ComponentT<Drawn> {
+public:
+    void OnEnable() override { engine().Extension<DrawList>().names.push_back(sceneObject().name); }
+    void OnDestroy() override { engine().Extension<DrawList>().names.pop_back(); }
+};
+} // namespace
+
+TEST(Engine, ExtensionsAreMadeOnceAndOutliveEveryObject) {
+    size_t leftAtTheEnd = 99;
+    {
+        HeadlessEngine engine;
+        EXPECT_EQ(engine.FindExtension<DrawList>(), nullptr);
+        DrawList& list = engine.Extension<DrawList>();
+        EXPECT_EQ(list.engine, &engine);
+        list.destroyedWith = &leftAtTheEnd;
+        engine.CreateObject("a").AddComponent<Drawn>();
+        engine.CreateObject("b").AddComponent<Drawn>();
+        EXPECT_EQ(&engine.Extension<DrawList>(), &list);
+        EXPECT_EQ(list.names, (std::vector<std::string>{"a", "b"}));
+    }
+    EXPECT_EQ(leftAtTheEnd, 0u) << "the objects' OnDestroy ran while the list still existed";
+}
