@@ -1,11 +1,56 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/Scenes.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/host/GameHost.h"
+#include "platform/sdl/SdlHost.h"
 
 namespace Goldrift::App {
 
-int Play(const PlayArgs&) {
-    std::fprintf(stderr, "goldrift: the game window is not built yet. Working so far: the build, the tests and the engine core (see README).\n");
+int Play(const PlayArgs& args) {
+    std::string error;
+    SdlHostOptions options;
+    if (!ParseSize(args.size, options.width, options.height, error)) {
+        std::fprintf(stderr, "goldrift: %s\n", error.c_str());
+        return 1;
+    }
+    options.window = true;
+    std::string dataDir = DataDir(args.dataDir);
+    options.fontDirs = {dataDir + "/fonts"};
+    auto sdl = SdlHost::Create(options, error);
+    if (!sdl) {
+        std::fprintf(stderr, "goldrift: %s\n", error.c_str());
+        return 1;
+    }
+    EngineServices services;
+    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? DefaultPrefsPath() : args.prefsFile);
+    Engine engine{std::move(services)};
+    RegisterAllScenes(engine, GameContext{dataDir});
+    GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
+    if (!OpenScene(engine, std::to_string(args.scene), error)) {
+        std::fprintf(stderr, "goldrift: %s\n", error.c_str());
+        return 1;
+    }
+
+    bool quit = false;
+    SdlHost::EventSink sink;
+    sink.pointer = [&](const PointerInput& e) { host.Pointer(e); };
+    sink.key = [&](const KeyInput& e) {
+        if (e.down && e.key.View() == "escape") quit = true;
+        host.Key(e);
+    };
+    double last = sdl->Seconds();
+    while (!quit) {
+        if (!sdl->PollEvents(sink)) break;
+        double now = sdl->Seconds();
+        // Real time, but a stall (a dragged window, a debugger) counts as a short frame.
+        float dt = float(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+        host.Frame(dt);
+    }
     return 0;
 }
 

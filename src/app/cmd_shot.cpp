@@ -1,12 +1,96 @@
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "app/Commands.h"
+#include "app/Scenes.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/host/GameHost.h"
+#include "platform/host/ScriptRunner.h"
+#include "platform/sdl/SdlHost.h"
 
 namespace Goldrift::App {
 
-int Shot(const ShotArgs&) {
-    std::fprintf(stderr, "goldrift: 'shot' is not available in this build yet.\n");
-    return 2;
+namespace {
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "goldrift shot: %s\n", what.c_str());
+    return 1;
+}
+
+// A private folder for a throwaway preference store, removed with everything in it.
+class TempPrefs {
+public:
+    TempPrefs() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "goldrift-shot-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+    }
+    ~TempPrefs() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    // Empty when no folder could be made: the store then keeps its values in memory.
+    std::string Path() const { return dir_.empty() ? std::string() : dir_ + "/prefs.db"; }
+
+private:
+    std::string dir_;
+};
+} // namespace
+
+int Shot(const ShotArgs& args) {
+    std::string error;
+    SdlHostOptions options;
+    if (!ParseSize(args.size, options.width, options.height, error)) return Fail(error);
+    if (args.frames < 0) return Fail("--frames must be 0 or more");
+    if (args.out.empty()) return Fail("--out is required");
+    options.window = false;
+    options.audio = false; // a picture needs no sound: what would be played is only recorded
+    std::string dataDir = DataDir(args.dataDir);
+    options.fontDirs = {dataDir + "/fonts"};
+
+    std::vector<ScriptStep> steps;
+    if (!args.script.empty()) {
+        std::ifstream in(args.script);
+        if (!in) return Fail("cannot read script " + args.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = ParseShotScript(text.str(), error);
+        if (!parsed) return Fail(args.script + ": " + error);
+        steps = std::move(*parsed);
+    }
+
+    auto sdl = SdlHost::Create(options, error);
+    if (!sdl) return Fail(error);
+    // Without --prefs a picture starts from a fresh store that is thrown away afterwards:
+    // taking pictures never touches the player's saved game.
+    TempPrefs temp;
+    EngineServices services;
+    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile);
+    Engine engine{std::move(services)};
+    GameContext context{dataDir};
+    RegisterAllScenes(engine, context);
+    GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
+    if (!OpenScene(engine, args.scene, error)) return Fail(error);
+
+    auto write = [&](const std::string& file, std::string& why) {
+        ImageRgba image;
+        if (!sdl->Renderer().ReadPixels(image)) { why = "the screen cannot be read"; return false; }
+        return SavePng(image, file, why);
+    };
+    ScriptHooks hooks;
+    hooks.frameSeconds = 1.0f / 60.0f;
+    hooks.knownKey = IsKnownKeyName;
+    hooks.shot = write;
+    // The first frame starts the scene, so a script meets it drawn and started.
+    host.Frame(hooks.frameSeconds);
+    if (!RunShotScript(host, steps, hooks, error)) return Fail(args.script + ": " + error);
+    for (int i = 1; i < args.frames; ++i) host.Frame(hooks.frameSeconds);
+    if (!write(args.out, error)) return Fail("cannot write " + args.out + ": " + error);
+    return 0;
 }
 
 } // namespace Goldrift::App

@@ -1,0 +1,24 @@
+#include "platform/Services.h"
+
+#include "platform/Engine.h"
+#include "platform/render/RenderWorld.h"
+
+namespace Goldrift {
+
+ServicesScope::ServicesScope(Engine& engine, const PlatformServices& services) : engine_(engine) {
+    PlatformServices& installed = engine.Extension<PlatformServices>();
+    previous_ = installed;
+    installed = services;
+}
+
+ServicesScope::~ServicesScope() { engine_.Extension<PlatformServices>() = previous_; }
+
+const PlatformServices& Services(const Engine& engine) {
+    static const PlatformServices none;
+    const PlatformServices* s = engine.FindExtension<PlatformServices>();
+    return s ? *s : none;
+}
+
+RenderWorld& RenderWorldOf(Engine& engine) { return engine.Extension<RenderWorld>(); }
+
+} // namespace Goldrift

@@ -1,0 +1,36 @@
+#pragma once
+// The platform services that scene components reach through their engine: the device
+// (screen size, device type, links), sound and the per-frame input state. The host that
+// runs the engine (the game window, `goldrift shot`, a test) installs them; any of them
+// may be missing, and components then skip what needs it.
+namespace Goldrift {
+
+class Engine;
+class IAudio;
+class IDevice;
+class InputState;
+
+struct PlatformServices {
+    IDevice* device = nullptr;
+    IAudio* audio = nullptr;
+    InputState* input = nullptr;
+};
+
+// Installs `services` for `engine` until the returned guard ends (nested installs restore
+// the previous ones).
+class ServicesScope {
+public:
+    ServicesScope(Engine& engine, const PlatformServices& services);
+    ~ServicesScope();
+    ServicesScope(const ServicesScope&) = delete;
+    ServicesScope& operator=(const ServicesScope&) = delete;
+
+private:
+    Engine& engine_;
+    PlatformServices previous_;
+};
+
+// The services installed for `engine` (all null when none are).
+const PlatformServices& Services(const Engine& engine);
+
+} // namespace Goldrift

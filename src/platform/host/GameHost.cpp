@@ -1,0 +1,49 @@
+#include "platform/host/GameHost.h"
+
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Goldrift {
+
+GameHost::GameHost(Engine& engine, IRenderer& renderer, IAudio& audio, IDevice& device, std::string dataDir)
+    : engine_(engine), renderer_(renderer), device_(device),
+      services_(engine, PlatformServices{&device, &audio, &input_}), events_(engine), scene_(renderer, std::move(dataDir)) {}
+
+glm::ivec2 GameHost::ScreenSize() const { return device_.ScreenSize(); }
+
+void GameHost::Layout() {
+    glm::ivec2 screen = ScreenSize();
+    for (Canvas* c : RenderWorldOf(engine_).canvases) c->Layout(screen);
+}
+
+void GameHost::Pointer(const PointerInput& e) {
+    input_.Feed(e);
+    Layout();
+    events_.Process(e);
+}
+
+void GameHost::Key(const KeyInput& e) { input_.Feed(e); }
+
+void GameHost::Frame(float dt) {
+    Layout();
+    engine_.Step(dt);
+    scene_.Render(engine_);
+    input_.BeginFrame();
+}
+
+SceneObject* FindActiveObject(Engine& engine, std::string_view name) { return engine.Find(name); }
+
+glm::vec2 ScreenPointOf(Engine& engine, SceneObject& object) {
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        auto c = rt->GetWorldCorners();
+        return glm::vec2(c[0] + c[2]) * 0.5f;
+    }
+    if (Camera* cam = Camera::Main(engine)) return glm::vec2(cam->WorldToScreenPoint(object.transform().Position()));
+    return glm::vec2(object.transform().Position());
+}
+
+} // namespace Goldrift

@@ -1,0 +1,58 @@
+#pragma once
+// Runs an engine on a platform: installs the services, hands input to the event system
+// and the input state, steps frames and draws them. The game window, `goldrift shot`,
+// the benchmarks and tests all drive the engine through it.
+#include <memory>
+#include <string>
+
+#include "platform/Services.h"
+#include "platform/input/Input.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/EventSystem.h"
+
+namespace Goldrift {
+
+class Engine;
+class IAudio;
+class IDevice;
+class IRenderer;
+class SceneObject;
+
+class GameHost {
+public:
+    GameHost(Engine& engine, IRenderer& renderer, IAudio& audio, IDevice& device, std::string dataDir);
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Input between frames: pointer events reach the scene at once.
+    void Pointer(const PointerInput& e);
+    void Key(const KeyInput& e);
+    // One frame of `dt` seconds: the engine steps, then the scene is drawn.
+    void Frame(float dt);
+
+    Engine& engine() { return engine_; }
+    InputState& Input() { return input_; }
+    EventSystem& Events() { return events_; }
+    SceneRenderer& Scene() { return scene_; }
+    IRenderer& Renderer() { return renderer_; }
+    glm::ivec2 ScreenSize() const;
+
+private:
+    void Layout();
+
+    Engine& engine_;
+    IRenderer& renderer_;
+    IDevice& device_;
+    InputState input_;
+    ServicesScope services_;
+    EventSystem events_;
+    SceneRenderer scene_;
+};
+
+// The first active scene object named `name` (depth first from the roots), or null.
+SceneObject* FindActiveObject(Engine& engine, std::string_view name);
+// Where `object` shows on the screen (bottom-left origin): a rectangle's centre, else its
+// position through the main camera.
+glm::vec2 ScreenPointOf(Engine& engine, SceneObject& object);
+
+} // namespace Goldrift

@@ -1,0 +1,25 @@
+#pragma once
+// Plays a shot script on a host: steps frames, presses and releases pointers, presses
+// keys and takes pictures, stopping at the first step that cannot be done.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host/ShotScript.h"
+
+namespace Goldrift {
+
+class GameHost;
+
+struct ScriptHooks {
+    float frameSeconds = 1.0f / 60.0f;
+    // Whether a key name is known (the SDL backend's list); null accepts every name.
+    std::function<bool(std::string_view)> knownKey;
+    // Writes the screen to a file; false with `error` set when it could not.
+    std::function<bool(const std::string& file, std::string& error)> shot;
+};
+
+// Runs `steps`; false with `error` naming the line when a step fails.
+bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const ScriptHooks& hooks, std::string& error);
+
+} // namespace Goldrift

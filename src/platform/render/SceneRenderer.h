@@ -1,0 +1,55 @@
+#pragma once
+// Draws an engine's scene: the world through the main camera (sprites, world text,
+// particles), then each user-interface canvas over it. Every quad goes through its
+// object's full world transform, so objects turned about X or Y foreshorten. The frame is
+// collected into a draw list and drawn sorted and batched.
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/View.h"
+
+namespace Goldrift {
+
+class Engine;
+class SceneObject;
+
+class SceneRenderer {
+public:
+    // Relative sprite paths are read from `assetRoot` (the data folder).
+    SceneRenderer(IRenderer& renderer, std::string assetRoot);
+    // Draws one frame of `engine`'s scene.
+    void Render(Engine& engine);
+
+    const DrawList& List() const { return list_; }
+    TextureCache& Cache() { return cache_; }
+
+private:
+    struct Context {
+        OrthoView view;
+        glm::mat4 pixelsFromWorld{1.0f};
+        glm::mat4 pixelsFromScreen{1.0f};
+        double time = 0;
+        int canvasOrder = 0;
+        int clip = -1;
+    };
+    void VisitInterface(SceneObject& object, Context ctx);
+    void DrawSprite(SceneObject& o, const class SpriteRenderer& s, const Context& ctx);
+    void DrawTextMesh(SceneObject& o, const class TextMesh& t, const Context& ctx);
+    void DrawParticles(const class ParticleSystem& p, const Context& ctx);
+    void DrawImage(SceneObject& o, const class Image& img, const Context& ctx);
+    void DrawText(SceneObject& o, const class Text& txt, const Context& ctx);
+    int Clip(SceneObject& o, const Context& ctx);
+
+    IRenderer& renderer_;
+    TextureCache cache_;
+    DrawList list_;
+    std::vector<class Canvas*> canvases_;
+};
+
+} // namespace Goldrift

@@ -1,0 +1,63 @@
+#include "platform/render/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace Goldrift {
+
+TextureCache::TextureCache(IRenderer& renderer, std::string assetRoot) : renderer_(renderer), root_(std::move(assetRoot)) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [k, t] : images_) renderer_.DestroyTexture(t.id);
+    for (auto& [k, e] : texts_) renderer_.DestroyTexture(e.texture.id);
+}
+
+int TextureCache::SizeStep(int pixels) {
+    if (pixels <= 16) return 16;
+    if (pixels >= 2048) return 2048;
+    // 2^(k/4) rounded: consecutive steps differ by about 19 %.
+    float k = std::ceil(std::log2(float(pixels)) * 4.0f - 1e-4f);
+    int step = int(std::lround(std::exp2(k / 4.0f)));
+    return std::max(step, pixels);
+}
+
+Texture TextureCache::Image(std::string_view path, int width, int height) {
+    if (path.empty()) return {};
+    int longest = std::max(1, std::max(width, height));
+    int step = SizeStep(longest);
+    if (auto it = images_.find(ImageView{path, step}); it != images_.end()) return it->second;
+    std::string file = (path.front() == '/' || root_.empty()) ? std::string(path) : root_ + "/" + std::string(path);
+    float k = float(step) / float(longest);
+    Texture t = renderer_.LoadImage(file, int(std::ceil(std::max(1, width) * k)), int(std::ceil(std::max(1, height) * k)));
+    // A failed load is remembered too, so a missing file is not retried every frame.
+    images_.emplace(ImageKey{std::string(path), step}, t);
+    return t;
+}
+
+Texture TextureCache::Text(const TextRequest& r) {
+    if (r.text.empty()) return {};
+    TextView view{r.font, r.text, r.pixelSize, r.wrapWidth, int(r.align), r.bold};
+    if (auto it = texts_.find(view); it != texts_.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.texture;
+    }
+    Texture t = renderer_.CreateText(r);
+    texts_.emplace(TextKey{std::string(r.font), std::string(r.text), r.pixelSize, r.wrapWidth, int(r.align), r.bold},
+                   TextEntry{t, frame_});
+    return t;
+}
+
+void TextureCache::EndFrame(int keepFrames) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastFrame >= uint64_t(std::max(1, keepFrames))) {
+            renderer_.DestroyTexture(it->second.texture.id);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+}
+
+} // namespace Goldrift

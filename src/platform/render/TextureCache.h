@@ -1,0 +1,84 @@
+#pragma once
+// Textures made on demand and kept while they are drawn. Images are keyed by path and a
+// size step, so an SVG is rasterised near the size it is drawn at (crisp) without being
+// redone for every small change of scale; text textures are keyed by everything that
+// shapes them and live until their text stops being drawn. Nothing is allocated on a hit.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/render/Renderer.h"
+
+namespace Goldrift {
+
+class TextureCache {
+public:
+    // Relative image paths are taken from `assetRoot` (the data folder).
+    TextureCache(IRenderer& renderer, std::string assetRoot);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // `path` drawn at about `width` x `height` pixels; vector images are rasterised at the
+    // next size step at or above it (at most 2048 pixels on a side).
+    Texture Image(std::string_view path, int width, int height);
+    // White text as the request describes it.
+    Texture Text(const TextRequest& request);
+    // Ends a frame: text textures not used during the last `keepFrames` frames are freed.
+    void EndFrame(int keepFrames = 2);
+
+    // The size step at or above `pixels`: powers of two divided in four (16, 19, 23, 27, 32, ...).
+    static int SizeStep(int pixels);
+    size_t ImageCount() const { return images_.size(); }
+    size_t TextCount() const { return texts_.size(); }
+
+private:
+    struct ImageKey {
+        std::string path;
+        int step;
+    };
+    struct ImageView {
+        std::string_view path;
+        int step;
+    };
+    struct ImageLess {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            if (a.step != b.step) return a.step < b.step;
+            return std::string_view(a.path) < std::string_view(b.path);
+        }
+    };
+    struct TextKey {
+        std::string font, text;
+        int pixelSize, wrapWidth, align;
+        bool bold;
+    };
+    struct TextView {
+        std::string_view font, text;
+        int pixelSize, wrapWidth, align;
+        bool bold;
+    };
+    struct TextLess {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            auto ta = std::tie(a.pixelSize, a.wrapWidth, a.align, a.bold);
+            auto tb = std::tie(b.pixelSize, b.wrapWidth, b.align, b.bold);
+            if (ta != tb) return ta < tb;
+            int c = std::string_view(a.text).compare(std::string_view(b.text));
+            if (c != 0) return c < 0;
+            return std::string_view(a.font) < std::string_view(b.font);
+        }
+    };
+    struct TextEntry {
+        Texture texture;
+        uint64_t lastFrame = 0;
+    };
+
+    IRenderer& renderer_;
+    std::string root_;
+    std::map<ImageKey, Texture, ImageLess> images_;
+    std::map<TextKey, TextEntry, TextLess> texts_;
+    uint64_t frame_ = 0;
+};
+
+} // namespace Goldrift

@@ -1,0 +1,61 @@
+#pragma once
+// The SDL side of the game: video (a window, or an offscreen software surface), the
+// renderer, SDL_mixer audio, fonts, and SDL events turned into the game's own input events.
+// No SDL type appears here; everything SDL stays in the .cpp files of this folder.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Device.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+
+namespace Goldrift {
+
+struct SdlHostOptions {
+    int width = 1280, height = 720;
+    bool window = false;           // false: draw into an offscreen surface (shot, benchmarks)
+    std::string title = "Goldrift";
+    bool vsync = true;             // window only
+    bool audio = true;             // false: record sounds instead of opening a device
+    std::vector<std::string> fontDirs; // searched for fonts named without a folder
+};
+
+class SdlHost {
+public:
+    // Starts SDL. Null with `error` filled when no renderer can be made; a missing audio
+    // device or video driver for offscreen use is logged and not fatal.
+    static std::unique_ptr<SdlHost> Create(const SdlHostOptions& options, std::string& error);
+    virtual ~SdlHost() = default;
+
+    virtual IRenderer& Renderer() = 0;
+    virtual IAudio& Audio() = 0;
+    virtual IDevice& Device() = 0;
+    // Whether sounds reach a real device (false: the recording fallback is in use).
+    virtual bool AudioDevice() const = 0;
+
+    struct EventSink {
+        std::function<void(const PointerInput&)> pointer;
+        std::function<void(const KeyInput&)> key;
+    };
+    // Handles the pending window-system events; false once the user asked to quit.
+    virtual bool PollEvents(const EventSink& sink) = 0;
+    // Seconds since SDL started (the real frame clock of `play`).
+    virtual double Seconds() const = 0;
+};
+
+// True when SDL knows a key by this name ("space", "escape", "F1", "a").
+bool IsKnownKeyName(std::string_view name);
+
+// Counts SDL's own heap allocations from now on (benchmarks: allocations per frame).
+void CountSdlAllocations();
+uint64_t SdlAllocationCount();
+
+// PNG files through SDL_image. SavePng writes atomically (temporary file, then rename).
+bool SavePng(const ImageRgba& image, const std::string& path, std::string& error);
+bool LoadPng(const std::string& path, ImageRgba& image, std::string& error);
+
+} // namespace Goldrift

@@ -1,0 +1,84 @@
+#pragma once
+// Backend classes shared by the files of this folder. Includes SDL: never include it
+// from outside src/platform/sdl.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/render/Renderer.h"
+
+namespace Goldrift {
+
+class SdlRenderer final : public IRenderer {
+public:
+    // Draws with `renderer`; `surface` is the offscreen target when there is no window.
+    SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDirs);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void OutputSize(int& width, int& height) const override;
+    Texture LoadImage(std::string_view path, int width, int height) override;
+    Texture CreateText(const TextRequest& request) override;
+    void DestroyTexture(TextureId id) override;
+    void BeginFrame(Color clear) override;
+    void SetClip(const PixelRect* rect) override;
+    void Draw(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void EndFrame() override;
+    bool ReadPixels(ImageRgba& out) override;
+
+private:
+    Texture Adopt(SDL_Surface* surface);
+    TTF_Font* Font(std::string_view name, int pixelSize, bool bold);
+    std::string FontPath(std::string_view name, bool bold) const;
+    void Complain(const std::string& what);
+
+    SDL_Renderer* renderer_;
+    std::vector<std::string> fontDirs_;
+    std::map<TextureId, SDL_Texture*> textures_;
+    TextureId next_ = 1;
+    std::map<std::string, SDL_Point, std::less<>> svgSizes_;
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
+    std::set<std::string, std::less<>> complained_;
+    std::string textBuffer_;
+};
+
+class SdlAudio final : public IAudio {
+public:
+    // Opens the default device; Ok() tells whether that worked.
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+    bool Ok() const { return open_; }
+
+    AudioClip LoadClip(std::string_view path) override;
+    AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate) override;
+    VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+
+private:
+    struct Clip {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<uint8_t> pcm; // owned samples of generated clips
+    };
+    bool Current(VoiceId voice, int& channel) const;
+
+    bool open_ = false;
+    int rate_ = 44100, channels_ = 2;
+    std::vector<Clip> clips_; // index = id - 1
+    std::map<std::string, AudioClip, std::less<>> files_;
+    std::vector<uint32_t> serials_; // per mixer channel: the play it carries
+    uint32_t nextSerial_ = 1;
+};
+
+} // namespace Goldrift

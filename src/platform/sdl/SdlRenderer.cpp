@@ -1,0 +1,178 @@
+#include "platform/sdl/SdlInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace Goldrift {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i]) return false;
+    }
+    return true;
+}
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDirs)
+    : renderer_(renderer), fontDirs_(std::move(fontDirs)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    textBuffer_.reserve(256);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, t] : textures_) SDL_DestroyTexture(t);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+}
+
+void SdlRenderer::Complain(const std::string& what) {
+    if (complained_.insert(what).second) Log::Write(what);
+}
+
+void SdlRenderer::OutputSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) width = height = 0;
+}
+
+Texture SdlRenderer::Adopt(SDL_Surface* surface) {
+    if (!surface) return {};
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    Texture result;
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        result = {next_++, surface->w, surface->h};
+        textures_[result.id] = t;
+    }
+    SDL_FreeSurface(surface);
+    return result;
+}
+
+Texture SdlRenderer::LoadImage(std::string_view path, int width, int height) {
+    std::string file(path);
+    SDL_Surface* surface = nullptr;
+    if (EndsWithNoCase(path, ".svg")) {
+        // The drawing's own size sets the aspect; then rasterise so that the box is covered.
+        auto known = svgSizes_.find(path);
+        if (known == svgSizes_.end()) {
+            SDL_Surface* natural = IMG_Load(file.c_str());
+            if (!natural) {
+                Complain("Cannot load image " + file + ": " + IMG_GetError());
+                return {};
+            }
+            known = svgSizes_.emplace(file, SDL_Point{natural->w, natural->h}).first;
+            if (width <= 0 && height <= 0) return Adopt(natural);
+            SDL_FreeSurface(natural);
+        }
+        float nw = float(std::max(1, known->second.x)), nh = float(std::max(1, known->second.y));
+        float scale = 1.0f;
+        if (width > 0 || height > 0) scale = std::max(width > 0 ? width / nw : 0.0f, height > 0 ? height / nh : 0.0f);
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        if (rw) {
+            surface = IMG_LoadSizedSVG_RW(rw, int(std::ceil(nw * scale)), int(std::ceil(nh * scale)));
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(file.c_str());
+    }
+    if (!surface) {
+        Complain("Cannot load image " + file + ": " + IMG_GetError());
+        return {};
+    }
+    return Adopt(surface);
+}
+
+std::string SdlRenderer::FontPath(std::string_view name, bool bold) const {
+    std::string base = name.empty() ? (bold ? "DejaVuSans-Bold" : "DejaVuSans") : std::string(name);
+    if (base.find('/') != std::string::npos) return base;
+    if (!EndsWithNoCase(base, ".ttf") && !EndsWithNoCase(base, ".otf")) base += ".ttf";
+    for (const std::string& dir : fontDirs_) {
+        std::filesystem::path p = std::filesystem::path(dir) / base;
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return p.string();
+    }
+    return base;
+}
+
+TTF_Font* SdlRenderer::Font(std::string_view name, int pixelSize, bool bold) {
+    auto key = std::make_tuple(std::string(name), pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    std::string path = FontPath(name, bold);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        Complain("Cannot open font " + path + ": " + TTF_GetError());
+    } else if (bold && !name.empty()) {
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+Texture SdlRenderer::CreateText(const TextRequest& request) {
+    if (request.text.empty() || request.pixelSize <= 0) return {};
+    TTF_Font* font = Font(request.font, std::min(request.pixelSize, 512), request.bold);
+    if (!font) return {};
+    TTF_SetFontWrappedAlign(font, request.align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                  : request.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                       : TTF_WRAPPED_ALIGN_LEFT);
+    textBuffer_.assign(request.text); // SDL_ttf wants a terminated string
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, textBuffer_.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    uint32_t(std::max(0, request.wrapWidth)));
+    return Adopt(s);
+}
+
+void SdlRenderer::DestroyTexture(TextureId id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::SetClip(const PixelRect* rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::Draw(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (vertices.empty()) return;
+    SDL_Texture* t = nullptr;
+    if (texture != 0) {
+        auto it = textures_.find(texture);
+        if (it == textures_.end()) return;
+        t = it->second;
+    }
+    SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()), int(vertices.size()),
+                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
+}
+
+void SdlRenderer::EndFrame() { SDL_RenderPresent(renderer_); }
+
+bool SdlRenderer::ReadPixels(ImageRgba& out) {
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(size_t(w) * size_t(h) * 4);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) == 0;
+}
+
+} // namespace Goldrift

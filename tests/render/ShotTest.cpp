@@ -1,0 +1,177 @@
+// Runs the real `goldrift shot` on the showcase scene and checks the pixels of the PNGs it
+// writes. The pictures stay in the build tree (shots/) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/showcase/Showcase.h"
+#include "platform/sdl/SdlHost.h"
+
+using namespace Goldrift;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string errors;
+};
+
+// Runs goldrift with `args`, headless; returns its exit code and what it printed on stderr.
+RunResult RunGoldrift(const std::string& args) {
+    fs::create_directories("shots");
+    // Tests run side by side in separate processes: every file of a run is its own.
+    static int runs = 0;
+    std::string err = "shots/stderr-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + ".txt";
+    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(GOLDRIFT_EXE) + "' " + args + " 2>" + err;
+    RunResult r;
+    int status = std::system(cmd.c_str());
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    std::stringstream s;
+    s << in.rdbuf();
+    r.errors = s.str();
+    fs::remove(err);
+    return r;
+}
+
+ImageRgba Load(const std::string& path) {
+    ImageRgba img;
+    std::string error;
+    EXPECT_TRUE(LoadPng(path, img, error)) << path << ": " << error;
+    return img;
+}
+
+struct Rgb { int r, g, b; };
+Rgb At(const ImageRgba& img, glm::vec2 p) {
+    const uint8_t* px = img.At(int(p.x), int(p.y));
+    return {px[0], px[1], px[2]};
+}
+bool Near(Rgb a, Rgb b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Script(const std::string& name, const std::string& text) {
+    std::string path = "shots/" + std::to_string(::getpid()) + "-" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+class ShowcaseShot : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RunResult r = RunGoldrift("shot --scene showcase --frames 5 --size 1280x720 --out shots/showcase.png");
+        ASSERT_EQ(r.code, 0) << r.errors;
+    }
+};
+
+} // namespace
+
+TEST_F(ShowcaseShot, HasTheRequestedSize) {
+    ImageRgba img = Load("shots/showcase.png");
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+}
+
+TEST_F(ShowcaseShot, ShowsASpritesColourAtItsCentre) {
+    ImageRgba img = Load("shots/showcase.png");
+    Rgb c = At(img, ShowcaseLayout::kRedSquareCenter);
+    EXPECT_TRUE(Near(c, {0xe0, 0x20, 0x20})) << c.r << "," << c.g << "," << c.b;
+}
+
+TEST_F(ShowcaseShot, ForeshortensATileTurnedAboutX) {
+    ImageRgba img = Load("shots/showcase.png");
+    int x = int(ShowcaseLayout::kTiltedTileCenter.x);
+    int blue = 0;
+    for (int y = 0; y < img.height; ++y) {
+        if (Near(At(img, {float(x), float(y)}), {0x20, 0x60, 0xe0}, 20)) ++blue;
+    }
+    EXPECT_NEAR(blue, ShowcaseLayout::kTiltedTileHeight, 2.0);
+    // It keeps its full width: 200 pixels along the row through its centre.
+    int wide = 0;
+    for (int cx = 0; cx < img.width; ++cx) {
+        if (Near(At(img, {float(cx), ShowcaseLayout::kTiltedTileCenter.y}), {0x20, 0x60, 0xe0}, 20)) ++wide;
+    }
+    EXPECT_NEAR(wide, 200, 2.0);
+}
+
+TEST_F(ShowcaseShot, DrawsText) {
+    ImageRgba img = Load("shots/showcase.png");
+    // The gold world label "GOLDRIFT" around its centre, on the dark background.
+    int gold = 0;
+    glm::vec2 c = ShowcaseLayout::kWorldTextCenter;
+    for (int y = int(c.y) - 40; y < int(c.y) + 40; ++y) {
+        for (int x = int(c.x) - 220; x < int(c.x) + 220; ++x) {
+            Rgb p = At(img, {float(x), float(y)});
+            if (p.r > 200 && p.g > 150 && p.b < 120) ++gold;
+        }
+    }
+    EXPECT_GT(gold, 3000);
+    // The white caption at the top centre.
+    int white = 0;
+    for (int y = 20; y < 70; ++y)
+        for (int x = 400; x < 880; ++x) {
+            Rgb p = At(img, {float(x), float(y)});
+            if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
+        }
+    EXPECT_GT(white, 1000);
+}
+
+TEST(ShotRun, ClickingTheButtonChangesItsColourAndShotsCanBeTakenMidway) {
+    std::string script = Script("click.txt",
+                                "# look at the button, press it, look again\n"
+                                "frames 2\n"
+                                "shot shots/before.png\n"
+                                "click ShowcaseButton\n"
+                                "wait 0.5\n");
+    RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/after.png --script " + script);
+    ASSERT_EQ(r.code, 0) << r.errors;
+    EXPECT_TRUE(Near(At(Load("shots/before.png"), ShowcaseLayout::kButtonSample), {0xf0, 0xc0, 0x30}));
+    EXPECT_TRUE(Near(At(Load("shots/after.png"), ShowcaseLayout::kButtonSample), {0x30, 0xc0, 0x50}));
+}
+
+TEST(ShotRun, PressingShowsThePressedLookAndReleasingAwayDoesNotClick) {
+    glm::vec2 b = ShowcaseLayout::kButtonSample;
+    std::ostringstream s;
+    s << "press " << b.x << " " << b.y << "\nframes 2\nshot shots/pressed.png\ndrag 200 200\nrelease 200 200\nwait 0.5\n";
+    RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/released-away.png --script " + Script("press.txt", s.str()));
+    ASSERT_EQ(r.code, 0) << r.errors;
+    Rgb pressed = At(Load("shots/pressed.png"), b);
+    EXPECT_TRUE(Near(pressed, {0xf0 * 0xc8 / 255, 0xc0 * 0xc8 / 255, 0x30 * 0xc8 / 255})) << pressed.r << "," << pressed.g << "," << pressed.b;
+    EXPECT_TRUE(Near(At(Load("shots/released-away.png"), b), {0xf0, 0xc0, 0x30})); // still gold: no click
+}
+
+TEST(ShotRun, FailingStepsStopTheRunWithAClearError) {
+    struct Case { std::string script, message; };
+    for (const Case& c : {Case{"frames 1\nfly 3 4\n", "line 2: unknown step 'fly'"},
+                          Case{"click NoSuchThing\n", "line 1: no active object named 'NoSuchThing'"},
+                          Case{"key notakey\n", "line 1: unknown key 'notakey'"}}) {
+        RunResult r = RunGoldrift("shot --scene showcase --out shots/never.png --script " + Script("bad.txt", c.script));
+        EXPECT_EQ(r.code, 1) << c.script;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+    }
+    EXPECT_FALSE(fs::exists("shots/never.png"));
+}
+
+TEST(ShotCommand, RejectsUnknownScenesAndBadSizes) {
+    RunResult r = RunGoldrift("shot --scene 77 --out shots/never.png");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.errors.find("no scene '77'"), std::string::npos) << r.errors;
+    r = RunGoldrift("shot --scene showcase --size 12by3 --out shots/never.png");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.errors.find("bad size"), std::string::npos) << r.errors;
+}
+
+TEST(ShotCommand, SceneZeroIsTheShowcaseUntilTheLobbyExistsAndSizesFollow) {
+    RunResult r = RunGoldrift("shot --scene 0 --frames 2 --size 640x360 --out shots/scene0.png");
+    ASSERT_EQ(r.code, 0) << r.errors;
+    ImageRgba img = Load("shots/scene0.png");
+    EXPECT_EQ(img.width, 640);
+    EXPECT_EQ(img.height, 360);
+    // Half the size: the world and the canvas shrink alike, so the red square is at half.
+    EXPECT_TRUE(Near(At(img, ShowcaseLayout::kRedSquareCenter * 0.5f), {0xe0, 0x20, 0x20}));
+}
