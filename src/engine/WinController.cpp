@@ -9,9 +9,7 @@ namespace Zorvan {
 namespace {
 
 int Saturate(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }
 
 }  // namespace
@@ -47,7 +45,7 @@ void WinController::SearchWinSymbols() {
         if (reel && reel->HasSymbolInAnyRayCaster(scatter_id, found_))
             scatterWinSymbols->insert(scatterWinSymbols->end(), found_.begin(), found_.end());
 
-    if (useScatter && scatterPayTable) {
+    if (useScatter) {
         const int count = static_cast<int>(scatterWinSymbols->size());
         // Entries for the same count overwrite each other: the last one pays.
         const ScatterPay* paid = nullptr;

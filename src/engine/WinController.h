@@ -2,7 +2,9 @@
 // The machine's win evaluation: after the reels stop it finds the wins of the selected pay
 // lines, the scatter win and the jackpot tier, keeps them as WinData records for the pay-out
 // and the win show, and sums them up. One per machine, made by the spin controller at start.
+#include <concepts>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,17 @@ public:
                   SlotController* sC = nullptr);
     WinController(const SlotMachineDef&&, const SlotControllerSettings&, std::vector<ReelWindow*>,
                   std::vector<LineBehavior*>, SlotController* = nullptr) = delete;
+
+    // From the spin controller itself (a machine definition with its settings and its reels
+    // `slotGroupsBeh`), which becomes `sC` when it is the SlotController.
+    template <class Controller>
+    requires std::derived_from<Controller, SlotMachineDef> &&
+        std::derived_from<Controller, SlotControllerSettings>
+        WinController(Controller& controller, std::vector<LineBehavior*> lineBeh)
+        : WinController(
+              controller, controller,
+              std::vector<ReelWindow*>(controller.slotGroupsBeh.begin(), controller.slotGroupsBeh.end()),
+              std::move(lineBeh), OwnerOf(&controller)) {}
 
     // Finds the wins of the selected lines and the scatter win; jackpots are left to HasAnyWinn.
     void SearchWinSymbols();
@@ -66,6 +79,14 @@ public:
     SlotController* sC = nullptr;
 
 private:
+    template <class Controller>
+    static SlotController* OwnerOf(Controller* controller) {
+        if constexpr (std::is_same_v<Controller, SlotController>)
+            return controller;
+        else
+            return nullptr;
+    }
+
     // Scratch lists kept between calls so that an evaluation allocates only for what it finds.
     std::vector<SlotSymbol*> found_;
     std::vector<SlotSymbol*> spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;

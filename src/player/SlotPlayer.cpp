@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Engine.h"
+
 namespace Zorvan {
 
 namespace {
@@ -22,12 +24,44 @@ int SaturatedAdd(int a, int b) {
 SlotPlayer::SlotPlayer(Goldrift::IPrefs* prefs, const SlotPlayerSettings& settings)
     : SlotPlayerSettings(settings), prefs_(prefs) {}
 
+SlotPlayer::SlotPlayer(const SlotPlayer& other)
+    : ComponentT(other), SlotPlayerSettings(other), prefs_(other.prefs_) {}
+
+SlotPlayer::~SlotPlayer() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void SlotPlayer::Awake() {
+    inScene_ = true;
+    if (instance_ && instance_ != this) {
+        duplicate_ = true;
+        engine().Destroy(sceneObject());
+        return;
+    }
+    instance_ = this;
+}
+
+void SlotPlayer::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+Goldrift::IPrefs* SlotPlayer::Store() const {
+    if (prefs_) return prefs_;
+    return inScene_ && engine().HasPrefs() ? &engine().Prefs() : nullptr;
+}
+
+int SlotPlayer::SavedInt(std::string_view key, int def) const {
+    Goldrift::IPrefs* store = saveData ? Store() : nullptr;
+    return store ? store->GetInt(key, def) : def;
+}
+
 void SlotPlayer::Configure(const SlotPlayerSettings& settings) {
     static_cast<SlotPlayerSettings&>(*this) = settings;
     Validate();
 }
 
 void SlotPlayer::Start() {
+    if (duplicate_) return;
     Validate();
     LoadCoins();
     LoadLevel();
@@ -45,7 +79,8 @@ int SlotPlayer::TotalBet() const {
 }
 
 void SlotPlayer::SaveInt(std::string_view key, int value) {
-    if (saveData && prefs_) prefs_->SetInt(key, value);
+    if (!saveData) return;
+    if (Goldrift::IPrefs* store = Store()) store->SetInt(key, value);
 }
 
 void SlotPlayer::SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event) {
@@ -82,7 +117,8 @@ void SlotPlayer::SetLevelProgress(float count) {
     }
     if (p == levelProgress_) return;
     levelProgress_ = p;
-    if (saveData && prefs_) prefs_->SetFloat(saveLevelProgressKey, levelProgress_);
+    if (Goldrift::IPrefs* store = saveData ? Store() : nullptr)
+        store->SetFloat(saveLevelProgressKey, levelProgress_);
     RaiseEvent(ChangeLevelProgressEvent, levelProgress_);
 }
 
@@ -179,16 +215,16 @@ void SlotPlayer::ResetPrevSession() {
 
 void SlotPlayer::AddFbCoins() {
     // The flag is kept whatever saveData says: the bonus is once per installation.
-    if (prefs_) {
-        if (prefs_->HasKey(saveFbCoinsKey) && prefs_->GetInt(saveFbCoinsKey) != 0) return;
-        prefs_->SetInt(saveFbCoinsKey, 1);
+    if (Goldrift::IPrefs* store = Store()) {
+        if (store->HasKey(saveFbCoinsKey) && store->GetInt(saveFbCoinsKey) != 0) return;
+        store->SetInt(saveFbCoinsKey, 1);
     }
     SetCoinsCount(SaturatedAdd(coins_, defFBCoinsCount));
 }
 
 void SlotPlayer::SetDefaultData() {
     SetCoinsCount(defCoinsCount);
-    if (prefs_) prefs_->SetInt(saveFbCoinsKey, 0);
+    if (Goldrift::IPrefs* store = Store()) store->SetInt(saveFbCoinsKey, 0);
     SetLineBet(defLineBet);
     SetLevel(0);
     SetLevelProgress(0.0f);
@@ -214,7 +250,8 @@ void SlotPlayer::LoadLevel() {
 }
 
 void SlotPlayer::LoadLevelProgress() {
-    SetLevelProgress(saveData && prefs_ ? prefs_->GetFloat(saveLevelProgressKey, 0.0f) : 0.0f);
+    Goldrift::IPrefs* store = saveData ? Store() : nullptr;
+    SetLevelProgress(store ? store->GetFloat(saveLevelProgressKey, 0.0f) : 0.0f);
 }
 
 void SlotPlayer::LoadFreeSpins() {

@@ -331,3 +331,30 @@ TEST_F(EvalFixture, WinTextForTheLog) {
 
 }  // namespace
 }  // namespace evaltest
+
+namespace evaltest {
+namespace {
+
+// What the spin controller will be: the machine definition and settings, and its reels.
+struct ControllerLike : SlotMachineDef, SlotControllerSettings {
+    std::vector<ReelWindow*> slotGroupsBeh;
+};
+
+TEST(WinControllerFromController, TakesTheControllersOwnDefinitionAndReels) {
+    ControllerLike controller;
+    controller.scatter_id = 4;
+    controller.useMegaJacPot = true;
+    SymbolGrid grid{3, 3, 3};
+    controller.slotGroupsBeh = grid.Reels();
+    LineBehavior line(1, grid.LinePoints(std::vector<int>{2, 2, 2}));
+    WinController wc(controller, {&line});
+    EXPECT_EQ(wc.payTable, &controller.payTableFull);
+    EXPECT_EQ(wc.slotGroupsBeh, grid.Reels());
+    EXPECT_EQ(wc.scatter_id, 4);
+    EXPECT_TRUE(wc.useMegaJackPot);
+    EXPECT_EQ(wc.lineBehL, std::vector<LineBehavior*>{&line});
+    EXPECT_EQ(wc.sC, nullptr);
+}
+
+}  // namespace
+}  // namespace evaltest
