@@ -16,8 +16,14 @@
 
 namespace Goldrift {
 
+class Canvas;
 class Engine;
+class Image;
+class ParticleSystem;
 class SceneObject;
+class SpriteRenderer;
+class Text;
+class TextMesh;
 
 class SceneRenderer {
 public:
@@ -39,17 +45,17 @@ private:
         int clip = -1;
     };
     void VisitInterface(SceneObject& object, Context ctx);
-    void DrawSprite(SceneObject& o, const class SpriteRenderer& s, const Context& ctx);
-    void DrawTextMesh(SceneObject& o, const class TextMesh& t, const Context& ctx);
-    void DrawParticles(const class ParticleSystem& p, const Context& ctx);
-    void DrawImage(SceneObject& o, const class Image& img, const Context& ctx);
-    void DrawText(SceneObject& o, const class Text& txt, const Context& ctx);
+    void DrawSprite(SceneObject& o, const SpriteRenderer& s, const Context& ctx);
+    void DrawTextMesh(SceneObject& o, const TextMesh& t, const Context& ctx);
+    void DrawParticles(const ParticleSystem& p, const Context& ctx);
+    void DrawImage(SceneObject& o, const Image& img, const Context& ctx);
+    void DrawText(SceneObject& o, const Text& txt, const Context& ctx);
     int Clip(SceneObject& o, const Context& ctx);
 
     IRenderer& renderer_;
     TextureCache cache_;
     DrawList list_;
-    std::vector<class Canvas*> canvases_;
+    std::vector<Canvas*> canvases_;
 };
 
 } // namespace Goldrift
