@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/EventList.h"
+#include "platform/render/Sprite.h"
 
 namespace Zorvan {
 
@@ -35,6 +36,10 @@ struct SlotIcon {
     SpriteRef addIconSprite;       // second image, used by the flashing win effect
     bool useWildSubstitute = true; // the wild may stand in for this symbol
     std::string winTemplate;       // optional win-effect template (scene asset name)
+    // The two pictures as a scene draws them, sized for its tiles; set by the machine scene
+    // (none outside a scene).
+    Goldrift::SpritePtr iconRender;
+    Goldrift::SpritePtr addIconRender;
 
     SlotIcon() = default;
     SlotIcon(SpriteRef iconSprite, SpriteRef addIconSprite);

@@ -1,13 +1,21 @@
 #include "engine/SlotSymbol.h"
 
 #include "engine/MachineDef.h"
+#include "platform/SceneObject.h"
 
 namespace Zorvan {
 
 void SlotSymbol::SetIcon(const SlotIcon& icon, int iconID) {
     this->iconID = iconID;
-    sprite_ = &icon.iconSprite;
-    winLightSprite = &icon.addIconSprite;
+    icon_ = &icon;
+    winLightSprite = icon.addIconRender;
+    if (Goldrift::SpriteRenderer* renderer = sR.Get()) renderer->sprite = icon.iconRender;
+}
+
+const SpriteRef* SlotSymbol::Sprite() const { return icon_ ? &icon_->iconSprite : nullptr; }
+
+void SlotSymbol::Awake() {
+    if (!sR) sR = sceneObject().GetComponent<Goldrift::SpriteRenderer>();
 }
 
 }  // namespace Zorvan

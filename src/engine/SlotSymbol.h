@@ -1,9 +1,10 @@
 #pragma once
 // One symbol tile of a reel: which symbol it shows and which strip counter it stands for.
 // On a drum it is a component of the tile object, found under a window point through the
-// tile's collider; on a fixed SymbolGrid it stands alone. The tile's pictures are kept as
-// links into the machine's symbol set, which outlives every tile, so re-skinning a tile
-// while the reel turns copies no strings.
+// tile's collider, and shows its symbol through the tile's sprite renderer; on a fixed
+// SymbolGrid it stands alone. The tile links to its symbol in the machine's symbol set,
+// which outlives every tile, so re-skinning a tile while the reel turns copies no strings
+// and allocates nothing.
 #include <functional>
 #include <optional>
 
@@ -11,6 +12,7 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tween/TweenSeq.h"
 
@@ -24,20 +26,26 @@ public:
     SlotSymbol() = default;
     explicit SlotSymbol(int iconID) : iconID(iconID) {}
 
-    // Shows `icon` as symbol `iconID`: its picture on the tile, its second picture kept for
-    // the flashing win effect.
+    // Shows `icon` as symbol `iconID`: its picture on the tile's renderer, its second
+    // picture kept for the flashing win effect.
     void SetIcon(const SlotIcon& icon, int iconID);
 
     // The strip counter: the tile shows symbOrder[Position mod Length].
     int Position() const { return position; }
     void Position(int value) { position = value; }
 
-    // The picture on the tile, or null before the first SetIcon.
-    const SpriteRef* Sprite() const { return sprite_; }
+    // The symbol shown, or null before the first SetIcon.
+    const SlotIcon* Icon() const { return icon_; }
+    // The symbol's picture as the data names it, or null before the first SetIcon.
+    const SpriteRef* Sprite() const;
+
+    // Finds the tile's renderer (on its own object) when it joins a scene.
+    void Awake() override;
 
     int iconID = 0;
     int position = 0;
-    const SpriteRef* winLightSprite = nullptr;
+    Goldrift::Handle<Goldrift::SpriteRenderer> sR;  // the tile's renderer; none outside a scene
+    Goldrift::SpritePtr winLightSprite;             // the symbol's glow picture, as drawn
 
     // ---- win animations (SlotSymbolFx.cpp) ----
     // A copy of the tile grows, bounces up to `firstPos`, falls to `secPos` and vanishes
@@ -56,19 +64,17 @@ public:
     Goldrift::SceneObject* CreateJumpClone(int addOrder);
     // Puts a copy of the particle template `particlesTemplate` on the tile, or removes it.
     void ShowParticles(bool activity, const Goldrift::SceneObject* particlesTemplate);
-    // The tile's renderer: `sR` when set, else the first sprite renderer on or under it.
-    Goldrift::SpriteRenderer* Renderer();
+    // Stops every win animation: a tile that leaves the scene takes nothing along.
     void OnDisable() override;
 
     Goldrift::ObjectHandle particles;
     Goldrift::ObjectHandle winLightGO;
-    Goldrift::Handle<Goldrift::SpriteRenderer> sR;
     Goldrift::ObjectHandle tweenClone;
     std::optional<TweenSeq> jumpTS, blinkTS, lightTS;
     glm::vec3 localScale{1.0f};
 
 private:
-    const SpriteRef* sprite_ = nullptr;
+    const SlotIcon* icon_ = nullptr;
 };
 
 }  // namespace Zorvan

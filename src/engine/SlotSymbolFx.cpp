@@ -33,22 +33,15 @@ void DestroyObject(ObjectHandle& handle) {
     handle.Reset();
 }
 
-// The tile's glow picture, sized like the picture it lies over.
-Goldrift::SpriteRef GlowSprite(const SpriteRef* glow, const SpriteRenderer* tile) {
-    if (!glow || !glow->IsSet()) return tile ? tile->sprite : nullptr;
-    const glm::vec2 size = tile && tile->sprite ? tile->sprite->size : glm::vec2(1.0f);
-    return Goldrift::MakeSprite(glow->path, size);
+// The tile's glow picture; without one the glow shows the tile's own picture.
+Goldrift::SpritePtr GlowSprite(const Goldrift::SpritePtr& glow, const SpriteRenderer* tile) {
+    return glow ? glow : (tile ? tile->sprite : nullptr);
 }
 
 }  // namespace
 
-SpriteRenderer* SlotSymbol::Renderer() {
-    if (!sR) sR = GetComponentInChildren<SpriteRenderer>(true);
-    return sR.Get();
-}
-
 SceneObject* SlotSymbol::CreateJumpClone(int addOrder) {
-    SpriteRenderer* tile = Renderer();
+    SpriteRenderer* tile = sR.Get();
     SpriteRenderer* clone = Creator::CreateSpriteAtPosition(
         engine(), sceneObject().Parent(), tile ? tile->sprite : nullptr, transform().Position(),
         tile ? tile->sortingLayerID : 0, (tile ? tile->sortingOrder : 0) + addOrder);
@@ -134,7 +127,7 @@ void SlotSymbol::WinZoom(std::function<void()> completeCallBack, float delay, in
 
 void SlotSymbol::WinLight(std::function<void()> completeCallBack, float delay, int count) {
     lightTS.emplace();
-    SpriteRenderer* tile = Renderer();
+    SpriteRenderer* tile = sR.Get();
     SpriteRenderer* glow = Creator::CreateSpriteAtPosition(
         engine(), sceneObject().Parent(), GlowSprite(winLightSprite, tile), transform().Position(),
         tile ? tile->sortingLayerID : 0, (tile ? tile->sortingOrder : 0) + 1);

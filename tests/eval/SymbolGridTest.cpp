@@ -83,8 +83,8 @@ TEST(SlotSymbol, SetIconShowsTheSymbolsPictures) {
     EXPECT_EQ(tile.iconID, 3);
     ASSERT_NE(tile.Sprite(), nullptr);
     EXPECT_EQ(tile.Sprite()->name, "cherry");
-    ASSERT_NE(tile.winLightSprite, nullptr);
-    EXPECT_EQ(tile.winLightSprite->name, "cherry_glow");
+    ASSERT_NE(tile.Icon(), nullptr);
+    EXPECT_EQ(tile.Icon()->addIconSprite.name, "cherry_glow");
     tile.Position(41);
     EXPECT_EQ(tile.Position(), 41);
 }

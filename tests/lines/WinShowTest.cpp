@@ -99,7 +99,7 @@ TEST(WinShow, JumpShowRunsLinesThenScatterThenCompletes) {
     std::vector<int> orders;
     for (SceneObject* child : w.machine->Children())
         if (child->name == "JumpClone") orders.push_back(child->GetComponent<SpriteRenderer>()->sortingOrder);
-    const int tileOrder = w.TileAt(0, 1).Renderer()->sortingOrder;
+    const int tileOrder = w.TileAt(0, 1).sR->sortingOrder;
     EXPECT_EQ(orders, (std::vector<int>{tileOrder + 1, tileOrder + 2, tileOrder + 3}));
 
     w.Seconds(5.0f);
@@ -178,7 +178,7 @@ TEST(WinShow, LightShowBlinksGlowsThatACancelRemoves) {
     w.Frames(1);
     EXPECT_EQ(w.Count("WinLight"), 3);  // line 1's tiles
     const SpriteRenderer* glow = w.TileAt(0, 1).winLightGO->GetComponent<SpriteRenderer>();
-    EXPECT_EQ(glow->sortingOrder, w.TileAt(0, 1).Renderer()->sortingOrder + 1);
+    EXPECT_EQ(glow->sortingOrder, w.TileAt(0, 1).sR->sortingOrder + 1);
     w.Seconds(0.25f);
     EXPECT_LT(glow->color.a, 0.1f);
     w.Seconds(7.6f);  // 2.5 s a turn: two lines and the scatter tiles

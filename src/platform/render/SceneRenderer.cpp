@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/SpriteClip.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
@@ -60,6 +61,7 @@ void SceneRenderer::Render(Engine& engine) {
     ctx.time = engine.Clock().time;
 
     list_.Clear();
+    lastClip_ = nullptr;
     {
         RenderWorld& world = RenderWorldOf(engine);
         for (SpriteRenderer* s : world.sprites) DrawSprite(s->sceneObject(), *s, ctx);
@@ -112,6 +114,22 @@ int SceneRenderer::Clip(SceneObject& o, const Context& ctx) {
     return list_.AddClip(r);
 }
 
+int SceneRenderer::WorldClip(const SpriteClip& clip, const Context& ctx) {
+    if (lastClip_ == &clip) return lastClipIndex_;
+    glm::vec2 corners[4];
+    const glm::vec2 half = clip.size * 0.5f;
+    Corners(ctx.pixelsFromWorld * clip.transform().LocalToWorldMatrix(), -half.x, -half.y, half.x, half.y, corners);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const glm::vec2& c : corners) {
+        x0 = std::min(x0, c.x); x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y); y1 = std::max(y1, c.y);
+    }
+    const int left = int(std::lround(x0)), top = int(std::lround(y0));
+    lastClip_ = &clip;
+    lastClipIndex_ = list_.AddClip(PixelRect{left, top, std::max(0, int(std::lround(x1)) - left), std::max(0, int(std::lround(y1)) - top)});
+    return lastClipIndex_;
+}
+
 void SceneRenderer::DrawSprite(SceneObject& o, const SpriteRenderer& s, const Context& ctx) {
     if (!s.sprite) return;
     const Sprite& sp = *s.sprite;
@@ -128,7 +146,9 @@ void SceneRenderer::DrawSprite(SceneObject& o, const SpriteRenderer& s, const Co
     if (s.flipX) for (auto& u : uv) u.x = 1.0f - u.x;
     if (s.flipY) for (auto& u : uv) u.y = 1.0f - u.y;
     float depth = ctx.view.WorldToScreen(glm::vec3(world[3])).z;
-    list_.Quad(tex.id, corners, uv, s.DrawColor(ctx.time), SortKey{0, SortingLayer::Value(s.sortingLayerID), s.sortingOrder, depth}, ctx.clip);
+    int clip = ctx.clip;
+    if (const SpriteClip* c = s.clip.Get(); c && c->IsActiveAndEnabled()) clip = WorldClip(*c, ctx);
+    list_.Quad(tex.id, corners, uv, s.DrawColor(ctx.time), SortKey{0, SortingLayer::Value(s.sortingLayerID), s.sortingOrder, depth}, clip);
 }
 
 void SceneRenderer::DrawTextMesh(SceneObject& o, const TextMesh& t, const Context& ctx) {

@@ -51,11 +51,15 @@ private:
     void DrawImage(SceneObject& o, const Image& img, const Context& ctx);
     void DrawText(SceneObject& o, const Text& txt, const Context& ctx);
     int Clip(SceneObject& o, const Context& ctx);
+    // The clip index of a world clip rectangle (one per clip and frame).
+    int WorldClip(const class SpriteClip& clip, const Context& ctx);
 
     IRenderer& renderer_;
     TextureCache cache_;
     DrawList list_;
     std::vector<Canvas*> canvases_;
+    const class SpriteClip* lastClip_ = nullptr;  // sprites of one clip come one after another
+    int lastClipIndex_ = -1;
 };
 
 } // namespace Goldrift

@@ -3,8 +3,10 @@
 // a sorting layer and order, tinted by a colour, styled by a material whose fade property
 // can make it pulse.
 #include "platform/Component.h"
+#include "platform/Handle.h"
 #include "platform/render/Color.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteClip.h"
 
 namespace Goldrift {
 
@@ -16,6 +18,7 @@ public:
     int sortingOrder = 0;
     bool flipX = false, flipY = false;
     MaterialRef sharedMaterial; // none: the default sprite style
+    Handle<SpriteClip> clip;    // none, or gone: drawn everywhere
 
     // Per-renderer overrides of the material's floats ("_FadeEnable").
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
