@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
+
+#include <fmt/format.h>
 
 namespace Zorvan {
 
@@ -17,9 +20,8 @@ constexpr uint64_t kMaxTableEntries = uint64_t{1} << 24;
 // New branches are merged with an equal one while the list is this short; longer lists
 // simply grow (merging only saves work, it changes no result).
 constexpr size_t kMergeScan = 16;
-// Stop combinations of the first reels read in advance: at most this many, holding at most
-// kMaxPrefixBranches open branches between them.
-constexpr uint64_t kMaxPrefixes = uint64_t{1} << 17;
+// Stop combinations of the first reels read in advance hold at most this many open branches
+// between them.
 constexpr uint64_t kMaxPrefixBranches = uint64_t{1} << 20;
 
 } // namespace
@@ -82,7 +84,7 @@ SpinWin PlainEvaluator::Evaluate(std::span<const int> stops) {
     return ReadSpinWin(wc_);
 }
 
-FastEval::FastEval(const EvalSetup& setup) : settings_(setup.settings) {
+FastEval::FastEval(const EvalSetup& setup, uint64_t maxPrefixes) : settings_(setup.settings) {
     if (!setup.def) throw std::invalid_argument("no machine definition");
     if (setup.strips.empty() || setup.strips.size() != setup.reelRows.size())
         throw std::invalid_argument("one strip and one window height per reel are needed");
@@ -91,7 +93,7 @@ FastEval::FastEval(const EvalSetup& setup) : settings_(setup.settings) {
     BuildLineTree(setup);
     BuildLineTables(setup);
     BuildCountTables(setup);
-    BuildPrefixes();
+    BuildPrefixes(maxPrefixes);
 }
 
 void FastEval::BuildWindowTables(const EvalSetup& setup) {
@@ -447,12 +449,12 @@ SpinWin FastEval::Finish(const Acc& acc) const {
     return w;
 }
 
-void FastEval::BuildPrefixes() {
+void FastEval::BuildPrefixes(uint64_t maxPrefixes) {
     const int reels = ReelsCount();
     // As many leading reels as the budget allows (never all when the last ones are many).
     int depth = 0;
     uint64_t count = 1;
-    while (depth < reels && count * static_cast<uint64_t>(reels_[depth].length) <= kMaxPrefixes)
+    while (depth < reels && count * static_cast<uint64_t>(reels_[depth].length) <= maxPrefixes)
         count *= static_cast<uint64_t>(reels_[depth++].length);
 
     while (depth > 0) {
@@ -579,5 +581,23 @@ double FastEval::ExpectedFreeSpins() const {
     return expected;
 }
 
-} // namespace Zorvan
+std::optional<std::string> EndlessFreeSpinsWarning(const MachineFile& machine, int maxLineBet) {
+    double perSpin = 0;
+    try {
+        perSpin = FastEval(EvalSetup::FromMachine(machine), 0).ExpectedFreeSpins();
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+    if (perSpin >= 1.0)
+        return fmt::format("free spins never end on average: {:.4f} free spins won per paid spin (1 or more)", perSpin);
+    if (machine.controller.useLineBetFreeSpinMultiplier && perSpin > 0) {
+        const double from = std::ceil(1.0 / perSpin);
+        if (from <= maxLineBet)
+            return fmt::format("free spins never end on average from line bet {} up: {:.4f} free spins won per "
+                               "paid spin, times the line bet (useLineBetFreeSpinMultiplier)",
+                               static_cast<int>(from), perSpin);
+    }
+    return std::nullopt;
+}
 
+} // namespace Zorvan

@@ -12,7 +12,9 @@
 //  - scatter and jackpot wins follow from the counts of their symbols in the window.
 // PlainEvaluator runs the game's evaluation itself; the tests hold the two side by side.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/LineBehavior.h"
@@ -100,8 +102,10 @@ public:
 
     // Builds the tables. Throws std::invalid_argument when the setup has no lines or strips,
     // a line of the wrong length, more than 65535 lines, or more symbol combinations than
-    // the tables may hold.
-    explicit FastEval(const EvalSetup& setup);
+    // the tables may hold. The first reels are read in advance for every combination of their
+    // stops, as many reels as give at most maxPrefixes combinations.
+    static constexpr uint64_t kDefaultMaxPrefixes = uint64_t{1} << 17;
+    explicit FastEval(const EvalSetup& setup, uint64_t maxPrefixes = kDefaultMaxPrefixes);
 
     Scratch MakeScratch() const;
     // The totals of the window that the stops show (one stop per reel, each on its strip).
@@ -120,6 +124,7 @@ public:
     int ReelsCount() const { return static_cast<int>(reels_.size()); }
     int StripLength(int reel) const { return reels_[reel].length; }
     int LinesCount() const { return linesCount_; } // lines in play
+    int PrefixDepth() const { return prefixDepth_; } // reels read in advance
     const SlotControllerSettings& Settings() const { return settings_; }
 
     // Expected free spins won per spin (at line bet 1), computed from the symbol shares.
@@ -177,7 +182,7 @@ private:
     void BuildLineTree(const EvalSetup& setup);
     void BuildWindowTables(const EvalSetup& setup);
     void BuildCountTables(const EvalSetup& setup);
-    void BuildPrefixes();
+    void BuildPrefixes(uint64_t maxPrefixes);
     uint64_t PrefixId(const int* stops) const {
         uint64_t id = 0;
         for (int d = 0; d < prefixDepth_; ++d) id = id * static_cast<uint64_t>(reels_[d].length) + stops[d];
@@ -211,5 +216,10 @@ private:
     std::vector<uint8_t> prefixSymbolCounts_; // [prefix * symbols + id] (most-frequent mode)
     std::vector<std::pair<uint32_t, int>> lineMasks_; // reels without a point (bits), line count
 };
+
+// A warning when the free spins of `machine` never end on average: one or more won per paid
+// spin at line bet 1, or, when won free spins are multiplied by the line bet, from some line
+// bet up to maxLineBet on. Nothing when they end, or when the machine cannot be evaluated.
+std::optional<std::string> EndlessFreeSpinsWarning(const MachineFile& machine, int maxLineBet);
 
 } // namespace Zorvan
