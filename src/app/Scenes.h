@@ -15,7 +15,8 @@ struct GameContext {
 
 // The game's scenes: 0 the lobby, N the Nth machine. The one place the game adds them.
 void RegisterGameScenes(Engine& engine, const GameContext& context);
-// The game's scenes and the showcase; scene 0 is the showcase until the game has a lobby.
+// The game's scenes and the showcase (scene 0 falls back to the showcase when the game
+// data cannot be loaded).
 void RegisterAllScenes(Engine& engine, const GameContext& context);
 // Loads `scene`: a scene number or "showcase". False with `error` when there is no such scene.
 bool OpenScene(Engine& engine, const std::string& scene, std::string& error);

@@ -1,5 +1,7 @@
 #include "engine/MachineScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -7,13 +9,31 @@
 
 #include "engine/RayCaster.h"
 #include "engine/SlotEvents.h"
+#include "input/TouchPad.h"
+#include "lines/LineSetBuilder.h"
+#include "lines/LinesController.h"
 #include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteClip.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "player/SlotPlayer.h"
 #include "tween/SimpleTween.h"
 
 namespace Zorvan {
 
+using Goldrift::SceneObject;
+
 namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+// Drawing orders on the default layer: the pay lines' dots and buttons draw above 10.
+constexpr int kBackgroundOrder = -100;
+constexpr int kWindowOrder = -10;
+constexpr int kTileFrameOrder = 0;
+constexpr int kSymbolOrder = 1;
 
 // A fresh event list with the same hook name: the machine file's lists stay untouched, so a
 // scene built again from the same file does not pile up listeners.
@@ -32,55 +52,165 @@ void BindHooks(SlotController& controller, SlotEvents& events) {
     }
 }
 
+// The reel window picture of a layout, and the share of its size its border takes.
+struct WindowArt {
+    const char* path;
+    glm::vec2 border;  // border width over the picture's width and height
+};
+WindowArt WindowArtFor(const std::string& layout) {
+    if (layout == "3x3") return {"art/common/reel_window_3x3.svg", {26.0f / 300.0f, 26.0f / 300.0f}};
+    if (layout == "4x5") return {"art/common/reel_window_4x5.svg", {26.0f / 500.0f, 26.0f / 400.0f}};
+    return {"art/common/reel_window.svg", {26.0f / 500.0f, 26.0f / 300.0f}};
+}
+
+Goldrift::SpriteRenderer& AddSprite(SceneObject& object, const std::string& path, glm::vec2 size, int order) {
+    auto& renderer = object.AddComponent<Goldrift::SpriteRenderer>();
+    renderer.sprite = Goldrift::MakeSprite(path, size);
+    renderer.sortingOrder = order;
+    return renderer;
+}
+
+// The tile every drum tile is a copy of: its symbol (drawn by its own renderer), the frame
+// behind it, and the collider the window points hit. Both pictures show only through the
+// reel window.
+SceneObject& MakeTileTemplate(Goldrift::Engine& engine, glm::vec2 size, const Goldrift::Handle<Goldrift::SpriteClip>& clip) {
+    SceneObject& tile = engine.CreateTemplate("Tile");
+    auto& symbol = tile.AddComponent<Goldrift::SpriteRenderer>();
+    symbol.sortingOrder = kSymbolOrder;
+    symbol.clip = clip;
+    tile.AddComponent<SlotSymbol>();
+    tile.AddComponent<Goldrift::BoxCollider2D>(size);
+    SceneObject& frame = engine.CreateObject("Frame", &tile);
+    AddSprite(frame, "art/common/tile_frame.svg", size, kTileFrameOrder).clip = clip;
+    return tile;
+}
+
+// The camera: the window in the middle of the screen part the HUD leaves free. Returns the
+// camera's height.
+float AddCamera(Goldrift::Engine& engine, MachineLayout& layout, glm::vec2 frameSize, float sideRoom) {
+    const float free = 1.0f - layout.hudBottom - layout.hudTop;
+    float size = frameSize.y / (2.0f * free);
+    // Wide enough for the window and the line buttons on a 16:9 screen.
+    size = std::max(size, (frameSize.x * 0.5f + sideRoom) * 9.0f / 16.0f);
+    layout.orthographicSize = size;
+    // The free part's middle lies at the window's centre (y = 0).
+    const float centre = -size + 2.0f * size * (layout.hudBottom + 0.5f * free);
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.transform().SetLocalPosition({0.0f, -centre, -10.0f});
+    auto& cam = camera.AddComponent<Goldrift::Camera>();
+    cam.orthographicSize = size;
+    cam.backgroundColor = Goldrift::Color::Hex(0x0a0612);
+    return -centre;
+}
+
+// A surface over the whole screen that turns presses on the line buttons into touches.
+void AddTouchPad(Goldrift::Engine& engine) {
+    SceneObject& canvasObject = engine.CreateObject("TouchCanvas");
+    auto& canvas = canvasObject.AddComponent<Goldrift::Canvas>();
+    canvas.referenceResolution = {1280, 720};
+    canvas.sortingOrder = 0;
+    SceneObject& pad = engine.CreateObject("TouchPad", &canvasObject);
+    pad.AddComponent<Goldrift::RectTransform>().Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    pad.AddComponent<Goldrift::Image>().color = Goldrift::Color::Clear();
+    pad.AddComponent<TouchPad>();
+}
+
 }  // namespace
 
+std::string MachineTheme(const MachineFile& machine) {
+    if (machine.def.slotIcons.empty()) return {};
+    const std::string& path = machine.def.slotIcons[0].iconSprite.path;
+    constexpr std::string_view prefix = "art/";
+    if (path.rfind(prefix, 0) != 0) return {};
+    const size_t slash = path.find('/', prefix.size());
+    return slash == std::string::npos ? std::string() : path.substr(prefix.size(), slash - prefix.size());
+}
+
 MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine,
-                               const SlotPlayerSettings& player, const MachineLayout& layout) {
+                               const SlotPlayerSettings& player, MachineLayout layout) {
     SimpleTween::Create(engine);
     if (!SlotPlayer::Instance()) {
-        Goldrift::SceneObject& playerObject = engine.CreateObject("SlotPlayer");
+        SceneObject& playerObject = engine.CreateObject("SlotPlayer");
         engine.DontDestroyOnLoad(playerObject);
         playerObject.AddComponent<SlotPlayer>(player);
     }
 
     MachineScene scene;
-    Goldrift::SceneObject& root = engine.CreateObject(machine.name.empty() ? "SlotMachine" : machine.name);
+    SceneObject& root = engine.CreateObject(machine.name.empty() ? "SlotMachine" : machine.name);
     SlotController& controller = root.AddComponent<SlotController>();
     static_cast<SlotMachineDef&>(controller) = machine.def;
     static_cast<SlotControllerSettings&>(controller) = machine.controller;
     controller.Validate();
+    controller.touchActivity = [](bool on) { TouchManager::SetTouchActivity(on); };
     scene.controller = &controller;
 
-    // Every tile is a copy of this: the symbol and the collider the window points hit.
-    const float tileHeight = machine.reels.empty() ? SlotGroupSettings{}.tileSizeY : machine.reels[0].tileSizeY;
-    Goldrift::SceneObject& tile = engine.CreateTemplate("Tile");
-    tile.AddComponent<SlotSymbol>();
-    tile.AddComponent<Goldrift::BoxCollider2D>(glm::vec2(layout.tileWidth, tileHeight));
-    controller.tileTemplate = &tile;
-    scene.tileTemplate = &tile;
-
+    // The window: as wide as the reels, as high as the rows the drums show.
+    const SlotGroupSettings first = machine.reels.empty() ? SlotGroupSettings{} : static_cast<const SlotGroupSettings&>(machine.reels[0]);
+    const int rows = machine.reels.empty() ? 0 : machine.reels[0].rows;
     const int reels = static_cast<int>(machine.reels.size());
+    const float tile = first.tileSizeY;
+    const float spacing = tile + layout.reelGap;
+    SlotGroupBehavior sizing;
+    static_cast<SlotGroupSettings&>(sizing) = first;
+    const float step = 360.0f / static_cast<float>(std::max(controller.slotTilesCount, 1)) * kDegToRad;
+    const float halfHeight =
+        sizing.Radius(controller.slotTilesCount) * std::sin(std::min(step * static_cast<float>(rows) * 0.5f, 1.5f));
+    layout.window = {static_cast<float>(reels) * spacing + layout.reelGap, 2.0f * halfHeight};
+
+    const WindowArt art = WindowArtFor(machine.layout);
+    const glm::vec2 frameSize = layout.window / (glm::vec2(1.0f) - 2.0f * art.border);
+    const float cameraY = AddCamera(engine, layout, frameSize, 0.9f * spacing);
+
+    const std::string theme = MachineTheme(machine);
+    if (!theme.empty()) {
+        SceneObject& background = engine.CreateObject("Background");
+        const float h = 2.0f * layout.orthographicSize;
+        background.transform().SetLocalPosition({0.0f, cameraY, 5.0f});
+        // The view of a 16:9 screen; the picture is drawn for that.
+        AddSprite(background, "art/common/background_" + theme + ".svg", {h * 16.0f / 9.0f, h}, kBackgroundOrder);
+    }
+
+    SceneObject& window = engine.CreateObject("ReelWindow", &root);
+    AddSprite(window, art.path, frameSize, kWindowOrder);
+    auto& clip = window.AddComponent<Goldrift::SpriteClip>(layout.window);
+
+    // Every tile is a copy of this; the symbol pictures are sized for it.
+    SceneObject& tileTemplate = MakeTileTemplate(engine, {tile, tile}, &clip);
+    controller.tileTemplate = &tileTemplate;
+    scene.tileTemplate = &tileTemplate;
+    const glm::vec2 symbolSize(tile * layout.symbolScale);
+    for (SlotIcon& icon : controller.slotIcons) {
+        if (icon.iconSprite.IsSet()) icon.iconRender = Goldrift::MakeSprite(icon.iconSprite.path, symbolSize);
+        if (icon.addIconSprite.IsSet()) icon.addIconRender = Goldrift::MakeSprite(icon.addIconSprite.path, symbolSize);
+    }
+
+    std::vector<ReelWindow*> windows;
     for (int i = 0; i < reels; ++i) {
         const MachineReel& data = machine.reels[i];
-        Goldrift::SceneObject& reelObject = engine.CreateObject(fmt::format("Reel {}", i + 1), &root);
-        const float x = (static_cast<float>(i) - static_cast<float>(reels - 1) * 0.5f) * layout.reelSpacing;
+        SceneObject& reelObject = engine.CreateObject(fmt::format("Reel {}", i + 1), &root);
+        const float x = (static_cast<float>(i) - static_cast<float>(reels - 1) * 0.5f) * spacing;
         reelObject.transform().SetLocalPosition({x, 0.0f, 0.0f});
         SlotGroupBehavior& reel = reelObject.AddComponent<SlotGroupBehavior>();
         static_cast<SlotGroupSettings&>(reel) = data;
         reel.Validate();
         reel.symbOrder = data.symbOrder;
         for (int row = 0; row < data.rows; ++row) {
-            Goldrift::SceneObject& point = engine.CreateObject(fmt::format("RayCaster {}", row + 1), &reelObject);
+            SceneObject& point = engine.CreateObject(fmt::format("RayCaster {}", row + 1), &reelObject);
             point.transform().SetLocalPosition(
                 {0.0f, reel.WindowPointHeight(row, data.rows, controller.slotTilesCount), 0.0f});
             reel.rayCasters.push_back(&point.AddComponent<RayCaster>());
         }
         controller.slotGroupsBeh.push_back(&reel);
+        windows.push_back(&reel);
     }
 
-    Goldrift::SceneObject& eventsObject = engine.CreateObject("SlotEvents", &root);
+    scene.lines = &BuildLineSet(engine, root, machine, windows);
+    AddTouchPad(engine);
+
+    SceneObject& eventsObject = engine.CreateObject("SlotEvents", &root);
     scene.events = &eventsObject.AddComponent<SlotEvents>();
     BindHooks(controller, *scene.events);
+    scene.layout = layout;
     return scene;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/SlotEvents.h"
 #include "engine/SpinRules.h"
+#include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "player/SlotPlayer.h"
@@ -108,6 +109,9 @@ void SlotController::Start() {
         reel->CreateSlotCylinder(slotIcons, slotTilesCount, tileTemplate.Get());
     }
     BuildFullPayTable();
+    // The line set makes generated lines when it starts; have it do so now, whichever of the
+    // two components starts first.
+    if (auto* lines = sceneObject().GetComponentInChildren<LinesController>()) lines->BuildLines();
     winController = std::make_unique<WinController>(*this, FindLines());
     rng = std::make_unique<RNG>(RNGType::PlatformRandom, reelsData, &engine().Random());
     if (SlotPlayer* player = SPlayer()) player->SetFreeSpinsCount(player->defFreeSpins);
@@ -150,9 +154,6 @@ void SlotController::RunSlots() {
     SlotPlayer* player = SPlayer();
     if (!player) return;
 
-    // The lines may have been made after this controller started (the line set builds them
-    // when it starts); take the set as it stands now.
-    winController->lineBehL = FindLines();
     WinEffectsShow(*winController, false, false);
     WinZoomCancel(*winController);
     WinLightCancel(*winController);

@@ -33,6 +33,7 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& sprites,
     this->sprites = &sprites;
     this->tileCount = std::max(tileCount, 1);
     slotSymbols.assign(this->tileCount, nullptr);
+    tileAngles_.assign(this->tileCount, 0.0f);
 
     Goldrift::Engine& eng = engine();
     Goldrift::SceneObject& drum = eng.CreateObject("Reel(" + sceneObject().name + ")", &sceneObject());
@@ -61,12 +62,19 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& sprites,
         if (!tile) tile = &o.AddComponent<SlotSymbol>();
         slotSymbols[i] = tile;
         const float a = a0 + anglePerTileRad * static_cast<float>(i);
+        tileAngles_[i] = a;
         o.transform().SetLocalPosition({0.0f, radius_ * std::sin(a), -radius_ * std::cos(a)});
         o.transform().SetLocalScale(glm::vec3(1.0f));
         // Tangent to the drum: turned about X by its own angle.
         o.transform().SetLocalRotation(glm::angleAxis(a, glm::vec3(1.0f, 0.0f, 0.0f)));
         o.name = fmt::format("SlotSymbol: {:02}", i);
     }
+
+    // Tiles whose centre turns further from the front than the window's rows and one more
+    // tile are out of sight; they are switched off so nothing shows through the window from
+    // the back of the drum and the window points never hit them.
+    visibleAngle_ = anglePerTileRad * (static_cast<float>(rows) + 1.0f) * 0.5f + 0.01f;
+    ApplyDrumRotation();
 
     const int length = static_cast<int>(symbOrder->size());
     for (int i = 0; i < this->tileCount; ++i) {
@@ -98,9 +106,17 @@ void SlotGroupBehavior::TurnDrum(float deltaDeg) {
 }
 
 void SlotGroupBehavior::ApplyDrumRotation() {
+    const float turn = static_cast<float>(glm::radians(drumAngle_));
     if (Goldrift::SceneObject* drum = Drum())
-        drum->transform().SetLocalRotation(
-            glm::angleAxis(static_cast<float>(glm::radians(drumAngle_)), glm::vec3(1.0f, 0.0f, 0.0f)));
+        drum->transform().SetLocalRotation(glm::angleAxis(turn, glm::vec3(1.0f, 0.0f, 0.0f)));
+    constexpr float kPi = 3.14159265f;
+    for (size_t i = 0; i < slotSymbols.size(); ++i) {
+        if (!slotSymbols[i]) continue;
+        const float a = std::remainder(tileAngles_[i] + turn, 2.0f * kPi);
+        const bool visible = std::abs(a) < visibleAngle_;
+        Goldrift::SceneObject& tile = slotSymbols[i]->sceneObject();
+        if (tile.ActiveSelf() != visible) tile.SetActive(visible);
+    }
 }
 
 bool SlotGroupBehavior::ChangeIcon() {

@@ -114,6 +114,8 @@ private:
     TweenStep TurnStep(float angle, float time, EaseAnim ease, float delay, bool reskin);
     Goldrift::SceneObject* Drum() const;
 
+    std::vector<float> tileAngles_;  // each tile's angle on the drum (radians, 0 the front)
+    float visibleAngle_ = 0.0f;       // tiles further from the front are switched off
     int nextOrderPosition_ = -1;
     std::vector<float> symbProbabilities_;
     double drumAngle_ = 0.0;

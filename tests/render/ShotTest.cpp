@@ -172,8 +172,8 @@ TEST(ShotCommand, RejectsUnknownScenesAndBadSizes) {
     EXPECT_NE(r.errors.find("bad size"), std::string::npos) << r.errors;
 }
 
-TEST(ShotCommand, SceneZeroIsTheShowcaseUntilTheLobbyExistsAndSizesFollow) {
-    RunResult r = RunGoldrift("shot --scene 0 --frames 2 --size 640x360 --out shots/scene0.png");
+TEST(ShotCommand, SizesFollowTheScreen) {
+    RunResult r = RunGoldrift("shot --scene showcase --frames 2 --size 640x360 --out shots/scene0.png");
     ASSERT_EQ(r.code, 0) << r.errors;
     ImageRgba img = Load("shots/scene0.png");
     EXPECT_EQ(img.width, 640);

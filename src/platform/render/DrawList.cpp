@@ -80,7 +80,10 @@ void DrawList::Draw(Color clear) {
         }
         int base = int(batchVertices_.size());
         batchVertices_.insert(batchVertices_.end(), quadVertices_.begin() + it.firstVertex, quadVertices_.begin() + it.firstVertex + 4);
-        for (int k : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + k);
+        // Split along the other diagonal: SDL 2.26's software renderer turns the (0 1 2)(0 2 3)
+        // pair into a scaled blit that crashes for some large textures drawn big; as plain
+        // triangles the same quad draws the same pixels.
+        for (int k : {0, 1, 3, 1, 2, 3}) batchIndices_.push_back(base + k);
     }
     flush();
     renderer_.SetClip(nullptr);
