@@ -16,7 +16,6 @@
 #include "engine/MachineLoader.h"
 #include "engine/MachineScene.h"
 #include "engine/SlotController.h"
-#include "lines/LineSetBuilder.h"
 #include "platform/Log.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
@@ -68,8 +67,6 @@ void BM_FrostSpinAndWinShow(benchmark::State& state) {
     player.saveData = false;
     MachineScene scene = BuildMachineScene(engine, file, player);
     SlotController& c = *scene.controller;
-    std::vector<ReelWindow*> reels(c.slotGroupsBeh.begin(), c.slotGroupsBeh.end());
-    BuildLineSet(engine, c.sceneObject(), file, reels);
     engine.RunFrames(2);
 
     Phase turning, showing;

@@ -29,8 +29,7 @@ protected:
             reel.simPos = 0;
         }
         scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});
-        std::vector<ReelWindow*> reels(scene.controller->slotGroupsBeh.begin(), scene.controller->slotGroupsBeh.end());
-        lines = &BuildLineSet(*engine, scene.controller->sceneObject(), file, reels);
+        lines = scene.lines;
         engine->RunFrames(1);
         return *scene.controller;
     }
@@ -61,6 +60,7 @@ protected:
 TEST_F(MachineShow, TheControllerEvaluatesTheLineSetAndShowsItsWins) {
     SlotController& c = Build(WinShowType::Zoom);
     ASSERT_EQ(lines->lines.size(), 20u);
+    ASSERT_EQ(engine->FindObjectsOfType<LineBehavior>().size(), 20u);
     EXPECT_EQ(SlotPlayer::Instance()->SelectedLinesCount(), 20);
 
     c.RunSlots();
