@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
+
+#include <fmt/format.h>
 
 namespace Zorvan {
 
@@ -17,6 +20,9 @@ constexpr uint64_t kMaxTableEntries = uint64_t{1} << 24;
 // New branches are merged with an equal one while the list is this short; longer lists
 // simply grow (merging only saves work, it changes no result).
 constexpr size_t kMergeScan = 16;
+// Stop combinations of the first reels read in advance hold at most this many open branches
+// between them.
+constexpr uint64_t kMaxPrefixBranches = uint64_t{1} << 20;
 
 } // namespace
 
@@ -78,7 +84,7 @@ SpinWin PlainEvaluator::Evaluate(std::span<const int> stops) {
     return ReadSpinWin(wc_);
 }
 
-FastEval::FastEval(const EvalSetup& setup) : settings_(setup.settings) {
+FastEval::FastEval(const EvalSetup& setup, uint64_t maxPrefixes) : settings_(setup.settings) {
     if (!setup.def) throw std::invalid_argument("no machine definition");
     if (setup.strips.empty() || setup.strips.size() != setup.reelRows.size())
         throw std::invalid_argument("one strip and one window height per reel are needed");
@@ -87,6 +93,7 @@ FastEval::FastEval(const EvalSetup& setup) : settings_(setup.settings) {
     BuildLineTree(setup);
     BuildLineTables(setup);
     BuildCountTables(setup);
+    BuildPrefixes(maxPrefixes);
 }
 
 void FastEval::BuildWindowTables(const EvalSetup& setup) {
@@ -160,6 +167,7 @@ void FastEval::BuildWindowTables(const EvalSetup& setup) {
 
 void FastEval::BuildLineTree(const EvalSetup& setup) {
     const int reels = ReelsCount();
+    if (setup.lines.size() > 0xFFFF) throw std::invalid_argument("more than 65535 lines");
     linesCount_ = static_cast<int>(setup.lines.size());
 
     // The lines as a tree of window points, one level per reel (-1: no point on that reel).
@@ -218,6 +226,7 @@ void FastEval::BuildLineTree(const EvalSetup& setup) {
             }
             parentClass[n] = it->second;
         }
+        if (classes_[d].size() > 0xFFFF) throw std::invalid_argument("too many different line shapes");
         nodeClass = std::move(parentClass);
         classLines = std::move(parentLines);
         branchCapacity_[d] = next[d].size();
@@ -367,7 +376,7 @@ FastEval::Scratch FastEval::MakeScratch() const {
     return s;
 }
 
-void FastEval::ReadReel(int reel, int stop, const Branches& in, Branches& out, Acc& acc) const {
+void FastEval::ReadReel(int reel, int stop, std::span<const Branch> in, Branches& out, Acc& acc) const {
     out.clear();
     const Reel& r = reels_[reel];
     const uint8_t* column = &r.codes[static_cast<size_t>(stop) * r.rows];
@@ -391,7 +400,7 @@ void FastEval::ReadReel(int reel, int stop, const Branches& in, Branches& out, A
                             merged = true;
                             break;
                         }
-                if (!merged) out.push_back(Branch{ch.cls, index, b.weight});
+                if (!merged) out.push_back(Branch{index, static_cast<uint16_t>(ch.cls), b.weight});
             } else if (s != 0) {
                 const LineValue& v = values_[s];
                 const int64_t n = int64_t{b.weight} * ch.lines;
@@ -440,18 +449,96 @@ SpinWin FastEval::Finish(const Acc& acc) const {
     return w;
 }
 
+void FastEval::BuildPrefixes(uint64_t maxPrefixes) {
+    const int reels = ReelsCount();
+    // As many leading reels as the budget allows (never all when the last ones are many).
+    int depth = 0;
+    uint64_t count = 1;
+    while (depth < reels && count * static_cast<uint64_t>(reels_[depth].length) <= maxPrefixes)
+        count *= static_cast<uint64_t>(reels_[depth++].length);
+
+    while (depth > 0) {
+        prefixes_.clear();
+        prefixBranches_.clear();
+        prefixSymbolCounts_.clear();
+        std::vector<Branches> branches(depth + 1);
+        std::vector<Acc> accs(depth + 1, StartAcc());
+        Root(branches[0]);
+        bool fits = true;
+        // Odometer over the stops of the first `depth` reels, the last of them fastest.
+        std::vector<int> stops(depth, 0);
+        int from = 0;
+        while (fits) {
+            for (int d = from; d < depth; ++d) {
+                accs[d + 1] = accs[d];
+                ReadReel(d, stops[d], branches[d], branches[d + 1], accs[d + 1]);
+            }
+            const Acc& a = accs[depth];
+            const auto& open = branches[depth];
+            Prefix p{};
+            p.coins = static_cast<int32_t>(a.coins);
+            p.freeSpins = static_cast<int32_t>(a.freeSpins);
+            p.mult = static_cast<int32_t>(a.mult);
+            p.lines = static_cast<uint16_t>(a.lines);
+            p.scatters = static_cast<uint8_t>(a.scatters);
+            p.jackPotSymbols = static_cast<uint8_t>(a.jackPotSymbols);
+            p.branches = static_cast<uint32_t>(open.size());
+            p.firstBranch = static_cast<uint32_t>(prefixBranches_.size());
+            if (open.size() == 1)
+                p.branch = open[0];
+            else
+                prefixBranches_.insert(prefixBranches_.end(), open.begin(), open.end());
+            prefixes_.push_back(p);
+            prefixSymbolCounts_.insert(prefixSymbolCounts_.end(), a.symbolCounts.begin(), a.symbolCounts.end());
+            fits = prefixBranches_.size() <= kMaxPrefixBranches && a.coins <= INT32_MAX && a.freeSpins <= INT32_MAX &&
+                   a.mult <= INT32_MAX && a.lines <= 0xFFFF && a.scatters <= 0xFF && a.jackPotSymbols <= 0xFF;
+            int d = depth - 1;
+            while (d >= 0 && ++stops[d] == reels_[d].length) stops[d--] = 0;
+            if (d < 0) break;
+            from = d;
+        }
+        if (fits) break;
+        --depth; // too many open branches: read one reel fewer in advance
+    }
+    prefixDepth_ = depth;
+    if (depth == 0) {
+        prefixes_.clear();
+        prefixBranches_.clear();
+        prefixSymbolCounts_.clear();
+    }
+    prefixBranches_.shrink_to_fit();
+}
+
 SpinWin FastEval::Evaluate(const int* stops, Scratch& scratch) const {
     Acc& acc = scratch.acc;
-    acc.coins = acc.freeSpins = acc.lines = 0;
-    acc.mult = 1;
-    acc.scatters = acc.jackPotSymbols = 0;
-    std::fill(acc.symbolCounts.begin(), acc.symbolCounts.end(), 0);
-    Branches* in = &scratch.a;
+    std::span<const Branch> in;
+    if (prefixDepth_ > 0) {
+        const uint64_t id = PrefixId(stops);
+        const Prefix& p = prefixes_[id];
+        acc.coins = p.coins;
+        acc.freeSpins = p.freeSpins;
+        acc.lines = p.lines;
+        acc.mult = p.mult;
+        acc.scatters = p.scatters;
+        acc.jackPotSymbols = p.jackPotSymbols;
+        if (!acc.symbolCounts.empty())
+            std::copy_n(&prefixSymbolCounts_[id * symbols_], symbols_, acc.symbolCounts.begin());
+        in = p.branches == 1 ? std::span<const Branch>(&p.branch, 1)
+                             : std::span<const Branch>(prefixBranches_.data() + p.firstBranch, p.branches);
+    } else {
+        acc.coins = acc.freeSpins = acc.lines = 0;
+        acc.mult = 1;
+        acc.scatters = acc.jackPotSymbols = 0;
+        std::fill(acc.symbolCounts.begin(), acc.symbolCounts.end(), 0);
+        Root(scratch.a);
+        in = scratch.a;
+    }
     Branches* out = &scratch.b;
-    Root(*in);
-    for (int d = 0; d < ReelsCount(); ++d) {
-        ReadReel(d, stops[d], *in, *out, acc);
-        std::swap(in, out);
+    Branches* spare = &scratch.a;
+    for (int d = prefixDepth_; d < ReelsCount(); ++d) {
+        ReadReel(d, stops[d], in, *out, acc);
+        in = *out;
+        std::swap(out, spare);
     }
     return Finish(acc);
 }
@@ -494,5 +581,23 @@ double FastEval::ExpectedFreeSpins() const {
     return expected;
 }
 
-} // namespace Zorvan
+std::optional<std::string> EndlessFreeSpinsWarning(const MachineFile& machine, int maxLineBet) {
+    double perSpin = 0;
+    try {
+        perSpin = FastEval(EvalSetup::FromMachine(machine), 0).ExpectedFreeSpins();
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+    if (perSpin >= 1.0)
+        return fmt::format("free spins never end on average: {:.4f} free spins won per paid spin (1 or more)", perSpin);
+    if (machine.controller.useLineBetFreeSpinMultiplier && perSpin > 0) {
+        const double from = std::ceil(1.0 / perSpin);
+        if (from <= maxLineBet)
+            return fmt::format("free spins never end on average from line bet {} up: {:.4f} free spins won per "
+                               "paid spin, times the line bet (useLineBetFreeSpinMultiplier)",
+                               static_cast<int>(from), perSpin);
+    }
+    return std::nullopt;
+}
 
+} // namespace Zorvan

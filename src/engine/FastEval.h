@@ -12,7 +12,9 @@
 //  - scatter and jackpot wins follow from the counts of their symbols in the window.
 // PlainEvaluator runs the game's evaluation itself; the tests hold the two side by side.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/LineBehavior.h"
@@ -81,9 +83,9 @@ public:
     // A branch of lines still undecided after some reels: its class of continuations, the
     // symbols crossed so far as a table index, and how many identical branches it stands for.
     struct Branch {
-        uint32_t cls;
         uint32_t index;
-        uint32_t weight;
+        uint16_t cls;
+        uint16_t weight;
     };
     using Branches = std::vector<Branch>;
     // Per-thread working storage of Evaluate.
@@ -99,16 +101,30 @@ public:
     };
 
     // Builds the tables. Throws std::invalid_argument when the setup has no lines or strips,
-    // a line of the wrong length, or more symbol combinations than the tables may hold.
-    explicit FastEval(const EvalSetup& setup);
+    // a line of the wrong length, more than 65535 lines, or more symbol combinations than
+    // the tables may hold. The first reels are read in advance for every combination of their
+    // stops, as many reels as give at most maxPrefixes combinations.
+    static constexpr uint64_t kDefaultMaxPrefixes = uint64_t{1} << 17;
+    explicit FastEval(const EvalSetup& setup, uint64_t maxPrefixes = kDefaultMaxPrefixes);
 
     Scratch MakeScratch() const;
     // The totals of the window that the stops show (one stop per reel, each on its strip).
     SpinWin Evaluate(const int* stops, Scratch& scratch) const;
+    // Starts loading what Evaluate(stops) will read first, so that a caller who knows the
+    // next window early does not wait for memory.
+    void Prefetch(const int* stops) const {
+        if (prefixDepth_ == 0) return;
+        const Prefix* p = prefixes_.data() + PrefixId(stops);
+        // GCC deletes a prefetch whose address comes out of a loop unless the address is
+        // marked as used.
+        asm volatile("" : : "r"(p));
+        __builtin_prefetch(p);
+    }
 
     int ReelsCount() const { return static_cast<int>(reels_.size()); }
     int StripLength(int reel) const { return reels_[reel].length; }
     int LinesCount() const { return linesCount_; } // lines in play
+    int PrefixDepth() const { return prefixDepth_; } // reels read in advance
     const SlotControllerSettings& Settings() const { return settings_; }
 
     // Expected free spins won per spin (at line bet 1), computed from the symbol shares.
@@ -118,7 +134,7 @@ public:
     // reel 0, 1, ... with ReadReel, then Finish the window.
     Acc StartAcc() const;
     void Root(Branches& branches) const { branches.assign(1, Branch{0, 0, 1}); }
-    void ReadReel(int reel, int stop, const Branches& in, Branches& out, Acc& acc) const;
+    void ReadReel(int reel, int stop, std::span<const Branch> in, Branches& out, Acc& acc) const;
     SpinWin Finish(const Acc& acc) const;
     // Whether the windows past a reel with no open branch can be counted by their scatter and
     // jackpot counts alone (not when the most frequent symbol is the jackpot symbol).
@@ -150,11 +166,28 @@ private:
         LineValue value;
     };
     static constexpr uint16_t kOpen = 0xFFFF; // status: more reels decide this branch
+    // The state after the first reels, for one combination of their stops: half a cache
+    // line, with room for the one open branch most such states have at most.
+    struct Prefix {
+        int32_t coins, freeSpins, mult;
+        uint16_t lines;
+        uint8_t scatters, jackPotSymbols;
+        uint32_t firstBranch; // in prefixBranches_, when there is more than one
+        uint32_t branches;
+        Branch branch;        // the branch, when there is exactly one
+    };
+    static_assert(sizeof(Prefix) == 32);
 
     void BuildLineTables(const EvalSetup& setup);
     void BuildLineTree(const EvalSetup& setup);
     void BuildWindowTables(const EvalSetup& setup);
     void BuildCountTables(const EvalSetup& setup);
+    void BuildPrefixes(uint64_t maxPrefixes);
+    uint64_t PrefixId(const int* stops) const {
+        uint64_t id = 0;
+        for (int d = 0; d < prefixDepth_; ++d) id = id * static_cast<uint64_t>(reels_[d].length) + stops[d];
+        return id;
+    }
     uint16_t Intern(const LineValue& v);
 
     SlotControllerSettings settings_;
@@ -175,7 +208,18 @@ private:
     bool useScatter_ = false;
     std::vector<std::vector<CountBin>> restCounts_;
     std::vector<std::vector<int>> reachable_;    // codes each reel can show
+    // Every combination of stops of the first prefixDepth_ reels, read in advance (index:
+    // the stops as a mixed-radix number, reel 0 first), so a spin reads only the others.
+    int prefixDepth_ = 0;
+    std::vector<Prefix> prefixes_;
+    std::vector<Branch> prefixBranches_;
+    std::vector<uint8_t> prefixSymbolCounts_; // [prefix * symbols + id] (most-frequent mode)
     std::vector<std::pair<uint32_t, int>> lineMasks_; // reels without a point (bits), line count
 };
+
+// A warning when the free spins of `machine` never end on average: one or more won per paid
+// spin at line bet 1, or, when won free spins are multiplied by the line bet, from some line
+// bet up to maxLineBet on. Nothing when they end, or when the machine cannot be evaluated.
+std::optional<std::string> EndlessFreeSpinsWarning(const MachineFile& machine, int maxLineBet);
 
 } // namespace Zorvan

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/WorkerThreads.h"
+
 namespace Zorvan {
 
 namespace {
@@ -158,13 +160,9 @@ ExactFigures RunFullCycle(const FastEval& eval, int threads, const ProgressFn& p
             doneItems.fetch_add(1, std::memory_order_relaxed);
         }
     };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) pool.emplace_back(work, t);
-    while (progress && doneItems.load() < items) {
-        progress(static_cast<double>(doneItems.load()) / static_cast<double>(items));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    for (auto& th : pool) th.join();
+    RunWorkerThreads(threads, work, [&] {
+        if (progress) progress(static_cast<double>(doneItems.load()) / static_cast<double>(items));
+    });
     if (progress) progress(1.0);
 
     FullCycleTally total(eval.LinesCount(), eval.Settings());

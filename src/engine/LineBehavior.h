@@ -86,11 +86,11 @@ public:
     // blocks, button wiring. Generated lines take their dot look from the line set.
     void InitStart(LinesController* linesController, bool useLinesControllerMaterial);
     // Dots along the polyline `positions` (none for fewer than 2 points), shown or hidden.
-    std::optional<DotList> CreateDotLine(const std::vector<glm::vec3>& positions, const Goldrift::SpriteRef& sprite,
+    std::optional<DotList> CreateDotLine(const std::vector<glm::vec3>& positions, const Goldrift::SpritePtr& sprite,
                                          const Goldrift::MaterialRef& material, int sortingLayerID,
                                          int sortingOrder, float distance, bool setActive);
     // Dots along one segment, about `dist` apart, appended to `dList`.
-    void CreateDotLine(DotList& dList, const Goldrift::SpriteRef& sprite, const Goldrift::MaterialRef& material,
+    void CreateDotLine(DotList& dList, const Goldrift::SpritePtr& sprite, const Goldrift::MaterialRef& material,
                        glm::vec3 start, glm::vec3 end, int sortingLayerID, int sortingOrder, float dist,
                        bool createStartPoint, bool createEndPoint);
     // Shows or hides every dot.
@@ -105,7 +105,7 @@ public:
     // The world points the dots were laid along.
     const std::vector<glm::vec3>& Path() const { return path_; }
 
-    Goldrift::SpriteRef dotSprite;
+    Goldrift::SpritePtr dotSprite;
     Goldrift::MaterialRef dotMaterial;
     int dotSortingLayerID = 0;  // carried over to generated lines; the dots use layer 0
     int dotSortingOrder = 0;
@@ -138,9 +138,9 @@ public:
 
 private:
     Goldrift::Routine LineBurnC(int dotCount, float burnDelay, std::function<void()> completeCallBack);
-    // Runs `animate(tile, done)` on every tile of the win side by side; then `finish`.
-    template <class Animate, class Finish>
-    void AnimateWinTiles(Animate animate, Finish finish, WinCallBack callBack);
+    // Animates the win's tiles with `kind`; then `cancelAfter` (when set) and the callback.
+    void LineWinShow(WinShowType kind, int count, Goldrift::SceneObject* top, Goldrift::SceneObject* bottom,
+                     bool cancelAfter, WinCallBack callBack);
 
     bool isSelected_ = false;
     // The tiles under the line, read once per FindWin, and the storage of the last win's

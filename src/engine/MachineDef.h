@@ -38,8 +38,8 @@ struct SlotIcon {
     std::string winTemplate;       // optional win-effect template (scene asset name)
     // The two pictures as a scene draws them, sized for its tiles; set by the machine scene
     // (none outside a scene).
-    Goldrift::SpriteRef iconRender;
-    Goldrift::SpriteRef addIconRender;
+    Goldrift::SpritePtr iconRender;
+    Goldrift::SpritePtr addIconRender;
 
     SlotIcon() = default;
     SlotIcon(SpriteRef iconSprite, SpriteRef addIconSprite);

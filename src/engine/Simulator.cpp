@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/SpinRules.h"
+#include "engine/WorkerThreads.h"
 
 namespace Zorvan {
 
@@ -75,7 +76,8 @@ struct Share {
 class Player {
 public:
     Player(const FastEval& eval, const SimOptions& o, uint64_t seed)
-        : eval_(eval), options_(o), rng_(seed), scratch_(eval.MakeScratch()), stops_(eval.ReelsCount()) {
+        : eval_(eval), options_(o), rng_(seed), scratch_(eval.MakeScratch()), stops_(eval.ReelsCount()),
+          nextStops_(eval.ReelsCount()) {
         values_.lineBet = o.lineBet;
         values_.minWin = o.player.minWin;
         values_.poolStarts = {o.player.miniStart, o.player.maxiStart, o.player.megaStart};
@@ -88,6 +90,7 @@ public:
             combos = __builtin_mul_overflow(combos, static_cast<uint64_t>(eval.StripLength(d)), &combos) ? 0 : combos;
         combinations_ = combos;
         rejectBelow_ = combos ? (0 - combos) % combos : 0;
+        DrawStops(nextStops_);
     }
 
     void Play(uint64_t paidSpins, std::atomic<uint64_t>& progress, Share& out) {
@@ -119,10 +122,12 @@ public:
     }
 
 private:
-    void DrawStops() {
+    // Draws the stops of the spin after the current one, so that their table entries are
+    // on their way from memory while the current spin is evaluated.
+    void DrawStops(std::vector<int>& stops) {
         const int reels = eval_.ReelsCount();
         if (!combinations_) {
-            for (int d = 0; d < reels; ++d) stops_[d] = static_cast<int>(rng_.Below(eval_.StripLength(d)));
+            for (int d = 0; d < reels; ++d) stops[d] = static_cast<int>(rng_.Below(eval_.StripLength(d)));
             return;
         }
         // One draw x for all reels: the stops are the mixed-radix digits of
@@ -133,7 +138,7 @@ private:
             uint64_t u = rng_.Next();
             for (int d = 0; d < reels; ++d) {
                 const unsigned __int128 m = static_cast<unsigned __int128>(u) * static_cast<uint64_t>(eval_.StripLength(d));
-                stops_[d] = static_cast<int>(m >> 64);
+                stops[d] = static_cast<int>(m >> 64);
                 u = static_cast<uint64_t>(m);
             }
             if (u >= rejectBelow_) return;
@@ -142,7 +147,9 @@ private:
 
     // One spin: evaluation and pay-out; returns the coins credited.
     int64_t Spin(int& freeSpins, Share& out) {
-        DrawStops();
+        stops_.swap(nextStops_);
+        DrawStops(nextStops_);
+        eval_.Prefetch(nextStops_.data());
         const SpinWin win = eval_.Evaluate(stops_.data(), scratch_);
         const SpinPayout pay = SettleSpin(win, values_, eval_.Settings());
         values_.pools = pay.pools;
@@ -160,7 +167,7 @@ private:
     const SimOptions& options_;
     SimRandom rng_;
     FastEval::Scratch scratch_;
-    std::vector<int> stops_;
+    std::vector<int> stops_, nextStops_;
     SpinPlayerValues values_;
     int lines_ = 0;
     int totalBet_ = 0;
@@ -176,24 +183,23 @@ SimResult Simulate(const FastEval& eval, const SimOptions& options, const Progre
                                                                                    std::max<uint64_t>(options.spins, 1))));
     std::vector<Share> shares(threads);
     std::atomic<uint64_t> done{0};
-    std::atomic<int> running{threads};
-    std::vector<std::thread> pool;
+    std::vector<uint64_t> counts(threads), seeds(threads);
     for (int t = 0; t < threads; ++t) {
-        const uint64_t count = options.spins / threads + (static_cast<uint64_t>(t) < options.spins % threads ? 1 : 0);
+        counts[t] = options.spins / threads + (static_cast<uint64_t>(t) < options.spins % threads ? 1 : 0);
         // Each player's seed follows from the run's seed and the player's number.
         uint64_t mix = options.seed ^ (0xD1B54A32D192ED03ull * (static_cast<uint64_t>(t) + 1));
-        const uint64_t seed = SplitMix(mix);
-        pool.emplace_back([&, t, count, seed] {
-            Player player(eval, options, seed);
-            player.Play(count, done, shares[t]);
-            running.fetch_sub(1);
+        seeds[t] = SplitMix(mix);
+    }
+    RunWorkerThreads(
+        threads,
+        [&](int t) {
+            Player player(eval, options, seeds[t]);
+            player.Play(counts[t], done, shares[t]);
+        },
+        [&] {
+            if (progress && options.spins)
+                progress(static_cast<double>(done.load()) / static_cast<double>(options.spins));
         });
-    }
-    while (progress && running.load() > 0) {
-        progress(options.spins ? static_cast<double>(done.load()) / static_cast<double>(options.spins) : 1.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    for (auto& th : pool) th.join();
     if (progress) progress(1.0);
 
     SimResult r;

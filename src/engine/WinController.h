@@ -3,6 +3,7 @@
 // lines, the scatter win and the jackpot tier, keeps them as WinData records for the pay-out
 // and the win show, and sums them up. One per machine, made by the spin controller at start.
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engine/ReelWindow.h"
 #include "engine/Settings.h"
 #include "engine/WinData.h"
+#include "tween/TweenSeq.h"
 
 namespace Zorvan {
 
@@ -59,6 +61,44 @@ public:
     // Forgets every win: line wins, scatter win and tiles, jackpot tiles.
     void ResetLineWinning();
 
+    // ---- win presentation (WinShow.cpp) ----
+    using LineWinCallBack = std::function<void(const WinData*)>;
+    using ShowCallBack = std::function<void()>;
+
+    // Shows the winning lines (flashing) and particles on the winning tiles; both false
+    // removes them.
+    void WinEffectsShow(bool flashingLines, bool showSymbolParticles);
+    // Hides every line and stops its flashing and burn.
+    void HideAllLines();
+    // Shows every selected line and sets the flashing of every line.
+    void ShowSelectedLines(bool flashing);
+    // The animated show: each winning line in turn, then the jackpot tiles, then the scatter
+    // tiles; completeCallBack once, after the first pass. Zoom and light repeat every 10 s
+    // until cancelled. With flashLine, each line flashes during its own turn.
+    void WinSymbolShow(WinShowType winShowType, bool flashLine, LineWinCallBack lineWinCallBack,
+                       ShowCallBack scatterWinCallBack, ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    void WinSymbolShow(WinShowType winShowType, LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
+                       ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    // Single passes.
+    void WinSymbolJumpsShow(LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
+                            ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    void WinSymbolZoomShow(LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
+                           ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    void WinSymbolLightShow(LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
+                            ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    // Repeating shows.
+    void WinSymbolZoomShowContinuous(LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
+                                     ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    void WinSymbolLightShowCont(LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
+                                ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    // Stop a show and its repeats at once, without callbacks.
+    void WinJumpCancel();
+    void WinZoomCancel();
+    void WinLightCancel();
+
+    std::optional<TweenSeq> contTS;  // the running repeating show
+    int contID = 0;                  // its 10-second repeat tween
+
     std::vector<LineBehavior*> lineBehL;
     const std::vector<PayLine>* payTable = nullptr;             // the controller's payTableFull
     const std::vector<ScatterPay>* scatterPayTable = nullptr;   // the controller's scatterPayTable
@@ -79,6 +119,12 @@ public:
     SlotController* sC = nullptr;
 
 private:
+    void SinglePass(WinShowType kind, LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
+                    ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    void RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
+                       ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
+    void CancelShow(WinShowType kind);
+
     template <class Controller>
     static SlotController* OwnerOf(Controller* controller) {
         if constexpr (std::is_same_v<Controller, SlotController>)

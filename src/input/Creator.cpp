@@ -39,7 +39,7 @@ SceneObject* Creator::InstantiateTemplateAtPosition(Engine& engine, const SceneO
     return &copy;
 }
 
-SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* parent, SpriteRef sprite, glm::vec3 position,
+SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* parent, SpritePtr sprite, glm::vec3 position,
                                                 int sortingLayerID, int sortingOrder) {
     SceneObject& o = engine.CreateObject("Sprite");
     if (parent) {
@@ -54,7 +54,7 @@ SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* par
     return r;
 }
 
-SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* parent, SpriteRef sprite, MaterialRef material,
+SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* parent, SpritePtr sprite, MaterialRef material,
                                                 glm::vec3 position, int sortingLayerID, int sortingOrder) {
     SpriteRenderer* r = CreateSpriteAtPosition(engine, parent, std::move(sprite), position, sortingLayerID, sortingOrder);
     if (r && material) r->sharedMaterial = std::move(material);

@@ -28,11 +28,11 @@ public:
     // A new object at world `position` under `parent` (scaled by the parent's world scale)
     // with a sprite renderer showing `sprite` on that layer and order; returns the renderer.
     static Goldrift::SpriteRenderer* CreateSpriteAtPosition(Goldrift::Engine& engine, Goldrift::SceneObject* parent,
-                                                            Goldrift::SpriteRef sprite, glm::vec3 position, int sortingLayerID,
+                                                            Goldrift::SpritePtr sprite, glm::vec3 position, int sortingLayerID,
                                                             int sortingOrder);
     // The same, then the renderer gets `material` when there is one.
     static Goldrift::SpriteRenderer* CreateSpriteAtPosition(Goldrift::Engine& engine, Goldrift::SceneObject* parent,
-                                                            Goldrift::SpriteRef sprite, Goldrift::MaterialRef material,
+                                                            Goldrift::SpritePtr sprite, Goldrift::MaterialRef material,
                                                             glm::vec3 position, int sortingLayerID, int sortingOrder);
 
     void Awake() override;

@@ -14,7 +14,7 @@ namespace Zorvan {
 class LineButtonBehavior final : public Goldrift::ComponentT<LineButtonBehavior>, public ICustomMessageTarget {
 public:
     LineButtonBehavior() = default;
-    LineButtonBehavior(Goldrift::SpriteRef normal, Goldrift::SpriteRef pressed)
+    LineButtonBehavior(Goldrift::SpritePtr normal, Goldrift::SpritePtr pressed)
         : normalSprite(std::move(normal)), pressedSprite(std::move(pressed)) {}
     // A template copy: the sprites, no renderer link and no listeners.
     LineButtonBehavior(const LineButtonBehavior& other)
@@ -36,8 +36,8 @@ public:
     Goldrift::SceneObject* GetDataIcon() override { return nullptr; }
     Goldrift::SceneObject* GetSceneObject() override { return &sceneObject(); }
 
-    Goldrift::SpriteRef normalSprite;
-    Goldrift::SpriteRef pressedSprite;
+    Goldrift::SpritePtr normalSprite;
+    Goldrift::SpritePtr pressedSprite;
     Goldrift::Handle<Goldrift::SpriteRenderer> spriteRenderer;
     ChangeEvent<> PointerDownEvent;
 

@@ -60,7 +60,7 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
 }
 
 std::optional<LineBehavior::DotList> LineBehavior::CreateDotLine(const std::vector<glm::vec3>& positions,
-                                                                 const Goldrift::SpriteRef& sprite,
+                                                                 const Goldrift::SpritePtr& sprite,
                                                                  const Goldrift::MaterialRef& material, int,
                                                                  int sortingOrder, float distance, bool setActive) {
     if (positions.size() < 2) return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<LineBehavior::DotList> LineBehavior::CreateDotLine(const std::vect
     return dots;
 }
 
-void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpriteRef& sprite, const Goldrift::MaterialRef& material,
+void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpritePtr& sprite, const Goldrift::MaterialRef& material,
                                  glm::vec3 start, glm::vec3 end, int sortingLayerID, int sortingOrder, float dist,
                                  bool createStartPoint, bool createEndPoint) {
     auto dot = [&](glm::vec3 at) {

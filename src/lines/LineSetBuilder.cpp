@@ -46,7 +46,7 @@ WindowBox MeasureWindow(const std::vector<ReelWindow*>& reels) {
     return box;
 }
 
-Goldrift::SpriteRef OrDefault(const Goldrift::SpriteRef& sprite, const char* path, float size) {
+Goldrift::SpritePtr OrDefault(const Goldrift::SpritePtr& sprite, const char* path, float size) {
     return sprite ? sprite : MakeSprite(path, {size, size});
 }
 
@@ -94,9 +94,9 @@ LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const Machine
     controller.reels = reels;
 
     const float dotSize = look.dotSize * box.rowStep;
-    const Goldrift::SpriteRef fileDot = file.linesController.dotSprite.IsSet()
+    const Goldrift::SpritePtr fileDot = file.linesController.dotSprite.IsSet()
                                   ? MakeSprite(file.linesController.dotSprite.path, {dotSize, dotSize})
-                                  : Goldrift::SpriteRef{};
+                                  : Goldrift::SpritePtr{};
     controller.dotSprite = look.dotSprite ? look.dotSprite : fileDot;
     if (!controller.dotSprite) controller.dotSprite = MakeSprite("art/common/line_dot.svg", {dotSize, dotSize});
     controller.dotMaterial = look.dotMaterial;

@@ -19,10 +19,10 @@ namespace Zorvan {
 // The pictures and sizes of a line set. Sizes are fractions of the distance between two
 // window rows, so one look fits every machine layout.
 struct LineSetLook {
-    Goldrift::SpriteRef dotSprite;      // none: art/common/line_dot.svg
+    Goldrift::SpritePtr dotSprite;      // none: art/common/line_dot.svg
     Goldrift::MaterialRef dotMaterial;  // none: a fading dot material
-    Goldrift::SpriteRef buttonNormal;   // none: art/common/line_button.svg
-    Goldrift::SpriteRef buttonPressed;  // none: art/common/line_button_pressed.svg
+    Goldrift::SpritePtr buttonNormal;   // none: art/common/line_button.svg
+    Goldrift::SpritePtr buttonPressed;  // none: art/common/line_button_pressed.svg
     float dotSize = 0.2f;               // dot diameter
     float dotSpacing = 0.3f;            // authored lines' dot distance
     float buttonSize = 0.42f;           // button diameter

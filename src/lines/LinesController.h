@@ -59,7 +59,7 @@ public:
     bool selectAllLines = true;
     float burnDelay = 0.0f;
     std::vector<Goldrift::Handle<LineBehavior>> lines;  // sorted by number
-    Goldrift::SpriteRef dotSprite;
+    Goldrift::SpritePtr dotSprite;
     Goldrift::MaterialRef dotMaterial;
     int dotSortingLayerID = 0;
     int dotSortingOrder = 0;

@@ -55,11 +55,15 @@ bool Near(Rgb a, Rgb b, int tolerance = 12) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-std::string Script(const std::string& name, const std::string& text) {
-    std::string path = "shots/" + std::to_string(::getpid()) + "-" + name;
-    std::ofstream(path) << text;
-    return path;
-}
+// A script file for one run, removed when the test is done with it.
+struct ScriptFile {
+    std::string path;
+    ScriptFile(const std::string& name, const std::string& text) : path("shots/" + std::to_string(::getpid()) + "-" + name) {
+        fs::create_directories("shots");
+        std::ofstream(path) << text;
+    }
+    ~ScriptFile() { fs::remove(path); }
+};
 
 class ShowcaseShot : public testing::Test {
 protected:
@@ -122,13 +126,13 @@ TEST_F(ShowcaseShot, DrawsText) {
 }
 
 TEST(ShotRun, ClickingTheButtonChangesItsColourAndShotsCanBeTakenMidway) {
-    std::string script = Script("click.txt",
-                                "# look at the button, press it, look again\n"
-                                "frames 2\n"
-                                "shot shots/before.png\n"
-                                "click ShowcaseButton\n"
-                                "wait 0.5\n");
-    RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/after.png --script " + script);
+    ScriptFile script("click.txt",
+                      "# look at the button, press it, look again\n"
+                      "frames 2\n"
+                      "shot shots/before.png\n"
+                      "click ShowcaseButton\n"
+                      "wait 0.5\n");
+    RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/after.png --script " + script.path);
     ASSERT_EQ(r.code, 0) << r.errors;
     EXPECT_TRUE(Near(At(Load("shots/before.png"), ShowcaseLayout::kButtonSample), {0xf0, 0xc0, 0x30}));
     EXPECT_TRUE(Near(At(Load("shots/after.png"), ShowcaseLayout::kButtonSample), {0x30, 0xc0, 0x50}));
@@ -138,7 +142,8 @@ TEST(ShotRun, PressingShowsThePressedLookAndReleasingAwayDoesNotClick) {
     glm::vec2 b = ShowcaseLayout::kButtonSample;
     std::ostringstream s;
     s << "press " << b.x << " " << b.y << "\nframes 2\nshot shots/pressed.png\ndrag 200 200\nrelease 200 200\nwait 0.5\n";
-    RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/released-away.png --script " + Script("press.txt", s.str()));
+    ScriptFile script("press.txt", s.str());
+    RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/released-away.png --script " + script.path);
     ASSERT_EQ(r.code, 0) << r.errors;
     Rgb pressed = At(Load("shots/pressed.png"), b);
     EXPECT_TRUE(Near(pressed, {0xf0 * 0xc8 / 255, 0xc0 * 0xc8 / 255, 0x30 * 0xc8 / 255})) << pressed.r << "," << pressed.g << "," << pressed.b;
@@ -150,7 +155,8 @@ TEST(ShotRun, FailingStepsStopTheRunWithAClearError) {
     for (const Case& c : {Case{"frames 1\nfly 3 4\n", "line 2: unknown step 'fly'"},
                           Case{"click NoSuchThing\n", "line 1: no active object named 'NoSuchThing'"},
                           Case{"key notakey\n", "line 1: unknown key 'notakey'"}}) {
-        RunResult r = RunGoldrift("shot --scene showcase --out shots/never.png --script " + Script("bad.txt", c.script));
+        ScriptFile script("bad.txt", c.script);
+        RunResult r = RunGoldrift("shot --scene showcase --out shots/never.png --script " + script.path);
         EXPECT_EQ(r.code, 1) << c.script;
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
     }

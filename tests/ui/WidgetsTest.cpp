@@ -15,7 +15,7 @@ struct Carousel : SceneFixture {
     GuiSlider* slider = nullptr;
     std::vector<RectTransform*> pages;
     std::vector<Image*> dots;
-    SpriteRef empty = MakeSprite("dot_empty.svg"), full = MakeSprite("dot_full.svg");
+    SpritePtr empty = MakeSprite("dot_empty.svg"), full = MakeSprite("dot_full.svg");
 
     explicit Carousel(int count) {
         SceneObject& canvas = MakeCanvas();

@@ -14,7 +14,7 @@ namespace Goldrift {
 
 class ParticleSystem final : public ComponentT<ParticleSystem> {
 public:
-    SpriteRef sprite;
+    SpritePtr sprite;
     int maxParticles = 64;
     int burstCount = 12;          // emitted at once when the effect starts and every loop
     float rate = 0.0f;            // further particles a second while playing

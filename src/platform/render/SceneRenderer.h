@@ -16,8 +16,14 @@
 
 namespace Goldrift {
 
+class Canvas;
 class Engine;
+class Image;
+class ParticleSystem;
 class SceneObject;
+class SpriteRenderer;
+class Text;
+class TextMesh;
 
 class SceneRenderer {
 public:
@@ -39,11 +45,11 @@ private:
         int clip = -1;
     };
     void VisitInterface(SceneObject& object, Context ctx);
-    void DrawSprite(SceneObject& o, const class SpriteRenderer& s, const Context& ctx);
-    void DrawTextMesh(SceneObject& o, const class TextMesh& t, const Context& ctx);
-    void DrawParticles(const class ParticleSystem& p, const Context& ctx);
-    void DrawImage(SceneObject& o, const class Image& img, const Context& ctx);
-    void DrawText(SceneObject& o, const class Text& txt, const Context& ctx);
+    void DrawSprite(SceneObject& o, const SpriteRenderer& s, const Context& ctx);
+    void DrawTextMesh(SceneObject& o, const TextMesh& t, const Context& ctx);
+    void DrawParticles(const ParticleSystem& p, const Context& ctx);
+    void DrawImage(SceneObject& o, const Image& img, const Context& ctx);
+    void DrawText(SceneObject& o, const Text& txt, const Context& ctx);
     int Clip(SceneObject& o, const Context& ctx);
     // The clip index of a world clip rectangle (one per clip and frame).
     int WorldClip(const class SpriteClip& clip, const Context& ctx);
@@ -51,7 +57,7 @@ private:
     IRenderer& renderer_;
     TextureCache cache_;
     DrawList list_;
-    std::vector<class Canvas*> canvases_;
+    std::vector<Canvas*> canvases_;
     const class SpriteClip* lastClip_ = nullptr;  // sprites of one clip come one after another
     int lastClipIndex_ = -1;
 };

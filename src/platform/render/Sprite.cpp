@@ -6,7 +6,7 @@
 
 namespace Goldrift {
 
-SpriteRef MakeSprite(std::string path, glm::vec2 size, glm::vec2 pivot) {
+SpritePtr MakeSprite(std::string path, glm::vec2 size, glm::vec2 pivot) {
     auto s = std::make_shared<Sprite>();
     auto slash = path.find_last_of('/');
     s->name = slash == std::string::npos ? path : path.substr(slash + 1);

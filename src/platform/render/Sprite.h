@@ -20,9 +20,9 @@ struct Sprite {
     glm::vec2 pivot{0.5f, 0.5f};
     std::string name; // for logs and tests; the file name when not given
 };
-using SpriteRef = std::shared_ptr<const Sprite>;
+using SpritePtr = std::shared_ptr<const Sprite>;
 
-SpriteRef MakeSprite(std::string path, glm::vec2 size = {1.0f, 1.0f}, glm::vec2 pivot = {0.5f, 0.5f});
+SpritePtr MakeSprite(std::string path, glm::vec2 size = {1.0f, 1.0f}, glm::vec2 pivot = {0.5f, 0.5f});
 
 // Named float properties, as material property blocks carry them. Small and flat: a few
 // entries, looked up by a linear scan.

@@ -12,7 +12,7 @@ namespace Goldrift {
 
 class SpriteRenderer final : public ComponentT<SpriteRenderer> {
 public:
-    SpriteRef sprite;
+    SpritePtr sprite;
     Color color;
     int sortingLayerID = 0;
     int sortingOrder = 0;

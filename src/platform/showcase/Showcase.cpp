@@ -165,14 +165,14 @@ void BuildShowcase(Engine& e, const std::string& caption) {
     face->sprite = MakeSprite(std::string(kArt) + "button.svg", {2.4f, 0.8f});
     face->color = Color::Hex(0xf0c030);
     auto* button = &buttonObj->AddComponent<Button>();
-    auto* caption2 = AddRect(e, "ButtonLabel", buttonObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* labelText = &caption2->sceneObject().AddComponent<Text>();
+    auto* labelRect = AddRect(e, "ButtonLabel", buttonObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* labelText = &labelRect->sceneObject().AddComponent<Text>();
     labelText->text = "Press me";
     labelText->fontSize = 28;
     labelText->color = Color::Hex(0x202020);
     labelText->alignment = TextAnchor::MiddleCenter;
     labelText->raycastTarget = false;
-    ObjectHandle faceObj = buttonObj->Handle(), labelObj = caption2->sceneObject().Handle();
+    ObjectHandle faceObj = buttonObj->Handle(), labelObj = labelRect->sceneObject().Handle();
     button->onClick.AddListener([faceObj, labelObj, presses = 0]() mutable {
         ++presses;
         if (SceneObject* f = faceObj.Get()) {

@@ -26,7 +26,7 @@ enum class FillMethod { Horizontal, Vertical };
 
 class Image final : public ComponentT<Image, Graphic> {
 public:
-    SpriteRef sprite;      // none: a flat rectangle of the colour
+    SpritePtr sprite;      // none: a flat rectangle of the colour
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;    // 0: from the left (bottom); 1: from the right (top)

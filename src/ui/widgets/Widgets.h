@@ -44,7 +44,7 @@ class GuiSlider final : public Goldrift::ComponentT<GuiSlider> {
 public:
     std::vector<ComponentRef<Goldrift::RectTransform>> sliderTransforms;
     std::vector<ComponentRef<Goldrift::Image>> navs;
-    Goldrift::SpriteRef emptyNav, fullNav;
+    Goldrift::SpritePtr emptyNav, fullNav;
     float changeTime = 3.0f;
     std::vector<Slide> slides;
     ComponentRef<Goldrift::RectTransform> parent;
