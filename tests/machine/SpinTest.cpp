@@ -2,6 +2,8 @@
 // free spins, the three pools, level progress, the calls to the HUD, windows and sound), the
 // refusals, auto-play, free spins that play themselves, and requests while the reels turn.
 #include "TestMachine.h"
+#include <tuple>
+
 #include "platform/Log.h"
 
 namespace machinetest {
@@ -103,14 +105,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Spin, AnEmptyJackPotPoolPaysNothingAndShowsNothing) {
     Player().SetCoinsCount(500);
     SetPools(10, 0, 1000);
-    const double start = engine->Clock().time;
     SpinTo(kSevens);
     EXPECT_EQ(Player().Coins(), 497);
     EXPECT_EQ(Player().MaxiJackPot(), 5);
     EXPECT_TRUE(parts->Starting("Jackpot").empty());
     EXPECT_TRUE(parts->Starting("Sound MaxiJackPot").empty());
-    // No banner wait: the spin is over soon after the reels stop.
-    EXPECT_LT(engine->Clock().time - start, 2.0);
+}
+
+// Seconds from the reels' stop to the end of the pay-out (input back on) for a maxi jackpot.
+TEST_F(Spin, AJackPotBannerHoldsThePayOutForItsTier) {
+    for (const auto& [pool, autoPlay, atLeast, below] :
+         {std::tuple{0, false, 0.0, 0.5}, std::tuple{100, false, 2.0, 2.5}, std::tuple{100, true, 5.0, 5.5}}) {
+        SetPools(10, pool, 1000);
+        Player().SetAutoSpinsCount(1);
+        c().SetAutoPlay(autoPlay);
+        StopAt(c(), kSevens);
+        c().SpinPress();
+        ASSERT_TRUE(RunUntil([&] {
+            return std::none_of(c().slotGroupsBeh.begin(), c().slotGroupsBeh.end(),
+                                [](const SlotGroupBehavior* r) { return r->IsSpinning(); });
+        }));
+        const double stopped = engine->Clock().time;
+        ASSERT_TRUE(RunUntil([&] { return !c().slotsRunned; }));
+        const double waited = engine->Clock().time - stopped;
+        EXPECT_GE(waited, atLeast) << "pool " << pool << (autoPlay ? " auto" : "");
+        EXPECT_LT(waited, below) << "pool " << pool << (autoPlay ? " auto" : "");
+        ASSERT_TRUE(RunUntil([&] { return !c().SpinRoutineRunning(); }, 120.0));
+    }
+    EXPECT_EQ(parts->Starting("Jackpot"), (std::vector<std::string>{"Jackpot 2 100 0", "Jackpot 2 100 5"}));
 }
 
 TEST_F(Spin, TheFirstSpinStartsWithTheWholeSequence) {
