@@ -2,7 +2,8 @@
 // frame by frame on the headless engine through whole spins (the win shows too). Reports,
 // apart from each other: the frame that starts a spin (charge, draws, five reel sequences),
 // the frames while the reels turn (target: 0 heap allocations), and the frame that evaluates
-// the stopped window (every selected line read through the window points' point queries).
+// the stopped window (every selected line read through the window points' point queries),
+// and a second at rest after the spin.
 // Times are the engine's logic only; nothing is drawn.
 #include <benchmark/benchmark.h>
 
@@ -67,8 +68,8 @@ void BM_Spins(benchmark::State& state, const char* file) {
     SlotController& c = *scene.controller;
     engine.RunFrames(2);
 
-    Phase start, turning, evaluation;
-    for (Phase* p : {&start, &turning, &evaluation}) p->micros.reserve(1 << 16);
+    Phase start, turning, evaluation, idle;
+    for (Phase* p : {&start, &turning, &evaluation, &idle}) p->micros.reserve(1 << 16);
     auto turningNow = [&] {
         return std::any_of(c.slotGroupsBeh.begin(), c.slotGroupsBeh.end(),
                            [](const SlotGroupBehavior* r) { return r->IsSpinning(); });
@@ -89,12 +90,20 @@ void BM_Spins(benchmark::State& state, const char* file) {
         for (int f = 0; f < 60 * 600 && c.SpinRoutineRunning(); ++f) {
             // The scatter list is none from the spin's reset until the window is searched.
             const bool searched = c.winController->scatterWinSymbols.has_value();
+            const uint32_t spins = c.spinCount;
             auto [fus, fallocs] = timed([&] { engine.Step(HeadlessEngine::kFrameStep); });
             if (!record) continue;
-            if (turningNow())
+            if (c.spinCount != spins)  // won free spins start the next spin by themselves
+                start.Add(fus, fallocs);
+            else if (turningNow())
                 turning.Add(fus, fallocs);
             else if (!searched && c.winController->scatterWinSymbols.has_value())
                 evaluation.Add(fus, fallocs);
+        }
+        // A second at rest after the spin (a repeating show may still run).
+        for (int f = 0; f < 60; ++f) {
+            auto [ius, iallocs] = timed([&] { engine.Step(HeadlessEngine::kFrameStep); });
+            if (record) idle.Add(ius, iallocs);
         }
     };
     spin(false);  // pools and caches fill up
@@ -106,6 +115,7 @@ void BM_Spins(benchmark::State& state, const char* file) {
     state.counters["turning_median_us"] = turning.Median();
     state.counters["turning_allocs_per_frame"] = turning.PerFrame();
     state.counters["evaluation_us"] = evaluation.Median();
+    state.counters["idle_allocs_per_frame"] = idle.PerFrame();
     Log::SetEcho(true);
 }
 

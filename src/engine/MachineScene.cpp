@@ -171,11 +171,9 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     const int reels = static_cast<int>(machine.reels.size());
     const float tile = first.tileSizeY;
     const float spacing = tile + layout.reelGap;
-    SlotGroupBehavior sizing;
-    static_cast<SlotGroupSettings&>(sizing) = first;
     const float step = 360.0f / static_cast<float>(std::max(controller.slotTilesCount, 1)) * kDegToRad;
     const float halfHeight =
-        sizing.Radius(controller.slotTilesCount) * std::sin(std::min(step * static_cast<float>(rows) * 0.5f, 1.5f));
+        SlotGroupBehavior::DrumRadius(first, controller.slotTilesCount) * std::sin(std::min(step * static_cast<float>(rows) * 0.5f, 1.5f));
     layout.window = {static_cast<float>(reels) * spacing + layout.reelGap, 2.0f * halfHeight};
 
     const WindowArt art = WindowArtFor(machine.layout);

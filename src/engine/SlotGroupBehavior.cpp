@@ -152,9 +152,9 @@ bool SlotGroupBehavior::ChangeIcon() {
     return true;
 }
 
-float SlotGroupBehavior::Radius(int tileCount) const {
+float SlotGroupBehavior::DrumRadius(const SlotGroupSettings& settings, int tileCount) {
     const float angle = 360.0f / static_cast<float>(std::max(tileCount, 1)) * kDegToRad;
-    return ((tileSizeY + gapY) * 0.5f) / std::tan(angle * 0.5f);
+    return ((settings.tileSizeY + settings.gapY) * 0.5f) / std::tan(angle * 0.5f);
 }
 
 float SlotGroupBehavior::StartAngle(int rows, int tileCount) {

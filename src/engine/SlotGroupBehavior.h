@@ -72,8 +72,10 @@ public:
     // Share of each symbol of `symSprites` on this strip; empty without symbols.
     std::vector<float> GetReelSymbHitPropabilities(const std::vector<SlotIcon>& symSprites) const;
 
-    // Drum radius (reel units) for `tileCount` tiles of this reel's size and gap.
-    float Radius(int tileCount) const;
+    // Drum radius (reel units) for `tileCount` tiles of the size and gap of `settings`: the
+    // radius at which neighbouring tiles touch, with the gap.
+    static float DrumRadius(const SlotGroupSettings& settings, int tileCount);
+    float Radius(int tileCount) const { return DrumRadius(*this, tileCount); }
     // Angle (radians) of tile 0, the start row, on a drum of `tileCount` tiles with `rows`
     // window points: one tile below the centre for odd `rows`, the lowest of the rows
     // centred on the middle for even ones.
