@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/MachineLines.h"
 #include "platform/Engine.h"
 #include "player/SlotPlayer.h"
 
@@ -63,24 +64,7 @@ void LinesController::GenerateLines(const std::vector<ReelWindow*>& reelWindows)
 }
 
 std::vector<std::vector<int>> LinesController::CreateRCCombos(const std::vector<int>& counts) {
-    std::vector<std::vector<int>> result;
-    std::vector<int> current(counts.size());
-    for (size_t i = 0; i < counts.size(); ++i) current[i] = counts[i] > 0 ? 1 : 0;
-    for (;;) {
-        result.push_back(current);
-        // The odometer: the last reel that can still move up turns, every later reel restarts.
-        int turn = -1;
-        for (int i = static_cast<int>(counts.size()) - 1; i >= 0; --i) {
-            if (current[i] >= 1 && current[i] < counts[i]) {
-                turn = i;
-                break;
-            }
-        }
-        if (turn < 0) return result;
-        ++current[turn];
-        for (size_t j = turn + 1; j < current.size(); ++j)
-            if (current[j] > 0) current[j] = 1;
-    }
+    return AllPointCombinations(counts);
 }
 
 LineBehavior& LinesController::CreateLine(const std::vector<RayCaster*>& raycasters, int number) {
