@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/MachineLines.h"
+#include "engine/SlotController.h"
 #include "platform/Engine.h"
 #include "player/SlotPlayer.h"
 
@@ -29,7 +30,13 @@ void LinesController::Start() {
 void LinesController::BuildLines() {
     if (built_) return;
     built_ = true;
-    if (createAllPossibleLines && !reels.empty()) GenerateLines(reels);
+    if (createAllPossibleLines) {
+        std::vector<ReelWindow*> reelWindows = reels;
+        if (reelWindows.empty())
+            if (const SlotController* spin = GetComponentInParent<SlotController>())
+                reelWindows.assign(spin->slotGroupsBeh.begin(), spin->slotGroupsBeh.end());
+        if (!reelWindows.empty()) GenerateLines(reelWindows);
+    }
 
     lines.clear();
     std::vector<LineBehavior*> found = GetComponentsInChildren<LineBehavior>();

@@ -110,5 +110,16 @@ TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
     }
 }
 
+TEST_F(MachineShow, GeneratedLinesCrossTheReelsOfTheSpinControllerAbove) {
+    file = LoadMachine("machines/frost.json");
+    scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});
+    scene.lines->reels.clear();  // the line set finds them through its ancestors
+    engine->RunFrames(1);
+    ASSERT_EQ(scene.lines->lines.size(), 1024u);
+    const LineBehavior& last = *scene.lines->lines.back();
+    for (size_t i = 0; i < last.rayCasters.size(); ++i)
+        EXPECT_EQ(last.rayCasters[i], scene.controller->slotGroupsBeh[i]->RayCasters().back());
+}
+
 }  // namespace
 }  // namespace linestest
