@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
@@ -17,6 +19,8 @@
 namespace Goldrift::App {
 
 namespace {
+constexpr uint64_t kShotSeed = 20261222;
+
 int Fail(const std::string& what) {
     std::fprintf(stderr, "goldrift shot: %s\n", what.c_str());
     return 1;
@@ -70,6 +74,8 @@ int Shot(const ShotArgs& args) {
     TempPrefs temp;
     EngineServices services;
     services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile);
+    // A fixed seed: the same script gives the same reel stops, and so the same picture.
+    services.random = std::make_unique<StdRandom>(kShotSeed);
     Engine engine{std::move(services)};
     GameContext context{dataDir};
     RegisterAllScenes(engine, context);

@@ -15,6 +15,7 @@
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteClip.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -116,6 +117,26 @@ void AddTouchPad(Goldrift::Engine& engine) {
     pad.AddComponent<TouchPad>();
 }
 
+// The sparkle on winning tiles: stars rising around the tile while it is marked as winning.
+SceneObject& MakeStarsTemplate(Goldrift::Engine& engine, float tile) {
+    SceneObject& stars = engine.CreateTemplate("WinStars");
+    auto& ps = stars.AddComponent<Goldrift::ParticleSystem>();
+    ps.sprite = Goldrift::MakeSprite("art/common/star.svg", {1.0f, 1.0f});
+    ps.burstCount = 8;
+    ps.rate = 10.0f;
+    ps.duration = 1.0f;
+    ps.lifetimeMin = 0.5f;
+    ps.lifetimeMax = 0.9f;
+    ps.speedMin = 0.4f * tile;
+    ps.speedMax = 0.8f * tile;
+    ps.sizeStart = 0.5f * tile;
+    ps.sizeEnd = 0.1f * tile;
+    ps.emitRadius = 0.4f * tile;
+    ps.colorEnd = Goldrift::Color::Hex(0xffd860, 0.0f);
+    ps.sortingOrder = 12;
+    return stars;
+}
+
 }  // namespace
 
 std::string MachineTheme(const MachineFile& machine) {
@@ -184,6 +205,15 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
         if (icon.iconSprite.IsSet()) icon.iconRender = Goldrift::MakeSprite(icon.iconSprite.path, symbolSize);
         if (icon.addIconSprite.IsSet()) icon.addIconRender = Goldrift::MakeSprite(icon.addIconSprite.path, symbolSize);
     }
+
+    // Winning tiles jump to the top of the window and drop out at its bottom.
+    controller.particlesStars = &MakeStarsTemplate(engine, tile);
+    SceneObject& top = engine.CreateObject("TopJumpTarget", &root);
+    top.transform().SetLocalPosition({0.0f, 0.5f * frameSize.y, -1.0f});
+    SceneObject& bottom = engine.CreateObject("BottomJumpTarget", &root);
+    bottom.transform().SetLocalPosition({0.0f, -0.5f * frameSize.y - tile, -1.0f});
+    controller.topJumpTarget = &top;
+    controller.bottomJumpTarget = &bottom;
 
     std::vector<ReelWindow*> windows;
     for (int i = 0; i < reels; ++i) {

@@ -22,33 +22,6 @@ constexpr float kRefusalTime = 1.5f;
 
 EaseAnim Ease(EaseAnimValue value) { return static_cast<EaseAnim>(value); }
 
-// The win show of the line set, called when the win controller offers it; a show it does
-// not offer yet counts as over at once.
-template <class W>
-void WinEffectsShow(W& w, bool flashingLines, bool showSymbolParticles) {
-    if constexpr (requires { w.WinEffectsShow(flashingLines, showSymbolParticles); })
-        w.WinEffectsShow(flashingLines, showSymbolParticles);
-}
-template <class W>
-void WinZoomCancel(W& w) {
-    if constexpr (requires { w.WinZoomCancel(); }) w.WinZoomCancel();
-}
-template <class W>
-void WinLightCancel(W& w) {
-    if constexpr (requires { w.WinLightCancel(); }) w.WinLightCancel();
-}
-template <class W>
-void HideAllLines(W& w) {
-    if constexpr (requires { w.HideAllLines(); }) w.HideAllLines();
-}
-template <class W, class LineCb, class Done>
-void WinSymbolShow(W& w, WinShowType type, bool flashLine, LineCb lineWin, Done complete) {
-    if constexpr (requires { w.WinSymbolShow(type, flashLine, lineWin, Callback{}, Callback{}, Callback(complete)); })
-        w.WinSymbolShow(type, flashLine, lineWin, Callback{}, Callback{}, Callback(complete));
-    else
-        complete();
-}
-
 }  // namespace
 
 SlotController::SlotController(const SlotController& other)
@@ -125,8 +98,8 @@ void SlotController::Update() {
 
 void SlotController::OnDisable() {
     if (winController) {
-        WinLightCancel(*winController);
-        WinZoomCancel(*winController);
+        winController->WinLightCancel();
+        winController->WinZoomCancel();
     }
 }
 
@@ -154,9 +127,9 @@ void SlotController::RunSlots() {
     SlotPlayer* player = SPlayer();
     if (!player) return;
 
-    WinEffectsShow(*winController, false, false);
-    WinZoomCancel(*winController);
-    WinLightCancel(*winController);
+    winController->WinEffectsShow(false, false);
+    winController->WinZoomCancel();
+    winController->WinLightCancel();
     winController->ResetLineWinning();
 
     const SpinCharge charge =
@@ -266,7 +239,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
     Goldrift::Log::Write(fmt::format("Spins count from game start: {}", spinCount));
 
     SetInputActivity(false);
-    HideAllLines(*winController);
+    winController->HideAllLines();
     if (ISlotSound* sound = SSound()) {
         sound->StopAllClip(true);
         sound->SoundPlayRotation(0.0f, true);
@@ -303,7 +276,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
         co_return;
     }
 
-    WinEffectsShow(*winController, winLineFlashing == WinLineFlashing::All, winSymbolParticles);
+    winController->WinEffectsShow(winLineFlashing == WinLineFlashing::All, winSymbolParticles);
     while (!noPopUp()) co_await WaitForSeconds(0.1f);
 
     if (pay.jackPotPaid != JackPotType::None) {
@@ -363,11 +336,12 @@ Goldrift::Routine SlotController::SpinRoutine() {
     if (!playFreeSpins) SetInputActivity(true);
 
     showComplete_ = false;
-    WinSymbolShow(
-        *winController, winShowType, winLineFlashing == WinLineFlashing::Sequenced,
+    winController->WinSymbolShow(
+        winShowType, winLineFlashing == WinLineFlashing::Sequenced,
         [](const WinData* shown) {
             if (shown) Goldrift::Log::Write("lineWin : " + shown->ToString());
         },
+        {}, {},
         [self] {
             if (SlotController* c = self.Get()) c->showComplete_ = true;
         });

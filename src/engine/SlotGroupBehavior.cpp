@@ -185,21 +185,21 @@ std::vector<float> SlotGroupBehavior::GetReelSymbHitPropabilities(const std::vec
     return result;
 }
 
-TweenStep SlotGroupBehavior::TurnStep(float angle, float time, EaseAnim ease, float delay, bool reskin) {
-    return [this, angle, time, ease, delay, reskin](Continuation done) {
-        lastValue_ = 0.0f;
-        SimpleTween::Value(OwnerOf(sceneObject()), 0.0f, angle, time)
-            .SetEase(ease)
-            .SetDelay(delay)
-            .SetOnUpdate([this, reskin](float v) {
-                TurnDrum(v - lastValue_);
-                lastValue_ = v;
-                if (reskin)
-                    while (ChangeIcon()) {
-                    }
-            })
-            .AddCompleteCallBack(std::move(done));
-    };
+template <class Done>
+void SlotGroupBehavior::Turn(float angle, float time, EaseAnim ease, float delay, bool reskin, Done done) {
+    lastValue_ = 0.0f;
+    SimpleTween::Value(OwnerOf(sceneObject()), 0.0f, angle, time)
+        .SetEase(ease)
+        .SetDelay(delay)
+        .SetOnUpdate([this, reskin](float v) {
+            TurnDrum(v - lastValue_);
+            lastValue_ = v;
+            // A long frame may turn the drum by more than one tile: catch up with all of them.
+            if (reskin)
+                while (ChangeIcon()) {
+                }
+        })
+        .AddCompleteCallBack(std::move(done));
 }
 
 void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim inRotType, EaseAnim outRotType,
@@ -213,56 +213,72 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
     const float f = std::clamp(static_cast<float>(spinStartRandomize) / 100.0f, 0.0f, 0.2f);
     const float startDelay = random.Range(spinStartDelay * (1.0f - f), spinStartDelay * (1.0f + f));
 
-    inRotTime = std::clamp(inRotTime, 0.0f, 1.0f);
-    inRotAngle = std::clamp(inRotAngle, 0.0f, 10.0f);
-    outRotTime = std::clamp(outRotTime, 0.0f, 1.0f);
-    outRotAngle = std::clamp(outRotAngle, 0.0f, 10.0f);
-
+    // The spin's settings, read by its later steps. The steps follow each other through the
+    // tweens' completions, which keep their callbacks inline: a turning reel allocates
+    // nothing, also when one step hands over to the next.
+    spin_.mainRotType = mainRotType;
+    spin_.outRotType = outRotType;
+    spin_.mainRotTime = mainRotTime;
+    spin_.spread = std::clamp(mainRotateTimeRandomize, 0.0f, 0.2f);
+    spin_.inRotAngle = std::clamp(inRotAngle, 0.0f, 10.0f);
+    spin_.outRotTime = std::clamp(outRotTime, 0.0f, 1.0f);
+    spin_.outRotAngle = std::clamp(outRotAngle, 0.0f, 10.0f);
+    spin_.rotCallBack = std::move(rotCallBack);
     spinning_ = true;
-    tS = TweenSeq();
+
     // Wind-up: the tiles move up a little.
-    tS.Add(TurnStep(inRotAngle, inRotTime, inRotType, startDelay, false));
-    // An endless spin turns until a target is given.
-    tS.Add([this, mainRotTime](Continuation done) {
+    Turn(spin_.inRotAngle, std::clamp(inRotTime, 0.0f, 1.0f), inRotType, startDelay, false, [this] {
+        // An endless spin turns until a target is given.
         if (nextOrderPosition_ == -1)
-            RecurRotation(mainRotTime, std::move(done));
+            RecurRotation(spin_.mainRotTime, [this] { MainRotation(); });
         else
-            done();
+            MainRotation();
     });
-    // Main rotation: takes back the wind-up and overshoots the target by outRotAngle.
-    tS.Add([this, mainRotType, mainRotTime, mainRotateTimeRandomize, inRotAngle, outRotAngle](Continuation done) {
-        addRotateTime = std::max(0.0f, addRotateTime);
-        const float spread = std::clamp(mainRotateTimeRandomize, 0.0f, 0.2f);
-        const float time =
-            addRotateTime + engine().Random().Range(mainRotTime * (1.0f - spread), mainRotTime * (1.0f + spread));
-        spinSpeedMultiplier = std::max(0, spinSpeedMultiplier);
-        const float angleX = GetAngleToNextSymb(nextOrderPosition_) +
-                             anglePerTileDeg * static_cast<float>(symbOrder->size()) *
-                                 static_cast<float>(spinSpeedMultiplier);
-        TurnStep(-(angleX + outRotAngle + inRotAngle), time, mainRotType, 0.0f, true)(std::move(done));
+}
+
+void SlotGroupBehavior::MainRotation() {
+    // Takes back the wind-up and overshoots the target by outRotAngle.
+    addRotateTime = std::max(0.0f, addRotateTime);
+    const float time = addRotateTime + engine().Random().Range(spin_.mainRotTime * (1.0f - spin_.spread),
+                                                               spin_.mainRotTime * (1.0f + spin_.spread));
+    spinSpeedMultiplier = std::max(0, spinSpeedMultiplier);
+    const float angleX = GetAngleToNextSymb(nextOrderPosition_) + anglePerTileDeg *
+                                                                      static_cast<float>(symbOrder->size()) *
+                                                                      static_cast<float>(spinSpeedMultiplier);
+    Turn(-(angleX + spin_.outRotAngle + spin_.inRotAngle), time, spin_.mainRotType, 0.0f, true, [this] {
+        // Settle: back by the overshoot onto the target.
+        Turn(spin_.outRotAngle, spin_.outRotTime, spin_.outRotType, 0.0f, false, [this] { FinishSpin(); });
     });
-    // Settle: back by the overshoot onto the target.
-    tS.Add(TurnStep(outRotAngle, outRotTime, outRotType, 0.0f, false));
-    tS.Add([this, rotCallBack = std::move(rotCallBack)](Continuation done) {
-        currOrderPosition = nextOrderPosition_;
-        // At rest the drum stands on a whole tile step; drop what rounding added on the way.
-        drumAngle_ = std::round(drumAngle_ / anglePerTileDeg) * anglePerTileDeg;
-        ApplyDrumRotation();
-        spinning_ = false;
-        if (rotCallBack) rotCallBack();
-        done();
-    });
-    tS.Start();
+}
+
+void SlotGroupBehavior::FinishSpin() {
+    currOrderPosition = nextOrderPosition_;
+    // At rest the drum stands on a whole tile step; drop what rounding added on the way.
+    drumAngle_ = std::round(drumAngle_ / anglePerTileDeg) * anglePerTileDeg;
+    ApplyDrumRotation();
+    spinning_ = false;
+    // Taken out first: the callback may start the next spin, which sets a new one.
+    std::function<void()> done = std::move(spin_.rotCallBack);
+    spin_.rotCallBack = nullptr;
+    if (done) done();
 }
 
 void SlotGroupBehavior::RecurRotation(float rotTime, std::function<void()> completeCallBack) {
+    recurDone_ = std::move(completeCallBack);
+    recurTime_ = rotTime;
+    RecurTurn();
+}
+
+void SlotGroupBehavior::RecurTurn() {
     const float angle = -(anglePerTileDeg * static_cast<float>(symbOrder->size()));
-    TurnStep(angle, rotTime, EaseAnim::EaseLinear, 0.0f, true)([this, rotTime, completeCallBack]() {
-        if (nextOrderPosition_ != -1) {
-            if (completeCallBack) completeCallBack();
-        } else {
-            RecurRotation(rotTime, completeCallBack);
+    Turn(angle, recurTime_, EaseAnim::EaseLinear, 0.0f, true, [this] {
+        if (nextOrderPosition_ == -1) {
+            RecurTurn();
+            return;
         }
+        std::function<void()> done = std::move(recurDone_);
+        recurDone_ = nullptr;
+        if (done) done();
     });
 }
 
@@ -272,7 +288,8 @@ void SlotGroupBehavior::SetNextOrder(int r) {
 
 void SlotGroupBehavior::CancelRotation() {
     SimpleTween::Cancel(OwnerOf(sceneObject()), false);
-    tS.Break();
+    spin_.rotCallBack = nullptr;
+    recurDone_ = nullptr;
     spinning_ = false;
 }
 

@@ -18,7 +18,6 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "tween/SimpleTween.h"
-#include "tween/TweenSeq.h"
 
 namespace Goldrift {
 class SceneObject;
@@ -56,6 +55,7 @@ public:
                                 float outRotTime, float inRotAngle, float outRotAngle,
                                 int nextOrderPosition, std::function<void()> rotCallBack);
     // Turns one whole strip length per `rotTime` until a target is set, then calls back.
+    // The main rotation of a spin without a target starts this way.
     void RecurRotation(float rotTime, std::function<void()> completeCallBack);
     // A late stop for an endless spin: takes `r` only while there is no target.
     void SetNextOrder(int r);
@@ -103,15 +103,33 @@ public:
     int nextReelSymbolToChange = 0;
     int nextReelSymbolToSet = 0;
     int next = 0;
-    TweenSeq tS;
     glm::vec3 pos{0.0f};
 
 private:
     // Turns the drum by `deltaDeg` about its X axis.
     void TurnDrum(float deltaDeg);
     void ApplyDrumRotation();
-    // A tween step that turns the drum from 0 to `angle` (re-skinning when asked).
-    TweenStep TurnStep(float angle, float time, EaseAnim ease, float delay, bool reskin);
+    // Turns the drum from 0 to `angle` over `time` (re-skinning when asked), then `done`.
+    template <class Done>
+    void Turn(float angle, float time, EaseAnim ease, float delay, bool reskin, Done done);
+    void MainRotation();
+    void FinishSpin();
+    void RecurTurn();
+
+    // The running spin's settings, read by its later steps.
+    struct SpinSteps {
+        EaseAnim mainRotType = EaseAnim::EaseLinear;
+        EaseAnim outRotType = EaseAnim::EaseLinear;
+        float mainRotTime = 0.0f;
+        float spread = 0.0f;
+        float inRotAngle = 0.0f;
+        float outRotTime = 0.0f;
+        float outRotAngle = 0.0f;
+        std::function<void()> rotCallBack;
+    };
+    SpinSteps spin_;
+    std::function<void()> recurDone_;
+    float recurTime_ = 0.0f;
     Goldrift::SceneObject* Drum() const;
 
     std::vector<float> tileAngles_;  // each tile's angle on the drum (radians, 0 the front)
