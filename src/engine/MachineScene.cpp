@@ -9,7 +9,6 @@
 
 #include "engine/RayCaster.h"
 #include "engine/SlotEvents.h"
-#include "engine/WinShowParts.h"
 #include "input/TouchPad.h"
 #include "lines/LineSetBuilder.h"
 #include "lines/LinesController.h"
@@ -236,7 +235,6 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     }
 
     scene.lines = &BuildLineSet(engine, root, machine, windows);
-    AddWinShowParts(engine, controller, layout.window, tile);
     AddTouchPad(engine);
 
     SceneObject& eventsObject = engine.CreateObject("SlotEvents", &root);
