@@ -93,7 +93,10 @@ public:
         DrawStops(nextStops_);
     }
 
-    void Play(uint64_t paidSpins, std::atomic<uint64_t>& progress, Share& out) {
+    // Plays `paidSpins` paid spins into `result`. The sums are kept here and handed over at
+    // the end: tallies of several threads side by side in memory would slow each other down.
+    void Play(uint64_t paidSpins, std::atomic<uint64_t>& progress, Share& result) {
+        Share out;
         int freeSpins = 0;
         constexpr uint64_t kReportEvery = 1 << 16;
         for (uint64_t i = 0; i < paidSpins; ++i) {
@@ -119,6 +122,7 @@ public:
             if ((i + 1) % kReportEvery == 0) progress.fetch_add(kReportEvery, std::memory_order_relaxed);
         }
         progress.fetch_add(paidSpins % kReportEvery, std::memory_order_relaxed);
+        result = out;
     }
 
 private:
