@@ -19,15 +19,19 @@
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -77,7 +81,8 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
     std::vector<std::unique_ptr<LineBehavior>> lines;
     std::vector<LineBehavior*> linePtrs;
     for (const auto& lineRows : LineRows(*machine)) {
-        lines.push_back(std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(lineRows)));
+        lines.push_back(
+            std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(lineRows)));
         lines.back()->IsSelected(true);
         linePtrs.push_back(lines.back().get());
     }
@@ -119,6 +124,6 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateSpin3x5);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

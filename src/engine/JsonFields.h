@@ -154,6 +154,7 @@ bool ReadValue(const json& j, T& obj, Reader& r, const std::string& path) {
         return nullptr;
     };
     bool ok = true;
+    std::vector<const Field<T>*> readFine; // fields whose value came from the file
     for (auto it = j.begin(); it != j.end(); ++it) {
         const Field<T>* f = find(it.key());
         if (!f) {
@@ -165,7 +166,10 @@ bool ReadValue(const json& j, T& obj, Reader& r, const std::string& path) {
             ok = false;
             continue;
         }
-        ok = f->read(obj, it.value(), r, Key(path, it.key())) && ok;
+        if (f->read(obj, it.value(), r, Key(path, it.key())))
+            readFine.push_back(f);
+        else
+            ok = false;
     }
     for (const auto& f : fields) {
         if (f.required && !j.contains(f.key)) {
@@ -177,9 +181,9 @@ bool ReadValue(const json& j, T& obj, Reader& r, const std::string& path) {
         Schema<T>::Fix(obj);
     else if constexpr (requires { obj.Validate(); })
         obj.Validate();
-    for (const auto& f : fields) {
-        if (!f.boundsNote || !j.contains(f.key)) continue;
-        if (auto note = f.boundsNote(obj, j[f.key])) r.Warn(Key(path, f.key), *note);
+    for (const Field<T>* f : readFine) {
+        if (!f->boundsNote) continue;
+        if (auto note = f->boundsNote(obj, j[f->key])) r.Warn(Key(path, f->key), *note);
     }
     return ok;
 }
@@ -187,8 +191,8 @@ bool ReadValue(const json& j, T& obj, Reader& r, const std::string& path) {
 template <class M>
 std::optional<std::string> BoundsNote(const M& used, const json& given) {
     if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
-        if (!given.is_number()) return std::nullopt;
-        if (static_cast<M>(given.get<double>()) == used) return std::nullopt;
+        // Only called for values that were read into M, so the conversion is exact.
+        if (!given.is_number() || static_cast<M>(given.get<double>()) == used) return std::nullopt;
         return fmt::format("{} is out of bounds; the game uses {}", given.dump(), used);
     } else {
         return std::nullopt;

@@ -16,7 +16,8 @@ bool Matches(const std::vector<int>& pattern, const std::vector<SlotSymbol*>& ti
 }
 
 // The win of `entry`, its tile list built in the storage of `symbols`.
-WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles, std::vector<SlotSymbol*>&& symbols) {
+WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles,
+                std::vector<SlotSymbol*>&& symbols) {
     const std::vector<int>& pattern = *entry.line;
     symbols.clear();
     for (size_t i = 0; i < pattern.size(); ++i)
@@ -24,7 +25,7 @@ WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles, std
     return WinData(std::move(symbols), entry.freeSpins, entry.pay, entry.payMult, entry.LineEvent);
 }
 
-} // namespace
+}  // namespace
 
 void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
     ReleaseWin(win, spare_);
@@ -55,4 +56,4 @@ std::optional<WinData> LineBehavior::GetPayLineWin(const PayLine* payLine) const
                    payLine->LineEvent);
 }
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -44,4 +44,4 @@ private:
     std::vector<SlotSymbol*> spare_;
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -508,7 +508,8 @@ void CheckReels(MachineFile& m, Reader& r, int icons) {
         if (r.HasErrorAt(path)) continue;
         const MachineReel& reel = m.reels[i];
         const auto& strip = *reel.symbOrder;
-        if (strip.empty() && !r.HasErrorUnder(Key(path, "symbOrder"))) r.Error(Key(path, "symbOrder"), "the strip is empty");
+        if (strip.empty() && !r.HasErrorUnder(Key(path, "symbOrder")))
+            r.Error(Key(path, "symbOrder"), "the strip is empty");
         for (size_t k = 0; k < strip.size(); ++k)
             if (strip[k] < 0 || strip[k] >= icons)
                 r.Error(Index(Key(path, "symbOrder"), k),

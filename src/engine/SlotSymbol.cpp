@@ -10,4 +10,4 @@ void SlotSymbol::SetIcon(const SlotIcon& icon, int iconID) {
     winLightSprite = &icon.addIconSprite;
 }
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -1,13 +1,17 @@
 #pragma once
 // One symbol tile of a reel: which symbol it shows and which strip counter it stands for.
-// The tile's pictures are kept as links into the machine's symbol set, which outlives every
-// tile, so re-skinning a tile while the reel turns copies no strings.
+// On a drum it is a component of the tile object, found under a window point through the
+// tile's collider; on a fixed SymbolGrid it stands alone. The tile's pictures are kept as
+// links into the machine's symbol set, which outlives every tile, so re-skinning a tile
+// while the reel turns copies no strings.
+#include "platform/Component.h"
+
 namespace Zorvan {
 
 struct SlotIcon;
 struct SpriteRef;
 
-class SlotSymbol {
+class SlotSymbol : public Goldrift::ComponentT<SlotSymbol> {
 public:
     SlotSymbol() = default;
     explicit SlotSymbol(int iconID) : iconID(iconID) {}
@@ -31,4 +35,4 @@ private:
     const SpriteRef* sprite_ = nullptr;
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

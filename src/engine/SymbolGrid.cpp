@@ -75,4 +75,4 @@ std::vector<RayCaster*> SymbolGrid::LinePoints(std::span<const int> rows) {
     return points;
 }
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -9,12 +9,10 @@ namespace Zorvan {
 namespace {
 
 int Saturate(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }
 
-} // namespace
+}  // namespace
 
 WinController::WinController(const SlotMachineDef& machine, const SlotControllerSettings& settings,
                              std::vector<ReelWindow*> slotGroupsBeh, std::vector<LineBehavior*> lineBeh,
@@ -47,7 +45,7 @@ void WinController::SearchWinSymbols() {
         if (reel && reel->HasSymbolInAnyRayCaster(scatter_id, found_))
             scatterWinSymbols->insert(scatterWinSymbols->end(), found_.begin(), found_.end());
 
-    if (useScatter && scatterPayTable) {
+    if (useScatter) {
         const int count = static_cast<int>(scatterWinSymbols->size());
         // Entries for the same count overwrite each other: the last one pays.
         const ScatterPay* paid = nullptr;
@@ -55,7 +53,8 @@ void WinController::SearchWinSymbols() {
             if (entry.scattersCount > 0 && entry.scattersCount == count) paid = &entry;
         if (paid) {
             spareScatterWin_.assign(scatterWinSymbols->begin(), scatterWinSymbols->end());
-            scatterWin.emplace(std::move(spareScatterWin_), paid->freeSpins, paid->pay, paid->payMult, paid->WinEvent);
+            scatterWin.emplace(std::move(spareScatterWin_), paid->freeSpins, paid->pay, paid->payMult,
+                               paid->WinEvent);
         }
     }
     if (!scatterWin) scatterWinSymbols->clear();
@@ -179,4 +178,4 @@ void WinController::ResetLineWinning() {
     ReleaseTiles(scatterWinSymbols, spareScatterTiles_);
 }
 
-} // namespace Zorvan
+}  // namespace Zorvan

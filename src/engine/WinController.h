@@ -2,7 +2,9 @@
 // The machine's win evaluation: after the reels stop it finds the wins of the selected pay
 // lines, the scatter win and the jackpot tier, keeps them as WinData records for the pay-out
 // and the win show, and sums them up. One per machine, made by the spin controller at start.
+#include <concepts>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,17 @@ public:
     WinController(const SlotMachineDef&&, const SlotControllerSettings&, std::vector<ReelWindow*>,
                   std::vector<LineBehavior*>, SlotController* = nullptr) = delete;
 
+    // From the spin controller itself (a machine definition with its settings and its reels
+    // `slotGroupsBeh`), which becomes `sC` when it is the SlotController.
+    template <class Controller>
+    requires std::derived_from<Controller, SlotMachineDef> &&
+        std::derived_from<Controller, SlotControllerSettings>
+        WinController(Controller& controller, std::vector<LineBehavior*> lineBeh)
+        : WinController(
+              controller, controller,
+              std::vector<ReelWindow*>(controller.slotGroupsBeh.begin(), controller.slotGroupsBeh.end()),
+              std::move(lineBeh), OwnerOf(&controller)) {}
+
     // Finds the wins of the selected lines and the scatter win; jackpots are left to HasAnyWinn.
     void SearchWinSymbols();
     // Reports line, scatter and jackpot wins (running the jackpot check); true when any.
@@ -38,7 +51,7 @@ public:
     // Totals over the current wins. Sums and products beyond the int range stop at its ends.
     int GetWinCoins() const;
     int GetWinSpins() const;
-    int GetPayMultiplier() const; // product of the non-zero multipliers; 1 without wins
+    int GetPayMultiplier() const;  // product of the non-zero multipliers; 1 without wins
     int GetWinLinesCount() const;
 
     // Raises the event list of every winning line, in line order.
@@ -61,15 +74,23 @@ public:
     bool useMegaJackPot = false;
     bool useMaxiJackPot = false;
     bool useMiniJackPot = false;
-    int jp_symb_id = -1; // -1: whichever symbol shows most often in the window
+    int jp_symb_id = -1;  // -1: whichever symbol shows most often in the window
     bool winLineFlashing = false;
     SlotController* sC = nullptr;
 
 private:
+    template <class Controller>
+    static SlotController* OwnerOf(Controller* controller) {
+        if constexpr (std::is_same_v<Controller, SlotController>)
+            return controller;
+        else
+            return nullptr;
+    }
+
     // Scratch lists kept between calls so that an evaluation allocates only for what it finds.
     std::vector<SlotSymbol*> found_;
     std::vector<SlotSymbol*> spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;
-    std::vector<std::pair<int, int>> symbolCounts_; // (id, tiles) in the order first met
+    std::vector<std::pair<int, int>> symbolCounts_;  // (id, tiles) in the order first met
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

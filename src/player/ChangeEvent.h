@@ -74,4 +74,4 @@ private:
     int depth_ = 0;
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

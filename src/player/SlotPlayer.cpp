@@ -6,17 +6,54 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Engine.h"
+
 namespace Zorvan {
 
 namespace {
 
-int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-int SaturatedAdd(int a, int b) { return Saturate(int64_t{a} + b); }
+int Saturate(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+int SaturatedAdd(int a, int b) {
+    return Saturate(int64_t{a} + b);
+}
 
-} // namespace
+}  // namespace
 
 SlotPlayer::SlotPlayer(Goldrift::IPrefs* prefs, const SlotPlayerSettings& settings)
     : SlotPlayerSettings(settings), prefs_(prefs) {}
+
+SlotPlayer::SlotPlayer(const SlotPlayer& other)
+    : ComponentT(other), SlotPlayerSettings(other), prefs_(other.prefs_) {}
+
+SlotPlayer::~SlotPlayer() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void SlotPlayer::Awake() {
+    inScene_ = true;
+    if (instance_ && instance_ != this) {
+        duplicate_ = true;
+        engine().Destroy(sceneObject());
+        return;
+    }
+    instance_ = this;
+}
+
+void SlotPlayer::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+Goldrift::IPrefs* SlotPlayer::Store() const {
+    if (prefs_) return prefs_;
+    return inScene_ && engine().HasPrefs() ? &engine().Prefs() : nullptr;
+}
+
+int SlotPlayer::SavedInt(std::string_view key, int def) const {
+    Goldrift::IPrefs* store = saveData ? Store() : nullptr;
+    return store ? store->GetInt(key, def) : def;
+}
 
 void SlotPlayer::Configure(const SlotPlayerSettings& settings) {
     static_cast<SlotPlayerSettings&>(*this) = settings;
@@ -24,6 +61,7 @@ void SlotPlayer::Configure(const SlotPlayerSettings& settings) {
 }
 
 void SlotPlayer::Start() {
+    if (duplicate_) return;
     Validate();
     LoadCoins();
     LoadLevel();
@@ -36,10 +74,13 @@ void SlotPlayer::Start() {
     LoadMegaJackPot();
 }
 
-int SlotPlayer::TotalBet() const { return Saturate(int64_t{lineBet_} * selectedLinesCount_); }
+int SlotPlayer::TotalBet() const {
+    return Saturate(int64_t{lineBet_} * selectedLinesCount_);
+}
 
 void SlotPlayer::SaveInt(std::string_view key, int value) {
-    if (saveData && prefs_) prefs_->SetInt(key, value);
+    if (!saveData) return;
+    if (Goldrift::IPrefs* store = Store()) store->SetInt(key, value);
 }
 
 void SlotPlayer::SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event) {
@@ -76,7 +117,8 @@ void SlotPlayer::SetLevelProgress(float count) {
     }
     if (p == levelProgress_) return;
     levelProgress_ = p;
-    if (saveData && prefs_) prefs_->SetFloat(saveLevelProgressKey, levelProgress_);
+    if (Goldrift::IPrefs* store = saveData ? Store() : nullptr)
+        store->SetFloat(saveLevelProgressKey, levelProgress_);
     RaiseEvent(ChangeLevelProgressEvent, levelProgress_);
 }
 
@@ -114,15 +156,33 @@ void SlotPlayer::SetMegaJackPotCount(int count) {
 
 // --- add ---
 
-void SlotPlayer::AddCoins(int count) { SetCoinsCount(SaturatedAdd(coins_, count)); }
-void SlotPlayer::AddLevel(int count) { SetLevel(SaturatedAdd(level_, count)); }
-void SlotPlayer::AddLevelProgress(float count) { SetLevelProgress(levelProgress_ + count); }
-void SlotPlayer::AddFreeSpins(int count) { SetFreeSpinsCount(SaturatedAdd(freeSpins_, count)); }
-void SlotPlayer::AddLineBet(int count) { SetLineBet(SaturatedAdd(lineBet_, count)); }
-void SlotPlayer::AddAutoSpins(int count) { SetAutoSpinsCount(SaturatedAdd(autoSpinCount_, count)); }
-void SlotPlayer::AddMiniJackPot(int count) { SetMiniJackPotCount(SaturatedAdd(miniJackPot_, count)); }
-void SlotPlayer::AddMaxiJackPot(int count) { SetMaxiJackPotCount(SaturatedAdd(maxiJackPot_, count)); }
-void SlotPlayer::AddMegaJackPot(int count) { SetMegaJackPotCount(SaturatedAdd(megaJackPot_, count)); }
+void SlotPlayer::AddCoins(int count) {
+    SetCoinsCount(SaturatedAdd(coins_, count));
+}
+void SlotPlayer::AddLevel(int count) {
+    SetLevel(SaturatedAdd(level_, count));
+}
+void SlotPlayer::AddLevelProgress(float count) {
+    SetLevelProgress(levelProgress_ + count);
+}
+void SlotPlayer::AddFreeSpins(int count) {
+    SetFreeSpinsCount(SaturatedAdd(freeSpins_, count));
+}
+void SlotPlayer::AddLineBet(int count) {
+    SetLineBet(SaturatedAdd(lineBet_, count));
+}
+void SlotPlayer::AddAutoSpins(int count) {
+    SetAutoSpinsCount(SaturatedAdd(autoSpinCount_, count));
+}
+void SlotPlayer::AddMiniJackPot(int count) {
+    SetMiniJackPotCount(SaturatedAdd(miniJackPot_, count));
+}
+void SlotPlayer::AddMaxiJackPot(int count) {
+    SetMaxiJackPotCount(SaturatedAdd(maxiJackPot_, count));
+}
+void SlotPlayer::AddMegaJackPot(int count) {
+    SetMegaJackPotCount(SaturatedAdd(megaJackPot_, count));
+}
 
 // --- other operations ---
 
@@ -132,7 +192,9 @@ void SlotPlayer::SetSelectedLinesCount(int newSelectedLinesCount) {
     RaiseEvent(ChangeTotalBetEvent, TotalBet());
 }
 
-void SlotPlayer::SetMaxLineBet() { SetLineBet(maxLineBet); }
+void SlotPlayer::SetMaxLineBet() {
+    SetLineBet(maxLineBet);
+}
 
 bool SlotPlayer::ApplyBet() {
     const int bet = TotalBet();
@@ -147,20 +209,22 @@ bool SlotPlayer::ApllyFreeSpin() {
     return true;
 }
 
-void SlotPlayer::ResetPrevSession() { SetFreeSpinsCount(defFreeSpins); }
+void SlotPlayer::ResetPrevSession() {
+    SetFreeSpinsCount(defFreeSpins);
+}
 
 void SlotPlayer::AddFbCoins() {
     // The flag is kept whatever saveData says: the bonus is once per installation.
-    if (prefs_) {
-        if (prefs_->HasKey(saveFbCoinsKey) && prefs_->GetInt(saveFbCoinsKey) != 0) return;
-        prefs_->SetInt(saveFbCoinsKey, 1);
+    if (Goldrift::IPrefs* store = Store()) {
+        if (store->HasKey(saveFbCoinsKey) && store->GetInt(saveFbCoinsKey) != 0) return;
+        store->SetInt(saveFbCoinsKey, 1);
     }
     SetCoinsCount(SaturatedAdd(coins_, defFBCoinsCount));
 }
 
 void SlotPlayer::SetDefaultData() {
     SetCoinsCount(defCoinsCount);
-    if (prefs_) prefs_->SetInt(saveFbCoinsKey, 0);
+    if (Goldrift::IPrefs* store = Store()) store->SetInt(saveFbCoinsKey, 0);
     SetLineBet(defLineBet);
     SetLevel(0);
     SetLevelProgress(0.0f);
@@ -174,7 +238,9 @@ void SlotPlayer::SetDefaultData() {
 // With saveData off, or for a missing key, each loader takes the value a new player gets.
 // A key kept with another type reads the same way.
 
-void SlotPlayer::LoadCoins() { SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount)); }
+void SlotPlayer::LoadCoins() {
+    SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount));
+}
 
 void SlotPlayer::LoadLevel() {
     // Placed directly, without a reward, and announced even when unchanged.
@@ -184,15 +250,28 @@ void SlotPlayer::LoadLevel() {
 }
 
 void SlotPlayer::LoadLevelProgress() {
-    SetLevelProgress(saveData && prefs_ ? prefs_->GetFloat(saveLevelProgressKey, 0.0f) : 0.0f);
+    Goldrift::IPrefs* store = saveData ? Store() : nullptr;
+    SetLevelProgress(store ? store->GetFloat(saveLevelProgressKey, 0.0f) : 0.0f);
 }
 
-void SlotPlayer::LoadFreeSpins() { SetFreeSpinsCount(defFreeSpins); }
-void SlotPlayer::LoadLineBet() { SetLineBet(defLineBet); }
-void SlotPlayer::LoadAutoSpins() { SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins)); }
-void SlotPlayer::LoadMiniJackPot() { SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart)); }
-void SlotPlayer::LoadMaxiJackPot() { SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart)); }
-void SlotPlayer::LoadMegaJackPot() { SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart)); }
+void SlotPlayer::LoadFreeSpins() {
+    SetFreeSpinsCount(defFreeSpins);
+}
+void SlotPlayer::LoadLineBet() {
+    SetLineBet(defLineBet);
+}
+void SlotPlayer::LoadAutoSpins() {
+    SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins));
+}
+void SlotPlayer::LoadMiniJackPot() {
+    SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart));
+}
+void SlotPlayer::LoadMaxiJackPot() {
+    SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart));
+}
+void SlotPlayer::LoadMegaJackPot() {
+    SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart));
+}
 
 // --- events ---
 
@@ -204,4 +283,4 @@ void SlotPlayer::OnChangeSelectedLinesEvent(int newLinesCount) {
     RaiseEvent(ChangeSelectedLinesEvent, newLinesCount);
 }
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -2,16 +2,19 @@
 // The player: coins, level and level progress, line bet, selected lines, free spins, the
 // auto-spin count and the three jackpot pools. Every change goes through a setter that
 // clamps the value, persists it when it changed (with saveData on) and then announces it.
+// One player at a time: the first one in a scene becomes Instance(), a later one removes
+// its own object. Outside a scene a player works on the store it is given.
 #include <string_view>
 #include <type_traits>
 
 #include "engine/GameSettings.h"
+#include "platform/Component.h"
 #include "platform/Prefs.h"
 #include "player/ChangeEvent.h"
 
 namespace Zorvan {
 
-class SlotPlayer : public SlotPlayerSettings {
+class SlotPlayer : public Goldrift::ComponentT<SlotPlayer>, public SlotPlayerSettings {
 public:
     // The store keys, with the types kept under them.
     static constexpr std::string_view saveCoinsKey = "zv_slot_coins";                   // int
@@ -23,13 +26,25 @@ public:
     static constexpr std::string_view saveMaxiJackPotKey = "zv_slot_maxijackpot";       // int
     static constexpr std::string_view saveMegaJackPotKey = "zv_slot_megajackpot";       // int
 
-    // `prefs`: the preference store (not owned); without one nothing is read or written.
+    // `prefs`: the preference store (not owned). Without one, a player in a scene uses the
+    // engine's store; a player outside a scene reads and writes nothing.
     explicit SlotPlayer(Goldrift::IPrefs* prefs = nullptr, const SlotPlayerSettings& settings = {});
+    explicit SlotPlayer(const SlotPlayerSettings& settings) : SlotPlayer(nullptr, settings) {}
+    // A template copy: the configuration and the store, no values and no listeners.
+    SlotPlayer(const SlotPlayer& other);
+    ~SlotPlayer() override;
+
+    // The player of the game, or null while there is none.
+    static SlotPlayer* Instance() { return instance_; }
 
     // Takes new configuration values and applies their bounds.
     void Configure(const SlotPlayerSettings& settings);
+
+    // Becomes Instance, or removes its own object when there already is one.
+    void Awake() override;
     // Loads the persisted values (or the defaults) and announces them, in a fixed order.
-    void Start();
+    void Start() override;
+    void OnDestroy() override;
 
     // Values.
     int Coins() const { return coins_; }
@@ -44,7 +59,7 @@ public:
     int MegaJackPot() const { return megaJackPot_; }
 
     // Derived values.
-    int TotalBet() const; // LineBet x SelectedLinesCount, kept within the int range
+    int TotalBet() const;  // LineBet x SelectedLinesCount, kept within the int range
     bool HasFreeSpin() const { return freeSpins_ > 0; }
     bool AnyLineSelected() const { return selectedLinesCount_ > 0; }
     bool HasMoneyForBet() const { return coins_ >= TotalBet(); }
@@ -58,7 +73,7 @@ public:
     // Setters: clamp, store, persist if changed, announce if changed.
     void SetCoinsCount(int count);
     void SetLevel(int count);
-    void SetLevelProgress(float count); // 100 or more raises the level and restarts at 0
+    void SetLevelProgress(float count);  // 100 or more raises the level and restarts at 0
     void SetFreeSpinsCount(int count);
     void SetLineBet(int count);
     void SetAutoSpinsCount(int count);
@@ -105,7 +120,7 @@ public:
     // Change events.
     ChangeEvent<int> ChangeCoinsEvent;
     ChangeEvent<float> ChangeLevelProgressEvent;
-    ChangeEvent<int, int, bool> ChangeLevelEvent; // level, reward, useLevelRevard
+    ChangeEvent<int, int, bool> ChangeLevelEvent;  // level, reward, useLevelRevard
     ChangeEvent<int> ChangeFreeSpinsEvent;
     ChangeEvent<int> ChangeAutoSpinsEvent;
     ChangeEvent<int> ChangeTotalBetEvent;
@@ -127,9 +142,14 @@ private:
     // Sets an int value kept under `key` the setter way: store, persist and announce when changed.
     void SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event);
     void SaveInt(std::string_view key, int value);
-    int SavedInt(std::string_view key, int def) const { return saveData && prefs_ ? prefs_->GetInt(key, def) : def; }
+    // The store to use now: the given one, else the engine's while in a scene.
+    Goldrift::IPrefs* Store() const;
+    int SavedInt(std::string_view key, int def) const;
 
+    static inline SlotPlayer* instance_ = nullptr;
     Goldrift::IPrefs* prefs_ = nullptr;
+    bool inScene_ = false;    // Awake ran: the player belongs to an object of an engine
+    bool duplicate_ = false;  // another player was Instance already; this one is on its way out
     int coins_ = 0;
     int level_ = 0;
     float levelProgress_ = 0.0f;
@@ -142,4 +162,4 @@ private:
     int megaJackPot_ = 0;
 };
 
-} // namespace Zorvan
+}  // namespace Zorvan

@@ -11,7 +11,7 @@ struct MatchCase {
     const char* name;
     std::vector<int> pattern;
     bool matches;
-    std::vector<int> reels; // reels of the tiles in the win (all in the middle row)
+    std::vector<int> reels;  // reels of the tiles in the win (all in the middle row)
 };
 
 class LineMatch : public EvalFixture, public ::testing::WithParamInterface<MatchCase> {};
@@ -34,17 +34,17 @@ TEST_P(LineMatch, SingleEntryAgainstTheMiddleRow) {
     EXPECT_EQ(win->WinEvent(), entry.LineEvent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, LineMatch,
-    ::testing::Values(MatchCase{"ThreeFromTheLeft", {A, A, A, _, _}, true, {0, 1, 2}},
-                      MatchCase{"NoWildLogicInMatching", {A, A, A, A, _}, false, {}},
-                      MatchCase{"AllFive", {A, A, A, W, S}, true, {0, 1, 2, 3, 4}},
-                      MatchCase{"AllAnyMatchesWithNoTiles", {_, _, _, _, _}, true, {}},
-                      MatchCase{"GapsInThePattern", {_, A, _, W, _}, true, {1, 3}},
-                      MatchCase{"FirstReelDiffers", {B, A, A, _, _}, false, {}},
-                      MatchCase{"ShorterPatternNeverMatches", {A, A, A, _}, false, {}},
-                      MatchCase{"LongerPatternNeverMatches", {A, A, A, _, _, _}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Patterns, LineMatch,
+                         ::testing::Values(MatchCase{"ThreeFromTheLeft", {A, A, A, _, _}, true, {0, 1, 2}},
+                                           MatchCase{"NoWildLogicInMatching", {A, A, A, A, _}, false, {}},
+                                           MatchCase{"AllFive", {A, A, A, W, S}, true, {0, 1, 2, 3, 4}},
+                                           MatchCase{"AllAnyMatchesWithNoTiles", {_, _, _, _, _}, true, {}},
+                                           MatchCase{"GapsInThePattern", {_, A, _, W, _}, true, {1, 3}},
+                                           MatchCase{"FirstReelDiffers", {B, A, A, _, _}, false, {}},
+                                           MatchCase{"ShorterPatternNeverMatches", {A, A, A, _}, false, {}},
+                                           MatchCase{
+                                               "LongerPatternNeverMatches", {A, A, A, _, _, _}, false, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EvalFixture, AbsentEntryOrPatternNeverMatches) {
     Build();
@@ -80,7 +80,7 @@ TEST_F(EvalFixture, ReelWithoutWindowPointOnlyAcceptsAny) {
 struct BestCase {
     const char* name;
     std::vector<PayLine> table;
-    int winner; // index into table, -1 for no win
+    int winner;  // index into table, -1 for no win
 };
 
 class BestEntry : public EvalFixture, public ::testing::WithParamInterface<BestCase> {};
@@ -112,17 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, BestEntry,
     ::testing::Values(
         BestCase{"EqualPaysKeepTheEarlier", {Entry({A, A, A, _, _}, 5), Entry({_, A, A, A, _}, 5)}, 0},
-        BestCase{"MoreFreeSpinsBeatMoreCoins", {Entry({A, A, A, _, _}, 100, 0), Entry({A, A, A, A, _}, 10, 5)}, 1},
+        BestCase{
+            "MoreFreeSpinsBeatMoreCoins", {Entry({A, A, A, _, _}, 100, 0), Entry({A, A, A, A, _}, 10, 5)}, 1},
         BestCase{"MoreCoinsReplace", {Entry({A, A, A, _, _}, 10, 5), Entry({A, A, A, A, _}, 100, 0)}, 1},
-        BestCase{"MultiplierPlaysNoPart", {Entry({A, A, A, _, _}, 10, 5, 1), Entry({A, A, A, A, _}, 10, 5, 9)}, 0},
+        BestCase{
+            "MultiplierPlaysNoPart", {Entry({A, A, A, _, _}, 10, 5, 1), Entry({A, A, A, A, _}, 10, 5, 9)}, 0},
         BestCase{"LessOfBothKeepsTheHeld", {Entry({A, A, A, _, _}, 10, 5), Entry({A, A, A, A, _}, 5, 2)}, 0},
         // 10/0, then 5/3 replaces it by free spins, then 8/0 replaces 5/3 by coins.
         BestCase{"EachCandidateMeetsTheHeldWin",
                  {Entry({A, A, A, _, _}, 10, 0), Entry({A, A, A, A, _}, 5, 3), Entry({A, A, A, A, A}, 8, 0)},
                  2},
         BestCase{"OnlyMatchingEntriesCount", {Entry({B, B, B, _, _}, 50), Entry({A, A, A, _, _}, 1)}, 1},
-        BestCase{"NothingMatches", {Entry({B, B, B, _, _}, 50)}, -1},
-        BestCase{"EmptyTable", {}, -1}),
+        BestCase{"NothingMatches", {Entry({B, B, B, _, _}, 50)}, -1}, BestCase{"EmptyTable", {}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EvalFixture, FindWinForgetsTheWinOfTheLastWindow) {
@@ -139,7 +140,7 @@ TEST_F(EvalFixture, FindWinForgetsTheWinOfTheLastWindow) {
 struct WildCase {
     const char* name;
     const char* middleRow;
-    int pay; // 0: no win
+    int pay;  // 0: no win
 };
 
 class WildWindows : public EvalFixture, public ::testing::WithParamInterface<WildCase> {};
@@ -173,5 +174,5 @@ TEST_F(EvalFixture, WildVariantRaisesTheEventListOfItsBaseLine) {
     EXPECT_EQ(fired, 1);
 }
 
-} // namespace
-} // namespace evaltest
+}  // namespace
+}  // namespace evaltest

@@ -42,7 +42,8 @@ TEST_P(MachineFiles, EveryEntryWinsOnEveryLine) {
     std::vector<std::unique_ptr<LineBehavior>> lines;
     std::vector<LineBehavior*> ptrs;
     for (const auto& r : lineRows) {
-        lines.push_back(std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(r)));
+        lines.push_back(
+            std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(r)));
         for (RayCaster* point : lines.back()->rayCasters) ASSERT_NE(point, nullptr);
         ptrs.push_back(lines.back().get());
     }
@@ -77,4 +78,4 @@ TEST_P(MachineFiles, EveryEntryWinsOnEveryLine) {
 INSTANTIATE_TEST_SUITE_P(Data, MachineFiles, ::testing::ValuesIn(AllMachineFiles()),
                          [](const auto& info) { return fs::path(info.param).stem().string(); });
 
-} // namespace
+}  // namespace

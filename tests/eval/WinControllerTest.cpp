@@ -69,7 +69,7 @@ struct ScatterCase {
     std::vector<std::string> window;
     std::vector<ScatterPay> table;
     bool useScatter;
-    int pay; // -1: no scatter win
+    int pay;  // -1: no scatter win
 };
 
 class Scatters : public EvalFixture, public ::testing::WithParamInterface<ScatterCase> {};
@@ -138,7 +138,7 @@ struct JackpotCase {
     bool mini, maxi, mega;
     int miniCount, maxiCount, megaCount;
     JackPotType expected;
-    char countedSymbol; // tiles expected in jackPotWinSymbols on a win
+    char countedSymbol;  // tiles expected in jackPotWinSymbols on a win
 };
 
 class Jackpots : public EvalFixture, public ::testing::WithParamInterface<JackpotCase> {};
@@ -176,16 +176,36 @@ INSTANTIATE_TEST_SUITE_P(
         JackpotCase{"MiniAtItsThreshold", kSevenJ, J, true, true, true, 7, 9, 10, JackPotType::Mini, 'J'},
         JackpotCase{"WildsDoNotCount", kSevenJ, J, true, true, true, 8, 9, 10, JackPotType::None, 'J'},
         JackpotCase{"HighestEnabledTierFirst", kSevenJ, J, true, true, true, 3, 5, 7, JackPotType::Mega, 'J'},
-        JackpotCase{"DisabledMegaFallsToMaxi", kSevenJ, J, true, true, false, 3, 5, 7, JackPotType::Maxi, 'J'},
-        JackpotCase{"ThresholdZeroDisablesTheTier", kSevenJ, J, true, true, true, 7, 0, 0, JackPotType::Mini, 'J'},
+        JackpotCase{"DisabledMegaFallsToMaxi", kSevenJ, J, true, true, false, 3, 5, 7, JackPotType::Maxi,
+                    'J'},
+        JackpotCase{"ThresholdZeroDisablesTheTier", kSevenJ, J, true, true, true, 7, 0, 0, JackPotType::Mini,
+                    'J'},
         JackpotCase{"SymbolNotInTheWindow", kSevenJ, D, true, true, true, 1, 1, 1, JackPotType::None, 'D'},
         JackpotCase{"MostFrequentSymbol", kSevenJ, -1, true, false, false, 7, 9, 10, JackPotType::Mini, 'J'},
         // Six A and six B: A is met first scanning reel 1 from the top, so A is counted.
-        JackpotCase{"TieGoesToTheFirstMet", {"AABBA", "BABAB", "A.B.."}, -1, true, false, false, 6, 9, 10,
-                    JackPotType::Mini, 'A'},
+        JackpotCase{"TieGoesToTheFirstMet",
+                    {"AABBA", "BABAB", "A.B.."},
+                    -1,
+                    true,
+                    false,
+                    false,
+                    6,
+                    9,
+                    10,
+                    JackPotType::Mini,
+                    'A'},
         // Three A and three B: read row by row A would come first, reel by reel B does.
-        JackpotCase{"TieScansReelByReel", {"CAANS", "DWBJA", "BCNBS"}, -1, true, false, false, 3, 9, 10,
-                    JackPotType::Mini, 'B'}),
+        JackpotCase{"TieScansReelByReel",
+                    {"CAANS", "DWBJA", "BCNBS"},
+                    -1,
+                    true,
+                    false,
+                    false,
+                    3,
+                    9,
+                    10,
+                    JackPotType::Mini,
+                    'B'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EvalFixture, JackpotCheckWithEveryTierOffChangesNothing) {
@@ -197,7 +217,7 @@ TEST_F(EvalFixture, JackpotCheckWithEveryTierOffChangesNothing) {
     wc->useMiniJackPot = false;
     Show({".....", ".....", "....."});
     EXPECT_EQ(wc->GetJackPotWin(), JackPotType::None);
-    EXPECT_TRUE(wc->jackPotWinSymbols.has_value()); // the earlier tiles stay
+    EXPECT_TRUE(wc->jackPotWinSymbols.has_value());  // the earlier tiles stay
 
     wc->useMiniJackPot = true;
     EXPECT_EQ(wc->GetJackPotWin(), JackPotType::None);
@@ -309,5 +329,32 @@ TEST_F(EvalFixture, WinTextForTheLog) {
     EXPECT_EQ(win.ToString(), "Pay: 25 ; FreeSpin: 3 ; PayMult: 2");
 }
 
-} // namespace
-} // namespace evaltest
+}  // namespace
+}  // namespace evaltest
+
+namespace evaltest {
+namespace {
+
+// What the spin controller will be: the machine definition and settings, and its reels.
+struct ControllerLike : SlotMachineDef, SlotControllerSettings {
+    std::vector<ReelWindow*> slotGroupsBeh;
+};
+
+TEST(WinControllerFromController, TakesTheControllersOwnDefinitionAndReels) {
+    ControllerLike controller;
+    controller.scatter_id = 4;
+    controller.useMegaJacPot = true;
+    SymbolGrid grid{3, 3, 3};
+    controller.slotGroupsBeh = grid.Reels();
+    LineBehavior line(1, grid.LinePoints(std::vector<int>{2, 2, 2}));
+    WinController wc(controller, {&line});
+    EXPECT_EQ(wc.payTable, &controller.payTableFull);
+    EXPECT_EQ(wc.slotGroupsBeh, grid.Reels());
+    EXPECT_EQ(wc.scatter_id, 4);
+    EXPECT_TRUE(wc.useMegaJackPot);
+    EXPECT_EQ(wc.lineBehL, std::vector<LineBehavior*>{&line});
+    EXPECT_EQ(wc.sC, nullptr);
+}
+
+}  // namespace
+}  // namespace evaltest

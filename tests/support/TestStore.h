@@ -18,7 +18,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / fmt::format("goldrift-test-{:08x}{:08x}", rd(), rd());
+        path_ =
+            std::filesystem::temp_directory_path() / fmt::format("goldrift-test-{:08x}{:08x}", rd(), rd());
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -39,7 +40,9 @@ public:
 
     bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
     int GetInt(std::string_view key, int def = 0) const override { return inner_.GetInt(key, def); }
-    float GetFloat(std::string_view key, float def = 0.0f) const override { return inner_.GetFloat(key, def); }
+    float GetFloat(std::string_view key, float def = 0.0f) const override {
+        return inner_.GetFloat(key, def);
+    }
     std::string GetString(std::string_view key, std::string_view def = {}) const override {
         return inner_.GetString(key, def);
     }
@@ -64,4 +67,4 @@ private:
     Goldrift::IPrefs& inner_;
 };
 
-} // namespace testsupport
+}  // namespace testsupport
