@@ -126,8 +126,7 @@ public:
     }
 
 private:
-    // Draws the stops of the spin after the current one, so that their table entries are
-    // on their way from memory while the current spin is evaluated.
+    // The stops of one window, every combination equally likely.
     void DrawStops(std::vector<int>& stops) {
         const int reels = eval_.ReelsCount();
         if (!combinations_) {
@@ -151,6 +150,8 @@ private:
 
     // One spin: evaluation and pay-out; returns the coins credited.
     int64_t Spin(int& freeSpins, Share& out) {
+        // The stops are drawn one spin ahead, so that the tables the next window needs are on
+        // their way from memory while this one is evaluated.
         stops_.swap(nextStops_);
         DrawStops(nextStops_);
         eval_.Prefetch(nextStops_.data());
