@@ -90,11 +90,8 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& sprites,
 
     if (randomStartPosition && length > 0) {
         nextOrderPosition_ = engine().Random().Range(0, length);
-        TurnDrum(-GetAngleToNextSymb(nextOrderPosition_));
+        TurnAndReskin(-GetAngleToNextSymb(nextOrderPosition_));
         currOrderPosition = nextOrderPosition_;
-        // The whole drum moved at once: bring every tile that left the window up to date.
-        while (ChangeIcon()) {
-        }
     }
 }
 
@@ -116,6 +113,22 @@ void SlotGroupBehavior::ApplyDrumRotation() {
         const bool visible = std::abs(a) < visibleAngle_;
         Goldrift::SceneObject& tile = slotSymbols[i]->sceneObject();
         if (tile.ActiveSelf() != visible) tile.SetActive(visible);
+    }
+}
+
+void SlotGroupBehavior::TurnAndReskin(float deltaDeg) {
+    // At most one tile step at a time, re-skinning after each: a turn of any size (a long
+    // frame, the random start) leaves the tiles as a steady turn would. Turned further at
+    // once, a tile could pass the whole drum and come round to the front un-skinned.
+    const float step = std::copysign(anglePerTileDeg, deltaDeg);
+    while (std::abs(deltaDeg) > anglePerTileDeg) {
+        TurnDrum(step);
+        while (ChangeIcon()) {
+        }
+        deltaDeg -= step;
+    }
+    TurnDrum(deltaDeg);
+    while (ChangeIcon()) {
     }
 }
 
@@ -192,12 +205,11 @@ void SlotGroupBehavior::Turn(float angle, float time, EaseAnim ease, float delay
         .SetEase(ease)
         .SetDelay(delay)
         .SetOnUpdate([this, reskin](float v) {
-            TurnDrum(v - lastValue_);
-            lastValue_ = v;
-            // A long frame may turn the drum by more than one tile: catch up with all of them.
             if (reskin)
-                while (ChangeIcon()) {
-                }
+                TurnAndReskin(v - lastValue_);
+            else
+                TurnDrum(v - lastValue_);
+            lastValue_ = v;
         })
         .AddCompleteCallBack(std::move(done));
 }

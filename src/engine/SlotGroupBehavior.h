@@ -109,6 +109,8 @@ private:
     // Turns the drum by `deltaDeg` about its X axis.
     void TurnDrum(float deltaDeg);
     void ApplyDrumRotation();
+    // Turns the drum and re-skins the tiles that leave the window on the way.
+    void TurnAndReskin(float deltaDeg);
     // Turns the drum from 0 to `angle` over `time` (re-skinning when asked), then `done`.
     template <class Done>
     void Turn(float angle, float time, EaseAnim ease, float delay, bool reskin, Done done);

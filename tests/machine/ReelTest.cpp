@@ -40,7 +40,7 @@ TEST_P(ReelGeometry, EveryStopShowsTheStripFromThatPosition) {
     });
     std::mt19937 shuffle(7);
     for (SlotGroupBehavior* reel : c.slotGroupsBeh) {
-        ASSERT_EQ(PredictedText(*reel, 0), WindowText(*reel)) << "before the first spin";
+        ASSERT_EQ(PredictedText(*reel, reel->currOrderPosition), WindowText(*reel)) << "before the first spin";
         const int length = static_cast<int>(reel->symbOrder->size());
         std::vector<int> order(static_cast<size_t>(length));
         std::iota(order.begin(), order.end(), 0);
@@ -156,11 +156,14 @@ TEST_F(Reel, SetNextOrderDuringASpinToATargetChangesNothing) {
 TEST_F(Reel, LongFramesStillShowTheRightWindow) {
     BuildTest();
     SlotGroupBehavior& reel = First();
-    for (int r : {4, 11, 2, 9}) {
-        bool stopped = false;
-        Start(reel, r, stopped);
-        ASSERT_TRUE(RunUntil([&] { return stopped; }, 30.0, 0.1f));
-        EXPECT_EQ(PredictedText(reel, r), WindowText(reel)) << r;
+    // At 0.5 s a frame the main rotation (0.5 s, 28 to 30 tiles here) takes a frame or two.
+    for (float dt : {0.1f, 0.5f}) {
+        for (int r : {13, 11, 9, 9}) {
+            bool stopped = false;
+            Start(reel, r, stopped);
+            ASSERT_TRUE(RunUntil([&] { return stopped; }, 30.0, dt));
+            EXPECT_EQ(PredictedText(reel, r), WindowText(reel)) << r << " at " << dt << " s a frame";
+        }
     }
 }
 

@@ -269,3 +269,50 @@ TEST_F(Spin, DebugPredictionNamesTheWindowOfEveryReel) {
 
 }  // namespace
 }  // namespace machinetest
+
+namespace machinetest {
+namespace {
+
+// Machines as scenes of one game: the player carries over, each scene has its own
+// controller, and leaving in the middle of a spin or a win show is safe.
+TEST_F(MachineTest, SwitchingMachinesKeepsThePlayerAndDropsTheSpin) {
+    playerSettings.saveData = true;
+    const MachineFile test = TestMachine();
+    const MachineFile fruit = LoadMachine("fruit_fiesta.json");
+    engine->Scenes().RegisterScene(1, "test", [&](Goldrift::Engine& e) { BuildMachineScene(e, test, playerSettings); });
+    engine->Scenes().RegisterScene(2, "fruit", [&](Goldrift::Engine& e) { BuildMachineScene(e, fruit, playerSettings); });
+
+    engine->Scenes().LoadScene(1);
+    engine->RunFrames(1);
+    SlotController* first = SlotController::Instance();
+    ASSERT_NE(first, nullptr);
+    StopAt(*first, kLineWins);
+    first->SpinPress();
+    engine->RunSeconds(0.5);
+    const int coins = Player().Coins();
+
+    // Away in the middle of the spin, and back to it in the middle of its win show.
+    engine->Scenes().LoadScene(2);
+    engine->RunFrames(2);
+    SlotController* second = SlotController::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->sceneObject().name, "Fruit Fiesta");
+    EXPECT_EQ(Player().Coins(), coins);
+    second->SpinPress();
+    ASSERT_TRUE(RunUntil([&] { return !second->SpinRoutineRunning(); }, 120.0));
+
+    engine->Scenes().LoadScene(1);
+    engine->RunFrames(1);
+    SlotController* third = SlotController::Instance();
+    StopAt(*third, kLineWins);
+    third->SpinPress();
+    ASSERT_TRUE(RunUntil([&] { return !third->slotsRunned; }));
+    engine->Scenes().LoadScene(2);
+    engine->RunSeconds(1.0);
+    EXPECT_EQ(SlotController::Instance()->sceneObject().name, "Fruit Fiesta");
+    EXPECT_EQ(engine->FindObjectsOfType<SlotController>().size(), 1u);
+    EXPECT_EQ(engine->FindObjectsOfType<SlotPlayer>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace machinetest

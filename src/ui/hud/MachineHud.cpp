@@ -92,6 +92,12 @@ void MachineHud::MaxBet_Click() {
     if (SlotPlayer* p = SlotPlayer::Instance()) p->SetMaxLineBet();
 }
 
+void MachineHud::Lobby_Click() {
+    // Not while the reels turn or a win is paid: the spin would be lost half-way.
+    if (const SlotController* c = controller.Get(); c && c->slotsRunned) return;
+    if (engine().Scenes().HasScene(0)) engine().Scenes().LoadScene(0);
+}
+
 // ---- ISlotMenu ----
 
 void MachineHud::SetWinInfo(int coins) { SetText(winText, coins > 0 ? std::to_string(coins) : std::string("0")); }
@@ -280,6 +286,8 @@ MachineHud& BuildMachineHud(Goldrift::Engine& engine, SlotController& controller
     Goldrift::Image& top = AddPanel(engine, "TopBar", canvasObject, {0, 1}, {1, 1}, {0, 0}, {0, 64}, {0.5f, 1});
     top.raycastTarget = false;
     AddText(engine, "Title", top.sceneObject(), {0.5f, 0.5f}, {0, 0}, {600, 50}, 34, kGold, true).text = title;
+    AddButton(engine, hud, "LobbyButton", top.sceneObject(), {80, 32}, {120, 44}, "LOBBY", "art/common/button.svg",
+              &MachineHud::Lobby_Click);
     hud.freeSpinsText =
         &AddText(engine, "FreeSpins", top.sceneObject(), {1.0f, 0.5f}, {-170, 0}, {300, 40}, 26, Color::Hex(0x7fe0ff), true);
 

@@ -3,7 +3,7 @@
 // machine's name and the free spins, a bottom bar with the balance, the total bet, the line
 // bet, the line count and the win, buttons for lines minus/plus, bet minus/plus, max bet,
 // auto and spin, and a message line in the middle for the spin controller's messages
-// (refusals, jackpots, big wins). Space spins. It plays the HUD and the window manager for
+// (refusals, jackpots, big wins), and a way back to the lobby. Space spins. It plays the HUD and the window manager for
 // the spin controller.
 #include <string>
 
@@ -41,6 +41,8 @@ public:
     void BetPlus_Click();
     void BetMinus_Click();
     void MaxBet_Click();
+    // Back to scene 0 (the lobby).
+    void Lobby_Click();
 
     // ISlotMenu.
     void SetWinInfo(int coins) override;
