@@ -1,12 +1,159 @@
+// goldrift report MACHINE [--json] [--exact]: the payout report of a machine, and with
+// --exact the figures of its full cycle.
 #include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/ProgressBar.h"
+#include "engine/ClassExt.h"
+#include "engine/FullCycle.h"
+#include "engine/MachineLoader.h"
+#include "engine/PayoutReport.h"
+#include "platform/Log.h"
 
 namespace Goldrift::App {
 
-int Report(const ReportArgs&) {
-    std::fprintf(stderr, "goldrift: 'report' is not available in this build yet.\n");
-    return 2;
+namespace {
+
+using nlohmann::json;
+using namespace Zorvan;
+
+// The table as text, each column as wide as its widest cell; empty cells stay blank.
+void PrintTable(const ReportTable& table) {
+    std::vector<int> widths;
+    for (const auto& row : table)
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (widths.size() <= c) widths.resize(c + 1, 0);
+            if (row[c]) widths[c] = std::max(widths[c], static_cast<int>(row[c]->size()));
+        }
+    for (const auto& row : table) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c) {
+            // Labels and names to the left, numbers to the right.
+            const int field = c == 0 ? -widths[c] : widths[c];
+            line += ClassExt::ToString(row[c].value_or(""), field) + (c + 1 < row.size() ? "  " : "");
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+json TableJson(const ReportTable& table) {
+    json rows = json::array();
+    for (const auto& row : table) {
+        json cells = json::array();
+        for (const auto& cell : row) cells.push_back(cell ? json(*cell) : json(nullptr));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+json ExactJson(const ExactFigures& f) {
+    json j;
+    j["combinations"] = f.combinations;
+    j["totalBet"] = f.totalBet;
+    j["rtp"] = f.rtp;
+    j["freeSpinsPerSpin"] = f.freeSpinsPerSpin;
+    if (f.rtpWithFreeSpins) j["rtpWithFreeSpins"] = *f.rtpWithFreeSpins;
+    j["hitFrequency"] = f.hitFrequency;
+    j["standardDeviation"] = f.standardDeviation;
+    j["maxWin"] = f.maxWin;
+    j["jackpotProbability"] = {{"mini", f.jackPotProbability[0]},
+                               {"maxi", f.jackPotProbability[1]},
+                               {"mega", f.jackPotProbability[2]}};
+    json ranges = json::array();
+    for (const auto& r : f.distribution)
+        ranges.push_back({{"range", r.label},
+                          {"from", r.from},
+                          {"to", r.to ? json(*r.to) : json(nullptr)},
+                          {"spins", r.spins},
+                          {"rtp", r.rtp}});
+    j["distribution"] = std::move(ranges);
+    j["seconds"] = f.seconds;
+    j["threads"] = f.threads;
+    j["combinationsPerSecond"] = f.seconds > 0 ? static_cast<double>(f.combinations) / f.seconds : 0.0;
+    return j;
+}
+
+void PrintExact(const ExactFigures& f) {
+    auto row = [](const char* label, const std::string& value) { std::printf("  %-22s %s\n", label, value.c_str()); };
+    std::printf("\nFull cycle: every combination of stops, all %d lines, line bet 1\n", f.totalBet);
+    row("combinations", fmt::format("{}", f.combinations));
+    row("rtp", fmt::format("{:.4f} %  (lines and scatters)", f.rtp));
+    row("free spins per spin", fmt::format("{:.6f}", f.freeSpinsPerSpin));
+    row("rtp with free spins",
+        f.rtpWithFreeSpins ? fmt::format("{:.4f} %", *f.rtpWithFreeSpins) : std::string("none: free spins never end"));
+    row("hit frequency", fmt::format("{:.4f} %", f.hitFrequency));
+    row("standard deviation", fmt::format("{:.4f} total bets", f.standardDeviation));
+    row("max win", fmt::format("{:g} total bets", f.maxWin));
+    row("jackpot per spin", fmt::format("mini {:.6g}, maxi {:.6g}, mega {:.6g}", f.jackPotProbability[0],
+                                        f.jackPotProbability[1], f.jackPotProbability[2]));
+    std::printf("  win distribution (total bets):\n");
+    std::printf("    %-10s %12s %12s\n", "win", "spins %", "of rtp %");
+    for (const auto& r : f.distribution) std::printf("    %-10s %12.4f %12.4f\n", r.label.c_str(), r.spins, r.rtp);
+    std::printf("  %-22s %.2f s on %d threads (%.0f combinations/s)\n", "time", f.seconds, f.threads,
+                f.seconds > 0 ? static_cast<double>(f.combinations) / f.seconds : 0.0);
+}
+
+} // namespace
+
+int Report(const ReportArgs& args) {
+    auto loaded = LoadMachineFile(args.machine);
+    for (const auto& e : loaded.report.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    if (!loaded.value) return 1;
+    const MachineFile& machine = *loaded.value;
+
+    SlotMachineReport report(machine.def, machine.ReelsData());
+    const ReportTable probabilities = report.CreatePropabilityTable();
+    float sumPayOut = 0, sumPayoutFreeSpins = 0;
+    std::vector<std::string> logLines;
+    ReportTable payTable;
+    {
+        // The totals are log lines of the report; they are printed with the tables.
+        Log::Capture capture;
+        const bool echo = Log::Echo();
+        Log::SetEcho(false);
+        payTable = report.CreatePayTable(sumPayOut, sumPayoutFreeSpins);
+        Log::SetEcho(echo);
+        logLines = capture.Lines();
+    }
+
+    std::optional<ExactFigures> exact;
+    if (args.exact) {
+        try {
+            FastEval eval(EvalSetup::FromMachine(machine));
+            ProgressBar bar("full cycle");
+            exact = RunFullCycle(eval, args.threads, std::ref(bar));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", args.machine.c_str(), e.what());
+            return 1;
+        }
+    }
+
+    if (args.json) {
+        json j;
+        j["machine"] = machine.name;
+        j["probabilityTable"] = TableJson(probabilities);
+        j["payTable"] = TableJson(payTable);
+        j["sumPayOut"] = sumPayOut;
+        j["sumPayoutFreeSpins"] = sumPayoutFreeSpins;
+        if (exact) j["exact"] = ExactJson(*exact);
+        std::printf("%s\n", j.dump(2).c_str());
+        return 0;
+    }
+    std::printf("%s (%s)\n\nSymbol shares per reel\n", machine.name.c_str(), args.machine.c_str());
+    PrintTable(probabilities);
+    std::printf("\nPay table (wild variants included)\n");
+    PrintTable(payTable);
+    std::printf("\n");
+    for (const auto& line : logLines) std::printf("%s\n", line.c_str());
+    if (exact) PrintExact(*exact);
+    return 0;
 }
 
 } // namespace Goldrift::App

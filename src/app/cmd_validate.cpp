@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "engine/FastEval.h"
 #include "engine/MachineLoader.h"
 
 namespace Goldrift::App {
@@ -14,6 +15,13 @@ void Print(const Zorvan::LoadReport& report) {
         std::printf("%s: %s: warning: %s\n", w.file.c_str(), w.path.c_str(), w.message.c_str());
 }
 
+// Free spins that never end on average cannot be played out (the simulator caps them).
+void WarnEndlessFreeSpins(const Zorvan::MachineFile& m, const Zorvan::SlotPlayerSettings& player,
+                          Zorvan::LoadReport& report) {
+    if (auto warning = Zorvan::EndlessFreeSpinsWarning(m, player.maxLineBet))
+        report.warnings.push_back({m.file, "$", *warning});
+}
+
 } // namespace
 
 int Validate(const std::vector<std::string>& files) {
@@ -21,8 +29,19 @@ int Validate(const std::vector<std::string>& files) {
     for (const auto& file : files) {
         Zorvan::LoadReport report;
         switch (Zorvan::DetectFileKind(file)) {
-        case Zorvan::DataFileKind::Game: report = Zorvan::LoadGame(file).report; break;
-        case Zorvan::DataFileKind::Machine: report = Zorvan::LoadMachineFile(file).report; break;
+        case Zorvan::DataFileKind::Game: {
+            auto loaded = Zorvan::LoadGame(file);
+            report = loaded.report;
+            if (loaded.value)
+                for (const auto& m : loaded.value->machines) WarnEndlessFreeSpins(m, loaded.value->game.player, report);
+            break;
+        }
+        case Zorvan::DataFileKind::Machine: {
+            auto loaded = Zorvan::LoadMachineFile(file);
+            report = loaded.report;
+            if (loaded.value) WarnEndlessFreeSpins(*loaded.value, {}, report);
+            break;
+        }
         case Zorvan::DataFileKind::Unknown:
             // Either unreadable (the machine loader says why) or neither kind of file.
             report = Zorvan::LoadMachineFile(file).report;

@@ -54,6 +54,7 @@ struct ReelData {
 };
 
 struct SlotMachineDef;
+class SlotMachineReport;
 
 // One line pay-table entry, and one pattern of the full pay table. `line` holds one symbol
 // id per reel, negative for "any"; an absent `line` (nullptr) never equals anything.
@@ -106,6 +107,12 @@ struct PayLine {
     std::optional<std::vector<std::string>> Names(const std::vector<SlotIcon>& sprites) const;
     // Per position "any" or the name of images[id] ("failed" past the array), joined by ";".
     std::string ToString(const std::vector<SpriteRef>& images) const;
+
+    // Chance that this pattern shows on one pay line in one spin, the reels drawn independently;
+    // 0 without a machine, without a pattern or for a pattern of another length (PayoutReport.cpp).
+    float GetProbability(const SlotMachineReport* sC) const;
+    // GetProbability x 100 x pay: this pattern's share of the payout percentage.
+    float GetPayOutProb(const SlotMachineReport* sC) const;
 
 private:
     bool IsMatchN(int n) const;
