@@ -5,11 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <optional>
 #include <random>
 
@@ -17,21 +14,7 @@
 #include "engine/SymbolGrid.h"
 #include "engine/WinController.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "AllocCounter.h"
 
 namespace {
 
@@ -99,7 +82,7 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
     size_t w = 0;
     int64_t coins = 0;
     uint64_t wins = 0;
-    const uint64_t allocBefore = gAllocations.load();
+    const BenchAlloc::Scope allocs;
     for (auto _ : state) {
         wc.ResetLineWinning();
         grid.ShowStops(strips, std::span<const int>(&stops[w * strips.size()], strips.size()));
@@ -117,7 +100,7 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
     const double spins = static_cast<double>(state.iterations());
     state.counters["lines"] = static_cast<double>(lines.size());
     state.counters["entries"] = static_cast<double>(machine->def.payTableFull.size());
-    state.counters["allocs/spin"] = static_cast<double>(gAllocations.load() - allocBefore) / spins;
+    state.counters["allocs/spin"] = static_cast<double>(allocs.Count()) / spins;
     state.counters["hit rate"] = static_cast<double>(wins) / spins;
     state.counters["spins/s"] = benchmark::Counter(spins, benchmark::Counter::kIsRate);
     benchmark::DoNotOptimize(coins);

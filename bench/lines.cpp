@@ -5,11 +5,11 @@
 // own random draws from the headless engine's fixed seed, so every run plays the same spins.
 #include <benchmark/benchmark.h>
 
+#include "AllocCounter.h"
+
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,18 +20,6 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
 
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 using namespace Goldrift;
 using namespace Zorvan;
 
@@ -39,7 +27,7 @@ namespace {
 
 struct Phase {
     std::vector<double> micros;
-    size_t allocations = 0;
+    uint64_t allocations = 0;
     double Median() {
         if (micros.empty()) return 0.0;
         std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
@@ -80,13 +68,13 @@ void BM_FrostSpinAndWinShow(benchmark::State& state) {
     // One frame; it counts as a turning frame when a reel still turns at its end (the frame
     // in which the last reel stops runs the evaluation and belongs to the show).
     auto step = [&](bool record) {
-        const size_t a = g_allocations;
+        const BenchAlloc::Scope allocs;
         const auto t0 = std::chrono::steady_clock::now();
         engine.Step(HeadlessEngine::kFrameStep);
         const auto t1 = std::chrono::steady_clock::now();
         if (!record) return;
         Phase& phase = anyReelTurning() ? turning : showing;
-        phase.allocations += g_allocations - a;
+        phase.allocations += allocs.Count();
         phase.micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     };
     // One whole spin and its show, until the spin routine ends.

@@ -5,8 +5,7 @@
 // should be 0.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -22,17 +21,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocCounter.h"
 
 using namespace Goldrift;
 
@@ -97,14 +86,14 @@ void RenderFrame(benchmark::State& state) {
     BuildScene(engine);
     for (int i = 0; i < 120; ++i) host.Frame(1.0f / 60.0f); // warm up: textures made, buffers grown
 
-    size_t ours = 0;
+    uint64_t ours = 0;
     uint64_t theirs = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        size_t a = g_allocations;
+        BenchAlloc::Scope allocs;
         uint64_t b = SdlAllocationCount();
         host.Frame(1.0f / 60.0f);
-        ours += g_allocations - a;
+        ours += allocs.Count();
         theirs += SdlAllocationCount() - b;
         ++frames;
     }

@@ -49,6 +49,14 @@ SceneObject& BuildDrum(Engine& e, float x, int tiles) {
     return drum;
 }
 
+// Steps the engine past its first frames (Start calls, routines begun), then times a frame
+// per iteration; an item is one of the range(0) objects.
+void TimeFrames(benchmark::State& state, HeadlessEngine& engine) {
+    engine.RunFrames(2);
+    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     HeadlessEngine engine;
     for (int i = 0; i < state.range(0); ++i) {
@@ -57,9 +65,7 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
         o.AddComponent<Quiet>();
         o.AddComponent<Quiet>();
     }
-    engine.RunFrames(2);
-    for (auto _ : state) engine.Step(1.0f / 60.0f);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TimeFrames(state, engine);
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -111,9 +117,7 @@ BENCHMARK(BM_WindowPointQueries);
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     HeadlessEngine engine;
     for (int i = 0; i < state.range(0); ++i) engine.CreateObject("w").AddComponent<Waiter>();
-    engine.RunFrames(2);
-    for (auto _ : state) engine.Step(1.0f / 60.0f);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TimeFrames(state, engine);
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10)->Arg(100)->Arg(1000);
 

@@ -25,11 +25,12 @@ using namespace Zorvan;
 struct Machine {
     MachineFile file;
     std::unique_ptr<FastEval> eval;
-    // The baseline's tables: each line's window points, each reel's symbols per stop and row,
-    // and the best line pay for every combination of symbols.
-    std::vector<LineRows> lines;
-    std::vector<std::vector<int>> columns; // [reel][stop * rows + row]
+    // The baseline's tables: the best line pay for every combination of symbols, and per
+    // reel, stop and window point the symbol already multiplied by its place in that table.
     std::vector<int> lineTable;
+    std::vector<std::vector<uint32_t>> placed; // [reel][stop * rows + row]
+    std::vector<std::vector<uint32_t>> lineRows; // [line][reel]: window point from the top
+    std::vector<int> rows;
     int symbols = 0;
 };
 
@@ -49,8 +50,13 @@ const Machine* Load(const std::string& layout) {
         auto m = std::make_unique<Machine>();
         m->file = std::move(*loaded.value);
         m->eval = std::make_unique<FastEval>(EvalSetup::FromMachine(m->file));
-        m->lines = MachineLineRows(m->file);
         m->symbols = static_cast<int>(m->file.def.slotIcons.size());
+        m->rows = MachineReelRows(m->file);
+        for (const auto& line : MachineLineRows(m->file)) {
+            std::vector<uint32_t> r;
+            for (int row : line) r.push_back(static_cast<uint32_t>(row - 1));
+            m->lineRows.push_back(std::move(r));
+        }
 
         // The baseline's best win per line: the game's line match over every combination.
         const int reels = m->file.reelsCount;
@@ -58,7 +64,11 @@ const Machine* Load(const std::string& layout) {
         SymbolGrid grid(oneRow);
         LineBehavior line(1, grid.LinePoints(std::vector<int>(reels, 1)));
         size_t total = 1;
-        for (int d = 0; d < reels; ++d) total *= m->symbols;
+        std::vector<uint32_t> place(reels);
+        for (int d = 0; d < reels; ++d) {
+            place[d] = static_cast<uint32_t>(total);
+            total *= m->symbols;
+        }
         m->lineTable.resize(total);
         for (size_t index = 0; index < total; ++index) {
             size_t rest = index;
@@ -69,12 +79,13 @@ const Machine* Load(const std::string& layout) {
         const auto strips = m->file.ReelsData();
         for (int d = 0; d < reels; ++d) {
             const auto& strip = *strips[d].symbOrder;
-            const int rows = m->file.reels[d].rows, len = static_cast<int>(strip.size());
-            std::vector<int> col(static_cast<size_t>(len) * rows);
+            const int rows = m->rows[d], len = static_cast<int>(strip.size());
+            std::vector<uint32_t> col(static_cast<size_t>(len) * rows);
             // Bottom point shows the stop, the points above the next strip entries.
             for (int stop = 0; stop < len; ++stop)
-                for (int row = 0; row < rows; ++row) col[stop * rows + row] = strip[(stop + rows - 1 - row) % len];
-            m->columns.push_back(std::move(col));
+                for (int row = 0; row < rows; ++row)
+                    col[stop * rows + row] = static_cast<uint32_t>(strip[(stop + rows - 1 - row) % len]) * place[d];
+            m->placed.push_back(std::move(col));
         }
         slot = std::move(m);
         return slot.get();
@@ -92,15 +103,14 @@ void BM_Baseline(benchmark::State& state, const std::string& layout) {
     SimRandom rng(7);
     const int reels = m->eval->ReelsCount();
     std::vector<int> stops(reels);
-    std::vector<int> place(reels, 1);
-    for (int d = 1; d < reels; ++d) place[d] = place[d - 1] * m->symbols;
+    std::vector<const uint32_t*> column(reels);
     int64_t won = 0;
     for (auto _ : state) {
         DrawStops(rng, *m->eval, stops.data());
-        for (const auto& line : m->lines) {
-            int index = 0;
-            for (int d = 0; d < reels; ++d)
-                index += m->columns[d][stops[d] * m->file.reels[d].rows + line[d] - 1] * place[d];
+        for (int d = 0; d < reels; ++d) column[d] = m->placed[d].data() + stops[d] * m->rows[d];
+        for (const auto& line : m->lineRows) {
+            uint32_t index = 0;
+            for (int d = 0; d < reels; ++d) index += column[d][line[d]];
             won += m->lineTable[index];
         }
     }
@@ -123,13 +133,14 @@ void BM_Evaluate(benchmark::State& state, const std::string& layout) {
     state.counters["spins/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// One iteration is a whole simulation of state.range(1) paid spins on state.range(0) threads.
+// One iteration is a whole simulation of state.range(1) paid spins per thread on
+// state.range(0) threads, so that each thread does the same work whatever their number.
 void BM_Simulate(benchmark::State& state, const std::string& layout) {
     const Machine* m = Load(layout);
     if (!m) return state.SkipWithError("no machine with this layout");
     SimOptions options;
     options.threads = static_cast<int>(state.range(0));
-    options.spins = static_cast<uint64_t>(state.range(1));
+    options.spins = static_cast<uint64_t>(state.range(1)) * options.threads;
     options.seed = 11;
     double rtp = 0;
     for (auto _ : state) rtp = Simulate(*m->eval, options).rtp;
@@ -142,18 +153,18 @@ void BM_Simulate(benchmark::State& state, const std::string& layout) {
 BENCHMARK_CAPTURE(BM_Baseline, 3x5, std::string("3x5"));
 BENCHMARK_CAPTURE(BM_Evaluate, 3x5, std::string("3x5"));
 BENCHMARK_CAPTURE(BM_Simulate, 3x5, std::string("3x5"))
-    ->ArgsProduct({{1, 2, 4, 8}, {20'000'000}})
+    ->ArgsProduct({{1, 2, 4, 8}, {10'000'000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Baseline, 4x5, std::string("4x5"));
 BENCHMARK_CAPTURE(BM_Evaluate, 4x5, std::string("4x5"));
 BENCHMARK_CAPTURE(BM_Simulate, 4x5, std::string("4x5"))
-    ->ArgsProduct({{1, 2, 4, 8}, {4'000'000}})
+    ->ArgsProduct({{1, 2, 4, 8}, {3'000'000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Baseline, 3x3, std::string("3x3"));
 BENCHMARK_CAPTURE(BM_Simulate, 3x3, std::string("3x3"))
-    ->ArgsProduct({{1}, {20'000'000}})
+    ->ArgsProduct({{1}, {10'000'000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -3,23 +3,10 @@
 // reported per frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "platform/Log.h"
 #include "tween/SimpleTween.h"
 
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocCounter.h"
 
 using namespace Zorvan;
 
@@ -29,6 +16,15 @@ namespace {
 EaseAnim CurveFor(int i) {
     int e = i % 31;
     return static_cast<EaseAnim>(e == static_cast<int>(EaseAnim::EaseInBack) ? 0 : e);
+}
+
+// Runs `frame` once per iteration and reports the heap allocations per frame.
+template <class Frame>
+void MeasureFrames(benchmark::State& state, Frame&& frame) {
+    const BenchAlloc::Scope allocs;
+    for (auto _ : state) frame();
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocs.Count()) / static_cast<double>(state.iterations()));
 }
 
 // n running tweens of mixed kinds and curves, each feeding a sink through a small lambda.
@@ -48,16 +44,9 @@ void StepRunning(benchmark::State& state) {
     }
     for (int i = 0; i < 120; ++i) host.Step(1.0f / 60); // warm up past the first cycles
 
-    size_t before = g_allocations;
-    size_t frames = 0;
-    for (auto _ : state) {
-        host.Step(1.0f / 60);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations - before) / static_cast<double>(frames));
+    MeasureFrames(state, [&] { host.Step(1.0f / 60); });
     state.counters["tweens"] = static_cast<double>(host.RunningCount());
-    state.SetItemsProcessed(static_cast<int64_t>(frames) * n);
+    state.SetItemsProcessed(state.iterations() * n);
     benchmark::DoNotOptimize(sinkF);
     benchmark::DoNotOptimize(sinkV);
 }
@@ -81,17 +70,12 @@ void StartAndFinish(benchmark::State& state) {
         startBatch();
         host.Step(1.0f / 60);
     }
-    size_t before = g_allocations;
-    size_t frames = 0;
-    for (auto _ : state) {
+    MeasureFrames(state, [&] {
         startBatch();
         host.Step(1.0f / 60);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations - before) / static_cast<double>(frames));
+    });
     state.counters["pool"] = static_cast<double>(host.PoolSize());
-    state.SetItemsProcessed(static_cast<int64_t>(frames) * k);
+    state.SetItemsProcessed(state.iterations() * k);
     benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(StartAndFinish)->Arg(10)->Arg(50);

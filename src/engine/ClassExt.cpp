@@ -44,7 +44,10 @@ std::string Scientific(double v, int precision, bool upper, int expDigits) {
 
 } // namespace
 
-std::string FloatText(float value) {
+namespace {
+
+template <class F>
+std::string ShortestText(F value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buf[64];
@@ -52,13 +55,10 @@ std::string FloatText(float value) {
     return std::string(buf, res.ptr);
 }
 
-std::string FloatText(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
+} // namespace
+
+std::string FloatText(float value) { return ShortestText(value); }
+std::string FloatText(double value) { return ShortestText(value); }
 
 std::string FormatNumber(float value, std::string_view format) {
     if (format.empty() || std::isnan(value) || std::isinf(value)) return FloatText(value);

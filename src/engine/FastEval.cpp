@@ -13,7 +13,7 @@ namespace Zorvan {
 
 namespace {
 
-int ClampInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+using SpinRulesDetail::ClampInt;
 
 // Symbol tables above this many entries are refused rather than built.
 constexpr uint64_t kMaxTableEntries = uint64_t{1} << 24;
@@ -35,12 +35,6 @@ EvalSetup EvalSetup::FromMachine(const MachineFile& machine, int lines) {
     s.lines = MachineLineRows(machine);
     if (lines > 0 && lines < static_cast<int>(s.lines.size())) s.lines.resize(lines);
     return s;
-}
-
-uint64_t EvalSetup::Combinations() const {
-    uint64_t n = strips.empty() ? 0 : 1;
-    for (const auto& s : strips) n *= static_cast<uint64_t>(s.Length());
-    return n;
 }
 
 SpinWin ReadSpinWin(WinController& wc) {
@@ -198,13 +192,13 @@ void FastEval::BuildLineTree(const EvalSetup& setup) {
     std::vector<uint32_t> nodeClass(leafLines.size());
     std::vector<uint32_t> classLines;
     {
+        // Leaves differ only in how many lines end there.
         std::map<int, uint32_t> byCount;
         for (size_t n = 0; n < leafLines.size(); ++n) {
             auto [it, added] = byCount.try_emplace(leafLines[n], static_cast<uint32_t>(classLines.size()));
             if (added) classLines.push_back(static_cast<uint32_t>(leafLines[n]));
             nodeClass[n] = it->second;
         }
-        classes_[reels].resize(classLines.size());
     }
     for (int d = reels - 1; d >= 0; --d) {
         std::map<std::vector<std::pair<int, uint32_t>>, uint32_t> byShape;

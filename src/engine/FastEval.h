@@ -37,8 +37,6 @@ struct EvalSetup {
 
     // The machine's strips and window with its first `lines` lines (0: all of them).
     static EvalSetup FromMachine(const MachineFile& machine, int lines = 0);
-    // Combinations of stops: the product of the strip lengths.
-    uint64_t Combinations() const;
 };
 
 // The totals the spin controller reads after the reels stop: SearchWinSymbols, HasAnyWinn,

@@ -5,12 +5,12 @@
 // scatter and jackpot counts, which is exact and much faster than visiting each one.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/FastEval.h"
+#include "engine/WorkerThreads.h"
 
 namespace Zorvan {
 
@@ -47,7 +47,6 @@ public:
     void Add(const SpinWin& win, uint64_t n = 1);
     void Merge(const FullCycleTally& other);
     ExactFigures Figures() const;
-    uint64_t Combinations() const { return combinations_; }
 
 private:
     static constexpr int kRanges = 6;
@@ -63,9 +62,6 @@ private:
     std::array<uint64_t, kRanges> rangeSpins_{};
     std::array<uint64_t, kRanges> rangeWin_{};
 };
-
-// Called now and then on the calling thread with the share of the work done (0 ... 1).
-using ProgressFn = std::function<void(double)>;
 
 // The full cycle of `eval`'s machine on `threads` threads (0: one per core).
 ExactFigures RunFullCycle(const FastEval& eval, int threads, const ProgressFn& progress = {});

@@ -93,7 +93,10 @@ public:
         DrawStops(nextStops_);
     }
 
-    void Play(uint64_t paidSpins, std::atomic<uint64_t>& progress, Share& out) {
+    // Plays `paidSpins` paid spins into `result`. The sums are kept here and handed over at
+    // the end: tallies of several threads side by side in memory would slow each other down.
+    void Play(uint64_t paidSpins, std::atomic<uint64_t>& progress, Share& result) {
+        Share out;
         int freeSpins = 0;
         constexpr uint64_t kReportEvery = 1 << 16;
         for (uint64_t i = 0; i < paidSpins; ++i) {
@@ -119,11 +122,11 @@ public:
             if ((i + 1) % kReportEvery == 0) progress.fetch_add(kReportEvery, std::memory_order_relaxed);
         }
         progress.fetch_add(paidSpins % kReportEvery, std::memory_order_relaxed);
+        result = out;
     }
 
 private:
-    // Draws the stops of the spin after the current one, so that their table entries are
-    // on their way from memory while the current spin is evaluated.
+    // The stops of one window, every combination equally likely.
     void DrawStops(std::vector<int>& stops) {
         const int reels = eval_.ReelsCount();
         if (!combinations_) {
@@ -147,6 +150,8 @@ private:
 
     // One spin: evaluation and pay-out; returns the coins credited.
     int64_t Spin(int& freeSpins, Share& out) {
+        // The stops are drawn one spin ahead, so that the tables the next window needs are on
+        // their way from memory while this one is evaluated.
         stops_.swap(nextStops_);
         DrawStops(nextStops_);
         eval_.Prefetch(nextStops_.data());

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "engine/FastEval.h"
-#include "engine/FullCycle.h"
 #include "engine/GameSettings.h"
+#include "engine/WorkerThreads.h"
 
 namespace Zorvan {
 

@@ -4,8 +4,8 @@
 // line-bet scaling), how many free spins it adds, how the jackpot pools stand afterwards and
 // how much level progress it brings. The spin routine of the game and the simulator both
 // call these functions (inline: the simulator calls them millions of times a second); they
-// read and change nothing but their arguments. docs/payout.md
-// shows how the spin routine applies the results.
+// read and change nothing but their arguments. docs/payout.md shows how the spin routine
+// applies the results.
 #include <algorithm>
 #include <climits>
 #include <cmath>

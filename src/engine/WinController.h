@@ -123,7 +123,10 @@ private:
                     ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
     void RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
                        ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
-    void CancelShow(WinShowType kind);
+    // Stops `kind` on the tiles of every turn: the lines, the jackpot and the scatter tiles.
+    void CancelTurns(WinShowType kind);
+    // A show cancel: no further step, no repeat, every tile stopped.
+    void StopShow(WinShowType kind);
 
     template <class Controller>
     static SlotController* OwnerOf(Controller* controller) {

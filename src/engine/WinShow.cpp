@@ -172,7 +172,16 @@ void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallB
         SceneObject* owner = sC ? &sC->sceneObject() : nullptr;
         SimpleTweenObject& repeat = SimpleTween::Value(owner, 0.0f, 1.0f, kRepeatTime).SetCycled();
         repeat.AddCompleteCallBack([this, kind] {
-            CancelShow(kind);
+            // What is still running from the last pass goes first (tiles of every turn,
+            // so a long pass never leaves a second glow on a tile), then a fresh pass.
+            CancelTurns(kind);
+            if (winLineFlashing) {
+                for (LineBehavior* line : lineBehL) {
+                    if (!line) continue;
+                    line->LineFlashing(false);
+                    line->SetLineVisible(false);
+                }
+            }
             SinglePass(kind, nullptr, nullptr, nullptr, nullptr);
         });
         contID = repeat.ID();
@@ -180,45 +189,21 @@ void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallB
     contTS->Start();
 }
 
-// What a repeat clears before it starts over: the running pass's animations and flashing.
-void WinController::CancelShow(WinShowType kind) {
-    for (LineBehavior* line : lineBehL) {
-        if (!line) continue;
-        if (line->win) CancelTiles(line->win->symbols, kind);
-        if (winLineFlashing) {
-            line->LineFlashing(false);
-            line->SetLineVisible(false);
-        }
-    }
+void WinController::CancelTurns(WinShowType kind) {
+    for (LineBehavior* line : lineBehL)
+        if (line && line->win) CancelTiles(line->win->symbols, kind);
     if (useScatter && scatterWinSymbols) CancelTiles(*scatterWinSymbols, kind);
     if (jackPotWinSymbols) CancelTiles(*jackPotWinSymbols, kind);
 }
 
-void WinController::WinJumpCancel() {
+void WinController::StopShow(WinShowType kind) {
     if (contTS) contTS->Break();
-    for (LineBehavior* line : lineBehL)
-        if (line) line->LineWinJumpCancel();
-    if (useScatter && scatterWinSymbols) CancelTiles(*scatterWinSymbols, WinShowType::JumpSymbols);
-    if (jackPotWinSymbols) CancelTiles(*jackPotWinSymbols, WinShowType::JumpSymbols);
+    CancelTurns(kind);
     SimpleTween::Cancel(contID, false);
 }
 
-void WinController::WinZoomCancel() {
-    if (contTS) contTS->Break();
-    for (LineBehavior* line : lineBehL)
-        if (line) line->LineWinZoomCancel();
-    if (useScatter && scatterWinSymbols) CancelTiles(*scatterWinSymbols, WinShowType::Zoom);
-    if (jackPotWinSymbols) CancelTiles(*jackPotWinSymbols, WinShowType::Zoom);
-    SimpleTween::Cancel(contID, false);
-}
-
-void WinController::WinLightCancel() {
-    if (contTS) contTS->Break();
-    for (LineBehavior* line : lineBehL)
-        if (line) line->LineWinLightCancel();
-    if (useScatter && scatterWinSymbols) CancelTiles(*scatterWinSymbols, WinShowType::LightFlashing);
-    if (jackPotWinSymbols) CancelTiles(*jackPotWinSymbols, WinShowType::LightFlashing);
-    SimpleTween::Cancel(contID, false);
-}
+void WinController::WinJumpCancel() { StopShow(WinShowType::JumpSymbols); }
+void WinController::WinZoomCancel() { StopShow(WinShowType::Zoom); }
+void WinController::WinLightCancel() { StopShow(WinShowType::LightFlashing); }
 
 }  // namespace Zorvan

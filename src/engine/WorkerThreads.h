@@ -1,5 +1,6 @@
 #pragma once
 // Runs work on a few threads and reports progress from the calling thread while it waits.
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -7,6 +8,9 @@
 #include <vector>
 
 namespace Zorvan {
+
+// Called now and then on the calling thread with the share of the work done (0 ... 1).
+using ProgressFn = std::function<void(double)>;
 
 // Runs work(t) for t = 0 ... threads - 1, each on a thread of its own, and returns when all
 // have finished. Meanwhile, about ten times a second, calls progress() on this thread.

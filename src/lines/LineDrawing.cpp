@@ -39,6 +39,10 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
     }
 
     dotList = CreateDotLine(path_, dotSprite, dotMaterial, dotSortingLayerID, dotSortingOrder, dotDistance, false);
+    // The dot picture is white: each line shows in its own colour.
+    if (dotList)
+        for (const auto& dot : *dotList)
+            if (SpriteRenderer* r = dot.Get()) r->color = lineInfoColor;
     mpB.clear();
     if (dotList) {
         mpB.resize(dotList->size());

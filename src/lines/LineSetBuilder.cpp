@@ -53,7 +53,9 @@ Goldrift::SpritePtr OrDefault(const Goldrift::SpritePtr& sprite, const char* pat
 // A button for line `number`, in slot `slot` of `slots` down one side of the window.
 void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const WindowBox& box, float size, int number,
                bool left, int slot, int slots) {
-    const float x = left ? box.min.x - 0.5f * box.rowStep - 0.75f * size : box.max.x + 0.5f * box.rowStep + 0.75f * size;
+    // Clear of the tiles and the window's frame around them.
+    const float offset = 0.8f * box.rowStep + 0.6f * size;
+    const float x = left ? box.min.x - offset : box.max.x + offset;
     const float top = box.max.y + 0.5f * box.rowStep - 0.5f * size;
     const float bottom = box.min.y - 0.5f * box.rowStep + 0.5f * size;
     const float y = slots > 1 ? top - (top - bottom) * static_cast<float>(slot) / static_cast<float>(slots - 1)
@@ -74,15 +76,24 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
     text.text = std::to_string(number);
     text.lineHeight = 0.5f * size;
     text.bold = true;
-    text.color = Color::Hex(0xfff3b0);
     text.sortingOrder = look.buttonSortingOrder + 1;
+
+    // The two button pictures differ little at phone size: a lit label and a dimmed disc
+    // make the selected run readable at a glance.
+    auto show = [disc = Handle<SpriteRenderer>(&renderer), label = Handle<TextMesh>(&text)](bool selected) {
+        if (SpriteRenderer* d = disc.Get()) d->color = selected ? Color::White() : Color{0.6f, 0.6f, 0.65f, 1.0f};
+        if (TextMesh* t = label.Get()) t->color = selected ? Color::Hex(0xfff3b0) : Color::Hex(0x9a8a70);
+    };
+    show(false);
+    line.GetComponent<LineBehavior>()->ChangeSelectionEvent.AddListener(show);
 }
 
 }  // namespace
 
 Color LineColor(int number) {
-    static constexpr std::array<uint32_t, 10> kColors{0xffd23c, 0xff4a4a, 0x4ad8ff, 0x6cff5a, 0xff7ae6,
-                                                      0xffa030, 0xa07aff, 0x40ffc8, 0xffffff, 0xc8ff40};
+    // Saturated, so that no line reads as the white of a sparkle or a highlight.
+    static constexpr std::array<uint32_t, 10> kColors{0xffd23c, 0xff4040, 0x40c8ff, 0x5cff4a, 0xff5ae0,
+                                                      0xff9a20, 0x9a6aff, 0x20ffc0, 0xff7a9a, 0xc8ff30};
     return Color::Hex(kColors[static_cast<size_t>(std::max(number - 1, 0)) % kColors.size()]);
 }
 
@@ -103,7 +114,7 @@ LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const Machine
     if (!controller.dotMaterial) {
         controller.dotMaterial = std::make_shared<Material>("LineDot");
         controller.dotMaterial->SetFloat("_FadePeriod", 0.6f);
-        controller.dotMaterial->SetFloat("_FadeMin", 0.2f);
+        controller.dotMaterial->SetFloat("_FadeMin", 0.35f);
     }
     controller.dotSortingLayerID = look.dotSortingLayerID;
     controller.dotSortingOrder = look.dotSortingOrder;

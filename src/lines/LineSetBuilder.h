@@ -23,7 +23,7 @@ struct LineSetLook {
     Goldrift::MaterialRef dotMaterial;  // none: a fading dot material
     Goldrift::SpritePtr buttonNormal;   // none: art/common/line_button.svg
     Goldrift::SpritePtr buttonPressed;  // none: art/common/line_button_pressed.svg
-    float dotSize = 0.2f;               // dot diameter
+    float dotSize = 0.22f;              // dot diameter
     float dotSpacing = 0.3f;            // authored lines' dot distance
     float buttonSize = 0.42f;           // button diameter
     int dotSortingLayerID = 0;

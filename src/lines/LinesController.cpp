@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/MachineLines.h"
+#include "engine/SlotController.h"
 #include "platform/Engine.h"
 #include "player/SlotPlayer.h"
 
@@ -28,7 +30,13 @@ void LinesController::Start() {
 void LinesController::BuildLines() {
     if (built_) return;
     built_ = true;
-    if (createAllPossibleLines && !reels.empty()) GenerateLines(reels);
+    if (createAllPossibleLines) {
+        std::vector<ReelWindow*> reelWindows = reels;
+        if (reelWindows.empty())
+            if (const SlotController* spin = GetComponentInParent<SlotController>())
+                reelWindows.assign(spin->slotGroupsBeh.begin(), spin->slotGroupsBeh.end());
+        if (!reelWindows.empty()) GenerateLines(reelWindows);
+    }
 
     lines.clear();
     std::vector<LineBehavior*> found = GetComponentsInChildren<LineBehavior>();
@@ -63,24 +71,7 @@ void LinesController::GenerateLines(const std::vector<ReelWindow*>& reelWindows)
 }
 
 std::vector<std::vector<int>> LinesController::CreateRCCombos(const std::vector<int>& counts) {
-    std::vector<std::vector<int>> result;
-    std::vector<int> current(counts.size());
-    for (size_t i = 0; i < counts.size(); ++i) current[i] = counts[i] > 0 ? 1 : 0;
-    for (;;) {
-        result.push_back(current);
-        // The odometer: the last reel that can still move up turns, every later reel restarts.
-        int turn = -1;
-        for (int i = static_cast<int>(counts.size()) - 1; i >= 0; --i) {
-            if (current[i] >= 1 && current[i] < counts[i]) {
-                turn = i;
-                break;
-            }
-        }
-        if (turn < 0) return result;
-        ++current[turn];
-        for (size_t j = turn + 1; j < current.size(); ++j)
-            if (current[j] > 0) current[j] = 1;
-    }
+    return AllPointCombinations(counts);
 }
 
 LineBehavior& LinesController::CreateLine(const std::vector<RayCaster*>& raycasters, int number) {

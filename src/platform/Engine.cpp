@@ -395,26 +395,25 @@ void Engine::SetComponentEnabled(Component& c, bool enabled) {
 
 // ---- destruction ----
 
-void Engine::Destroy(SceneObject* object, float delaySeconds) {
-    if (!object || object->dying_) return;
+void Engine::QueueDestroy(Pending target, bool& queued, float delaySeconds) {
     if (delaySeconds > 0.0f) {
-        delayed_.push_back({true, object->slot_, object->generation_, clock_.time + delaySeconds});
+        target.due = clock_.time + delaySeconds;
+        delayed_.push_back(target);
         return;
     }
-    if (object->destroyQueued_) return;
-    object->destroyQueued_ = true;
-    destroyQueue_.push_back({true, object->slot_, object->generation_});
+    if (queued) return;
+    queued = true;
+    destroyQueue_.push_back(target);
+}
+
+void Engine::Destroy(SceneObject* object, float delaySeconds) {
+    if (!object || object->dying_) return;
+    QueueDestroy({true, object->slot_, object->generation_}, object->destroyQueued_, delaySeconds);
 }
 
 void Engine::Destroy(Component* component, float delaySeconds) {
     if (!component || !component->owner_ || component->dying_) return;
-    if (delaySeconds > 0.0f) {
-        delayed_.push_back({false, component->slot_, component->generation_, clock_.time + delaySeconds});
-        return;
-    }
-    if (component->destroyQueued_) return;
-    component->destroyQueued_ = true;
-    destroyQueue_.push_back({false, component->slot_, component->generation_});
+    QueueDestroy({false, component->slot_, component->generation_}, component->destroyQueued_, delaySeconds);
 }
 
 void Engine::DestroyImmediate(SceneObject* object) {

@@ -110,6 +110,9 @@ private:
     void Enable(Component& c);
     void Disable(Component& c);
     void SetComponentEnabled(Component& c, bool enabled);
+    struct Pending; // an object or component by slot, with a due time for delayed work
+    // Destroy's common part: to the delayed list, or once to the end-of-frame queue.
+    void QueueDestroy(Pending target, bool& queued, float delaySeconds);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& c);
     void Release(SceneObject& object);

@@ -1,20 +1,14 @@
 #include "platform/Handle.h"
 
 #include "platform/Engine.h"
+#include "platform/FreeSlots.h"
 
 namespace Goldrift::detail {
 
 constinit thread_local const CloneRemap* activeCloneRemap = nullptr;
 
 uint32_t SlotTable::Acquire(void* ptr) {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const uint32_t index = TakeSlot(slots_, free_);
     slots_[index].ptr = ptr;
     return index;
 }

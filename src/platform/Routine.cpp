@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/Clock.h"
+#include "platform/FreeSlots.h"
 
 namespace Goldrift {
 namespace {
@@ -162,14 +163,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
     Routine::Coro coro = routine.coro_;
     if (!coro || coro.done()) return {};
     routine.coro_ = {};
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(tasks_.size());
-        tasks_.emplace_back();
-    }
+    const uint32_t index = detail::TakeSlot(tasks_, free_);
     Task& t = tasks_[index];
     t.top = t.leaf = coro;
     t.owner = owner;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "platform/Log.h"
+#include "tween/TimerTicks.h"
 
 namespace Zorvan {
 
@@ -68,9 +69,7 @@ GlobalTimer::GlobalTimer(Goldrift::IPrefs& prefs, const Goldrift::IWallClock& cl
       lastTickSaveKey(name + "_lastTick"),
       startTickSaveKey(name + "_startTick"),
       initTimeSaveKey(name + "_initTime") {
-    auto nonNeg = [](float v) { return static_cast<double>(std::max(v, 0.0f)); };
-    double period = nonNeg(daySpan) * 24 * 3600 + nonNeg(hoursSpan) * 3600 + nonNeg(minutesSpan) * 60 +
-                    nonNeg(secondsSpan);
+    const double period = TimerTicks::PeriodSeconds<double>(daySpan, hoursSpan, minutesSpan, secondsSpan);
 
     if (removeOld) {
         for (const std::string* key : {&name, &lastTickSaveKey, &initTimeSaveKey, &startTickSaveKey}) {
@@ -133,18 +132,7 @@ void GlobalTimer::Update() {
     if (GetTimeSpanSeconds(lastDT, currentDT) >= 1.0 || justPassed) {
         lastDT = currentDT;
         Store(lastTickSaveKey, lastDT);
-        if (OnTickPassedSeconds) OnTickPassedSeconds(passed);
-        if (OnTickRestSeconds) OnTickRestSeconds(initTime - passed);
-        int d = 0, h = 0, m = 0;
-        float s = 0;
-        if (OnTickPassedDaysHourMinSec) {
-            PassedTime(d, h, m, s);
-            OnTickPassedDaysHourMinSec(d, h, m, s);
-        }
-        if (OnTickRestDaysHourMinSec) {
-            RestTime(d, h, m, s);
-            OnTickRestDaysHourMinSec(d, h, m, s);
-        }
+        TimerTicks::RaiseTick(*this, passed, initTime - passed);
     }
 }
 

@@ -5,13 +5,13 @@
 
 #include "platform/Log.h"
 #include "tween/GlobalTimer.h"
+#include "tween/TimerTicks.h"
 
 namespace Zorvan {
 
 namespace {
 float SpanSeconds(float days, float hours, float minutes, float seconds) {
-    auto nonNeg = [](float v) { return std::max(v, 0.0f); };
-    return nonNeg(days) * 24 * 3600 + nonNeg(hours) * 3600 + nonNeg(minutes) * 60 + nonNeg(seconds);
+    return TimerTicks::PeriodSeconds<float>(days, hours, minutes, seconds);
 }
 
 void SplitSeconds(float t, int& days, int& hours, int& minutes, float& seconds) {
@@ -62,18 +62,7 @@ void SessionTimer::Update(float gameTime) {
     }
     if (passedTime - passedTimeOld >= 1) {
         passedTimeOld = std::floor(passedTime);
-        if (OnTickPassedSeconds) OnTickPassedSeconds(passedTimeOld);
-        if (OnTickRestSeconds) OnTickRestSeconds(initTime_ - passedTimeOld);
-        int d = 0, h = 0, m = 0;
-        float s = 0;
-        if (OnTickPassedDaysHourMinSec) {
-            PassedTime(d, h, m, s);
-            OnTickPassedDaysHourMinSec(d, h, m, s);
-        }
-        if (OnTickRestDaysHourMinSec) {
-            RestTime(d, h, m, s);
-            OnTickRestDaysHourMinSec(d, h, m, s);
-        }
+        TimerTicks::RaiseTick(*this, passedTimeOld, initTime_ - passedTimeOld);
     }
 }
 

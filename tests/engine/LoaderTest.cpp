@@ -10,6 +10,7 @@
 
 #include "engine/MachineLoader.h"
 #include "engine/RNG.h"
+#include "support/TempDir.h"
 
 using namespace Zorvan;
 namespace fs = std::filesystem;
@@ -38,18 +39,11 @@ std::string Text(const LoadReport& report) {
 class DataFolder {
 public:
     DataFolder() {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() /
-                ("goldrift_data_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::create_directories(root_ / "data/machines");
-        fs::create_directories(root_ / "data/art");
-        for (const char* name : {"a.svg", "b.svg", "c.svg"}) std::ofstream(root_ / "data/art" / name) << "<svg/>";
+        fs::create_directories(Data() / "machines");
+        fs::create_directories(Data() / "art");
+        for (const char* name : {"a.svg", "b.svg", "c.svg"}) std::ofstream(Data() / "art" / name) << "<svg/>";
     }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path Data() const { return root_ / "data"; }
+    fs::path Data() const { return root_.Path() / "data"; }
     std::string Write(const std::string& relative, const std::string& text) const {
         const fs::path p = Data() / relative;
         fs::create_directories(p.parent_path());
@@ -58,7 +52,7 @@ public:
     }
 
 private:
-    fs::path root_;
+    testsupport::TempDir root_;
 };
 
 // A small sound 3x3 machine; cases below break one thing in it at a time.

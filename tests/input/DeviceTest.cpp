@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "platform/Device.h"
 #include "platform/audio/RecordingAudio.h"
+#include "support/TempDir.h"
 
 using namespace Goldrift;
 namespace fs = std::filesystem;
@@ -24,8 +24,8 @@ TEST(OpenUrl, AcceptsOnlyWebAndMailLinks) {
 }
 
 TEST(OpenUrl, PassesTheLinkAsOneArgumentWithoutAShell) {
-    fs::path dir = fs::temp_directory_path() / ("goldrift-open-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    testsupport::TempDir temp;
+    const fs::path& dir = temp.Path();
     fs::path opener = dir / "opener", out = dir / "args";
     {
         std::ofstream s(opener);
@@ -45,7 +45,6 @@ TEST(OpenUrl, PassesTheLinkAsOneArgumentWithoutAShell) {
     EXPECT_EQ(all, link);
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     EXPECT_FALSE(OpenUrlWithSystemOpener("-x", opener.string()));
-    fs::remove_all(dir);
 }
 
 TEST(RecordingAudio, RecordsPlaysAndEndsVoicesAfterTheirLength) {
@@ -72,7 +71,8 @@ TEST(RecordingAudio, RecordsPlaysAndEndsVoicesAfterTheirLength) {
 }
 
 TEST(RecordingAudio, TakesTheLengthOfWavFiles) {
-    fs::path wav = fs::temp_directory_path() / ("goldrift-" + std::to_string(::getpid()) + ".wav");
+    testsupport::TempDir temp;
+    const std::string wav = temp.File("clip.wav");
     {
         // 8000 Hz mono 16-bit, with a LIST chunk before the data to be skipped.
         std::ofstream f(wav, std::ios::binary);
@@ -86,9 +86,8 @@ TEST(RecordingAudio, TakesTheLengthOfWavFiles) {
         for (uint32_t i = 0; i < dataBytes; ++i) f.put(0);
     }
     RecordingAudio audio;
-    AudioClip clip = audio.LoadClip(wav.string());
+    AudioClip clip = audio.LoadClip(wav);
     EXPECT_NEAR(clip.length, 1.5f, 1e-4);
-    EXPECT_EQ(audio.LoadClip(wav.string()).id, clip.id); // loaded once
+    EXPECT_EQ(audio.LoadClip(wav).id, clip.id); // loaded once
     EXPECT_FALSE(WavLength("/nonexistent.wav"));
-    fs::remove(wav);
 }

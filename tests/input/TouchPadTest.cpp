@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "input/TouchPad.h"
-#include "platform/render/Camera.h"
 #include "support/SceneFixture.h"
 
 using namespace Goldrift;
@@ -40,9 +39,7 @@ struct PadWorld : SceneFixture {
     PadWorld() {
         TouchPad::touched = false;
         TouchPad::isActive = true;
-        SceneObject& cam = engine.CreateObject("Camera");
-        cam.transform().SetLocalPosition({0, 0, -10});
-        cam.AddComponent<Camera>().orthographicSize = 3.6f;
+        MakeCamera();
         SceneObject& canvas = MakeCanvas();
         SceneObject& surface = MakeImage(canvas, "Pad", {0, 0}, {1280, 720});
         surface.GetComponent<Image>()->color = Color::Clear();

@@ -19,7 +19,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/SlotPlayer.h"
 #include "support/SceneFixture.h"
-#include "support/TestStore.h"
+#include "support/TempDir.h"
 
 namespace linestest {
 

@@ -7,6 +7,7 @@
 #include "engine/SlotController.h"
 #include "LinesFixture.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace linestest {
 namespace {
@@ -69,6 +70,11 @@ TEST_F(MachineShow, TheControllerEvaluatesTheLineSetAndShowsItsWins) {
     EXPECT_TRUE(lines->lines[0]->IsWinningLine());
     EXPECT_TRUE(lines->lines[2]->IsWinningLine());
     EXPECT_EQ(lines->lines[0]->win->Symbols().size(), 5u);
+    // Every winning tile sparkles with the scene's star particles.
+    for (SlotSymbol* tile : lines->lines[0]->win->Symbols()) {
+        ASSERT_TRUE(tile->particles);
+        EXPECT_NE(tile->particles->GetComponent<ParticleSystem>(), nullptr);
+    }
     const double evaluatedAt = engine->Clock().time;
     ASSERT_TRUE(RunUntil([&] { return !c.SpinRoutineRunning(); }, 120.0));
     // Nine winning lines and the jackpot tiles, 1.5 s each, after the 3 s of the jackpot.
@@ -102,6 +108,17 @@ TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
         engine->RunFrames(1);
         ASSERT_EQ(glows(), 0) << "frame " << f;
     }
+}
+
+TEST_F(MachineShow, GeneratedLinesCrossTheReelsOfTheSpinControllerAbove) {
+    file = LoadMachine("machines/frost.json");
+    scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});
+    scene.lines->reels.clear();  // the line set finds them through its ancestors
+    engine->RunFrames(1);
+    ASSERT_EQ(scene.lines->lines.size(), 1024u);
+    const LineBehavior& last = *scene.lines->lines.back();
+    for (size_t i = 0; i < last.rayCasters.size(); ++i)
+        EXPECT_EQ(last.rayCasters[i], scene.controller->slotGroupsBeh[i]->RayCasters().back());
 }
 
 }  // namespace

@@ -1,28 +1,18 @@
 #pragma once
-// Helpers for the preference store tests: a scratch folder, a second independent SQLite
-// connection, and whole-file reads.
+// Helpers for the preference store tests: a scratch folder (the shared TempDir), a second
+// independent SQLite connection, and whole-file reads.
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace PrefsTest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using ScratchDir = testsupport::TempDir;
 
 // A plain connection to a database file, independent of the store under test.
 class RawDb {

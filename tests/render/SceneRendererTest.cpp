@@ -20,10 +20,7 @@ namespace {
 struct World : SceneFixture {
     Camera* camera;
     World() {
-        SceneObject& c = engine.CreateObject("Camera");
-        c.transform().SetLocalPosition({0, 0, -10});
-        camera = &c.AddComponent<Camera>();
-        camera->orthographicSize = 3.6f;
+        camera = &MakeCamera();
         camera->backgroundColor = Color::Hex(0x102030);
     }
     SpriteRenderer& Sprite(const char* name, glm::vec3 at, float size = 1.0f) {

@@ -1,7 +1,7 @@
 #pragma once
 // A headless world for platform tests: an engine run by the real frame host with the
-// headless renderer, device and recording audio, plus helpers to build interface objects
-// and feed pointer input in screen pixels (bottom-left origin).
+// headless renderer, device and recording audio, plus helpers to build a camera and
+// interface objects and to feed pointer input in screen pixels (bottom-left origin).
 #include <string>
 
 #include "platform/Device.h"
@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/host/GameHost.h"
+#include "platform/render/Camera.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -35,6 +36,16 @@ struct SceneFixture {
         for (int i = 0; i < n; ++i) host.Frame(dt);
     }
     void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(int(s / dt + 0.5f), dt); }
+
+    // A camera showing 100 pixels a unit on the 1280x720 screen, with the world origin at
+    // the screen centre (640, 360), so world and screen points convert by hand.
+    Camera& MakeCamera() {
+        SceneObject& o = engine.CreateObject("Camera");
+        o.transform().SetLocalPosition({0, 0, -10});
+        Camera& cam = o.AddComponent<Camera>();
+        cam.orthographicSize = 3.6f;
+        return cam;
+    }
 
     // A canvas at the design size of the screen (scale 1).
     SceneObject& MakeCanvas(int order = 0, const char* name = "Canvas") {

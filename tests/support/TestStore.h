@@ -3,36 +3,14 @@
 // to a store and remembers each write as "key=value".
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/Prefs.h"
+#include "support/TempDir.h"
 
 namespace testsupport {
-
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ =
-            std::filesystem::temp_directory_path() / fmt::format("goldrift-test-{:08x}{:08x}", rd(), rd());
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 class RecordingPrefs : public Goldrift::IPrefs {
 public:

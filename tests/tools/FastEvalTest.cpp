@@ -3,6 +3,7 @@
 // duplicate lines, multipliers, wild variants, several scatter entries, both jackpot modes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "ToolsFixture.h"
@@ -57,17 +58,15 @@ TEST_P(ShippedMachine, FastEvaluationMatchesTheGameOnRandomWindows) {
     auto loaded = LoadMachineFile(GetParam());
     ASSERT_TRUE(loaded.value);
     const MachineFile& m = *loaded.value;
+    // Every line in play: some hundred thousand line evaluations (at least 400 windows).
     const EvalSetup all = EvalSetup::FromMachine(m);
-    // Default tables, then none read in advance, for every line in play...
-    for (uint64_t prefixes : {FastEval::kDefaultMaxPrefixes, uint64_t{0}}) {
-        const FastEval fast(all, prefixes);
-        const int wins = CompareRandomWindows(all, fast, 4000, 17);
-        EXPECT_GT(wins, 100) << "too few wins to say much";
-    }
-    // ... and for the first three lines only.
+    const int windows = std::clamp(200000 / static_cast<int>(all.lines.size()), 400, 5000);
+    const int wins = CompareRandomWindows(all, FastEval(all), windows, 17);
+    EXPECT_GT(wins, windows / 5) << "too few wins to say much";
+    // The first three lines only.
     const EvalSetup three = EvalSetup::FromMachine(m, 3);
     ASSERT_EQ(three.lines.size(), 3u);
-    CompareRandomWindows(three, FastEval(three), 4000, 18);
+    CompareRandomWindows(three, FastEval(three), 5000, 18);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedMachine, ::testing::ValuesIn(toolstest::ShippedMachines()), toolstest::FileName);

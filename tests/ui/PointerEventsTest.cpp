@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEvents.h"
 #include "support/SceneFixture.h"
@@ -122,9 +121,7 @@ TEST(PointerEvents, MasksClipHitsAndWorldCollidersCatchWhatTheInterfaceDoesNot) 
     w.MakeImage(mask, "Wide", {0, 0}, {400, 100});
     EXPECT_EQ(w.host.Events().Raycast({150, 150})->name, "Wide");
     EXPECT_EQ(w.host.Events().Raycast({350, 150}), nullptr); // outside the mask
-    SceneObject& cam = w.engine.CreateObject("Camera");
-    cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 3.6f;
+    w.MakeCamera(); // 100 pixels a unit around the screen centre
     SceneObject& box = w.engine.CreateObject("Box");
     box.transform().SetLocalPosition({1, 0, 0}); // screen (740, 360)
     box.AddComponent<BoxCollider2D>().size = {1, 1};

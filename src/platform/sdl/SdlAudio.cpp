@@ -10,6 +10,8 @@ namespace {
 constexpr int kChannels = 32;
 // A voice id carries the mixer channel in its low byte and the play's serial above it.
 VoiceId MakeVoice(int channel, uint32_t serial) { return (VoiceId(serial) << 8) | VoiceId(channel); }
+// A 0..1 volume as the mixer's channel volume.
+int MixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 } // namespace
 
 SdlAudio::SdlAudio() {
@@ -82,7 +84,7 @@ VoiceId SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!open_ || clip.id == 0 || clip.id > clips_.size()) return 0;
     int channel = Mix_PlayChannel(-1, clips_[clip.id - 1].chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return 0;
-    Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, MixVolume(volume));
     uint32_t serial = nextSerial_++;
     serials_[size_t(channel)] = serial;
     return MakeVoice(channel, serial);
@@ -101,7 +103,7 @@ void SdlAudio::Stop(VoiceId voice) {
 
 void SdlAudio::SetVolume(VoiceId voice, float volume) {
     int channel = 0;
-    if (Current(voice, channel)) Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (Current(voice, channel)) Mix_Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(VoiceId voice) const {

@@ -1,0 +1,59 @@
+// The full cycle of each shipped machine (every combination of stops, all lines, line bet 1)
+// on 1 and 2 threads. Counters: combinations per second, and the machine's exact return.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "engine/FullCycle.h"
+#include "engine/MachineLoader.h"
+
+namespace {
+
+using namespace Zorvan;
+
+void BM_FullCycle(benchmark::State& state, const std::string& file) {
+    auto loaded = LoadMachineFile(file);
+    if (!loaded.value) return state.SkipWithError("machine does not load");
+    const FastEval eval(EvalSetup::FromMachine(*loaded.value));
+    ExactFigures f;
+    for (auto _ : state) f = RunFullCycle(eval, static_cast<int>(state.range(0)));
+    state.counters["combinations/s"] =
+        benchmark::Counter(static_cast<double>(f.combinations) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["rtp"] = f.rtp;
+    state.counters["rtp+free"] = f.rtpWithFreeSpins.value_or(0);
+}
+
+// The table building alone: what every report, simulation and validation pays first.
+void BM_BuildTables(benchmark::State& state, const std::string& file) {
+    auto loaded = LoadMachineFile(file);
+    if (!loaded.value) return state.SkipWithError("machine does not load");
+    const EvalSetup setup = EvalSetup::FromMachine(*loaded.value);
+    for (auto _ : state) benchmark::DoNotOptimize(FastEval(setup).LinesCount());
+}
+
+int Register() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(fs::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines"))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        const std::string name = f.stem().string();
+        benchmark::RegisterBenchmark(("BM_FullCycle/" + name).c_str(), BM_FullCycle, f.string())
+            ->Arg(1)
+            ->Arg(2)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_BuildTables/" + name).c_str(), BM_BuildTables, f.string())
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+
+const int registered = Register();
+
+} // namespace
+
+BENCHMARK_MAIN();
