@@ -10,7 +10,7 @@
 
 namespace Zorvan {
 
-using Callback = std::function<void()>;
+using HookCallback = std::function<void()>;
 
 // The machine's HUD: win display, spin button mode and which controls take input.
 class ISlotMenu {
@@ -34,12 +34,12 @@ public:
     virtual bool HasNoPopUp() const = 0;
     // A message window shown for `showTime` seconds (0: until closed).
     virtual void ShowMessage(const std::string& caption, const std::string& message, float showTime,
-                             Callback completeCallBack) = 0;
+                             HookCallback completeCallBack) = 0;
     // The banner of a jackpot tier; `time` 0 keeps it until closed.
     virtual void ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,
-                                    Callback completeCallBack) = 0;
+                                    HookCallback completeCallBack) = 0;
     virtual void ShowMessageBigWin(const std::string& caption, const std::string& message,
-                                   Callback completeCallBack) = 0;
+                                   HookCallback completeCallBack) = 0;
 };
 
 // The sound effects of a spin; fire and forget.

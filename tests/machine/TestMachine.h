@@ -83,13 +83,13 @@ public:
         calls.push_back(std::string("Controls ") + On(activity) + " spin " + On(start));
     }
     bool HasNoPopUp() const override { return !popUpOpen; }
-    void ShowMessage(const std::string& caption, const std::string& message, float showTime, Callback) override {
+    void ShowMessage(const std::string& caption, const std::string& message, float showTime, HookCallback) override {
         calls.push_back("Message '" + caption + "' '" + message + "' " + fmt::format("{}", showTime));
     }
-    void ShowMessageJackpot(float time, const std::string& message, JackPotType type, Callback) override {
+    void ShowMessageJackpot(float time, const std::string& message, JackPotType type, HookCallback) override {
         calls.push_back(fmt::format("Jackpot {} {} {}", static_cast<int>(type), message, time));
     }
-    void ShowMessageBigWin(const std::string& caption, const std::string& message, Callback) override {
+    void ShowMessageBigWin(const std::string& caption, const std::string& message, HookCallback) override {
         calls.push_back("BigWin '" + caption + "' " + message);
     }
     void StopAllClip(bool music) override { calls.push_back(std::string("StopAllClip ") + On(music)); }

@@ -118,7 +118,7 @@ void MachineHud::SetControlActivity(bool activity, bool startButtonAcivity) {
 
 // ---- ISlotGui ----
 
-void MachineHud::Show(const std::string& text, float seconds, bool popUp, Callback done) {
+void MachineHud::Show(const std::string& text, float seconds, bool popUp, HookCallback done) {
     // A new message replaces the one shown; the replaced one counts as closed.
     if (messageShown_) CloseMessage();
     SetText(messageText, text);
@@ -130,12 +130,12 @@ void MachineHud::Show(const std::string& text, float seconds, bool popUp, Callba
 }
 
 void MachineHud::ShowMessage(const std::string& caption, const std::string& message, float showTime,
-                             Callback completeCallBack) {
+                             HookCallback completeCallBack) {
     Show(caption.empty() ? message : caption + "\n" + message, showTime, false, std::move(completeCallBack));
 }
 
 void MachineHud::ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,
-                                    Callback completeCallBack) {
+                                    HookCallback completeCallBack) {
     if (jackPotType == JackPotType::None) {
         if (completeCallBack) completeCallBack();
         return;
@@ -143,7 +143,7 @@ void MachineHud::ShowMessageJackpot(float time, const std::string& message, Jack
     Show(std::string(JackPotName(jackPotType)) + "\n" + message, time, true, std::move(completeCallBack));
 }
 
-void MachineHud::ShowMessageBigWin(const std::string& caption, const std::string& message, Callback completeCallBack) {
+void MachineHud::ShowMessageBigWin(const std::string& caption, const std::string& message, HookCallback completeCallBack) {
     Show((caption.empty() ? std::string("BIG WIN") : caption) + "\n" + message, kBigWinSeconds, true,
          std::move(completeCallBack));
 }
@@ -154,7 +154,7 @@ void MachineHud::CloseMessage() {
     popUpOpen_ = false;
     SetText(messageText, "");
     if (Goldrift::Text* t = messageText.Get()) t->sceneObject().Parent()->SetActive(false);
-    Callback done = std::move(messageDone_);
+    HookCallback done = std::move(messageDone_);
     messageDone_ = nullptr;
     if (done) done();
 }

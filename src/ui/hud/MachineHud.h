@@ -55,10 +55,10 @@ public:
     // a window counts as open.
     bool HasNoPopUp() const override { return !popUpOpen_; }
     void ShowMessage(const std::string& caption, const std::string& message, float showTime,
-                     Callback completeCallBack) override;
+                     HookCallback completeCallBack) override;
     void ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,
-                            Callback completeCallBack) override;
-    void ShowMessageBigWin(const std::string& caption, const std::string& message, Callback completeCallBack) override;
+                            HookCallback completeCallBack) override;
+    void ShowMessageBigWin(const std::string& caption, const std::string& message, HookCallback completeCallBack) override;
     // Closes the message shown now (its completion runs).
     void CloseMessage();
     // The message shown now ("" when none).
@@ -71,11 +71,11 @@ public:
 private:
     void Subscribe(SlotPlayer& player);
     void Refresh();
-    void Show(const std::string& text, float seconds, bool popUp, Callback done);
+    void Show(const std::string& text, float seconds, bool popUp, HookCallback done);
 
     Goldrift::Handle<SlotPlayer> subscribed_;
     size_t listeners_[5] = {};
-    Callback messageDone_;
+    HookCallback messageDone_;
     double messageUntil_ = -1.0;  // game time the message closes; < 0: until closed
     bool messageShown_ = false;
     bool popUpOpen_ = false;
