@@ -225,7 +225,14 @@ void SetPools(SlotPlayer& player, const JackPotPools& pools) {
 
 Goldrift::Routine SlotController::SpinRoutine() {
     using Goldrift::WaitForSeconds;
+    // The player is looked up again after every wait: no pointer is kept across frames.
+    // Without one the spin ends where it is.
     SlotPlayer* player = SPlayer();
+    auto playerStays = [this, &player] {
+        player = SPlayer();
+        if (!player) slotsRunned = false;
+        return player != nullptr;
+    };
     const Goldrift::Handle<SlotController> self(this);
     auto noPopUp = [this] {
         ISlotGui* gui = SGUI();
@@ -253,6 +260,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
         c->reelsStopped_ = true;
     });
     while (!reelsStopped_) co_await WaitForSeconds(0.2f);
+    if (!playerStays()) co_return;
 
     winController->SearchWinSymbols();
     SpinWin win;
@@ -278,6 +286,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
 
     winController->WinEffectsShow(winLineFlashing == WinLineFlashing::All, winSymbolParticles);
     while (!noPopUp()) co_await WaitForSeconds(0.1f);
+    if (!playerStays()) co_return;
 
     if (pay.jackPotPaid != JackPotType::None) {
         struct Tier {
@@ -304,6 +313,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
             gui->ShowMessageJackpot(unattended ? 5.0f : 0.0f, std::to_string(pay.jackPotCoins), pay.jackPotPaid,
                                     nullptr);
         co_await WaitForSeconds(unattended ? 5.0f : tier.wait);
+        if (!playerStays()) co_return;
     }
 
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.Coins());
@@ -311,6 +321,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
     if (pay.bigWin) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
         while (!noPopUp()) co_await WaitForSeconds(0.1f);
+        if (!playerStays()) co_return;
         if (ISlotGui* gui = SGUI()) gui->ShowMessageBigWin("", std::to_string(pay.winCoins), nullptr);
     } else if (pay.winCoins > 0) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayWinCoins(0.0f);
@@ -328,10 +339,12 @@ Goldrift::Routine SlotController::SpinRoutine() {
         winController->scatterWin->WinEvent()->Invoke();
 
     while (!noPopUp()) co_await WaitForSeconds(0.1f);
+    if (!playerStays()) co_return;
     player->AddLevelProgress(pay.levelProgress);
     winController->StartLineEvents();
 
     while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) co_await WaitForSeconds(0.1f);
+    if (!playerStays()) co_return;
     slotsRunned = false;
     if (!playFreeSpins) SetInputActivity(true);
 
