@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/MachineDef.h"
+#include "support/PayTableEntries.h"
 #include "engine/Settings.h"
 #include "engine/SymbolGrid.h"
 #include "engine/WinController.h"
@@ -43,20 +44,8 @@ inline int SymbolOf(char c) {
     }
 }
 
-inline PayLine Entry(std::vector<int> pattern, int pay, int freeSpins = 0, int payMult = 1) {
-    PayLine p(std::make_shared<std::vector<int>>(std::move(pattern)), pay, freeSpins);
-    p.payMult = payMult;
-    return p;
-}
-
-inline ScatterPay Scatter(int count, int pay, int freeSpins = 0, int payMult = 1) {
-    ScatterPay s;
-    s.scattersCount = count;
-    s.pay = pay;
-    s.freeSpins = freeSpins;
-    s.payMult = payMult;
-    return s;
-}
+using testsupport::Entry;
+using testsupport::Scatter;
 
 class EvalFixture : public ::testing::Test {
 protected:

@@ -13,26 +13,15 @@
 #include <vector>
 
 #include "engine/FastEval.h"
+#include "support/PayTableEntries.h"
 #include "engine/MachineLoader.h"
 
 namespace toolstest {
 
 using namespace Zorvan;
 
-inline PayLine Entry(std::vector<int> pattern, int pay, int freeSpins = 0, int payMult = 1) {
-    PayLine p(std::make_shared<std::vector<int>>(std::move(pattern)), pay, freeSpins);
-    p.payMult = payMult;
-    return p;
-}
-
-inline ScatterPay Scatter(int count, int pay, int freeSpins = 0, int payMult = 1) {
-    ScatterPay s;
-    s.scattersCount = count;
-    s.pay = pay;
-    s.freeSpins = freeSpins;
-    s.payMult = payMult;
-    return s;
-}
+using testsupport::Entry;
+using testsupport::Scatter;
 
 // A machine kept whole in the test: definition, settings, strips, window and lines.
 struct TinyMachine {
