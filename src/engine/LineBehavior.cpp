@@ -1,5 +1,7 @@
 #include "engine/LineBehavior.h"
 
+#include "engine/WindowTiles.h"
+
 namespace Zorvan {
 
 namespace {
@@ -41,12 +43,21 @@ LineBehavior::LineBehavior(const LineBehavior& other)
       isSelected_(other.isSelected_) {}
 
 void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
-    ReleaseWin(win, spare_);
     // The window does not change during one evaluation, so each point is asked once.
     tiles_.resize(rayCasters.size());
     for (size_t i = 0; i < rayCasters.size(); ++i)
         tiles_[i] = rayCasters[i] ? rayCasters[i]->GetSymbol() : nullptr;
+    FindWinOnTiles(payTable);
+}
 
+void LineBehavior::FindWin(const std::vector<PayLine>& payTable, const WindowTiles& window) {
+    tiles_.resize(rayCasters.size());
+    for (size_t i = 0; i < rayCasters.size(); ++i) tiles_[i] = window.TileUnder(rayCasters[i]);
+    FindWinOnTiles(payTable);
+}
+
+void LineBehavior::FindWinOnTiles(const std::vector<PayLine>& payTable) {
+    ReleaseWin(win, spare_);
     const PayLine* best = nullptr;
     for (const PayLine& entry : payTable) {
         if (!entry.line || !Matches(*entry.line, tiles_)) continue;

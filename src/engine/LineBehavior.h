@@ -30,6 +30,7 @@ namespace Zorvan {
 
 class LinesController;
 class LineButtonBehavior;
+class WindowTiles;
 
 class LineBehavior : public Goldrift::ComponentT<LineBehavior> {
 public:
@@ -49,6 +50,8 @@ public:
     // Matches every entry of `payTable` against the tiles under this line and keeps the best
     // match in `win`: the first of the most coins, unless a later one brings more free spins.
     void FindWin(const std::vector<PayLine>& payTable);
+    // The same, with the tiles taken from `window` (read once for every line).
+    void FindWin(const std::vector<PayLine>& payTable, const WindowTiles& window);
     // The win of the single entry `payLine` on the tiles under this line; none when it does
     // not match (also for a null entry or a pattern of another length).
     std::optional<WinData> GetPayLineWin(const PayLine* payLine) const;
@@ -142,7 +145,15 @@ private:
     void LineWinShow(WinShowType kind, int count, Goldrift::SceneObject* top, Goldrift::SceneObject* bottom,
                      bool cancelAfter, WinCallBack callBack);
 
+    // Keeps the best entry of `payTable` for the tiles in tiles_.
+    void FindWinOnTiles(const std::vector<PayLine>& payTable);
+
     bool isSelected_ = false;
+    // What the dots are known to show, so that hiding a hidden line or switching off the
+    // flashing of a line that does not flash costs nothing: every dot hidden (false when
+    // unknown or some may show), and the flashing last set on every dot (none: unknown).
+    bool dotsHidden_ = false;
+    std::optional<bool> flashing_;
     // The tiles under the line, read once per FindWin, and the storage of the last win's
     // tile list: kept so that evaluating a line allocates nothing once it has won before.
     std::vector<SlotSymbol*> tiles_;

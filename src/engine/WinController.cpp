@@ -33,8 +33,9 @@ WinController::WinController(const SlotMachineDef& machine, const SlotController
       sC(sC) {}
 
 void WinController::SearchWinSymbols() {
+    window_.Read(slotGroupsBeh);
     for (LineBehavior* line : lineBehL)
-        if (line && line->IsSelected()) line->FindWin(*payTable);
+        if (line && line->IsSelected()) line->FindWin(*payTable, window_);
 
     // A fresh empty list, in the storage of the last one.
     if (!scatterWinSymbols) scatterWinSymbols.emplace(std::move(spareScatterTiles_));

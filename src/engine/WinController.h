@@ -14,6 +14,7 @@
 #include "engine/ReelWindow.h"
 #include "engine/Settings.h"
 #include "engine/WinData.h"
+#include "engine/WindowTiles.h"
 #include "tween/TweenSeq.h"
 
 namespace Zorvan {
@@ -138,6 +139,7 @@ private:
 
     // Scratch lists kept between calls so that an evaluation allocates only for what it finds.
     std::vector<SlotSymbol*> found_;
+    WindowTiles window_;  // the window as the lines read it, once per search
     std::vector<SlotSymbol*> spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;
     std::vector<std::pair<int, int>> symbolCounts_;  // (id, tiles) in the order first met
 };

@@ -39,6 +39,7 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
     }
 
     dotList = CreateDotLine(path_, dotSprite, dotMaterial, dotSortingLayerID, dotSortingOrder, dotDistance, false);
+    dotsHidden_ = true;
     // The dot picture is white: each line shows in its own colour.
     if (dotList)
         for (const auto& dot : *dotList)
@@ -51,6 +52,7 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
             if (SpriteRenderer* r = (*dotList)[i].Get()) r->GetPropertyBlock(mpB[i]);
         }
     }
+    flashing_.reset();  // the renderers' own blocks: not yet set either way
 
     ResetLineWinning();
 
@@ -98,9 +100,10 @@ void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpritePtr& spri
 }
 
 void LineBehavior::SetLineVisible(bool visible) {
-    if (!dotList) return;
+    if (!dotList || (!visible && dotsHidden_)) return;
     for (const auto& dot : *dotList)
         if (SpriteRenderer* r = dot.Get()) r->sceneObject().SetActive(visible);
+    dotsHidden_ = !visible;
 }
 
 void LineBehavior::SetLineRenderOrder(int order) {
@@ -110,7 +113,8 @@ void LineBehavior::SetLineRenderOrder(int order) {
 }
 
 void LineBehavior::LineFlashing(bool flashing) {
-    if (mpB.empty() || !dotList) return;
+    if (mpB.empty() || !dotList || flashing_ == flashing) return;
+    flashing_ = flashing;
     for (auto& block : mpB) block.SetFloat(kFadeEnable, flashing ? 1.0f : 0.0f);
     for (size_t i = 0; i < mpB.size() && i < dotList->size(); ++i)
         if (SpriteRenderer* r = (*dotList)[i].Get()) r->SetPropertyBlock(mpB[i]);
@@ -127,6 +131,7 @@ void LineBehavior::LineBurn(bool burn, float burnDelay, std::function<void()> co
         if (completeCallBack) completeCallBack();
         return;
     }
+    dotsHidden_ = false;  // the burn switches dots on and off
     burnRoutine_ = StartRoutine(LineBurnC(kBurnGroup, burnDelay, std::move(completeCallBack)));
 }
 
