@@ -151,16 +151,16 @@ void Engine::CompactLists() {
         compact(lateList_, &Component::lateSlot_);
         listsHoles_ = false;
     }
-    if (objectsHoles_) {
-        size_t n = 0;
-        for (auto& o : objects_) {
-            if (!o) continue;
-            o->listIndex_ = n;
-            objects_[n++] = std::move(o);
+    if (firstObjectHole_ < objects_.size()) {
+        size_t n = firstObjectHole_;
+        for (size_t i = firstObjectHole_; i < objects_.size(); ++i) {
+            if (!objects_[i]) continue;
+            objects_[i]->listIndex_ = n;
+            objects_[n++] = std::move(objects_[i]);
         }
         objects_.resize(n);
-        objectsHoles_ = false;
     }
+    firstObjectHole_ = SIZE_MAX;
 }
 
 // ---- objects ----
@@ -505,7 +505,7 @@ void Engine::Release(SceneObject& object) {
     }
     registry_.objects.Release(object.slot_);
     --objectCount_;
-    objectsHoles_ = true;
+    firstObjectHole_ = std::min(firstObjectHole_, object.listIndex_);
     objects_[object.listIndex_].reset();
 }
 

@@ -2,6 +2,7 @@
 // The engine: owns the scene objects, the frame loop and the platform services. One
 // engine per game; components reach it through engine(). Include this header to write
 // components: it brings in objects, components, transforms, routines, scenes and physics.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,7 +146,9 @@ private:
     // Objects in creation order; destroyed ones leave nullptr until the end of the frame.
     std::vector<std::unique_ptr<SceneObject>> objects_;
     size_t objectCount_ = 0;
-    bool objectsHoles_ = false;
+    // Index of the first hole in objects_ (size_t max: none). Compaction starts there, so a
+    // frame that destroys a few recent objects does not walk a scene of thousands.
+    size_t firstObjectHole_ = SIZE_MAX;
 
     struct Pending {
         bool object;
