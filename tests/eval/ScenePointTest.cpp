@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ReelWindow.h"
+#include "engine/Settings.h"
+#include "engine/WinController.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
@@ -54,6 +56,54 @@ TEST_F(ScenePoints, ReelWindowOverScenePoints) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0]->iconID, 8);
     EXPECT_EQ(found[1], &bottom);
+}
+
+// The search reads every reel point once for all lines; points off the reels and missing
+// points must still read as they do line by line, and a second search must see the window
+// as it is then.
+TEST_F(ScenePoints, WinSearchReadsTheWindowAsEachLineWould) {
+    SlotSymbol* tiles[3];
+    std::vector<RayCaster*> points;
+    std::vector<std::unique_ptr<ReelWindow>> reels;
+    std::vector<ReelWindow*> reelList;
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 at{i * 2.0f, 0.0f, 0.0f};
+        tiles[i] = &Tile(0, at);
+        points.push_back(&Point(at));
+        reels.push_back(std::make_unique<ReelWindow>(std::vector<RayCaster*>{points.back()}));
+        reelList.push_back(reels.back().get());
+    }
+    Tile(0, {2.0f, 5.0f, 0.0f});
+    RayCaster& offReels = Point({2.0f, 5.0f, 0.0f});
+
+    SlotMachineDef def;
+    auto pattern = [](std::vector<int> ids) { return std::make_shared<std::vector<int>>(std::move(ids)); };
+    def.payTable = {PayLine(pattern({0, 0, 0}), 5, 0), PayLine(pattern({0, -1, 0}), 2, 0)};
+    def.BuildFullPayTable();
+    LineBehavior onReels(1, points), offLine(2, {points[0], &offReels, points[2]}), gap(3, {points[0], nullptr, points[2]});
+    std::vector<LineBehavior*> lines{&onReels, &offLine, &gap};
+    for (LineBehavior* line : lines) line->IsSelected(true);
+    WinController wc(def, SlotControllerSettings{}, reelList, lines);
+
+    struct Case {
+        int middleId;
+        int paysOnReels, paysOffReels, paysGap;
+    };
+    for (const Case& c : {Case{0, 5, 5, 2}, Case{3, 2, 5, 2}}) {
+        tiles[1]->iconID = c.middleId;
+        wc.SearchWinSymbols();
+        EXPECT_EQ(onReels.WonCoins(), c.paysOnReels) << c.middleId;
+        EXPECT_EQ(offLine.WonCoins(), c.paysOffReels) << c.middleId;
+        EXPECT_EQ(gap.WonCoins(), c.paysGap) << c.middleId;
+        for (LineBehavior* line : lines) {
+            const std::optional<WinData> searched = line->win;
+            line->FindWin(def.payTableFull);
+            ASSERT_EQ(line->win.has_value(), searched.has_value()) << line->number;
+            if (searched) {
+                EXPECT_EQ(line->win->Symbols(), searched->Symbols()) << line->number;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The win presentation over a fixed window of scene tiles: static effects, the three turns
 // of the animated show in order (lines, jackpot, scatter), the tile animations, and the
 // repeats of the zoom and light shows every 10 s until a cancel.
+#include <functional>
 #include <string>
 
 #include <fmt/format.h>
@@ -252,6 +253,45 @@ TEST(WinShow, SelectedLinesCanBeShownTogether) {
     w.wc->HideAllLines();
     EXPECT_EQ(LinesWorld::VisibleDots(w.Line(1)), 0);
     EXPECT_EQ(w.Line(2).dotList->front()->PropertyBlock().GetFloat("_FadeEnable"), 0.0f);
+}
+
+// Lines remember what their dots show so that hiding a hidden line costs nothing: whichever
+// way a line was shown, hiding reaches every dot, and a hidden line shows again in full.
+TEST(WinShow, HidingReachesEveryDotHoweverTheLineWasShown) {
+    WinWorld w;
+    LineBehavior& line = w.Line(1);
+    const int dots = static_cast<int>(line.dotList->size());
+    auto fade = [&line](float value) {
+        for (const auto& dot : *line.dotList)
+            if (dot->PropertyBlock().GetFloat("_FadeEnable", -1.0f) != value) return false;
+        return true;
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Way ways[] = {
+        {"shown", [&] { line.SetLineVisible(true); }},
+        {"flashing", [&] { line.SetLineVisible(true), line.LineFlashing(true); }},
+        {"burning", [&] { line.LineBurn(true, 0.0f), w.Frames(4); }},
+        {"burnt out", [&] { line.LineBurn(true, 0.0f), w.Seconds(5.0f); }},
+    };
+    for (const Way& way : ways) {
+        way.show();
+        w.wc->HideAllLines();
+        EXPECT_EQ(LinesWorld::VisibleDots(line), 0) << way.name;
+        EXPECT_TRUE(fade(0.0f)) << way.name;
+        w.wc->HideAllLines();  // hidden already
+        EXPECT_EQ(LinesWorld::VisibleDots(line), 0) << way.name;
+
+        line.SetLineVisible(true);
+        line.LineFlashing(true);
+        EXPECT_EQ(LinesWorld::VisibleDots(line), dots) << way.name;
+        EXPECT_TRUE(fade(1.0f)) << way.name;
+        w.wc->HideAllLines();
+        EXPECT_EQ(LinesWorld::VisibleDots(line), 0) << way.name;
+        EXPECT_TRUE(fade(0.0f)) << way.name;
+    }
 }
 
 }  // namespace
