@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "SpinPhases.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,19 +23,9 @@
 
 using namespace Goldrift;
 using namespace Zorvan;
+using BenchSpin::Phase;
 
 namespace {
-
-struct Phase {
-    std::vector<double> micros;
-    uint64_t allocations = 0;
-    double Median() {
-        if (micros.empty()) return 0.0;
-        std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-        return micros[micros.size() / 2];
-    }
-    double PerFrame() const { return micros.empty() ? 0.0 : double(allocations) / double(micros.size()); }
-};
 
 void BM_FrostSpinAndWinShow(benchmark::State& state) {
     Log::SetEcho(false);  // the spin's log lines are not what is measured
@@ -61,10 +52,6 @@ void BM_FrostSpinAndWinShow(benchmark::State& state) {
     turning.micros.reserve(1 << 16);
     showing.micros.reserve(1 << 16);
     int64_t spins = 0, winningLines = 0;
-    auto anyReelTurning = [&] {
-        return std::any_of(c.slotGroupsBeh.begin(), c.slotGroupsBeh.end(),
-                           [](const SlotGroupBehavior* r) { return r->IsSpinning(); });
-    };
     // One frame; it counts as a turning frame when a reel still turns at its end (the frame
     // in which the last reel stops runs the evaluation and belongs to the show).
     auto step = [&](bool record) {
@@ -73,9 +60,8 @@ void BM_FrostSpinAndWinShow(benchmark::State& state) {
         engine.Step(HeadlessEngine::kFrameStep);
         const auto t1 = std::chrono::steady_clock::now();
         if (!record) return;
-        Phase& phase = anyReelTurning() ? turning : showing;
-        phase.allocations += allocs.Count();
-        phase.micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        Phase& phase = BenchSpin::AnyReelTurning(c) ? turning : showing;
+        phase.Add(std::chrono::duration<double, std::micro>(t1 - t0).count(), allocs.Count());
     };
     // One whole spin and its show, until the spin routine ends.
     auto spin = [&](bool record) {

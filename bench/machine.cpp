@@ -7,13 +7,11 @@
 // Times are the engine's logic only; nothing is drawn.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include "AllocCounter.h"
+#include "SpinPhases.h"
+
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <new>
 #include <string>
-#include <vector>
 
 #include "engine/MachineLoader.h"
 #include "engine/MachineScene.h"
@@ -22,37 +20,11 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
 
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 using namespace Goldrift;
 using namespace Zorvan;
+using BenchSpin::Phase;
 
 namespace {
-
-struct Phase {
-    std::vector<double> micros;
-    size_t allocations = 0;
-    void Add(double us, size_t allocs) {
-        micros.push_back(us);
-        allocations += allocs;
-    }
-    double Median() {
-        if (micros.empty()) return 0.0;
-        std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-        return micros[micros.size() / 2];
-    }
-    double PerFrame() const { return micros.empty() ? 0.0 : double(allocations) / double(micros.size()); }
-};
 
 void BM_Spins(benchmark::State& state, const char* file) {
     Log::SetEcho(false);  // the spins' log lines are not what is measured
@@ -70,16 +42,12 @@ void BM_Spins(benchmark::State& state, const char* file) {
 
     Phase start, turning, evaluation, idle;
     for (Phase* p : {&start, &turning, &evaluation, &idle}) p->micros.reserve(1 << 16);
-    auto turningNow = [&] {
-        return std::any_of(c.slotGroupsBeh.begin(), c.slotGroupsBeh.end(),
-                           [](const SlotGroupBehavior* r) { return r->IsSpinning(); });
-    };
     auto timed = [&](auto&& work) {
-        const size_t a = g_allocations;
+        const BenchAlloc::Scope allocs;
         const auto t0 = std::chrono::steady_clock::now();
         work();
         const auto t1 = std::chrono::steady_clock::now();
-        return std::pair{std::chrono::duration<double, std::micro>(t1 - t0).count(), g_allocations - a};
+        return std::pair{std::chrono::duration<double, std::micro>(t1 - t0).count(), allocs.Count()};
     };
     auto spin = [&](bool record) {
         auto [us, allocs] = timed([&] {
@@ -95,7 +63,7 @@ void BM_Spins(benchmark::State& state, const char* file) {
             if (!record) continue;
             if (c.spinCount != spins)  // won free spins start the next spin by themselves
                 start.Add(fus, fallocs);
-            else if (turningNow())
+            else if (BenchSpin::AnyReelTurning(c))
                 turning.Add(fus, fallocs);
             else if (!searched && c.winController->scatterWinSymbols.has_value())
                 evaluation.Add(fus, fallocs);
