@@ -9,19 +9,13 @@
 #include "engine/MachineLoader.h"
 #include "engine/SymbolGrid.h"
 #include "engine/WinController.h"
+#include "support/ShippedMachines.h"
 
 namespace {
 
 using namespace Zorvan;
 namespace fs = std::filesystem;
 
-std::vector<std::string> AllMachineFiles() {
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(fs::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines"))
-        if (e.path().extension() == ".json") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 class MachineFiles : public ::testing::TestWithParam<std::string> {};
 
@@ -75,7 +69,7 @@ TEST_P(MachineFiles, EveryEntryWinsOnEveryLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, MachineFiles, ::testing::ValuesIn(AllMachineFiles()),
+INSTANTIATE_TEST_SUITE_P(Data, MachineFiles, ::testing::ValuesIn(testsupport::ShippedMachinePaths()),
                          [](const auto& info) { return fs::path(info.param).stem().string(); });
 
 }  // namespace

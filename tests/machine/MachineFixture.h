@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
+#include "support/ShippedMachines.h"
 #include "support/TestStore.h"
 
 namespace machinetest {
@@ -22,16 +23,13 @@ namespace machinetest {
 using namespace Zorvan;
 using Goldrift::HeadlessEngine;
 
-inline std::string MachinePath(const std::string& file) {
-    return (std::filesystem::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines" / file).string();
-}
+inline std::string MachinePath(const std::string& file) { return (testsupport::MachinesDir() / file).string(); }
 
+// The shipped machine files by name (no folder).
 inline std::vector<std::string> MachineFiles() {
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(GOLDRIFT_SOURCE_DIR) / "data" /
-                                                             "machines"))
-        if (e.path().extension() == ".json") files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
+    for (const std::string& path : testsupport::ShippedMachinePaths())
+        files.push_back(std::filesystem::path(path).filename().string());
     return files;
 }
 

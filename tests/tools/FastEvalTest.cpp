@@ -7,6 +7,7 @@
 #include <random>
 
 #include "ToolsFixture.h"
+#include "support/ShippedMachines.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_P(ShippedMachine, FastEvaluationMatchesTheGameOnRandomWindows) {
     CompareRandomWindows(three, FastEval(three), 5000, 18);
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, ShippedMachine, ::testing::ValuesIn(toolstest::ShippedMachines()), toolstest::FileName);
+INSTANTIATE_TEST_SUITE_P(Data, ShippedMachine, ::testing::ValuesIn(testsupport::ShippedMachinePaths()), toolstest::FileName);
 
 // Symbols: A 0, B 1, C 2 (the wild may not replace it), W 3 the wild, S 4 the scatter.
 TinyMachine Quirky() {

@@ -86,15 +86,6 @@ void ForEveryCombination(const EvalSetup& setup, F&& visit) {
     }
 }
 
-inline std::vector<std::string> ShippedMachines() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(fs::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines"))
-        if (e.path().extension() == ".json") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 inline std::string FileName(const ::testing::TestParamInfo<std::string>& info) {
     return std::filesystem::path(info.param).stem().string();
 }
