@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 
+#include "engine/MachineLines.h"
 #include "engine/MachineLoader.h"
 #include "engine/SymbolGrid.h"
 #include "engine/WinController.h"
@@ -36,22 +37,6 @@ std::optional<MachineFile> Load3x5() {
     return std::nullopt;
 }
 
-// Window points of every line: the authored ones, or one per combination of rows.
-std::vector<std::vector<int>> LineRows(const MachineFile& m) {
-    if (!m.createAllPossibleLines) return m.lines;
-    std::vector<std::vector<int>> combos{{}};
-    for (const auto& reel : m.reels) {
-        std::vector<std::vector<int>> next;
-        for (const auto& c : combos)
-            for (int row = 1; row <= reel.rows; ++row) {
-                next.push_back(c);
-                next.back().push_back(row);
-            }
-        combos = std::move(next);
-    }
-    return combos;
-}
-
 void BM_EvaluateSpin3x5(benchmark::State& state) {
     static const std::optional<MachineFile> machine = Load3x5();
     if (!machine) {
@@ -63,7 +48,7 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
     SymbolGrid grid(rows);
     std::vector<std::unique_ptr<LineBehavior>> lines;
     std::vector<LineBehavior*> linePtrs;
-    for (const auto& lineRows : LineRows(*machine)) {
+    for (const auto& lineRows : MachineLineRows(*machine)) {
         lines.push_back(
             std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(lineRows)));
         lines.back()->IsSelected(true);
