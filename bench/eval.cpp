@@ -4,8 +4,6 @@
 // Reports spins per second and heap allocations per spin.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -14,6 +12,7 @@
 #include "engine/MachineLoader.h"
 #include "engine/SymbolGrid.h"
 #include "engine/WinController.h"
+#include "support/ShippedMachines.h"
 
 #include "AllocCounter.h"
 
@@ -23,15 +22,8 @@ using namespace Zorvan;
 
 // The first machine file of data/machines whose window is 3 rows by 5 reels.
 std::optional<MachineFile> Load3x5() {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines";
-    std::vector<fs::path> files;
-    if (fs::is_directory(dir))
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        auto loaded = LoadMachineFile(f.string());
+    for (const std::string& file : testsupport::ShippedMachinePaths()) {
+        auto loaded = LoadMachineFile(file);
         if (loaded.value && loaded.value->layout == "3x5") return std::move(loaded.value);
     }
     return std::nullopt;

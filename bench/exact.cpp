@@ -2,12 +2,12 @@
 // on 1 and 2 threads. Counters: combinations per second, and the machine's exact return.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "engine/FullCycle.h"
 #include "engine/MachineLoader.h"
+#include "support/ShippedMachines.h"
 
 namespace {
 
@@ -34,19 +34,14 @@ void BM_BuildTables(benchmark::State& state, const std::string& file) {
 }
 
 int Register() {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(fs::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines"))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        const std::string name = f.stem().string();
-        benchmark::RegisterBenchmark(("BM_FullCycle/" + name).c_str(), BM_FullCycle, f.string())
+    for (const std::string& file : testsupport::ShippedMachinePaths()) {
+        const std::string name = std::filesystem::path(file).stem().string();
+        benchmark::RegisterBenchmark(("BM_FullCycle/" + name).c_str(), BM_FullCycle, file)
             ->Arg(1)
             ->Arg(2)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_BuildTables/" + name).c_str(), BM_BuildTables, f.string())
+        benchmark::RegisterBenchmark(("BM_BuildTables/" + name).c_str(), BM_BuildTables, file)
             ->Unit(benchmark::kMillisecond);
     }
     return 0;

@@ -7,8 +7,6 @@
 // Counters: paid spins per second ("spins/s"); for threads, the speed-up over one thread.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "engine/FastEval.h"
 #include "engine/MachineLoader.h"
 #include "engine/Simulator.h"
+#include "support/ShippedMachines.h"
 
 namespace {
 
@@ -38,14 +37,8 @@ const Machine* Load(const std::string& layout) {
     static std::map<std::string, std::unique_ptr<Machine>> cache;
     auto& slot = cache[layout];
     if (slot) return slot.get();
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines";
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        auto loaded = LoadMachineFile(f.string());
+    for (const std::string& f : testsupport::ShippedMachinePaths()) {
+        auto loaded = LoadMachineFile(f);
         if (!loaded.value || loaded.value->layout != layout) continue;
         auto m = std::make_unique<Machine>();
         m->file = std::move(*loaded.value);
