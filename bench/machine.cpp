@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "engine/MachineLoader.h"
 #include "engine/MachineScene.h"
