@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/SlotController.h"
-#include "engine/SlotGroupBehavior.h"
+#include "engine/slot/SlotController.h"
+#include "engine/reels/SlotGroupBehavior.h"
 
 namespace BenchSpin {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <random>
 
-#include "engine/MachineLines.h"
-#include "engine/MachineLoader.h"
-#include "engine/SymbolGrid.h"
-#include "engine/WinController.h"
+#include "engine/machine/MachineLines.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/reels/SymbolGrid.h"
+#include "engine/rules/WinController.h"
 #include "support/ShippedMachines.h"
 
 #include "AllocCounter.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/MachineLoader.h"
-#include "engine/MachineScene.h"
-#include "engine/SlotController.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/slot/MachineScene.h"
+#include "engine/slot/SlotController.h"
 #include "platform/Log.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"

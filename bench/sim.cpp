@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/FastEval.h"
-#include "engine/MachineLoader.h"
-#include "engine/Simulator.h"
+#include "engine/payout/FastEval.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/payout/Simulator.h"
 #include "support/ShippedMachines.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/MachineLoader.h"
-#include "engine/MachineScene.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/slot/MachineScene.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"

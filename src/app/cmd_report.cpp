@@ -10,10 +10,10 @@
 
 #include "app/Commands.h"
 #include "app/ProgressBar.h"
-#include "engine/ClassExt.h"
-#include "engine/FullCycle.h"
-#include "engine/MachineLoader.h"
-#include "engine/PayoutReport.h"
+#include "engine/payout/ClassExt.h"
+#include "engine/payout/FullCycle.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/payout/PayoutReport.h"
 #include "platform/Log.h"
 
 namespace Goldrift::App {

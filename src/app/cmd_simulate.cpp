@@ -10,9 +10,9 @@
 
 #include "app/Commands.h"
 #include "app/ProgressBar.h"
-#include "engine/MachineLoader.h"
-#include "engine/MachineLines.h"
-#include "engine/Simulator.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/machine/MachineLines.h"
+#include "engine/payout/Simulator.h"
 
 namespace Goldrift::App {
 

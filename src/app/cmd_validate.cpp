@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "app/Commands.h"
-#include "engine/FastEval.h"
-#include "engine/MachineLoader.h"
+#include "engine/payout/FastEval.h"
+#include "engine/machine/MachineLoader.h"
 
 namespace Goldrift::App {
 

@@ -1,7 +1,7 @@
 // LineBehavior: the dots of a line, their visibility, flashing and the burn on selection.
 #include <cmath>
 
-#include "engine/LineBehavior.h"
+#include "engine/rules/LineBehavior.h"
 #include "input/Creator.h"
 #include "lines/LineButtonBehavior.h"
 #include "lines/LinesController.h"

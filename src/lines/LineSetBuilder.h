@@ -4,8 +4,8 @@
 // beside the reel window. Generated lines are made by the controller itself at its start.
 #include <vector>
 
-#include "engine/MachineFile.h"
-#include "engine/ReelWindow.h"
+#include "engine/machine/MachineFile.h"
+#include "engine/reels/ReelWindow.h"
 #include "lines/LinesController.h"
 #include "platform/render/Sprite.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/MachineLines.h"
-#include "engine/SlotController.h"
+#include "engine/machine/MachineLines.h"
+#include "engine/reels/ReelSet.h"
 #include "platform/Engine.h"
 #include "player/SlotPlayer.h"
 
@@ -33,8 +33,7 @@ void LinesController::BuildLines() {
     if (createAllPossibleLines) {
         std::vector<ReelWindow*> reelWindows = reels;
         if (reelWindows.empty())
-            if (const SlotController* spin = GetComponentInParent<SlotController>())
-                reelWindows.assign(spin->slotGroupsBeh.begin(), spin->slotGroupsBeh.end());
+            if (const IReelSet* reelSet = GetComponentInParent<IReelSet>()) reelWindows = reelSet->ReelWindows();
         if (!reelWindows.empty()) GenerateLines(reelWindows);
     }
 

@@ -6,9 +6,9 @@
 // reports the count of selected lines to the player.
 #include <vector>
 
-#include "engine/LineBehavior.h"
-#include "engine/ReelWindow.h"
-#include "engine/Settings.h"
+#include "engine/rules/LineBehavior.h"
+#include "engine/reels/ReelWindow.h"
+#include "engine/machine/Settings.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/render/Sprite.h"

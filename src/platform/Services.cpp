@@ -1,7 +1,6 @@
 #include "platform/Services.h"
 
 #include "platform/Engine.h"
-#include "platform/render/RenderWorld.h"
 
 namespace Goldrift {
 
@@ -18,7 +17,5 @@ const PlatformServices& Services(const Engine& engine) {
     const PlatformServices* s = engine.FindExtension<PlatformServices>();
     return s ? *s : none;
 }
-
-RenderWorld& RenderWorldOf(Engine& engine) { return engine.Extension<RenderWorld>(); }
 
 } // namespace Goldrift

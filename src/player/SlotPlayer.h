@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/GameSettings.h"
+#include "engine/machine/GameSettings.h"
 #include "platform/Component.h"
 #include "platform/Prefs.h"
 #include "player/ChangeEvent.h"

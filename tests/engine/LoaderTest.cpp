@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/MachineLoader.h"
-#include "engine/RNG.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/rules/RNG.h"
 #include "support/TempDir.h"
 
 using namespace Zorvan;

@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/MachineFile.h"
-#include "engine/RandomMT.h"
+#include "engine/machine/MachineFile.h"
+#include "engine/rules/RandomMT.h"
 
 namespace MachineMath {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "MachineMath.h"
-#include "engine/MachineLoader.h"
+#include "engine/machine/MachineLoader.h"
 
 using namespace Zorvan;
 namespace fs = std::filesystem;

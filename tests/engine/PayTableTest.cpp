@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/MachineDef.h"
+#include "engine/machine/MachineDef.h"
 
 using namespace Zorvan;
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "engine/RNG.h"
-#include "engine/RandomMT.h"
+#include "engine/rules/RNG.h"
+#include "engine/rules/RandomMT.h"
 
 using namespace Zorvan;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/MachineDef.h"
+#include "engine/machine/MachineDef.h"
 #include "support/PayTableEntries.h"
-#include "engine/Settings.h"
-#include "engine/SymbolGrid.h"
-#include "engine/WinController.h"
+#include "engine/machine/Settings.h"
+#include "engine/reels/SymbolGrid.h"
+#include "engine/rules/WinController.h"
 
 namespace evaltest {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/MachineLoader.h"
-#include "engine/SymbolGrid.h"
-#include "engine/WinController.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/reels/SymbolGrid.h"
+#include "engine/rules/WinController.h"
 #include "support/ShippedMachines.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // the evaluation reads whatever tile the scene has moved under it.
 #include <gtest/gtest.h>
 
-#include "engine/ReelWindow.h"
-#include "engine/Settings.h"
-#include "engine/WinController.h"
+#include "engine/reels/ReelWindow.h"
+#include "engine/machine/Settings.h"
+#include "engine/rules/WinController.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/SymbolGrid.h"
+#include "engine/reels/SymbolGrid.h"
 
 namespace {
 

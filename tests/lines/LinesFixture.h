@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/MachineLoader.h"
-#include "engine/SlotSymbol.h"
+#include "engine/machine/MachineLoader.h"
+#include "engine/reels/SlotSymbol.h"
 #include "input/TouchPad.h"
 #include "lines/LineButtonBehavior.h"
 #include "lines/LineSetBuilder.h"

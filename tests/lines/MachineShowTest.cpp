@@ -3,8 +3,8 @@
 // the next spin's start cancels a repeating show.
 #include <string>
 
-#include "engine/MachineScene.h"
-#include "engine/SlotController.h"
+#include "engine/slot/MachineScene.h"
+#include "engine/slot/SlotController.h"
 #include "LinesFixture.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/render/ParticleSystem.h"

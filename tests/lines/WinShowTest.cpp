@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "LinesFixture.h"
-#include "engine/SlotController.h"
-#include "engine/WinController.h"
+#include "engine/slot/SlotController.h"
+#include "engine/rules/WinController.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace linestest {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "TestMachine.h"
-#include "engine/RayCaster.h"
+#include "engine/reels/RayCaster.h"
 #include "platform/Log.h"
 
 namespace machinetest {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MachineFixture.h"
-#include "engine/SlotHooks.h"
+#include "engine/slot/SlotHooks.h"
 
 namespace machinetest {
 

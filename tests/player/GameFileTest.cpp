@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "PlayerFixture.h"
-#include "engine/MachineLoader.h"
+#include "engine/machine/MachineLoader.h"
 
 namespace playertest {
 namespace {

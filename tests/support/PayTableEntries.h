@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/MachineDef.h"
+#include "engine/machine/MachineDef.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 // Fixed-width fields and number formats of the report toolkit.
 #include <gtest/gtest.h>
 
-#include "engine/ClassExt.h"
+#include "engine/payout/ClassExt.h"
 
 namespace {
 

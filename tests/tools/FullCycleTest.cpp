@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ToolsFixture.h"
-#include "engine/FullCycle.h"
+#include "engine/payout/FullCycle.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "ToolsFixture.h"
-#include "engine/PayoutReport.h"
+#include "engine/payout/PayoutReport.h"
 #include "platform/Log.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "ToolsFixture.h"
-#include "engine/FullCycle.h"
-#include "engine/Simulator.h"
+#include "engine/payout/FullCycle.h"
+#include "engine/payout/Simulator.h"
 
 namespace {
 

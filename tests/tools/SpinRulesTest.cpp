@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "engine/SpinRules.h"
+#include "engine/rules/SpinRules.h"
 
 namespace {
 

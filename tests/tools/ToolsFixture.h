@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "engine/FastEval.h"
+#include "engine/payout/FastEval.h"
 #include "support/PayTableEntries.h"
-#include "engine/MachineLoader.h"
+#include "engine/machine/MachineLoader.h"
 
 namespace toolstest {
 

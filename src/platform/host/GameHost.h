@@ -7,7 +7,7 @@
 
 #include "platform/Services.h"
 #include "platform/input/Input.h"
-#include "platform/render/SceneRenderer.h"
+#include "platform/host/SceneRenderer.h"
 #include "platform/ui/EventSystem.h"
 
 namespace Goldrift {

@@ -1,6 +1,6 @@
 #include "ui/hud/MachineHud.h"
 
-#include "engine/SlotController.h"
+#include "engine/slot/SlotController.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"

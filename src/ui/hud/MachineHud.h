@@ -7,7 +7,7 @@
 // the spin controller.
 #include <string>
 
-#include "engine/SlotHooks.h"
+#include "engine/slot/SlotHooks.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 

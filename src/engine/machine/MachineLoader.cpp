@@ -1,0 +1,881 @@
+#include "engine/machine/MachineLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/machine/JsonFields.h"
+
+namespace fs = std::filesystem;
+
+namespace Zorvan {
+
+std::string LoadIssue::ToString() const { return fmt::format("{}: {}: {}", file, path, message); }
+
+void LoadReport::Append(const LoadReport& other) {
+    errors.insert(errors.end(), other.errors.begin(), other.errors.end());
+    warnings.insert(warnings.end(), other.warnings.begin(), other.warnings.end());
+}
+
+std::vector<ReelData> MachineFile::ReelsData() const {
+    std::vector<ReelData> data;
+    data.reserve(reels.size());
+    for (const auto& reel : reels) data.emplace_back(reel.symbOrder);
+    return data;
+}
+
+namespace Json {
+
+// ---- enumerations by value name -------------------------------------------------------
+
+template <>
+struct EnumNames<JackPotIncType> {
+    static const auto& List() {
+        static const std::vector<std::pair<std::string_view, JackPotIncType>> list{
+            {"Const", JackPotIncType::Const}, {"Percent", JackPotIncType::Percent}};
+        return list;
+    }
+};
+template <>
+struct EnumNames<WinShowType> {
+    static const auto& List() {
+        static const std::vector<std::pair<std::string_view, WinShowType>> list{
+            {"JumpSymbols", WinShowType::JumpSymbols},
+            {"Zoom", WinShowType::Zoom},
+            {"LightFlashing", WinShowType::LightFlashing}};
+        return list;
+    }
+};
+template <>
+struct EnumNames<WinLineFlashing> {
+    static const auto& List() {
+        static const std::vector<std::pair<std::string_view, WinLineFlashing>> list{
+            {"All", WinLineFlashing::All}, {"Sequenced", WinLineFlashing::Sequenced}, {"None", WinLineFlashing::None}};
+        return list;
+    }
+};
+template <>
+struct EnumNames<ZorvanFW::LampsFlash> {
+    static const auto& List() {
+        using ZorvanFW::LampsFlash;
+        static const std::vector<std::pair<std::string_view, LampsFlash>> list{
+            {"Random", LampsFlash::Random},
+            {"All", LampsFlash::All},
+            {"Sequence", LampsFlash::Sequence},
+            {"NoneEnabled", LampsFlash::NoneEnabled},
+            {"NoneDisabled", LampsFlash::NoneDisabled}};
+        return list;
+    }
+};
+
+namespace {
+
+// The scene hooks a pay-table event may name.
+const std::vector<std::string_view> kHooks{"StartFortuneWheel", "Scatter_3", "Scatter_5", "Bonus5",
+                                           "LineEventAAA"};
+
+bool ReadHook(const json& j, EventListPtr& event, Reader& r, const std::string& path) {
+    int index = 0;
+    if (!ReadName(j, index, kHooks, r, path)) return false;
+    event = std::make_shared<EventList>(std::string(kHooks[index]));
+    return true;
+}
+
+// A string field holding an optional data-folder path ("" for none).
+template <class T>
+Field<T> OptionalPath(std::string_view key, std::string T::*m) {
+    return Custom<T>(key, [m](T& o, const json& j, Reader& r, const std::string& p) {
+        if (!ReadValue(j, o.*m, r, p)) return false;
+        return (o.*m).empty() || r.CheckDataPath(p, o.*m);
+    });
+}
+
+// A string field holding an outside link: "" or an http(s) address.
+template <class T>
+Field<T> Link(std::string_view key, std::string T::*m) {
+    return Custom<T>(key, [m](T& o, const json& j, Reader& r, const std::string& p) {
+        if (!ReadValue(j, o.*m, r, p)) return false;
+        const std::string& url = o.*m;
+        if (url.empty() || url.starts_with("https://") || url.starts_with("http://")) return true;
+        r.Error(p, fmt::format("\"{}\" is not an http(s) address", url));
+        return false;
+    });
+}
+
+} // namespace
+
+// ---- machine file ---------------------------------------------------------------------
+
+template <>
+struct Schema<SlotIcon> {
+    static const std::vector<Field<SlotIcon>>& Fields() {
+        static const std::vector<Field<SlotIcon>> fields{
+            Custom<SlotIcon>("name",
+                             [](SlotIcon& o, const json& j, Reader& r, const std::string& p) {
+                                 return ReadValue(j, o.iconSprite.name, r, p);
+                             }),
+            Custom<SlotIcon>(
+                "image",
+                [](SlotIcon& o, const json& j, Reader& r, const std::string& p) {
+                    // A "name" read earlier stays the display name.
+                    const std::string name = o.iconSprite.name;
+                    const bool ok = ReadValue(j, o.iconSprite, r, p);
+                    if (!name.empty()) o.iconSprite.name = name;
+                    return ok;
+                },
+                true),
+            Custom<SlotIcon>("addImage",
+                             [](SlotIcon& o, const json& j, Reader& r, const std::string& p) {
+                                 return ReadValue(j, o.addIconSprite, r, p);
+                             }),
+            Member<SlotIcon>("useWildSubstitute", &SlotIcon::useWildSubstitute),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<PayLine> {
+    static const std::vector<Field<PayLine>>& Fields() {
+        static const std::vector<Field<PayLine>> fields{
+            Member<PayLine>("line", &PayLine::line, true),
+            Member<PayLine>("pay", &PayLine::pay),
+            Member<PayLine>("freeSpins", &PayLine::freeSpins),
+            Member<PayLine>("payMult", &PayLine::payMult),
+            Member<PayLine>("showEvent", &PayLine::showEvent),
+            Custom<PayLine>("event",
+                            [](PayLine& o, const json& j, Reader& r, const std::string& p) {
+                                return ReadHook(j, o.LineEvent, r, p);
+                            }),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<ScatterPay> {
+    static const std::vector<Field<ScatterPay>>& Fields() {
+        static const std::vector<Field<ScatterPay>> fields{
+            Member<ScatterPay>("scattersCount", &ScatterPay::scattersCount),
+            Member<ScatterPay>("pay", &ScatterPay::pay),
+            Member<ScatterPay>("freeSpins", &ScatterPay::freeSpins),
+            Member<ScatterPay>("payMult", &ScatterPay::payMult),
+            Custom<ScatterPay>("event",
+                               [](ScatterPay& o, const json& j, Reader& r, const std::string& p) {
+                                   return ReadHook(j, o.WinEvent, r, p);
+                               }),
+        };
+        return fields;
+    }
+    // The spin controller raises scatter multipliers below 1 to 1.
+    static void Fix(ScatterPay& s) { s.payMult = std::max(s.payMult, 1); }
+};
+
+template <>
+struct Schema<MachineReel> {
+    static const std::vector<Field<MachineReel>>& Fields() {
+        using S = SlotGroupSettings;
+        static const std::vector<Field<MachineReel>> fields{
+            Member<MachineReel>("symbOrder", &MachineReel::symbOrder, true),
+            Member<MachineReel>("rows", &MachineReel::rows, true),
+            Member<MachineReel>("tileSizeY", &S::tileSizeY),
+            Member<MachineReel>("gapY", &S::gapY),
+            Member<MachineReel>("baseLink", &S::baseLink),
+            Member<MachineReel>("randomStartPosition", &S::randomStartPosition),
+            Member<MachineReel>("spinStartDelay", &S::spinStartDelay),
+            Member<MachineReel>("spinStartRandomize", &S::spinStartRandomize),
+            Member<MachineReel>("spinSpeedMultiplier", &S::spinSpeedMultiplier),
+            Member<MachineReel>("addRotateTime", &S::addRotateTime),
+            Member<MachineReel>("simulate", &S::simulate),
+            Member<MachineReel>("simPos", &S::simPos),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<SlotControllerSettings> {
+    static const std::vector<Field<SlotControllerSettings>>& Fields() {
+        using S = SlotControllerSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("slotTilesCount", &S::slotTilesCount),
+            Ease<S>("inRotType", &S::inRotType),
+            Ease<S>("outRotType", &S::outRotType),
+            Ease<S>("mainRotateType", &S::mainRotateType),
+            Member<S>("inRotTime", &S::inRotTime),
+            Member<S>("inRotAngle", &S::inRotAngle),
+            Member<S>("outRotTime", &S::outRotTime),
+            Member<S>("outRotAngle", &S::outRotAngle),
+            Member<S>("mainRotateTime", &S::mainRotateTime),
+            Member<S>("mainRotateTimeRandomize", &S::mainRotateTimeRandomize),
+            Member<S>("winShowType", &S::winShowType),
+            Member<S>("winLineFlashing", &S::winLineFlashing),
+            Member<S>("winSymbolParticles", &S::winSymbolParticles),
+            Member<S>("useLineBetMultiplier", &S::useLineBetMultiplier),
+            Member<S>("useLineBetFreeSpinMultiplier", &S::useLineBetFreeSpinMultiplier),
+            Member<S>("debugPredictSymbols", &S::debugPredictSymbols),
+            Member<S>("useMiniJacPot", &S::useMiniJacPot),
+            Member<S>("useMaxiJacPot", &S::useMaxiJacPot),
+            Member<S>("useMegaJacPot", &S::useMegaJacPot),
+            Member<S>("miniJackPotCount", &S::miniJackPotCount),
+            Member<S>("maxiJackPotCount", &S::maxiJackPotCount),
+            Member<S>("megaJackPotCount", &S::megaJackPotCount),
+            Member<S>("jackPotIncType", &S::jackPotIncType),
+            Member<S>("jackPotIncValue", &S::jackPotIncValue),
+            Member<S>("useLineBetProgressMultiplier", &S::useLineBetProgressMultiplier),
+            Member<S>("loseSpinLevelProgress", &S::loseSpinLevelProgress),
+            Member<S>("winSpinLevelProgress", &S::winSpinLevelProgress),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<LinesControllerSettings> {
+    static const std::vector<Field<LinesControllerSettings>>& Fields() {
+        using S = LinesControllerSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("selectAllLines", &S::selectAllLines),
+            Member<S>("burnLinesAtStart", &S::burnLinesAtStart),
+            Member<S>("dotDistance", &S::dotDistance),
+            Member<S>("dotSprite", &S::dotSprite),
+            Member<S>("dotSortingOrder", &S::dotSortingOrder),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<ZorvanFW::SectorData> {
+    static const std::vector<Field<ZorvanFW::SectorData>>& Fields() {
+        using S = ZorvanFW::SectorData;
+        static const std::vector<Field<S>> fields{
+            Member<S>("coins", &S::coins),
+            Member<S>("bigWin", &S::bigWin),
+            Member<S>("destroyTime", &S::destroyTime),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<ZorvanFW::WheelSettings> {
+    static const std::vector<Field<ZorvanFW::WheelSettings>>& Fields() {
+        using S = ZorvanFW::WheelSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("inRotTime", &S::inRotTime),
+            Member<S>("inRotAngle", &S::inRotAngle),
+            Member<S>("mainRotTime", &S::mainRotTime),
+            Ease<S>("mainRotEase", &S::mainRotEase),
+            Member<S>("outRotTime", &S::outRotTime),
+            Member<S>("outRotAngle", &S::outRotAngle),
+            Member<S>("spinStartDelay", &S::spinStartDelay),
+            Member<S>("spinSpeedMultiplier", &S::spinSpeedMultiplier),
+            Member<S>("lampsFlashAtStart", &S::lampsFlashAtStart),
+            Member<S>("lampsFlashDuringSpin", &S::lampsFlashDuringSpin),
+            Member<S>("lampsFlashEnd", &S::lampsFlashEnd),
+            Member<S>("lightBlinkCount", &S::lightBlinkCount),
+            Member<S>("arrowBlinkCount", &S::arrowBlinkCount),
+            Member<S>("simulate", &S::simulate),
+            Member<S>("simPos", &S::simPos),
+            Member<S>("debug", &S::debug),
+            Member<S>("sectors", &S::sectors),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<MachineFile> {
+    static const std::vector<Field<MachineFile>>& Fields() {
+        using M = MachineFile;
+        using D = SlotMachineDef;
+        static const std::vector<Field<M>> fields{
+            Member<M>("name", &M::name, true),
+            Member<M>("layout", &M::layout, true),
+            Nested<M>("slotIcons", &M::def, &D::slotIcons, true),
+            Member<M>("reels", &M::reels, true),
+            Nested<M>("payTable", &M::def, &D::payTable, true),
+            Nested<M>("useWild", &M::def, &D::useWild),
+            Nested<M>("wild_id", &M::def, &D::wild_id),
+            Nested<M>("useScatter", &M::def, &D::useScatter),
+            Nested<M>("scatter_id", &M::def, &D::scatter_id),
+            Nested<M>("scatterPayTable", &M::def, &D::scatterPayTable),
+            Nested<M>("jp_symbol_id", &M::def, &D::jp_symbol_id),
+            Member<M>("lines", &M::lines),
+            Member<M>("createAllPossibleLines", &M::createAllPossibleLines),
+            Member<M>("controller", &M::controller),
+            Member<M>("linesController", &M::linesController),
+            Member<M>("wheel", &M::wheel),
+        };
+        return fields;
+    }
+};
+
+// ---- game file ------------------------------------------------------------------------
+
+template <>
+struct Schema<SlotPlayerSettings> {
+    static const std::vector<Field<SlotPlayerSettings>>& Fields() {
+        using S = SlotPlayerSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("defCoinsCount", &S::defCoinsCount),
+            Member<S>("defFBCoinsCount", &S::defFBCoinsCount),
+            Member<S>("defFreeSpins", &S::defFreeSpins),
+            Member<S>("maxLineBet", &S::maxLineBet),
+            Member<S>("defLineBet", &S::defLineBet),
+            Member<S>("useLevelRevard", &S::useLevelRevard),
+            Member<S>("levelUpReward", &S::levelUpReward),
+            Member<S>("maxAutoSpins", &S::maxAutoSpins),
+            Member<S>("defAutoSpins", &S::defAutoSpins),
+            Member<S>("useBigWinCongratulation", &S::useBigWinCongratulation),
+            Member<S>("minWin", &S::minWin),
+            Member<S>("autoPlayFreeSpins", &S::autoPlayFreeSpins),
+            Member<S>("miniStart", &S::miniStart),
+            Member<S>("maxiStart", &S::maxiStart),
+            Member<S>("megaStart", &S::megaStart),
+            Member<S>("saveData", &S::saveData),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<LobbySettings> {
+    static const std::vector<Field<LobbySettings>>& Fields() {
+        using S = LobbySettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("enableTimer", &S::enableTimer),
+            Member<S>("createNewTimer", &S::createNewTimer),
+            Member<S>("dealTimerDays", &S::dealTimerDays),
+            Member<S>("dealTimerHours", &S::dealTimerHours),
+            Member<S>("dealTimerMinutes", &S::dealTimerMinutes),
+            Member<S>("dealTimerSeconds", &S::dealTimerSeconds),
+            Member<S>("dealTimerName", &S::dealTimerName),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<SoundSettings> {
+    static const std::vector<Field<SoundSettings>>& Fields() {
+        using S = SoundSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("soundOn", &S::soundOn),
+            Member<S>("musicOn", &S::musicOn),
+            Member<S>("volume", &S::volume),
+            Member<S>("audioSoucesMaxCount", &S::audioSoucesMaxCount),
+            OptionalPath<S>("menuClick", &S::menuClick),
+            OptionalPath<S>("menuPopup", &S::menuPopup),
+            OptionalPath<S>("menuCheck", &S::menuCheck),
+            OptionalPath<S>("screenChange", &S::screenChange),
+            OptionalPath<S>("bkgMusic", &S::bkgMusic),
+            OptionalPath<S>("winCoins", &S::winCoins),
+            OptionalPath<S>("slotRotation", &S::slotRotation),
+            OptionalPath<S>("slotLoose", &S::slotLoose),
+            OptionalPath<S>("bigWin", &S::bigWin),
+            OptionalPath<S>("reelStop", &S::reelStop),
+            OptionalPath<S>("miniJackPot", &S::miniJackPot),
+            OptionalPath<S>("maxiJackPot", &S::maxiJackPot),
+            OptionalPath<S>("megaJackPot", &S::megaJackPot),
+            OptionalPath<S>("winFreeSpin", &S::winFreeSpin),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<LinkSettings> {
+    static const std::vector<Field<LinkSettings>>& Fields() {
+        using S = LinkSettings;
+        static const std::vector<Field<S>> fields{
+            Link<S>("ANDROID_RATE_URL", &S::ANDROID_RATE_URL),
+            Link<S>("IOS_RATE_URL", &S::IOS_RATE_URL),
+            Link<S>("SUPPORT_URL", &S::SUPPORT_URL),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<ShopThingData> {
+    static const std::vector<Field<ShopThingData>>& Fields() {
+        using S = ShopThingData;
+        static const std::vector<Field<S>> fields{
+            Member<S>("name", &S::name),
+            Member<S>("image", &S::thingImage),
+            Member<S>("labelImage", &S::thingLabelImage),
+            Member<S>("thingCount", &S::thingCount),
+            Member<S>("thingCountOld", &S::thingCountOld),
+            Member<S>("thingPrice", &S::thingPrice),
+            Member<S>("currency", &S::currency),
+            Member<S>("kProductID", &S::kProductID),
+            Member<S>("showInShop", &S::showInShop),
+            Member<S>("addCoins", &S::addCoins),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<PurchaserSettings> {
+    static const std::vector<Field<PurchaserSettings>>& Fields() {
+        using S = PurchaserSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("appKey", &S::appKey),
+            Member<S>("googleKey", &S::googleKey),
+            Member<S>("consumable", &S::consumable),
+            Member<S>("nonConsumable", &S::nonConsumable),
+            Member<S>("subscriptions", &S::subscriptions),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<AdSettings> {
+    static const std::vector<Field<AdSettings>>& Fields() {
+        using S = AdSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("applicationId", &S::applicationId),
+            Member<S>("bannerUnitId", &S::bannerUnitId),
+        };
+        return fields;
+    }
+};
+
+template <>
+struct Schema<GameFile> {
+    static const std::vector<Field<GameFile>>& Fields() {
+        using G = GameFile;
+        static const std::vector<Field<G>> fields{
+            Member<G>("title", &G::title),
+            Custom<G>(
+                "machines",
+                [](G& o, const json& j, Reader& r, const std::string& p) {
+                    if (!ReadValue(j, o.machines, r, p)) return false;
+                    bool ok = true;
+                    for (size_t k = 0; k < o.machines.size(); ++k)
+                        ok = r.CheckDataPath(Index(p, k), o.machines[k]) && ok;
+                    return ok;
+                },
+                true),
+            Member<G>("player", &G::player),
+            Member<G>("lobby", &G::lobby),
+            Member<G>("sound", &G::sound),
+            Member<G>("links", &G::links),
+            Member<G>("store", &G::store),
+            Member<G>("ads", &G::ads),
+        };
+        return fields;
+    }
+};
+
+} // namespace Json
+
+namespace {
+
+using Json::Index;
+using Json::json;
+using Json::Key;
+using Json::Reader;
+
+// Largest number of `id` that one window of `rows` consecutive strip entries shows.
+int MostInWindow(const std::vector<int>& strip, int rows, int id) {
+    const size_t length = strip.size();
+    int best = 0;
+    for (size_t start = 0; start < length; ++start) {
+        int count = 0;
+        for (int j = 0; j < rows; ++j) count += strip[(start + j) % length] == id;
+        best = std::max(best, count);
+    }
+    return best;
+}
+
+std::string SymbolRange(int count) {
+    return count > 0 ? fmt::format("0..{}", count - 1) : std::string("none: there are no symbols");
+}
+
+void CheckReels(MachineFile& m, Reader& r, int icons) {
+    if (m.reelsCount > 0 && !r.HasErrorAt("reels") && static_cast<int>(m.reels.size()) != m.reelsCount)
+        r.Error("reels", fmt::format("{} reels, but layout {} needs {}", m.reels.size(), m.layout, m.reelsCount));
+    for (size_t i = 0; i < m.reels.size(); ++i) {
+        const std::string path = Index("reels", i);
+        if (r.HasErrorAt(path)) continue;
+        const MachineReel& reel = m.reels[i];
+        const auto& strip = *reel.symbOrder;
+        if (strip.empty() && !r.HasErrorUnder(Key(path, "symbOrder")))
+            r.Error(Key(path, "symbOrder"), "the strip is empty");
+        for (size_t k = 0; k < strip.size(); ++k)
+            if (strip[k] < 0 || strip[k] >= icons)
+                r.Error(Index(Key(path, "symbOrder"), k),
+                        fmt::format("symbol id {} is not a symbol ({})", strip[k], SymbolRange(icons)));
+        if (m.rows > 0 && reel.rows != m.rows && !r.HasErrorUnder(Key(path, "rows")))
+            r.Error(Key(path, "rows"), fmt::format("{} rows, but layout {} has {}", reel.rows, m.layout, m.rows));
+        if (reel.simulate && !strip.empty() && (reel.simPos < -1 || reel.simPos >= static_cast<int>(strip.size())))
+            r.Error(Key(path, "simPos"),
+                    fmt::format("position {} is not on the strip (0..{}, or -1)", reel.simPos, strip.size() - 1));
+    }
+}
+
+void CheckPayTables(MachineFile& m, Reader& r, int icons, int windowPoints) {
+    const auto& def = m.def;
+    const bool hasWheel = m.wheel && !m.wheel->sectors.empty();
+    auto checkEvent = [&](const EventListPtr& event, const std::string& path) {
+        if (event && event->Hook() == "StartFortuneWheel" && !hasWheel)
+            r.Error(Key(path, "event"), "StartFortuneWheel needs a wheel with sectors (key 'wheel')");
+    };
+    auto checkAmounts = [&](const std::string& path, int pay, int freeSpins, int payMult) {
+        if (pay < 0) r.Error(Key(path, "pay"), fmt::format("{} coins: a pay cannot be negative", pay));
+        if (freeSpins < 0) r.Error(Key(path, "freeSpins"), fmt::format("{}: cannot be negative", freeSpins));
+        if (payMult < 0) r.Error(Key(path, "payMult"), fmt::format("{}: cannot be negative", payMult));
+    };
+
+    if (def.payTable.empty() && !r.HasErrorUnder("payTable")) r.Error("payTable", "no pay table entries");
+    for (size_t k = 0; k < def.payTable.size(); ++k) {
+        const std::string path = Index("payTable", k);
+        if (r.HasErrorAt(path) || r.HasErrorAt(Key(path, "line"))) continue;
+        const PayLine& entry = def.payTable[k];
+        const auto& line = *entry.line;
+        if (m.reelsCount > 0 && static_cast<int>(line.size()) != m.reelsCount)
+            r.Error(Key(path, "line"), fmt::format("{} entries, but the machine has {} reels (one entry per reel)",
+                                                   line.size(), m.reelsCount));
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] < -1 || line[i] >= icons)
+                r.Error(Index(Key(path, "line"), i),
+                        fmt::format("symbol id {} is not a symbol ({}, or -1 for any)", line[i], SymbolRange(icons)));
+        checkAmounts(path, entry.pay, entry.freeSpins, entry.payMult);
+        checkEvent(entry.LineEvent, path);
+        if (entry.pay == 0 && entry.freeSpins == 0 && entry.LineEvent->Hook().empty() && !r.HasErrorUnder(path))
+            r.Warn(path, "pays nothing and raises no event");
+        for (size_t e = 0; e < k; ++e)
+            if (entry.IsEqual(def.payTable[e])) {
+                r.Warn(path, fmt::format("same pattern as payTable[{}]", e));
+                break;
+            }
+    }
+
+    for (size_t k = 0; k < def.scatterPayTable.size(); ++k) {
+        const std::string path = Index("scatterPayTable", k);
+        if (r.HasErrorAt(path)) continue;
+        const ScatterPay& entry = def.scatterPayTable[k];
+        if (entry.scattersCount < 1)
+            r.Error(Key(path, "scattersCount"), fmt::format("{}: at least 1 scatter is needed", entry.scattersCount));
+        else if (windowPoints > 0 && entry.scattersCount > windowPoints)
+            r.Warn(Key(path, "scattersCount"),
+                   fmt::format("{} scatters never show: the window has {} points", entry.scattersCount, windowPoints));
+        checkAmounts(path, entry.pay, entry.freeSpins, entry.payMult);
+        checkEvent(entry.WinEvent, path);
+    }
+    if (!def.scatterPayTable.empty() && !def.useScatter)
+        r.Warn("scatterPayTable", "never paid: useScatter is off");
+    if (def.useScatter && def.scatterPayTable.empty() && !r.HasErrorUnder("scatterPayTable"))
+        r.Warn("useScatter", "scatters are on, but scatterPayTable is empty");
+
+    if (def.useWild && (def.wild_id < 0 || def.wild_id >= icons))
+        r.Error("wild_id", fmt::format("symbol id {} is not a symbol ({})", def.wild_id, SymbolRange(icons)));
+    if (def.useScatter && (def.scatter_id < 0 || def.scatter_id >= icons))
+        r.Error("scatter_id", fmt::format("symbol id {} is not a symbol ({})", def.scatter_id, SymbolRange(icons)));
+    if (def.jp_symbol_id < -1 || def.jp_symbol_id >= icons)
+        r.Error("jp_symbol_id", fmt::format("symbol id {} is not a symbol ({}, or -1 for the most frequent)",
+                                            def.jp_symbol_id, SymbolRange(icons)));
+}
+
+void CheckLines(MachineFile& m, Reader& r) {
+    if (m.createAllPossibleLines) {
+        if (!m.lines.empty()) r.Warn("lines", "ignored: createAllPossibleLines is on");
+        return;
+    }
+    if (m.lines.empty() && !r.HasErrorUnder("lines")) {
+        r.Error("lines", "no pay lines: give 'lines' or set 'createAllPossibleLines'");
+        return;
+    }
+    for (size_t k = 0; k < m.lines.size(); ++k) {
+        const std::string path = Index("lines", k);
+        if (r.HasErrorAt(path)) continue;
+        const auto& line = m.lines[k];
+        if (m.reelsCount > 0 && static_cast<int>(line.size()) != m.reelsCount)
+            r.Error(path, fmt::format("{} entries, but the machine has {} reels (one entry per reel)", line.size(),
+                                      m.reelsCount));
+        bool crossesAny = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const int rows = i < m.reels.size() ? m.reels[i].rows : m.rows;
+            if ((line[i] < 0 || line[i] > rows) && !r.HasErrorAt(Index(path, i)))
+                r.Error(Index(path, i),
+                        fmt::format("window point {} is not in 0..{} (1 is the top, 0 none)", line[i], rows));
+            crossesAny = crossesAny || line[i] > 0;
+        }
+        if (!crossesAny) r.Error(path, "the line crosses no window point");
+        for (size_t e = 0; e < k; ++e)
+            if (m.lines[e] == line) {
+                r.Warn(path, fmt::format("same as lines[{}] (line {})", e, e + 1));
+                break;
+            }
+    }
+}
+
+void CheckJackpots(MachineFile& m, Reader& r, int windowPoints) {
+    const auto& c = m.controller;
+    const int jp = m.def.jp_symbol_id;
+    int mostShown = 0; // most jackpot symbols one window can show
+    if (jp >= 0 && !r.HasErrorUnder("reels"))
+        for (const auto& reel : m.reels) mostShown += MostInWindow(*reel.symbOrder, reel.rows, jp);
+    struct Tier {
+        const char* key;
+        bool on;
+        int count;
+    };
+    for (const Tier& tier : {Tier{"miniJackPotCount", c.useMiniJacPot, c.miniJackPotCount},
+                             Tier{"maxiJackPotCount", c.useMaxiJacPot, c.maxiJackPotCount},
+                             Tier{"megaJackPotCount", c.useMegaJacPot, c.megaJackPotCount}}) {
+        if (!tier.on || windowPoints <= 0) continue;
+        const std::string path = Key("controller", tier.key);
+        if (tier.count > windowPoints)
+            r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the window has {} points", tier.count,
+                                     windowPoints));
+        else if (jp >= 0 && tier.count > mostShown)
+            r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the strips show at most {}",
+                                     tier.count, mostShown));
+    }
+}
+
+void CheckMachine(MachineFile& m, Reader& r) {
+    static const std::map<std::string, std::pair<int, int>> kLayouts{{"3x3", {3, 3}}, {"3x5", {3, 5}}, {"4x5", {4, 5}}};
+    if (!r.HasErrorUnder("layout")) {
+        const auto it = kLayouts.find(m.layout);
+        if (it == kLayouts.end())
+            r.Error("layout", fmt::format("unknown layout \"{}\"; expected one of 3x3, 3x5, 4x5", m.layout));
+        else
+            std::tie(m.rows, m.reelsCount) = it->second;
+    }
+    if (m.name.empty() && !r.HasErrorUnder("name")) r.Error("name", "the machine needs a name");
+
+    const int icons = static_cast<int>(m.def.slotIcons.size());
+    if (icons == 0 && !r.HasErrorUnder("slotIcons")) r.Error("slotIcons", "no symbols");
+    const int windowPoints = m.rows * m.reelsCount;
+
+    CheckReels(m, r, icons);
+    CheckPayTables(m, r, icons, windowPoints);
+    CheckLines(m, r);
+    CheckJackpots(m, r, windowPoints);
+
+    const auto& c = m.controller;
+    if (m.rows > 0 && c.slotTilesCount < 2 * m.rows)
+        r.Error("controller.slotTilesCount",
+                fmt::format("{} tiles: a drum needs at least {} (twice the rows) so that the window never shows a "
+                            "tile being changed",
+                            c.slotTilesCount, 2 * m.rows));
+    if (c.mainRotateTime < 0)
+        r.Error("controller.mainRotateTime", fmt::format("{} s: a time cannot be negative", c.mainRotateTime));
+    if (c.loseSpinLevelProgress < 0 || c.winSpinLevelProgress < 0)
+        r.Error(c.loseSpinLevelProgress < 0 ? "controller.loseSpinLevelProgress" : "controller.winSpinLevelProgress",
+                "level progress cannot be negative");
+
+    if (m.wheel && m.wheel->sectors.empty() && !r.HasErrorUnder("wheel"))
+        r.Warn("wheel.sectors", "the wheel has no sectors and pays nothing");
+
+    // A symbol that no strip carries never shows.
+    if (!r.HasErrorUnder("reels") && !m.reels.empty()) {
+        std::set<int> onStrips;
+        for (const auto& reel : m.reels) onStrips.insert(reel.symbOrder->begin(), reel.symbOrder->end());
+        for (int id = 0; id < icons; ++id)
+            if (!onStrips.contains(id))
+                r.Warn(Index("slotIcons", id),
+                       fmt::format("symbol {} ('{}') is on no strip", id, m.def.slotIcons[id].iconSprite.name));
+    }
+}
+
+void CheckGame(GameFile& g, Reader& r) {
+    if (g.machines.empty() && !r.HasErrorUnder("machines")) r.Error("machines", "no machines");
+    for (size_t k = 0; k < g.machines.size(); ++k)
+        for (size_t e = 0; e < k; ++e)
+            if (fs::path(g.machines[e]).lexically_normal() == fs::path(g.machines[k]).lexically_normal()) {
+                r.Warn(Index("machines", k), fmt::format("same file as machines[{}]", e));
+                break;
+            }
+
+    const auto& lobby = g.lobby;
+    if (lobby.dealTimerName.empty()) r.Error("lobby.dealTimerName", "the timer needs a name to persist under");
+    if (lobby.dealTimerDays < 0 || lobby.dealTimerHours < 0 || lobby.dealTimerMinutes < 0 || lobby.dealTimerSeconds < 0)
+        r.Error("lobby", "the deal countdown parts cannot be negative");
+    else if (lobby.enableTimer &&
+             lobby.dealTimerDays + lobby.dealTimerHours + lobby.dealTimerMinutes + lobby.dealTimerSeconds == 0)
+        r.Warn("lobby", "the deal countdown has no length");
+
+    std::map<std::string, std::string> productPaths;
+    auto checkProducts = [&](const std::vector<ShopThingData>& list, const char* key) {
+        for (size_t k = 0; k < list.size(); ++k) {
+            const std::string path = Index(Key("store", key), k);
+            if (r.HasErrorAt(path)) continue;
+            const ShopThingData& thing = list[k];
+            if (thing.kProductID.empty()) {
+                r.Warn(path, "no kProductID: the product is not sold");
+            } else if (auto [it, fresh] = productPaths.emplace(thing.kProductID, path); !fresh) {
+                r.Error(Key(path, "kProductID"),
+                        fmt::format("product id \"{}\" is already used by {}", thing.kProductID, it->second));
+            }
+            if (thing.thingPrice < 0) r.Error(Key(path, "thingPrice"), "a price cannot be negative");
+            if (thing.addCoins < 0) r.Error(Key(path, "addCoins"), "a product cannot take coins away");
+        }
+    };
+    checkProducts(g.store.consumable, "consumable");
+    checkProducts(g.store.nonConsumable, "nonConsumable");
+    checkProducts(g.store.subscriptions, "subscriptions");
+}
+
+constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
+bool ReadText(const std::string& path, std::string& text, Reader& r) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        r.Error("", fs::exists(path, ec) ? "not a regular file" : "file not found");
+        return false;
+    }
+    if (fs::file_size(path, ec) > kMaxFileBytes || ec) {
+        r.Error("", ec ? "cannot read the file size" : "file too large (over 4 MiB)");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (!in && !in.eof()) {
+        r.Error("", "cannot read the file");
+        return false;
+    }
+    text = out.str();
+    return true;
+}
+
+bool Parse(std::string_view text, json& j, Reader& r) {
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string message = e.what();
+        if (const auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
+            message.erase(0, end + 2);
+        r.Error("", "invalid JSON: " + message);
+        return false;
+    }
+    if (!j.is_object()) {
+        r.Error("", "expected a JSON object at the top, found " + Json::Describe(j));
+        return false;
+    }
+    return true;
+}
+
+// Reads and checks `text`. The value comes back only without errors; `anyway`, when given,
+// receives what could be read even with errors.
+template <class T, class Check>
+Loaded<T> LoadText(std::string_view text, const std::string& label, const std::string& dataDir, Check check,
+                   std::optional<T>* anyway = nullptr) {
+    Loaded<T> out;
+    try {
+        Reader r(label, dataDir, out.report);
+        json j;
+        if (!Parse(text, j, r)) return out;
+        T value;
+        value.file = label;
+        value.dataDir = dataDir;
+        Json::ReadValue(j, value, r, "");
+        check(value, r);
+        if (anyway) *anyway = value;
+        if (out.report.Ok()) out.value = std::move(value);
+    } catch (const std::exception& e) {
+        // Only resource exhaustion gets here; it is reported like any other problem.
+        out.report.errors.push_back({label, "$", fmt::format("cannot load: {}", e.what())});
+        out.value.reset();
+    }
+    return out;
+}
+
+template <class T>
+Loaded<T> LoadPath(const std::string& path, DataFileKind kind, const std::string& dataDir,
+                   Loaded<T> (*fromText)(std::string_view, const std::string&, const std::string&)) {
+    const std::string folder = DataFolderFor(path, kind, dataDir);
+    Loaded<T> out;
+    Reader r(path, folder, out.report);
+    std::string text;
+    if (!ReadText(path, text, r)) return out;
+    return fromText(text, path, folder);
+}
+
+} // namespace
+
+std::string DataFolderFor(const std::string& file, DataFileKind kind, const std::string& dataDir) {
+    if (!dataDir.empty()) return dataDir;
+    std::error_code ec;
+    fs::path folder = fs::absolute(file, ec).lexically_normal().parent_path();
+    if (kind == DataFileKind::Machine) folder = folder.parent_path();
+    return folder.string();
+}
+
+DataFileKind DetectFileKind(const std::string& path) {
+    LoadReport ignored;
+    Reader r(path, "", ignored);
+    std::string text;
+    json j;
+    try {
+        if (!ReadText(path, text, r) || !Parse(text, j, r)) return DataFileKind::Unknown;
+    } catch (const std::exception&) {
+        return DataFileKind::Unknown;
+    }
+    for (const char* key : {"machines", "player", "store", "lobby", "title"})
+        if (j.contains(key)) return DataFileKind::Game;
+    for (const char* key : {"slotIcons", "reels", "payTable", "layout", "lines"})
+        if (j.contains(key)) return DataFileKind::Machine;
+    return DataFileKind::Unknown;
+}
+
+Loaded<MachineFile> LoadMachineText(std::string_view text, const std::string& fileLabel, const std::string& dataDir) {
+    return LoadText<MachineFile>(text, fileLabel, dataDir, [](MachineFile& m, Reader& r) {
+        CheckMachine(m, r);
+        if (r.ErrorCount() == 0) m.def.BuildFullPayTable();
+    });
+}
+
+Loaded<MachineFile> LoadMachineFile(const std::string& path, const std::string& dataDir) {
+    return LoadPath<MachineFile>(path, DataFileKind::Machine, dataDir, &LoadMachineText);
+}
+
+Loaded<GameFile> LoadGameText(std::string_view text, const std::string& fileLabel, const std::string& dataDir) {
+    return LoadText<GameFile>(text, fileLabel, dataDir, [](GameFile& g, Reader& r) { CheckGame(g, r); });
+}
+
+Loaded<GameFile> LoadGameFile(const std::string& path, const std::string& dataDir) {
+    return LoadPath<GameFile>(path, DataFileKind::Game, dataDir, &LoadGameText);
+}
+
+Loaded<GameData> LoadGame(const std::string& path, const std::string& dataDir) {
+    Loaded<GameData> out;
+    const std::string folder = DataFolderFor(path, DataFileKind::Game, dataDir);
+    std::optional<GameFile> game;
+    {
+        Reader r(path, folder, out.report);
+        std::string text;
+        if (!ReadText(path, text, r)) return out;
+        auto loaded = LoadText<GameFile>(
+            text, path, folder, [](GameFile& g, Reader& rr) { CheckGame(g, rr); }, &game);
+        out.report.Append(loaded.report);
+    }
+    if (!game) return out;
+    // Every machine whose path is sound is checked too, even when the game file has errors.
+    // Machine files are named as the game file's folder (or the given data folder) joins them.
+    Reader gameIssues(path, folder, out.report);
+    const fs::path base = dataDir.empty() ? fs::path(path).parent_path() : fs::path(dataDir);
+    GameData data;
+    for (size_t k = 0; k < game->machines.size(); ++k) {
+        if (gameIssues.HasErrorUnder(Json::Index("machines", k))) continue;
+        auto machine = LoadMachineFile((base / game->machines[k]).lexically_normal().string(), folder);
+        out.report.Append(machine.report);
+        if (machine.value) data.machines.push_back(std::move(*machine.value));
+    }
+    data.game = std::move(*game);
+    if (out.report.Ok()) out.value = std::move(data);
+    return out;
+}
+
+} // namespace Zorvan

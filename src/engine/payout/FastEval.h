@@ -1,0 +1,223 @@
+#pragma once
+// Evaluation of a machine's window straight from its stop positions, for the simulator and
+// the full-cycle analysis, which evaluate millions of windows.
+//
+// It is built from the game's own evaluation and never decides a win by itself: at
+// construction every combination of symbols a pay line can cross is evaluated once by
+// LineBehavior::FindWin over the full pay table, and every scatter and jackpot count by a
+// WinController, and the answers are kept in tables. A window is then read from tables:
+//  - lines are walked reel by reel as a tree of window points; lines that share their
+//    points so far and cross the same symbols are one branch, counted by how many lines it
+//    stands for; a branch stops as soon as no later symbol can change its win;
+//  - scatter and jackpot wins follow from the counts of their symbols in the window.
+// PlainEvaluator runs the game's evaluation itself; the tests hold the two side by side.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/rules/LineBehavior.h"
+#include "engine/machine/MachineFile.h"
+#include "engine/machine/MachineLines.h"
+#include "engine/rules/SpinRules.h"
+#include "engine/reels/SymbolGrid.h"
+#include "engine/rules/WinController.h"
+
+namespace Zorvan {
+
+// What a window's evaluation depends on: the machine, its controller settings, its strips
+// and window shape, and the lines in play (all of them selected).
+struct EvalSetup {
+    const SlotMachineDef* def = nullptr; // with payTableFull built; must outlive the evaluators
+    SlotControllerSettings settings;
+    std::vector<ReelData> strips;
+    std::vector<int> reelRows;           // window points per reel
+    std::vector<LineRows> lines;
+
+    // The machine's strips and window with its first `lines` lines (0: all of them).
+    static EvalSetup FromMachine(const MachineFile& machine, int lines = 0);
+};
+
+// The totals the spin controller reads after the reels stop: SearchWinSymbols, HasAnyWinn,
+// GetWinCoins, GetPayMultiplier, GetWinSpins, GetWinLinesCount.
+SpinWin ReadSpinWin(WinController& wc);
+
+// The game's evaluation of a window: the setup's lines over a fixed tile grid, evaluated by
+// a WinController exactly as the spin controller does.
+class PlainEvaluator {
+public:
+    explicit PlainEvaluator(const EvalSetup& setup);
+    PlainEvaluator(const PlainEvaluator&) = delete; // the controller points into this object
+    PlainEvaluator& operator=(const PlainEvaluator&) = delete;
+    // Shows the stops on the grid (reel i stopped at stops[i]) and evaluates the window.
+    SpinWin Evaluate(std::span<const int> stops);
+
+private:
+    std::vector<ReelData> strips_;
+    SymbolGrid grid_;
+    std::vector<LineBehavior> lines_;
+    WinController wc_;
+};
+
+class FastEval {
+public:
+    // One line win as the table keeps it.
+    struct LineValue {
+        int pay = 0;
+        int freeSpins = 0;
+        int payMult = 1;
+    };
+    // Running totals of one window while its reels are read.
+    struct Acc {
+        int64_t coins = 0;
+        int64_t freeSpins = 0;
+        int64_t lines = 0;      // winning lines
+        int64_t mult = 1;       // product of the line multipliers, stopped at INT_MAX
+        int scatters = 0;       // scatter tiles so far
+        int jackPotSymbols = 0; // counted jackpot tiles so far
+        std::vector<uint8_t> symbolCounts; // per symbol, only when the most frequent one counts
+    };
+    // A branch of lines still undecided after some reels: its class of continuations, the
+    // symbols crossed so far as a table index, and how many identical branches it stands for.
+    struct Branch {
+        uint32_t index;
+        uint16_t cls;
+        uint16_t weight;
+    };
+    using Branches = std::vector<Branch>;
+    // Per-thread working storage of Evaluate.
+    struct Scratch {
+        Branches a, b;
+        Acc acc;
+    };
+    // Scatter and jackpot counts of the remaining reels, with how many stop combinations give them.
+    struct CountBin {
+        int scatters;
+        int jackPotSymbols;
+        uint64_t combinations;
+    };
+
+    // Builds the tables. Throws std::invalid_argument when the setup has no lines or strips,
+    // a line of the wrong length, more than 65535 lines, or more symbol combinations than
+    // the tables may hold. The first reels are read in advance for every combination of their
+    // stops, as many reels as give at most maxPrefixes combinations.
+    static constexpr uint64_t kDefaultMaxPrefixes = uint64_t{1} << 17;
+    explicit FastEval(const EvalSetup& setup, uint64_t maxPrefixes = kDefaultMaxPrefixes);
+
+    Scratch MakeScratch() const;
+    // The totals of the window that the stops show (one stop per reel, each on its strip).
+    SpinWin Evaluate(const int* stops, Scratch& scratch) const;
+    // Starts loading what Evaluate(stops) will read first, so that a caller who knows the
+    // next window early does not wait for memory.
+    void Prefetch(const int* stops) const {
+        if (prefixDepth_ == 0) return;
+        const Prefix* p = prefixes_.data() + PrefixId(stops);
+        // GCC deletes a prefetch whose address comes out of a loop unless the address is
+        // marked as used.
+        asm volatile("" : : "r"(p));
+        __builtin_prefetch(p);
+    }
+
+    int ReelsCount() const { return static_cast<int>(reels_.size()); }
+    int StripLength(int reel) const { return reels_[reel].length; }
+    int LinesCount() const { return linesCount_; } // lines in play
+    int PrefixDepth() const { return prefixDepth_; } // reels read in advance
+    const SlotControllerSettings& Settings() const { return settings_; }
+
+    // Expected free spins won per spin (at line bet 1), computed from the symbol shares.
+    double ExpectedFreeSpins() const;
+
+    // Building blocks of the full cycle. Start with Root() and a fresh Acc (StartAcc), read
+    // reel 0, 1, ... with ReadReel, then Finish the window.
+    Acc StartAcc() const;
+    void Root(Branches& branches) const { branches.assign(1, Branch{0, 0, 1}); }
+    void ReadReel(int reel, int stop, std::span<const Branch> in, Branches& out, Acc& acc) const;
+    SpinWin Finish(const Acc& acc) const;
+    // Whether the windows past a reel with no open branch can be counted by their scatter and
+    // jackpot counts alone (not when the most frequent symbol is the jackpot symbol).
+    bool CountsDecideRest() const { return jackPotMode_ != JackPotMode::MostFrequent; }
+    // The scatter and jackpot counts that reels reel..last show together, over all their stops.
+    const std::vector<CountBin>& RestCounts(int reel) const { return restCounts_[reel]; }
+
+private:
+    enum class JackPotMode { Off, Symbol, MostFrequent };
+    struct Reel {
+        int length = 0;
+        int rows = 0;
+        std::vector<uint8_t> codes;          // [stop * rows + row], rows from the top
+        std::vector<uint8_t> scatters;       // scatter tiles per stop
+        std::vector<uint8_t> jackPotSymbols; // jackpot tiles per stop
+        std::vector<uint8_t> symbolCounts;   // [stop * symbols + id] (most-frequent mode)
+    };
+    struct Child {
+        int row;        // window point index from the top, or -1 for none
+        uint32_t cls;   // class of the branch it leads to
+        uint32_t lines; // lines under it
+    };
+    struct Class {
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    struct ScatterValue {
+        bool win = false;
+        LineValue value;
+    };
+    static constexpr uint16_t kOpen = 0xFFFF; // status: more reels decide this branch
+    // The state after the first reels, for one combination of their stops: half a cache
+    // line, with room for the one open branch most such states have at most.
+    struct Prefix {
+        int32_t coins, freeSpins, mult;
+        uint16_t lines;
+        uint8_t scatters, jackPotSymbols;
+        uint32_t firstBranch; // in prefixBranches_, when there is more than one
+        uint32_t branches;
+        Branch branch;        // the branch, when there is exactly one
+    };
+    static_assert(sizeof(Prefix) == 32);
+
+    void BuildLineTables(const EvalSetup& setup);
+    void BuildLineTree(const EvalSetup& setup);
+    void BuildWindowTables(const EvalSetup& setup);
+    void BuildCountTables(const EvalSetup& setup);
+    void BuildPrefixes(uint64_t maxPrefixes);
+    uint64_t PrefixId(const int* stops) const {
+        uint64_t id = 0;
+        for (int d = 0; d < prefixDepth_; ++d) id = id * static_cast<uint64_t>(reels_[d].length) + stops[d];
+        return id;
+    }
+    uint16_t Intern(const LineValue& v);
+
+    SlotControllerSettings settings_;
+    std::vector<Reel> reels_;
+    int symbols_ = 0;
+    int codes_ = 0;        // symbols, plus one for "no window point" when a line needs it
+    int noneCode_ = -1;
+    int linesCount_ = 0;
+    std::vector<uint32_t> place_;                // codes^reel
+    std::vector<LineValue> values_;              // 0 is "no win"
+    std::vector<std::vector<uint16_t>> status_;  // per depth: value id, or kOpen
+    std::vector<std::vector<Class>> classes_;    // per depth
+    std::vector<std::vector<Child>> children_;   // per depth
+    std::vector<size_t> branchCapacity_;         // per depth
+    std::vector<ScatterValue> scatterTable_;     // by scatter tiles in the window
+    std::vector<JackPotType> jackPotTable_;      // by counted jackpot tiles
+    JackPotMode jackPotMode_ = JackPotMode::Off;
+    bool useScatter_ = false;
+    std::vector<std::vector<CountBin>> restCounts_;
+    std::vector<std::vector<int>> reachable_;    // codes each reel can show
+    // Every combination of stops of the first prefixDepth_ reels, read in advance (index:
+    // the stops as a mixed-radix number, reel 0 first), so a spin reads only the others.
+    int prefixDepth_ = 0;
+    std::vector<Prefix> prefixes_;
+    std::vector<Branch> prefixBranches_;
+    std::vector<uint8_t> prefixSymbolCounts_; // [prefix * symbols + id] (most-frequent mode)
+    std::vector<std::pair<uint32_t, int>> lineMasks_; // reels without a point (bits), line count
+};
+
+// A warning when the free spins of `machine` never end on average: one or more won per paid
+// spin at line bet 1, or, when won free spins are multiplied by the line bet, from some line
+// bet up to maxLineBet on. Nothing when they end, or when the machine cannot be evaluated.
+std::optional<std::string> EndlessFreeSpinsWarning(const MachineFile& machine, int maxLineBet);
+
+} // namespace Zorvan

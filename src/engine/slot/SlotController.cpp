@@ -1,0 +1,365 @@
+#include "engine/slot/SlotController.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/slot/SlotEvents.h"
+#include "engine/rules/SpinRules.h"
+#include "lines/LinesController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "player/SlotPlayer.h"
+
+namespace Zorvan {
+
+namespace {
+
+constexpr const char* kSelectLineMessage = "Please select a any line.";
+constexpr const char* kNoCreditMessage = "You don't have enough credit.";
+constexpr float kRefusalTime = 1.5f;
+
+EaseAnim Ease(EaseAnimValue value) { return static_cast<EaseAnim>(value); }
+
+}  // namespace
+
+SlotController::SlotController(const SlotController& other)
+    : Goldrift::ComponentT<SlotController>(other),
+      SlotMachineReport(other),
+      SlotControllerSettings(other),
+      menuController(other.menuController),
+      guiController(other.guiController),
+      soundController(other.soundController),
+      tileTemplate(other.tileTemplate),
+      particlesStars(other.particlesStars),
+      topJumpTarget(other.topJumpTarget),
+      bottomJumpTarget(other.bottomJumpTarget) {}
+
+SlotController::~SlotController() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+SlotController* SlotController::Instance() { return instanceObject_.Get() ? instance_ : nullptr; }
+
+SlotPlayer* SlotController::SPlayer() const { return SlotPlayer::Instance(); }
+
+void SlotController::Validate() {
+    SlotControllerSettings::Validate();
+    for (ScatterPay& s : scatterPayTable) s.payMult = std::max(s.payMult, 1);
+}
+
+void SlotController::Awake() {
+    if (Instance() && Instance() != this) {
+        engine().Destroy(sceneObject());
+        return;
+    }
+    instance_ = this;
+    instanceObject_ = &sceneObject();
+}
+
+void SlotController::FindSceneParts() {
+    Goldrift::Engine& eng = engine();
+    if (!menuController) menuController = eng.FindObjectOfType<ISlotMenu>();
+    if (!guiController) guiController = eng.FindObjectOfType<ISlotGui>();
+    if (!soundController) soundController = eng.FindObjectOfType<ISlotSound>();
+}
+
+std::vector<LineBehavior*> SlotController::FindLines() const {
+    std::vector<LineBehavior*> lines = sceneObject().GetComponentsInChildren<LineBehavior>();
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LineBehavior* a, const LineBehavior* b) { return a->number < b->number; });
+    return lines;
+}
+
+void SlotController::Start() {
+    if (Instance() != this) return;
+    FindSceneParts();
+
+    reelsData.clear();
+    for (SlotGroupBehavior* reel : slotGroupsBeh) {
+        reelsData.emplace_back(reel->symbOrder);
+        reel->CreateSlotCylinder(slotIcons, slotTilesCount, tileTemplate.Get());
+    }
+    BuildFullPayTable();
+    // The line set makes generated lines when it starts; have it do so now, whichever of the
+    // two components starts first.
+    if (auto* lines = sceneObject().GetComponentInChildren<LinesController>()) lines->BuildLines();
+    winController = std::make_unique<WinController>(*this, FindLines());
+    rng = std::make_unique<RNG>(RNGType::PlatformRandom, reelsData, &engine().Random());
+    if (SlotPlayer* player = SPlayer()) player->SetFreeSpinsCount(player->defFreeSpins);
+    SetInputActivity(true);
+    started_ = true;
+}
+
+void SlotController::Update() {
+    if (rng) rng->Refresh();
+}
+
+void SlotController::OnDisable() {
+    if (winController) {
+        winController->WinLightCancel();
+        winController->WinZoomCancel();
+    }
+}
+
+void SlotController::OnDestroy() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+        instanceObject_.Reset();
+    }
+}
+
+void SlotController::SpinPress() {
+    if (SlotPlayer* player = SPlayer()) autoCount = player->AutoSpinCount();
+    RunSlots();
+}
+
+void SlotController::ShowMessage(const char* message) {
+    if (ISlotGui* gui = SGUI())
+        gui->ShowMessage("", message, kRefusalTime, nullptr);
+    else
+        Goldrift::Log::Write(message);
+}
+
+void SlotController::RunSlots() {
+    if (slotsRunned || !started_) return;
+    SlotPlayer* player = SPlayer();
+    if (!player) return;
+
+    winController->WinEffectsShow(false, false);
+    winController->WinZoomCancel();
+    winController->WinLightCancel();
+    winController->ResetLineWinning();
+
+    const SpinCharge charge =
+        ChooseCharge(player->SelectedLinesCount(), player->FreeSpins(), player->Coins(), player->TotalBet());
+    if (charge == SpinCharge::NoLines || charge == SpinCharge::NoCredit) {
+        ShowMessage(charge == SpinCharge::NoLines ? kSelectLineMessage : kNoCreditMessage);
+        if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
+        return;
+    }
+    if (auto_ && autoCount <= 0) {
+        if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
+        return;
+    }
+    if (charge == SpinCharge::FreeSpin)
+        player->ApllyFreeSpin();
+    else
+        player->ApplyBet();
+
+    spinRoutine_ = StartRoutine(SpinRoutine());
+}
+
+void SlotController::RotateSlots(std::function<void()> rotCallBack) {
+    const std::vector<int>& draws = rng->GetRandSymbols();
+    if (debugPredictSymbols) {
+        for (size_t i = 0; i < slotGroupsBeh.size(); ++i) {
+            Goldrift::Log::Write(fmt::format("------- Reel: {} ------- (down up)", i));
+            const std::vector<int>& strip = *slotGroupsBeh[i]->symbOrder;
+            if (strip.empty()) continue;
+            for (size_t j = 0; j < slotGroupsBeh[i]->rayCasters.size(); ++j) {
+                const int id = strip[(j + static_cast<size_t>(draws[i])) % strip.size()];
+                const std::string name =
+                    id >= 0 && id < static_cast<int>(slotIcons.size()) ? slotIcons[id].iconSprite.name : "";
+                Goldrift::Log::Write(fmt::format("NextSymb ID: {} ;name : {}", id, name));
+            }
+        }
+    }
+
+    ParallelTween group;
+    for (size_t i = 0; i < slotGroupsBeh.size(); ++i) {
+        SlotGroupBehavior* reel = slotGroupsBeh[i];
+        const int stop = i < draws.size() ? draws[i] : 0;
+        group.Add([this, reel, stop](Continuation done) {
+            reel->NextRotateCylinderEase(Ease(mainRotateType), Ease(inRotType), Ease(outRotType), mainRotateTime,
+                                         static_cast<float>(mainRotateTimeRandomize) / 100.0f, inRotTime,
+                                         outRotTime, inRotAngle, outRotAngle, stop, std::move(done));
+        });
+    }
+    if (slotGroupsBeh.empty()) {
+        if (rotCallBack) rotCallBack();
+        return;
+    }
+    group.Start(std::move(rotCallBack));
+}
+
+void SlotController::SetInputActivity(bool activity) {
+    SlotPlayer* player = SPlayer();
+    ISlotMenu* menu = SMenu();
+    if (activity && (!player || player->FreeSpins() < 1)) {
+        SetTouchActivity(true);
+        if (menu) menu->SetControlActivity(true);
+    } else if (activity) {
+        SetTouchActivity(false);
+        if (menu) menu->SetControlActivity(false, true);
+    } else {
+        SetTouchActivity(false);
+        if (menu) menu->SetControlActivity(false, auto_);
+    }
+}
+
+void SlotController::SetTouchActivity(bool activity) {
+    if (touchActivity) touchActivity(activity);
+}
+
+namespace {
+
+// The player's values the pay-out of a spin depends on, as they stand now.
+SpinPlayerValues PlayerValues(const SlotPlayer& player) {
+    SpinPlayerValues v;
+    v.lineBet = player.LineBet();
+    v.pools = {player.MiniJackPot(), player.MaxiJackPot(), player.MegaJackPot()};
+    v.poolStarts = {player.MiniJackPotStart(), player.MaxiJackPotStart(), player.MegaJackPotStart()};
+    v.minWin = player.MinWin();
+    return v;
+}
+
+void SetPools(SlotPlayer& player, const JackPotPools& pools) {
+    player.SetMiniJackPotCount(pools.mini);
+    player.SetMaxiJackPotCount(pools.maxi);
+    player.SetMegaJackPotCount(pools.mega);
+}
+
+}  // namespace
+
+Goldrift::Routine SlotController::SpinRoutine() {
+    using Goldrift::WaitForSeconds;
+    // The player is looked up again after every wait: no pointer is kept across frames.
+    // Without one the spin ends where it is.
+    SlotPlayer* player = SPlayer();
+    auto playerStays = [this, &player] {
+        player = SPlayer();
+        if (!player) slotsRunned = false;
+        return player != nullptr;
+    };
+    const Goldrift::Handle<SlotController> self(this);
+    auto noPopUp = [this] {
+        ISlotGui* gui = SGUI();
+        return !gui || gui->HasNoPopUp();
+    };
+
+    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
+    slotsRunned = true;
+    --autoCount;
+    ++spinCount;
+    Goldrift::Log::Write(fmt::format("Spins count from game start: {}", spinCount));
+
+    SetInputActivity(false);
+    winController->HideAllLines();
+    if (ISlotSound* sound = SSound()) {
+        sound->StopAllClip(true);
+        sound->SoundPlayRotation(0.0f, true);
+    }
+
+    reelsStopped_ = false;
+    RotateSlots([self] {
+        SlotController* c = self.Get();
+        if (!c) return;
+        if (ISlotSound* sound = c->SSound()) sound->StopLoopClip();
+        c->reelsStopped_ = true;
+    });
+    while (!reelsStopped_) co_await WaitForSeconds(0.2f);
+    if (!playerStays()) co_return;
+
+    winController->SearchWinSymbols();
+    SpinWin win;
+    win.anyWin = winController->HasAnyWinn(win.lineWin, win.scatterWin, win.jackPot);
+    if (win.anyWin) {
+        win.coins = winController->GetWinCoins();
+        win.payMultiplier = winController->GetPayMultiplier();
+        win.freeSpins = winController->GetWinSpins();
+        win.winningLines = winController->GetWinLinesCount();
+    }
+    const SpinPayout pay = SettleSpin(win, PlayerValues(*player), *this);
+
+    if (!win.anyWin) {
+        SetPools(*player, pay.pools);
+        if (ISlotSound* sound = SSound()) sound->SoundPlaySlotLoose(0.0f, false);
+        player->AddLevelProgress(pay.levelProgress);
+        playFreeSpins = player->AutoPlayFreeSpins() && player->FreeSpins() > 0;
+        slotsRunned = false;
+        SetInputActivity(true);
+        if (auto_ || playFreeSpins) RunSlots();
+        co_return;
+    }
+
+    winController->WinEffectsShow(winLineFlashing == WinLineFlashing::All, winSymbolParticles);
+    while (!noPopUp()) co_await WaitForSeconds(0.1f);
+    if (!playerStays()) co_return;
+
+    if (pay.jackPotPaid != JackPotType::None) {
+        struct Tier {
+            const char* log;
+            float wait;
+        };
+        const Tier tier = pay.jackPotPaid == JackPotType::Mini   ? Tier{"JP mini: ", 1.5f}
+                          : pay.jackPotPaid == JackPotType::Maxi ? Tier{"JP maxi: ", 2.0f}
+                                                                 : Tier{"JP mega: ", 3.0f};
+        Goldrift::Log::Write(tier.log + std::to_string(pay.jackPotCoins));
+        player->AddCoins(pay.jackPotCoins);
+        JackPotPools emptied = PlayerValues(*player).pools;
+        emptied[pay.jackPotPaid] = 0;
+        SetPools(*player, emptied);
+        if (ISlotSound* sound = SSound()) {
+            if (pay.jackPotPaid == JackPotType::Mini) sound->SoundPlayMiniJackPot(0.3f);
+            if (pay.jackPotPaid == JackPotType::Maxi) sound->SoundPlayMaxiJackPot(0.3f);
+            if (pay.jackPotPaid == JackPotType::Mega) sound->SoundPlayMegaJackPot(0.3f);
+        }
+        if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.jackPotCoins);
+        // During free spins or auto-play the banner closes by itself.
+        const bool unattended = player->FreeSpins() > 0 || auto_;
+        if (ISlotGui* gui = SGUI())
+            gui->ShowMessageJackpot(unattended ? 5.0f : 0.0f, std::to_string(pay.jackPotCoins), pay.jackPotPaid,
+                                    nullptr);
+        co_await WaitForSeconds(unattended ? 5.0f : tier.wait);
+        if (!playerStays()) co_return;
+    }
+
+    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.Coins());
+    player->AddCoins(pay.winCoins);
+    if (pay.bigWin) {
+        if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
+        while (!noPopUp()) co_await WaitForSeconds(0.1f);
+        if (!playerStays()) co_return;
+        if (ISlotGui* gui = SGUI()) gui->ShowMessageBigWin("", std::to_string(pay.winCoins), nullptr);
+    } else if (pay.winCoins > 0) {
+        if (ISlotSound* sound = SSound()) sound->SoundPlayWinCoins(0.0f);
+    }
+
+    if (pay.freeSpinsWon > 0) {
+        if (ISlotSound* sound = SSound())
+            sound->SoundPlayWinFreeSpin(pay.winCoins > 0 || pay.jackPotCoins > 0 ? 1.5f : 0.0f);
+        player->AddFreeSpins(pay.freeSpinsWon);
+    }
+    playFreeSpins = player->AutoPlayFreeSpins() && player->FreeSpins() > 0;
+    SetPools(*player, pay.pools);
+
+    if (winController->scatterWin && winController->scatterWin->WinEvent())
+        winController->scatterWin->WinEvent()->Invoke();
+
+    while (!noPopUp()) co_await WaitForSeconds(0.1f);
+    if (!playerStays()) co_return;
+    player->AddLevelProgress(pay.levelProgress);
+    winController->StartLineEvents();
+
+    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) co_await WaitForSeconds(0.1f);
+    if (!playerStays()) co_return;
+    slotsRunned = false;
+    if (!playFreeSpins) SetInputActivity(true);
+
+    showComplete_ = false;
+    winController->WinSymbolShow(
+        winShowType, winLineFlashing == WinLineFlashing::Sequenced,
+        [](const WinData* shown) {
+            if (shown) Goldrift::Log::Write("lineWin : " + shown->ToString());
+        },
+        {}, {},
+        [self] {
+            if (SlotController* c = self.Get()) c->showComplete_ = true;
+        });
+    while (!showComplete_) co_await WaitForSeconds(0.2f);
+    if (auto_ || playFreeSpins) RunSlots();
+}
+
+}  // namespace Zorvan

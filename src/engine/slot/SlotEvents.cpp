@@ -1,0 +1,73 @@
+#include "engine/slot/SlotEvents.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/machine/EventList.h"
+#include "platform/Handle.h"
+#include "platform/Log.h"
+#include "player/SlotPlayer.h"
+
+namespace Zorvan {
+
+namespace {
+
+void AddLevel() {
+    if (SlotPlayer* player = SlotPlayer::Instance()) player->SetLevelProgress(player->LevelProgress() + 100.0f);
+}
+
+struct Hook {
+    std::string_view name;
+    void (SlotEvents::*call)();
+};
+constexpr std::array<Hook, 5> kHooks{{{"StartFortuneWheel", &SlotEvents::StartFortuneWheel},
+                                       {"Scatter_3", &SlotEvents::Scatter_3},
+                                       {"Scatter_5", &SlotEvents::Scatter_5},
+                                       {"Bonus5", &SlotEvents::Bonus5},
+                                       {"LineEventAAA", &SlotEvents::LineEventAAA}}};
+
+}  // namespace
+
+void SlotEvents::Awake() { instance_ = this; }
+
+void SlotEvents::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void SlotEvents::StartFortuneWheel() {
+    Goldrift::Log::Write("-------------- mini game start --------------------");
+    if (startMiniGame_) startMiniGame_();
+}
+
+void SlotEvents::Scatter_3() {
+    Goldrift::Log::Write("-------------- Scatter 3 win --------------------");
+    AddLevel();
+}
+
+void SlotEvents::Scatter_5() {
+    Goldrift::Log::Write("-------------- Scatter 5 win --------------------");
+    AddLevel();
+}
+
+void SlotEvents::Bonus5() { Goldrift::Log::Write("-------------- Bonus 5 win --------------------"); }
+
+void SlotEvents::LineEventAAA() { Goldrift::Log::Write("-------------- AAA win --------------------"); }
+
+void SlotEvents::SetMiniGame(std::function<void()> start, std::function<bool()> running) {
+    startMiniGame_ = std::move(start);
+    miniGameRunning_ = std::move(running);
+}
+
+bool SlotEvents::Bind(EventList& event, std::string_view hook) {
+    for (const Hook& h : kHooks) {
+        if (h.name != hook) continue;
+        // The list outlives nothing in particular: reach the hooks through a handle.
+        event.AddListener([self = Goldrift::Handle<SlotEvents>(this), call = h.call] {
+            if (SlotEvents* e = self.Get()) (e->*call)();
+        });
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Zorvan

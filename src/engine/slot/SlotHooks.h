@@ -1,0 +1,61 @@
+#pragma once
+// What the spin controller asks of the parts around the machine: the HUD, the window
+// manager and the sound master. Each is an interface that the component playing that part
+// implements; the controller finds them as single instances of the scene and skips what is
+// missing (no HUD, no sound; without a window manager no window is ever open).
+#include <functional>
+#include <string>
+
+#include "engine/machine/MachineDef.h"
+
+namespace Zorvan {
+
+using HookCallback = std::function<void()>;
+
+// The machine's HUD: win display, spin button mode and which controls take input.
+class ISlotMenu {
+public:
+    virtual ~ISlotMenu() = default;
+    // Shows a win (0 clears it).
+    virtual void SetWinInfo(int coins) = 0;
+    // Puts the spin button back to single spins, which also ends auto-play.
+    virtual void ResetAuto() = 0;
+    // Every control takes input or none does.
+    virtual void SetControlActivity(bool activity) = 0;
+    // The same, then the spin button alone set to `startButtonAcivity`.
+    virtual void SetControlActivity(bool activity, bool startButtonAcivity) = 0;
+};
+
+// The window manager: message windows and whether any window is open.
+class ISlotGui {
+public:
+    virtual ~ISlotGui() = default;
+    // True while no popup window is open.
+    virtual bool HasNoPopUp() const = 0;
+    // A message window shown for `showTime` seconds (0: until closed).
+    virtual void ShowMessage(const std::string& caption, const std::string& message, float showTime,
+                             HookCallback completeCallBack) = 0;
+    // The banner of a jackpot tier; `time` 0 keeps it until closed.
+    virtual void ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,
+                                    HookCallback completeCallBack) = 0;
+    virtual void ShowMessageBigWin(const std::string& caption, const std::string& message,
+                                   HookCallback completeCallBack) = 0;
+};
+
+// The sound effects of a spin; fire and forget.
+class ISlotSound {
+public:
+    virtual ~ISlotSound() = default;
+    virtual void StopAllClip(bool stopBackgroundMusik) = 0;
+    virtual void StopLoopClip() = 0;
+    virtual void SoundPlayRotation(float playDelay, bool loop) = 0;
+    virtual void SoundPlaySlotLoose(float playDelay, bool loop) = 0;
+    virtual void SoundPlayBigWin(float playDelay, bool loop) = 0;
+    virtual void SoundPlayWinCoins(float playDelay) = 0;
+    virtual void SoundPlayWinFreeSpin(float playDelay) = 0;
+    virtual void SoundPlayMiniJackPot(float playDelay) = 0;
+    virtual void SoundPlayMaxiJackPot(float playDelay) = 0;
+    virtual void SoundPlayMegaJackPot(float playDelay) = 0;
+};
+
+}  // namespace Zorvan
