@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "LinesFixture.h"
+#include "support/LinesFixture.h"
 
 namespace linestest {
 namespace {

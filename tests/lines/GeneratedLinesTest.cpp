@@ -1,6 +1,6 @@
 // Generated line sets: one line for every combination of window points, numbered in
 // odometer order (last reel fastest) and named "Line N".
-#include "LinesFixture.h"
+#include "support/LinesFixture.h"
 
 namespace linestest {
 namespace {

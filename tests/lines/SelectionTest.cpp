@@ -1,6 +1,6 @@
 // Line selection: taps on the line buttons keep the selection a run from line 1, plus and
 // minus move its end, max bet selects everything, and each change reaches the player.
-#include "LinesFixture.h"
+#include "support/LinesFixture.h"
 
 namespace linestest {
 namespace {

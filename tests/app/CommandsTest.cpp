@@ -1,0 +1,118 @@
+// The report, simulate and validate commands, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ToolsFixture.h"
+#include "support/TestStore.h"
+
+namespace {
+
+using nlohmann::json;
+using toolstest::RunGoldrift;
+
+const std::string kFruit = std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/fruit_fiesta.json";
+
+TEST(ReportCommand, PrintsBothTablesAndTheTwoTotals) {
+    const auto r = RunGoldrift("report " + kFruit);
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("reel / icon"), std::string::npos);
+    EXPECT_NE(r.out.find("PayLine / reel"), std::string::npos);
+    EXPECT_NE(r.out.find("\nsum (without free spins) % = "), std::string::npos);
+    EXPECT_NE(r.out.find("\nsum (with free spins) % = "), std::string::npos);
+    EXPECT_EQ(r.out.find("Full cycle"), std::string::npos);
+}
+
+TEST(ReportCommand, JsonHoldsTheTablesWithEmptyCellsAsNull) {
+    const auto r = RunGoldrift("report " + kFruit + " --json");
+    ASSERT_EQ(r.exitCode, 0);
+    const json j = json::parse(r.out);
+    ASSERT_TRUE(j["probabilityTable"].is_array());
+    EXPECT_EQ(j["probabilityTable"].size(), 4u); // header and three reels
+    EXPECT_EQ(j["probabilityTable"][0][0], "reel / icon");
+    EXPECT_EQ(j["payTable"][0][4], "Payout");
+    EXPECT_EQ(j["payTable"][1][0], "Payline #1");
+    EXPECT_TRUE(j["sumPayOut"].is_number());
+    EXPECT_GE(j["sumPayoutFreeSpins"].get<double>(), j["sumPayOut"].get<double>());
+    EXPECT_FALSE(j.contains("exact"));
+    // A machine whose symbols have no picture shows empty cells nowhere; the cell type of
+    // the table is nonetheless string or null only.
+    for (const auto& row : j["payTable"])
+        for (const auto& cell : row) EXPECT_TRUE(cell.is_string() || cell.is_null());
+}
+
+TEST(ReportCommand, ExactAddsTheFullCycleFigures) {
+    const auto r = RunGoldrift("report " + kFruit + " --exact --json --threads 2");
+    ASSERT_EQ(r.exitCode, 0);
+    const json e = json::parse(r.out)["exact"];
+    EXPECT_EQ(e["combinations"], 27u * 27u * 27u);
+    for (const char* key : {"rtp", "freeSpinsPerSpin", "rtpWithFreeSpins", "hitFrequency", "standardDeviation", "maxWin"})
+        EXPECT_TRUE(e[key].is_number()) << key;
+    for (const char* tier : {"mini", "maxi", "mega"}) EXPECT_TRUE(e["jackpotProbability"][tier].is_number()) << tier;
+    ASSERT_EQ(e["distribution"].size(), 6u);
+    double spins = 0;
+    for (const auto& range : e["distribution"]) spins += range["spins"].get<double>();
+    EXPECT_NEAR(spins, 100.0, 1e-9);
+    EXPECT_TRUE(e["distribution"][5]["to"].is_null());
+}
+
+TEST(ReportCommand, MissingMachineFails) {
+    EXPECT_EQ(RunGoldrift("report /nonexistent/machine.json").exitCode, 1);
+}
+
+TEST(SimulateCommand, JsonHasTheFiguresAndRepeatsForTheSameSeed) {
+    const std::string args = "simulate " + kFruit + " --spins 20000 --seed 3 --threads 2 --json";
+    const auto a = RunGoldrift(args), b = RunGoldrift(args);
+    ASSERT_EQ(a.exitCode, 0);
+    json ja = json::parse(a.out), jb = json::parse(b.out);
+    for (const char* key : {"spins", "freeSpinsPlayed", "totalBet", "totalWon", "rtp", "rtpBase", "hitFrequency",
+                            "jackpots", "ci95", "seed", "threads", "spinsPerSecond"})
+        EXPECT_TRUE(ja.contains(key)) << key;
+    EXPECT_EQ(ja["spins"], 20000u);
+    EXPECT_EQ(ja["seed"], 3u);
+    EXPECT_EQ(ja["threads"], 2);
+    EXPECT_EQ(ja["totalBet"], 20000 * 5);
+    for (auto* j : {&ja, &jb}) {
+        j->erase("seconds");
+        j->erase("spinsPerSecond");
+    }
+    EXPECT_EQ(ja, jb);
+}
+
+struct BadArgs {
+    const char* args;
+};
+
+class SimulateArguments : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(SimulateArguments, AreRefused) {
+    EXPECT_EQ(RunGoldrift("simulate " + kFruit + " " + GetParam().args).exitCode, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bad, SimulateArguments,
+                         ::testing::Values(BadArgs{"--spins 0"}, BadArgs{"--spins 10 --line-bet 0"},
+                                           BadArgs{"--spins 10 --line-bet 21"}, BadArgs{"--spins 10 --lines 6"},
+                                           BadArgs{"--spins 10 --threads 0"}));
+
+TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
+    std::ifstream in(kFruit);
+    json m = json::parse(in);
+    // Cherry on reel 1 wins 2 free spins: far more than one per spin.
+    m["payTable"][0]["freeSpins"] = 2;
+    // A data folder of its own, with the machine's pictures (links out of it are refused).
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.File("machines"));
+    std::filesystem::create_directories(dir.File("art"));
+    std::filesystem::copy(std::string(GOLDRIFT_SOURCE_DIR) + "/data/art/fruit", dir.File("art/fruit"));
+    const std::string file = dir.File("machines/endless.json");
+    std::ofstream(file) << m.dump();
+    const auto r = RunGoldrift("validate " + file);
+    EXPECT_EQ(r.exitCode, 0); // a warning, not an error
+    EXPECT_NE(r.out.find("warning: free spins never end on average"), std::string::npos) << r.out;
+    EXPECT_EQ(RunGoldrift("validate " + kFruit).out.find("warning"), std::string::npos);
+}
+
+} // namespace

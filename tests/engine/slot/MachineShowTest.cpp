@@ -1,0 +1,125 @@
+// The line set and the win show inside a real machine scene: the spin controller turns the
+// drums to chosen stops, evaluates the lines built from the machine file and runs the show;
+// the next spin's start cancels a repeating show.
+#include <string>
+
+#include "engine/slot/MachineScene.h"
+#include "engine/slot/SlotController.h"
+#include "support/LinesFixture.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace linestest {
+namespace {
+
+class MachineShow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessOptions options;
+        options.prefs = OpenSqlitePrefs(dir.File("prefs.db"));
+        engine = std::make_unique<HeadlessEngine>(std::move(options));
+    }
+
+    // Pharaoh's Gold with every reel stopping at order position 0: the middle and bottom
+    // rows show five Pharaohs.
+    SlotController& Build(WinShowType show) {
+        file = LoadMachine("machines/pharaoh.json");
+        file.controller.winShowType = show;
+        for (MachineReel& reel : file.reels) {
+            reel.simulate = true;
+            reel.simPos = 0;
+        }
+        scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});
+        lines = scene.lines;
+        engine->RunFrames(1);
+        return *scene.controller;
+    }
+
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds; t += HeadlessEngine::kFrameStep) {
+            if (done()) return true;
+            engine->RunFrames(1);
+        }
+        return done();
+    }
+
+    // The largest scale of any tile of the machine.
+    float LargestTileScale() {
+        float largest = 0.0f;
+        for (SlotGroupBehavior* reel : scene.controller->slotGroupsBeh)
+            for (SlotSymbol* tile : reel->slotSymbols) largest = std::max(largest, tile->transform().localScale().x);
+        return largest;
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<HeadlessEngine> engine;
+    MachineFile file;
+    MachineScene scene;
+    LinesController* lines = nullptr;
+};
+
+TEST_F(MachineShow, TheControllerEvaluatesTheLineSetAndShowsItsWins) {
+    SlotController& c = Build(WinShowType::Zoom);
+    ASSERT_EQ(lines->lines.size(), 20u);
+    ASSERT_EQ(engine->FindObjectsOfType<LineBehavior>().size(), 20u);
+    EXPECT_EQ(SlotPlayer::Instance()->SelectedLinesCount(), 20);
+
+    c.RunSlots();
+    ASSERT_TRUE(RunUntil([&] { return c.winController->GetWinLinesCount() > 0; }, 10.0));
+    // Lines 1 (middle row) and 3 (bottom row) cross five Pharaohs.
+    EXPECT_TRUE(lines->lines[0]->IsWinningLine());
+    EXPECT_TRUE(lines->lines[2]->IsWinningLine());
+    EXPECT_EQ(lines->lines[0]->win->Symbols().size(), 5u);
+    // Every winning tile sparkles with the scene's star particles.
+    for (SlotSymbol* tile : lines->lines[0]->win->Symbols()) {
+        ASSERT_TRUE(tile->particles);
+        EXPECT_NE(tile->particles->GetComponent<ParticleSystem>(), nullptr);
+    }
+    const double evaluatedAt = engine->Clock().time;
+    ASSERT_TRUE(RunUntil([&] { return !c.SpinRoutineRunning(); }, 120.0));
+    // Nine winning lines and the jackpot tiles, 1.5 s each, after the 3 s of the jackpot.
+    EXPECT_GT(engine->Clock().time - evaluatedAt, 15.0);
+    EXPECT_FLOAT_EQ(LargestTileScale(), 1.0f);
+
+    // The zoom show comes back within ten seconds of its first pass.
+    EXPECT_TRUE(RunUntil([&] { return LargestTileScale() > 1.05f; }, 10.5));
+}
+
+TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
+    SlotController& c = Build(WinShowType::LightFlashing);
+    c.RunSlots();
+    ASSERT_TRUE(RunUntil([&] { return c.winController->GetWinLinesCount() > 0; }, 10.0));
+    ASSERT_TRUE(RunUntil([&] { return !c.SpinRoutineRunning(); }, 120.0));
+    auto glows = [&] {
+        int n = 0;
+        for (SlotGroupBehavior* reel : c.slotGroupsBeh)
+            for (SlotSymbol* tile : reel->slotSymbols) n += tile->winLightGO ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(glows(), 0);
+    engine->RunSeconds(9.0);
+    ASSERT_EQ(glows(), 0);
+
+    // The next spin starts a second before the repeat was due: no glow comes while the
+    // reels turn.
+    c.RunSlots();
+    ASSERT_TRUE(c.slotsRunned);
+    for (int f = 0; f < 60 * 3; ++f) {
+        engine->RunFrames(1);
+        ASSERT_EQ(glows(), 0) << "frame " << f;
+    }
+}
+
+TEST_F(MachineShow, GeneratedLinesCrossTheReelsOfTheSpinControllerAbove) {
+    file = LoadMachine("machines/frost.json");
+    scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});
+    scene.lines->reels.clear();  // the line set finds them through its ancestors
+    engine->RunFrames(1);
+    ASSERT_EQ(scene.lines->lines.size(), 1024u);
+    const LineBehavior& last = *scene.lines->lines.back();
+    for (size_t i = 0; i < last.rayCasters.size(); ++i)
+        EXPECT_EQ(last.rayCasters[i], scene.controller->slotGroupsBeh[i]->RayCasters().back());
+}
+
+}  // namespace
+}  // namespace linestest

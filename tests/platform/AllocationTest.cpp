@@ -1,0 +1,117 @@
+// Counts heap allocations while a busy scene runs: once warm, a frame allocates nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "support/SceneTestSupport.h"
+
+namespace {
+bool counting = false;
+std::size_t allocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace Goldrift;
+
+namespace {
+
+// A reel-like component: turns a drum of tiles every frame, reads their world positions,
+// asks the physics which tile is under three window points, and blinks a child.
+class Spinner : public ComponentT<Spinner> {
+public:
+    ObjectHandle drum, blink;
+    float sum = 0.0f;
+    int hits = 0;
+    std::vector<Collider2D*> scratch;
+    void Start() override { scratch.reserve(64); }
+    void Update() override {
+        SceneObject* d = drum.Get();
+        if (!d) return;
+        d->transform().Rotate({1, 0, 0}, -3.0f);
+        for (SceneObject* tile : d->Children()) sum += tile->transform().Position().y;
+        for (float y : {-3.0f, 0.0f, 3.0f}) {
+            if (engine().Physics().OverlapPoint({0, y})) ++hits;
+        }
+        engine().Physics().OverlapPointAll({0, 0}, scratch);
+        if (SceneObject* b = blink.Get()) b->SetActive(!b->ActiveSelf());
+    }
+};
+
+// Routines that wait in every way, over and over, with a nested routine each round.
+class Waiter : public ComponentT<Waiter> {
+public:
+    int rounds = 0;
+    bool flag = false;
+    void Start() override { StartRoutine(Loop()); }
+    void Update() override { flag = !flag; }
+    Routine Inner() {
+        co_await NextFrame();
+        co_await WaitForEndOfFrame();
+    }
+    Routine Loop() {
+        for (;;) {
+            co_await WaitForSeconds(0.05f);
+            co_await WaitForSecondsRealtime(0.02f);
+            co_await WaitUntil([this] { return flag; });
+            co_await WaitWhile([this] { return flag; });
+            co_await Inner();
+            ++rounds;
+        }
+    }
+};
+
+} // namespace
+
+TEST(Allocation, ASteadyFrameAllocatesNothing) {
+    HeadlessEngine engine;
+    auto& reel = engine.CreateObject("reel");
+    auto& drum = engine.CreateObject("drum", &reel);
+    drum.transform().SetLocalPosition({0, 0, 12});
+    for (int i = 0; i < 30; ++i) {
+        auto& tile = engine.CreateObject("tile", &drum);
+        float a = glm::radians(12.0f * static_cast<float>(i));
+        tile.transform().SetLocalPosition({0, 12 * std::sin(a), -12 * std::cos(a)});
+        tile.transform().SetLocalEulerAngles({12.0f * static_cast<float>(i), 0, 0});
+        tile.AddComponent<BoxCollider2D>(glm::vec2(3, 2.4f));
+    }
+    auto& blink = engine.CreateObject("blink", &reel);
+    blink.AddComponent<BoxCollider2D>();
+    blink.AddComponent<SceneTest::Recorder>("b", nullptr);
+    auto& spinner = reel.AddComponent<Spinner>();
+    spinner.drum = drum.Handle();
+    spinner.blink = blink.Handle();
+    for (int i = 0; i < 20; ++i) engine.CreateObject("waiter").AddComponent<Waiter>();
+    auto& timed = engine.CreateObject("timed");
+    engine.Destroy(timed, 100.0f);
+
+    engine.RunFrames(120);  // warm up: lists, pools and caches reach their size
+    allocations = 0;
+    counting = true;
+    engine.RunFrames(600);
+    counting = false;
+    EXPECT_EQ(allocations, 0u);
+    // The counter itself works.
+    counting = true;
+    auto probe = std::make_unique<int>(1);
+    counting = false;
+    EXPECT_EQ(allocations, 1u);
+    EXPECT_GT(spinner.hits, 0);
+    EXPECT_GT(engine.FindObjectOfType<Waiter>()->rounds, 20);
+}
