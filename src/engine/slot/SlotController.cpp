@@ -125,7 +125,7 @@ void SlotController::ShowMessage(const char* message) {
 void SlotController::RunSlots() {
     if (slotsRunned || !started_) return;
     SlotPlayer* player = SPlayer();
-    if (!player) return;
+    if (!Goldrift::Need(player, "SlotController.player")) return;
 
     winController->WinEffectsShow(false, false);
     winController->WinZoomCancel();
@@ -249,7 +249,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
 }
 
 void SlotController::RecheckPlayer() {
-    if (SPlayer()) return;
+    if (Goldrift::Need(SPlayer(), "SlotController.player")) return;
     slotsRunned = false;
     spinGoesOn_ = false;
 }

@@ -3,6 +3,7 @@
 // refusals, auto-play, free spins that play themselves, requests while the reels turn, and a
 // player that goes away in the middle of a spin.
 #include "support/TestMachine.h"
+#include <gmock/gmock.h>
 #include <tuple>
 
 #include "platform/Log.h"
@@ -265,7 +266,8 @@ struct GoneCase {
 
 class PlayerGone : public Spin, public ::testing::WithParamInterface<GoneCase> {};
 
-// The spin ends where it is: nothing more is paid or shown, and no spin counts as running.
+// The spin ends where it is, saying why: nothing more is paid or shown, and no spin counts as
+// running.
 TEST_P(PlayerGone, EndsTheSpinWhereItIs) {
     const GoneCase& g = GetParam();
     Player().SetCoinsCount(500);
@@ -275,6 +277,7 @@ TEST_P(PlayerGone, EndsTheSpinWhereItIs) {
     c().SpinPress();
     engine->RunSeconds(g.seconds);
     ASSERT_TRUE(c().slotsRunned);
+    Goldrift::Log::Capture log;
     engine->Destroy(Player().sceneObject());
     engine->RunFrames(1);  // gone at the end of this frame
     parts->popUpOpen = false;
@@ -282,6 +285,9 @@ TEST_P(PlayerGone, EndsTheSpinWhereItIs) {
     EXPECT_FALSE(c().slotsRunned);
     EXPECT_EQ(CallsAfterStop(), g.calls);
     EXPECT_EQ(engine->Prefs().GetInt("zv_slot_coins"), g.storedCoins);
+    EXPECT_THAT(log.Lines(),
+                ::testing::ElementsAre(::testing::MatchesRegex(
+                    "src/engine/slot/SlotController\\.cpp:[0-9]+: missing SlotController\\.player")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
