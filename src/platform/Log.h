@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: the game's literal diagnostic lines. Every line goes to stderr (unless
 // echo is off) and to each live Log::Capture, so tests can read what the game logged.
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,18 @@ public:
         std::vector<std::string> lines_;
     };
 };
+
+namespace detail {
+// Writes "FILE:LINE: missing WHAT"; FILE is the path below the source tree (whole outside it).
+void LogMissing(std::string_view what, const std::source_location& where);
+} // namespace detail
+
+// Logs "FILE:LINE: missing WHAT" when `part` is null and returns it, for
+// `if (!Need(p, "...")) return;` where a missing scene part would otherwise leave no clue.
+template <class T>
+T* Need(T* part, std::string_view what, std::source_location where = std::source_location::current()) {
+    if (!part) detail::LogMissing(what, where);
+    return part;
+}
 
 } // namespace Goldrift

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/Log.h"
 #include "support/SceneTestSupport.h"
 
 namespace {
@@ -114,4 +115,14 @@ TEST(Allocation, ASteadyFrameAllocatesNothing) {
     EXPECT_EQ(allocations, 1u);
     EXPECT_GT(spinner.hits, 0);
     EXPECT_GT(engine.FindObjectOfType<Waiter>()->rounds, 20);
+}
+
+TEST(Allocation, NeedingAPresentPartAllocatesNothing) {
+    int part = 0;
+    allocations = 0;
+    counting = true;
+    int* got = Need(&part, "Allocation.part");
+    counting = false;
+    EXPECT_EQ(got, &part);
+    EXPECT_EQ(allocations, 0u);
 }

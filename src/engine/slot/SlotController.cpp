@@ -125,7 +125,7 @@ void SlotController::ShowMessage(const char* message) {
 void SlotController::RunSlots() {
     if (slotsRunned || !started_) return;
     SlotPlayer* player = SPlayer();
-    if (!player) return;
+    if (!Goldrift::Need(player, "SlotController.player")) return;
 
     winController->WinEffectsShow(false, false);
     winController->WinZoomCancel();
@@ -224,23 +224,49 @@ void SetPools(SlotPlayer& player, const JackPotPools& pools) {
 }  // namespace
 
 Goldrift::Routine SlotController::SpinRoutine() {
-    using Goldrift::WaitForSeconds;
-    // The player is looked up again after every wait: no pointer is kept across frames.
-    // Without one the spin ends where it is.
-    SlotPlayer* player = SPlayer();
-    auto playerStays = [this, &player] {
-        player = SPlayer();
-        if (!player) slotsRunned = false;
-        return player != nullptr;
-    };
-    const Goldrift::Handle<SlotController> self(this);
-    auto noPopUp = [this] {
-        ISlotGui* gui = SGUI();
-        return !gui || gui->HasNoPopUp();
-    };
+    BeginSpin();
+    co_await TurnReels();
+    if (!spinGoesOn_) co_return;
+    const auto [anyWin, pay] = Evaluate();
+    if (!anyWin) {
+        EndLosingSpin(pay);
+        co_return;
+    }
+    co_await ShowLines();
+    if (!spinGoesOn_) co_return;
+    co_await PayJackpot(pay);
+    if (!spinGoesOn_) co_return;
+    co_await PayWin(pay);
+    if (!spinGoesOn_) co_return;
+    PayFreeSpins(pay);
+    co_await ProgressLevel(pay.levelProgress);
+    if (!spinGoesOn_) co_return;
+    co_await WaitMiniGame();
+    if (!spinGoesOn_) co_return;
+    EndSpin();
+    co_await ShowWin();
+    ChainNextSpin();
+}
 
+void SlotController::RecheckPlayer() {
+    if (Goldrift::Need(SPlayer(), "SlotController.player")) return;
+    slotsRunned = false;
+    spinGoesOn_ = false;
+}
+
+Goldrift::Routine SlotController::WaitNoWindow() {
+    auto windowOpen = [this] {
+        ISlotGui* gui = SGUI();
+        return gui && !gui->HasNoPopUp();
+    };
+    while (windowOpen()) co_await Goldrift::WaitForSeconds(0.1f);
+    RecheckPlayer();
+}
+
+void SlotController::BeginSpin() {
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
     slotsRunned = true;
+    spinGoesOn_ = true;
     --autoCount;
     ++spinCount;
     Goldrift::Log::Write(fmt::format("Spins count from game start: {}", spinCount));
@@ -251,17 +277,21 @@ Goldrift::Routine SlotController::SpinRoutine() {
         sound->StopAllClip(true);
         sound->SoundPlayRotation(0.0f, true);
     }
+}
 
+Goldrift::Routine SlotController::TurnReels() {
     reelsStopped_ = false;
-    RotateSlots([self] {
+    RotateSlots([self = Goldrift::Handle<SlotController>(this)] {
         SlotController* c = self.Get();
         if (!c) return;
         if (ISlotSound* sound = c->SSound()) sound->StopLoopClip();
         c->reelsStopped_ = true;
     });
-    while (!reelsStopped_) co_await WaitForSeconds(0.2f);
-    if (!playerStays()) co_return;
+    while (!reelsStopped_) co_await Goldrift::WaitForSeconds(0.2f);
+    RecheckPlayer();
+}
 
+std::pair<bool, SpinPayout> SlotController::Evaluate() {
     winController->SearchWinSymbols();
     SpinWin win;
     win.anyWin = winController->HasAnyWinn(win.lineWin, win.scatterWin, win.jackPot);
@@ -271,83 +301,105 @@ Goldrift::Routine SlotController::SpinRoutine() {
         win.freeSpins = winController->GetWinSpins();
         win.winningLines = winController->GetWinLinesCount();
     }
-    const SpinPayout pay = SettleSpin(win, PlayerValues(*player), *this);
+    return {win.anyWin, SettleSpin(win, PlayerValues(*SPlayer()), *this)};
+}
 
-    if (!win.anyWin) {
-        SetPools(*player, pay.pools);
-        if (ISlotSound* sound = SSound()) sound->SoundPlaySlotLoose(0.0f, false);
-        player->AddLevelProgress(pay.levelProgress);
-        playFreeSpins = player->AutoPlayFreeSpins() && player->FreeSpins() > 0;
-        slotsRunned = false;
-        SetInputActivity(true);
-        if (auto_ || playFreeSpins) RunSlots();
-        co_return;
-    }
+void SlotController::EndLosingSpin(const SpinPayout& pay) {
+    SlotPlayer& player = *SPlayer();
+    SetPools(player, pay.pools);
+    if (ISlotSound* sound = SSound()) sound->SoundPlaySlotLoose(0.0f, false);
+    player.AddLevelProgress(pay.levelProgress);
+    playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
+    slotsRunned = false;
+    SetInputActivity(true);
+    ChainNextSpin();
+}
 
+Goldrift::Routine SlotController::ShowLines() {
     winController->WinEffectsShow(winLineFlashing == WinLineFlashing::All, winSymbolParticles);
-    while (!noPopUp()) co_await WaitForSeconds(0.1f);
-    if (!playerStays()) co_return;
+    co_await WaitNoWindow();
+}
 
-    if (pay.jackPotPaid != JackPotType::None) {
-        struct Tier {
-            const char* log;
-            float wait;
-        };
-        const Tier tier = pay.jackPotPaid == JackPotType::Mini   ? Tier{"JP mini: ", 1.5f}
-                          : pay.jackPotPaid == JackPotType::Maxi ? Tier{"JP maxi: ", 2.0f}
-                                                                 : Tier{"JP mega: ", 3.0f};
-        Goldrift::Log::Write(tier.log + std::to_string(pay.jackPotCoins));
-        player->AddCoins(pay.jackPotCoins);
-        JackPotPools emptied = PlayerValues(*player).pools;
-        emptied[pay.jackPotPaid] = 0;
-        SetPools(*player, emptied);
-        if (ISlotSound* sound = SSound()) {
-            if (pay.jackPotPaid == JackPotType::Mini) sound->SoundPlayMiniJackPot(0.3f);
-            if (pay.jackPotPaid == JackPotType::Maxi) sound->SoundPlayMaxiJackPot(0.3f);
-            if (pay.jackPotPaid == JackPotType::Mega) sound->SoundPlayMegaJackPot(0.3f);
-        }
-        if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.jackPotCoins);
-        // During free spins or auto-play the banner closes by itself.
-        const bool unattended = player->FreeSpins() > 0 || auto_;
-        if (ISlotGui* gui = SGUI())
-            gui->ShowMessageJackpot(unattended ? 5.0f : 0.0f, std::to_string(pay.jackPotCoins), pay.jackPotPaid,
-                                    nullptr);
-        co_await WaitForSeconds(unattended ? 5.0f : tier.wait);
-        if (!playerStays()) co_return;
+Goldrift::Routine SlotController::PayJackpot(const SpinPayout& pay) {
+    if (pay.jackPotPaid == JackPotType::None) co_return;
+    co_await Goldrift::WaitForSeconds(CreditJackpot(pay));
+    RecheckPlayer();
+}
+
+float SlotController::CreditJackpot(const SpinPayout& pay) {
+    struct Tier {
+        const char* log;
+        float wait;
+    };
+    const Tier tier = pay.jackPotPaid == JackPotType::Mini   ? Tier{"JP mini: ", 1.5f}
+                      : pay.jackPotPaid == JackPotType::Maxi ? Tier{"JP maxi: ", 2.0f}
+                                                             : Tier{"JP mega: ", 3.0f};
+    Goldrift::Log::Write(tier.log + std::to_string(pay.jackPotCoins));
+    SlotPlayer& player = *SPlayer();
+    player.AddCoins(pay.jackPotCoins);
+    JackPotPools emptied = PlayerValues(player).pools;
+    emptied[pay.jackPotPaid] = 0;
+    SetPools(player, emptied);
+    if (ISlotSound* sound = SSound()) {
+        if (pay.jackPotPaid == JackPotType::Mini) sound->SoundPlayMiniJackPot(0.3f);
+        if (pay.jackPotPaid == JackPotType::Maxi) sound->SoundPlayMaxiJackPot(0.3f);
+        if (pay.jackPotPaid == JackPotType::Mega) sound->SoundPlayMegaJackPot(0.3f);
     }
+    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.jackPotCoins);
+    // During free spins or auto-play the banner closes by itself.
+    const bool unattended = player.FreeSpins() > 0 || auto_;
+    if (ISlotGui* gui = SGUI())
+        gui->ShowMessageJackpot(unattended ? 5.0f : 0.0f, std::to_string(pay.jackPotCoins), pay.jackPotPaid,
+                                nullptr);
+    return unattended ? 5.0f : tier.wait;
+}
 
+Goldrift::Routine SlotController::PayWin(const SpinPayout& pay) {
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.Coins());
-    player->AddCoins(pay.winCoins);
+    SPlayer()->AddCoins(pay.winCoins);
     if (pay.bigWin) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
-        while (!noPopUp()) co_await WaitForSeconds(0.1f);
-        if (!playerStays()) co_return;
+        co_await WaitNoWindow();
+        if (!spinGoesOn_) co_return;
         if (ISlotGui* gui = SGUI()) gui->ShowMessageBigWin("", std::to_string(pay.winCoins), nullptr);
     } else if (pay.winCoins > 0) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayWinCoins(0.0f);
     }
+}
 
+void SlotController::PayFreeSpins(const SpinPayout& pay) {
+    SlotPlayer& player = *SPlayer();
     if (pay.freeSpinsWon > 0) {
         if (ISlotSound* sound = SSound())
             sound->SoundPlayWinFreeSpin(pay.winCoins > 0 || pay.jackPotCoins > 0 ? 1.5f : 0.0f);
-        player->AddFreeSpins(pay.freeSpinsWon);
+        player.AddFreeSpins(pay.freeSpinsWon);
     }
-    playFreeSpins = player->AutoPlayFreeSpins() && player->FreeSpins() > 0;
-    SetPools(*player, pay.pools);
+    playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
+    SetPools(player, pay.pools);
 
     if (winController->scatterWin && winController->scatterWin->WinEvent())
         winController->scatterWin->WinEvent()->Invoke();
+}
 
-    while (!noPopUp()) co_await WaitForSeconds(0.1f);
-    if (!playerStays()) co_return;
-    player->AddLevelProgress(pay.levelProgress);
+Goldrift::Routine SlotController::ProgressLevel(float progress) {
+    co_await WaitNoWindow();
+    if (!spinGoesOn_) co_return;
+    SPlayer()->AddLevelProgress(progress);
     winController->StartLineEvents();
+}
 
-    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) co_await WaitForSeconds(0.1f);
-    if (!playerStays()) co_return;
+Goldrift::Routine SlotController::WaitMiniGame() {
+    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted())
+        co_await Goldrift::WaitForSeconds(0.1f);
+    RecheckPlayer();
+}
+
+void SlotController::EndSpin() {
     slotsRunned = false;
     if (!playFreeSpins) SetInputActivity(true);
+}
 
+Goldrift::Routine SlotController::ShowWin() {
     showComplete_ = false;
     winController->WinSymbolShow(
         winShowType, winLineFlashing == WinLineFlashing::Sequenced,
@@ -355,10 +407,13 @@ Goldrift::Routine SlotController::SpinRoutine() {
             if (shown) Goldrift::Log::Write("lineWin : " + shown->ToString());
         },
         {}, {},
-        [self] {
+        [self = Goldrift::Handle<SlotController>(this)] {
             if (SlotController* c = self.Get()) c->showComplete_ = true;
         });
-    while (!showComplete_) co_await WaitForSeconds(0.2f);
+    while (!showComplete_) co_await Goldrift::WaitForSeconds(0.2f);
+}
+
+void SlotController::ChainNextSpin() {
     if (auto_ || playFreeSpins) RunSlots();
 }
 

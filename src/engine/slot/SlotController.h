@@ -2,17 +2,30 @@
 // The spin controller, the heart of one machine scene. At start it builds the reels, the
 // full pay table, the win controller and the random generator. Every spin request goes
 // through RunSlots: it checks the line selection and the balance, charges a free spin or
-// the bet, and runs the spin routine, which turns the reels to the random stops, evaluates
-// the window, pays jackpot, line and scatter wins, adds free spins, grows the jackpot pools,
-// feeds the level progress, shows the win and chains the next spin when auto-play or free
-// spins call for it. All player values change through SlotPlayer; the money rules of a
-// spin are those of SpinRules, which the simulator shares. The payout report's operations
-// (GetIconNames, CreatePropabilityTable, CreatePayTable, SetRow) come with the base
-// SlotMachineReport, over the reels' own strips.
+// the bet, and starts SpinRoutine, which runs these phases (private members below) in order:
+//    1. BeginSpin
+//    2. TurnReels
+//    3. Evaluate
+//    4. EndLosingSpin  (a spin without a win ends here)
+//    5. ShowLines
+//    6. PayJackpot
+//    7. PayWin
+//    8. PayFreeSpins
+//    9. ProgressLevel
+//   10. WaitMiniGame
+//   11. EndSpin
+//   12. ShowWin
+//   13. ChainNextSpin
+// After every wait up to ShowWin the player is looked up again; when it is gone the spin
+// ends there. All player values change through SlotPlayer; the money rules of a spin are those
+// of SpinRules, which the simulator shares. The payout report's operations (GetIconNames,
+// CreatePropabilityTable, CreatePayTable, SetRow) come with the base SlotMachineReport,
+// over the reels' own strips.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/rules/LineBehavior.h"
@@ -31,6 +44,7 @@
 namespace Zorvan {
 
 class SlotPlayer;
+struct SpinPayout;
 
 class SlotController : public Goldrift::ComponentT<SlotController>,
                        public SlotMachineReport,
@@ -96,7 +110,45 @@ public:
     void OnDestroy() override;
 
 private:
+    // One spin, phase by phase; a phase that finds the player gone clears spinGoesOn_.
     Goldrift::Routine SpinRoutine();
+
+    // ---- SpinRoutine's phases, in their order ----
+    // HUD win to 0, spin counted and logged, input off, lines hidden, rotation sound.
+    void BeginSpin();
+    // Turns the reels to the random draws and waits in 0.2 s steps until the last one stops.
+    Goldrift::Routine TurnReels();
+    // Searches the stopped window: whether anything won, and what the spin pays.
+    std::pair<bool, SpinPayout> Evaluate();
+    // A spin without a win: pools, lose sound, level progress, input back, next spin.
+    void EndLosingSpin(const SpinPayout& pay);
+    // Shows the winning lines and waits until no window is open.
+    Goldrift::Routine ShowLines();
+    // Pays the jackpot won, if any, and holds its banner for the tier's time (5 s unattended).
+    Goldrift::Routine PayJackpot(const SpinPayout& pay);
+    // Pays the line and scatter coins; a big win waits for no window, then shows its banner.
+    Goldrift::Routine PayWin(const SpinPayout& pay);
+    // Adds the free spins won, sets the grown pools and fires the scatter event.
+    void PayFreeSpins(const SpinPayout& pay);
+    // Waits until no window is open, then adds the level progress and starts the line events.
+    Goldrift::Routine ProgressLevel(float progress);
+    // Waits in 0.1 s steps while a mini game runs.
+    Goldrift::Routine WaitMiniGame();
+    // The spin is over for the player: requests are taken, input is back unless free spins go on.
+    void EndSpin();
+    // Runs the win show and waits in 0.2 s steps until it has ended.
+    Goldrift::Routine ShowWin();
+    // Requests the next spin when auto-play or free spins call for it.
+    void ChainNextSpin();
+
+    // ---- what the phases share ----
+    // Looks the player up again after a wait; when it is gone the spin ends where it is.
+    void RecheckPlayer();
+    // Waits in 0.1 s steps until no window is open, then rechecks the player.
+    Goldrift::Routine WaitNoWindow();
+    // PayJackpot's pay-out: coins, emptied pool, sound, banner; returns how long it holds.
+    float CreditJackpot(const SpinPayout& pay);
+
     void ShowMessage(const char* message);
     void FindSceneParts();
     void SetTouchActivity(bool activity);
@@ -109,6 +161,7 @@ private:
     bool started_ = false;
     bool reelsStopped_ = false;  // set by the last reel of the running spin
     bool showComplete_ = false;  // set when the win show of the running spin has ended
+    bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
 };
 
 }  // namespace Zorvan

@@ -3,6 +3,7 @@
 #include "engine/slot/SlotController.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/input/Input.h"
 #include "platform/render/Sprite.h"
@@ -48,7 +49,7 @@ const char* JackPotName(JackPotType type) {
 
 void MachineHud::Spin_Click() {
     SlotController* c = controller.Get();
-    if (!c) return;
+    if (!Goldrift::Need(c, "MachineHud.controller")) return;
     // A tap during auto-play ends it; the running spin finishes.
     if (autoArmed_) {
         ResetAuto();
@@ -60,7 +61,7 @@ void MachineHud::Spin_Click() {
 
 void MachineHud::Auto_Click() {
     SlotController* c = controller.Get();
-    if (!c) return;
+    if (!Goldrift::Need(c, "MachineHud.controller")) return;
     if (autoArmed_) {
         ResetAuto();
         return;
@@ -196,7 +197,7 @@ void MachineHud::OnDestroy() {
 
 void MachineHud::Refresh() {
     const SlotPlayer* player = subscribed_.Get();
-    if (!player) return;
+    if (!Goldrift::Need(player, "MachineHud.player")) return;
     SetText(balanceText, std::to_string(player->Coins()));
     SetText(totalBetText, std::to_string(player->TotalBet()));
     SetText(lineBetText, std::to_string(player->LineBet()));

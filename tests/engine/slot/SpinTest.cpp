@@ -1,7 +1,9 @@
 // The spin controller on the headless engine: spins to chosen stops and what they pay (coins,
 // free spins, the three pools, level progress, the calls to the HUD, windows and sound), the
-// refusals, auto-play, free spins that play themselves, and requests while the reels turn.
+// refusals, auto-play, free spins that play themselves, requests while the reels turn, and a
+// player that goes away in the middle of a spin.
 #include "support/TestMachine.h"
+#include <gmock/gmock.h>
 #include <tuple>
 
 #include "platform/Log.h"
@@ -36,6 +38,11 @@ protected:
         Player().SetMiniJackPotCount(mini);
         Player().SetMaxiJackPotCount(maxi);
         Player().SetMegaJackPotCount(mega);
+    }
+    // The calls after the reels stopped.
+    std::vector<std::string> CallsAfterStop() const {
+        const auto stop = std::find(parts->calls.begin(), parts->calls.end(), "StopLoopClip");
+        return {stop == parts->calls.end() ? stop : stop + 1, parts->calls.end()};
     }
 
     RecordingParts* parts = nullptr;
@@ -72,14 +79,7 @@ TEST_P(Payout, SpinPaysByTheRules) {
     EXPECT_EQ(Player().MaxiJackPot(), p.maxi);
     EXPECT_EQ(Player().MegaJackPot(), p.mega);
     EXPECT_FLOAT_EQ(Player().LevelProgress(), p.progress);
-    // The calls after the reels stopped.
-    std::vector<std::string> after;
-    bool stopped = false;
-    for (const auto& call : parts->calls) {
-        if (stopped) after.push_back(call);
-        if (call == "StopLoopClip") stopped = true;
-    }
-    EXPECT_EQ(after, p.calls);
+    EXPECT_EQ(CallsAfterStop(), p.calls);
     EXPECT_TRUE(log.Has("Spins count from game start: 1"));
     // The stored values are the player's.
     EXPECT_EQ(engine->Prefs().GetInt("zv_slot_coins"), p.coins);
@@ -253,6 +253,50 @@ TEST_F(Spin, PaymentWaitsWhileAWindowIsOpen) {
     ASSERT_TRUE(RunUntil([&] { return !c().SpinRoutineRunning(); }));
     EXPECT_EQ(Player().Coins(), 497 + 30);
 }
+
+// The player goes away `seconds` after a spin request (500 coins, pools 10/100/1000).
+struct GoneCase {
+    const char* name;
+    int stop;
+    bool popUp;  // a window stays open after the reels stop
+    double seconds;
+    int storedCoins;                 // what the player had stored when it went
+    std::vector<std::string> calls;  // after the reels stopped
+};
+
+class PlayerGone : public Spin, public ::testing::WithParamInterface<GoneCase> {};
+
+// The spin ends where it is, saying why: nothing more is paid or shown, and no spin counts as
+// running.
+TEST_P(PlayerGone, EndsTheSpinWhereItIs) {
+    const GoneCase& g = GetParam();
+    Player().SetCoinsCount(500);
+    SetPools(10, 100, 1000);
+    parts->popUpOpen = g.popUp;
+    StopAt(c(), g.stop);
+    c().SpinPress();
+    engine->RunSeconds(g.seconds);
+    ASSERT_TRUE(c().slotsRunned);
+    Goldrift::Log::Capture log;
+    engine->Destroy(Player().sceneObject());
+    engine->RunFrames(1);  // gone at the end of this frame
+    parts->popUpOpen = false;
+    ASSERT_TRUE(RunUntil([&] { return !c().SpinRoutineRunning(); }));
+    EXPECT_FALSE(c().slotsRunned);
+    EXPECT_EQ(CallsAfterStop(), g.calls);
+    EXPECT_EQ(engine->Prefs().GetInt("zv_slot_coins"), g.storedCoins);
+    EXPECT_THAT(log.Lines(),
+                ::testing::ElementsAre(::testing::MatchesRegex(
+                    "src/engine/slot/SlotController\\.cpp:[0-9]+: missing SlotController\\.player")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PlayerGone,
+    ::testing::Values(GoneCase{"WhileTheReelsTurn", kLineWins, false, 0.5, 497, {}},
+                      GoneCase{"WhileAWindowHoldsThePayment", kLineWins, true, 3.0, 497, {}},
+                      GoneCase{"DuringTheJackPotBanner", kSevens, false, 2.0, 597,
+                               {"Sound MaxiJackPot 0.3", "SetWinInfo 100", "Jackpot 2 100 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Spin, DebugPredictionNamesTheWindowOfEveryReel) {
     c().debugPredictSymbols = true;

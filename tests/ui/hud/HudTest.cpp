@@ -2,6 +2,9 @@
 // player, its buttons change lines and bets and spin, Space spins, and the spin
 // controller's refusals show as a message for 1.5 s.
 #include "support/TestMachine.h"
+#include <gmock/gmock.h>
+
+#include "platform/Log.h"
 #include "platform/host/GameHost.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
@@ -115,6 +118,19 @@ TEST_F(Hud, AutoPlaysUntilStopped) {
     EXPECT_EQ(w.c().spinCount, spins);
     EXPECT_FALSE(w.c().slotsRunned);
     EXPECT_EQ(w.TextOf(w.hud->autoLabel), "AUTO");
+}
+
+// Without the spin controller the spin and auto buttons do nothing, but say what is missing.
+TEST_F(Hud, ASpinButtonWithoutItsControllerSaysWhatIsMissing) {
+    w.engine.Destroy(w.c());
+    w.Frames(1);
+    for (const char* button : {"SpinButton", "AutoButton"}) {
+        Goldrift::Log::Capture log;
+        w.Click(button);
+        EXPECT_THAT(log.Lines(), ::testing::Contains(::testing::MatchesRegex(
+                                     "src/ui/hud/MachineHud\\.cpp:[0-9]+: missing MachineHud\\.controller")))
+            << button;
+    }
 }
 
 }  // namespace
