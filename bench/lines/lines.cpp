@@ -28,7 +28,7 @@ using BenchSpin::Phase;
 namespace {
 
 void BM_FrostSpinAndWinShow(benchmark::State& state) {
-    Log::SetEcho(false);  // the spin's log lines are not what is measured
+    Log::SetEcho(false); // the spin's log lines are not what is measured
     const std::string data = std::string(GOLDRIFT_SOURCE_DIR) + "/data";
     auto loaded = LoadMachineFile(data + "/machines/frost.json");
     if (!loaded.value) {
@@ -69,7 +69,7 @@ void BM_FrostSpinAndWinShow(benchmark::State& state) {
         for (int f = 0; f < 60 * 600 && c.SpinRoutineRunning(); ++f) step(record);
         if (record) winningLines += c.winController->GetWinLinesCount();
     };
-    spin(false);  // pools and caches fill up
+    spin(false); // pools and caches fill up
     for (auto _ : state) {
         spin(true);
         ++spins;
@@ -87,6 +87,6 @@ void BM_FrostSpinAndWinShow(benchmark::State& state) {
 }
 BENCHMARK(BM_FrostSpinAndWinShow)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/slot/SlotController.h"
 #include "engine/reels/SlotGroupBehavior.h"
+#include "engine/slot/SlotController.h"
 
 namespace BenchSpin {
 
@@ -32,4 +32,4 @@ inline bool AnyReelTurning(const Zorvan::SlotController& c) {
                        [](const Zorvan::SlotGroupBehavior* r) { return r->IsSpinning(); });
 }
 
-}  // namespace BenchSpin
+} // namespace BenchSpin

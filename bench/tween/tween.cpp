@@ -19,8 +19,7 @@ EaseAnim CurveFor(int i) {
 }
 
 // Runs `frame` once per iteration and reports the heap allocations per frame.
-template <class Frame>
-void MeasureFrames(benchmark::State& state, Frame&& frame) {
+template <class Frame> void MeasureFrames(benchmark::State& state, Frame&& frame) {
     const BenchAlloc::Scope allocs;
     for (auto _ : state) frame();
     state.counters["allocs_per_frame"] =
@@ -34,12 +33,12 @@ void StepRunning(benchmark::State& state) {
     float sinkF = 0;
     glm::vec3 sinkV{0};
     for (int i = 0; i < n; ++i) {
-        auto& t = (i % 2 == 0)
-                      ? SimpleTween::Value({}, 0.0f, 1.0f, 1.0f + 0.01f * i).SetOnUpdate([&sinkF](float v) {
-                            sinkF += v;
-                        })
-                      : SimpleTween::Value({}, glm::vec3(0), glm::vec3(1, 2, 3), 2.0f).SetOnUpdate(
-                            [&sinkV](glm::vec3 v) { sinkV += v; });
+        auto& t =
+            (i % 2 == 0)
+                ? SimpleTween::Value({}, 0.0f, 1.0f, 1.0f + 0.01f * i).SetOnUpdate([&sinkF](float v) { sinkF += v; })
+                : SimpleTween::Value({}, glm::vec3(0), glm::vec3(1, 2, 3), 2.0f).SetOnUpdate([&sinkV](glm::vec3 v) {
+                      sinkV += v;
+                  });
         t.SetEase(CurveFor(i)).SetCycled().AddCompleteCallBack([&sinkF] { sinkF = 0; });
     }
     for (int i = 0; i < 120; ++i) host.Step(1.0f / 60); // warm up past the first cycles

@@ -12,7 +12,7 @@ struct PlayArgs {
     std::string dataDir;   // empty: the data folder next to the executable's source tree
     std::string prefsFile; // empty: the default store
     int scene = 0;
-    std::string size;      // "WxH", empty for the default
+    std::string size; // "WxH", empty for the default
 };
 
 struct ShotArgs {

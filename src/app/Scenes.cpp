@@ -101,7 +101,9 @@ bool OpenScene(Engine& engine, const std::string& scene, std::string& error) {
     return true;
 }
 
-std::string DataDir(const std::string& given) { return given.empty() ? std::string(GOLDRIFT_SOURCE_DIR) + "/data" : given; }
+std::string DataDir(const std::string& given) {
+    return given.empty() ? std::string(GOLDRIFT_SOURCE_DIR) + "/data" : given;
+}
 
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {
     if (text.empty()) return true;

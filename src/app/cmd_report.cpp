@@ -10,9 +10,9 @@
 
 #include "app/Commands.h"
 #include "app/ProgressBar.h"
+#include "engine/machine/MachineLoader.h"
 #include "engine/payout/ClassExt.h"
 #include "engine/payout/FullCycle.h"
-#include "engine/machine/MachineLoader.h"
 #include "engine/payout/PayoutReport.h"
 #include "platform/Log.h"
 
@@ -63,9 +63,8 @@ json ExactJson(const ExactFigures& f) {
     j["hitFrequency"] = f.hitFrequency;
     j["standardDeviation"] = f.standardDeviation;
     j["maxWin"] = f.maxWin;
-    j["jackpotProbability"] = {{"mini", f.jackPotProbability[0]},
-                               {"maxi", f.jackPotProbability[1]},
-                               {"mega", f.jackPotProbability[2]}};
+    j["jackpotProbability"] = {
+        {"mini", f.jackPotProbability[0]}, {"maxi", f.jackPotProbability[1]}, {"mega", f.jackPotProbability[2]}};
     json ranges = json::array();
     for (const auto& r : f.distribution)
         ranges.push_back({{"range", r.label},

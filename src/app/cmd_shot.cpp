@@ -1,10 +1,10 @@
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/Commands.h"
@@ -84,7 +84,10 @@ int Shot(const ShotArgs& args) {
 
     auto write = [&](const std::string& file, std::string& why) {
         ImageRgba image;
-        if (!sdl->Renderer().ReadPixels(image)) { why = "the screen cannot be read"; return false; }
+        if (!sdl->Renderer().ReadPixels(image)) {
+            why = "the screen cannot be read";
+            return false;
+        }
         return SavePng(image, file, why);
     };
     ScriptHooks hooks;

@@ -10,8 +10,8 @@
 
 #include "app/Commands.h"
 #include "app/ProgressBar.h"
-#include "engine/machine/MachineLoader.h"
 #include "engine/machine/MachineLines.h"
+#include "engine/machine/MachineLoader.h"
 #include "engine/payout/Simulator.h"
 
 namespace Goldrift::App {

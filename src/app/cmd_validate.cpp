@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "app/Commands.h"
-#include "engine/payout/FastEval.h"
 #include "engine/machine/MachineLoader.h"
+#include "engine/payout/FastEval.h"
 
 namespace Goldrift::App {
 

@@ -25,8 +25,8 @@ void Creator::OnDestroy() {
     }
 }
 
-SceneObject* Creator::InstantiateTemplateAtPosition(Engine& engine, const SceneObject* templ, SceneObject* parent, glm::vec3 position,
-                                                   float destroyTime) {
+SceneObject* Creator::InstantiateTemplateAtPosition(Engine& engine, const SceneObject* templ, SceneObject* parent,
+                                                    glm::vec3 position, float destroyTime) {
     if (!templ) return nullptr;
     SceneObject& copy = engine.Instantiate(*templ);
     copy.transform().SetPosition(position);
@@ -39,8 +39,8 @@ SceneObject* Creator::InstantiateTemplateAtPosition(Engine& engine, const SceneO
     return &copy;
 }
 
-SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* parent, SpritePtr sprite, glm::vec3 position,
-                                                int sortingLayerID, int sortingOrder) {
+SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* parent, SpritePtr sprite,
+                                                glm::vec3 position, int sortingLayerID, int sortingOrder) {
     SceneObject& o = engine.CreateObject("Sprite");
     if (parent) {
         o.transform().SetParent(&parent->transform(), true);
@@ -54,9 +54,11 @@ SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* par
     return r;
 }
 
-SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* parent, SpritePtr sprite, MaterialRef material,
-                                                glm::vec3 position, int sortingLayerID, int sortingOrder) {
-    SpriteRenderer* r = CreateSpriteAtPosition(engine, parent, std::move(sprite), position, sortingLayerID, sortingOrder);
+SpriteRenderer* Creator::CreateSpriteAtPosition(Engine& engine, SceneObject* parent, SpritePtr sprite,
+                                                MaterialRef material, glm::vec3 position, int sortingLayerID,
+                                                int sortingOrder) {
+    SpriteRenderer* r =
+        CreateSpriteAtPosition(engine, parent, std::move(sprite), position, sortingLayerID, sortingOrder);
     if (r && material) r->sharedMaterial = std::move(material);
     return r;
 }

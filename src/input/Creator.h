@@ -11,7 +11,7 @@
 namespace Goldrift {
 class Engine;
 class SpriteRenderer;
-}
+} // namespace Goldrift
 
 namespace Zorvan {
 
@@ -23,13 +23,15 @@ public:
     // A copy of `templ` at world `position` without rotation, under `parent` (scaled by the
     // parent's world scale) when one is given, destroyed after `destroyTime` seconds when
     // that is above 0. Null when there is no template.
-    static Goldrift::SceneObject* InstantiateTemplateAtPosition(Goldrift::Engine& engine, const Goldrift::SceneObject* templ,
-                                                                Goldrift::SceneObject* parent, glm::vec3 position, float destroyTime);
+    static Goldrift::SceneObject* InstantiateTemplateAtPosition(Goldrift::Engine& engine,
+                                                                const Goldrift::SceneObject* templ,
+                                                                Goldrift::SceneObject* parent, glm::vec3 position,
+                                                                float destroyTime);
     // A new object at world `position` under `parent` (scaled by the parent's world scale)
     // with a sprite renderer showing `sprite` on that layer and order; returns the renderer.
     static Goldrift::SpriteRenderer* CreateSpriteAtPosition(Goldrift::Engine& engine, Goldrift::SceneObject* parent,
-                                                            Goldrift::SpritePtr sprite, glm::vec3 position, int sortingLayerID,
-                                                            int sortingOrder);
+                                                            Goldrift::SpritePtr sprite, glm::vec3 position,
+                                                            int sortingLayerID, int sortingOrder);
     // The same, then the renderer gets `material` when there is one.
     static Goldrift::SpriteRenderer* CreateSpriteAtPosition(Goldrift::Engine& engine, Goldrift::SceneObject* parent,
                                                             Goldrift::SpritePtr sprite, Goldrift::MaterialRef material,

@@ -49,7 +49,8 @@ void TouchPad::Start() {
 void TouchPad::Deliver(const ColliderRef& collider, void (ICustomMessageTarget::*message)(TouchPadEventArgs&)) {
     Collider2D* c = collider.Get();
     if (!c || !tpea) return;
-    Goldrift::SendToInterface<ICustomMessageTarget>(c->sceneObject(), [&](ICustomMessageTarget& t) { (t.*message)(*tpea); });
+    Goldrift::SendToInterface<ICustomMessageTarget>(c->sceneObject(),
+                                                    [&](ICustomMessageTarget& t) { (t.*message)(*tpea); });
 }
 
 void TouchPad::OnPointerDown(PointerEventData& e) {
@@ -63,7 +64,8 @@ void TouchPad::OnPointerDown(PointerEventData& e) {
     for (const ColliderRef& c : hitList) {
         Deliver(c, &ICustomMessageTarget::PointerDown);
         if (!tpea->firstSelected) {
-            if (Collider2D* col = c.Get()) tpea->firstSelected = SceneObjectExtensions::GetInterface<ICustomMessageTarget>(col->sceneObject());
+            if (Collider2D* col = c.Get())
+                tpea->firstSelected = SceneObjectExtensions::GetInterface<ICustomMessageTarget>(col->sceneObject());
         }
     }
 }
@@ -88,8 +90,11 @@ void TouchPad::OnBeginDrag(PointerEventData& e) {
 void TouchPad::OnDrag(PointerEventData& e) {
     if (!MovementUpdate(e, TouchPhase::Moved)) return;
     newHitList = tpea->hits;
-    auto in = [](const std::vector<ColliderRef>& list, const ColliderRef& c) { return std::find(list.begin(), list.end(), c) != list.end(); };
-    for (const ColliderRef& c : hitList) Deliver(c, in(newHitList, c) ? &ICustomMessageTarget::Drag : &ICustomMessageTarget::DragExit);
+    auto in = [](const std::vector<ColliderRef>& list, const ColliderRef& c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    };
+    for (const ColliderRef& c : hitList)
+        Deliver(c, in(newHitList, c) ? &ICustomMessageTarget::Drag : &ICustomMessageTarget::DragExit);
     for (const ColliderRef& c : newHitList) {
         if (!in(hitList, c)) Deliver(c, &ICustomMessageTarget::DragEnter);
     }

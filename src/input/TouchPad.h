@@ -131,13 +131,27 @@ public:
     Callback PointerDownDel, DragBeginDel, DragEnterDel, DragExitDel, DragDropDel, PointerUpDel, DragDel;
     Goldrift::ObjectHandle dataIcon;
 
-    void PointerDown(TouchPadEventArgs& t) override { if (PointerDownDel) PointerDownDel(t); }
-    void DragBegin(TouchPadEventArgs& t) override { if (DragBeginDel) DragBeginDel(t); }
-    void DragEnter(TouchPadEventArgs& t) override { if (DragEnterDel) DragEnterDel(t); }
-    void DragExit(TouchPadEventArgs& t) override { if (DragExitDel) DragExitDel(t); }
-    void DragDrop(TouchPadEventArgs& t) override { if (DragDropDel) DragDropDel(t); }
-    void PointerUp(TouchPadEventArgs& t) override { if (PointerUpDel) PointerUpDel(t); }
-    void Drag(TouchPadEventArgs& t) override { if (DragDel) DragDel(t); }
+    void PointerDown(TouchPadEventArgs& t) override {
+        if (PointerDownDel) PointerDownDel(t);
+    }
+    void DragBegin(TouchPadEventArgs& t) override {
+        if (DragBeginDel) DragBeginDel(t);
+    }
+    void DragEnter(TouchPadEventArgs& t) override {
+        if (DragEnterDel) DragEnterDel(t);
+    }
+    void DragExit(TouchPadEventArgs& t) override {
+        if (DragExitDel) DragExitDel(t);
+    }
+    void DragDrop(TouchPadEventArgs& t) override {
+        if (DragDropDel) DragDropDel(t);
+    }
+    void PointerUp(TouchPadEventArgs& t) override {
+        if (PointerUpDel) PointerUpDel(t);
+    }
+    void Drag(TouchPadEventArgs& t) override {
+        if (DragDel) DragDel(t);
+    }
     SceneObject* GetDataIcon() override { return dataIcon.Get(); }
     SceneObject* GetSceneObject() override { return &sceneObject(); }
 };
@@ -177,8 +191,10 @@ public:
 
 private:
     template <class T> static constexpr bool IsInterface() {
-        if constexpr (std::is_class_v<T>) return std::is_abstract_v<T> && !std::is_base_of_v<Goldrift::Component, T>;
-        else return false;
+        if constexpr (std::is_class_v<T>)
+            return std::is_abstract_v<T> && !std::is_base_of_v<Goldrift::Component, T>;
+        else
+            return false;
     }
     template <class T> static void Collect(SceneObject& o, std::vector<T*>& out) {
         if (!o.ActiveInHierarchy()) return;

@@ -18,4 +18,4 @@ void LineButtonBehavior::Refresh(bool lineSelected) {
 
 void LineButtonBehavior::PointerDown(TouchPadEventArgs&) { PointerDownEvent.Invoke(); }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -45,4 +45,4 @@ private:
     void FindRenderer();
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -15,10 +15,10 @@ using Goldrift::SpriteRenderer;
 namespace {
 
 constexpr const char* kFadeEnable = "_FadeEnable";
-constexpr float kBurnHold = 1.5f;  // seconds the whole line stays lit between the passes
-constexpr int kBurnGroup = 3;      // dots lit (or put out) per frame
+constexpr float kBurnHold = 1.5f; // seconds the whole line stays lit between the passes
+constexpr int kBurnGroup = 3;     // dots lit (or put out) per frame
 
-}  // namespace
+} // namespace
 
 void LineBehavior::InitStart(LinesController* controller, bool useLinesControllerMaterial) {
     linesController = controller;
@@ -52,7 +52,7 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
             if (SpriteRenderer* r = (*dotList)[i].Get()) r->GetPropertyBlock(mpB[i]);
         }
     }
-    flashing_.reset();  // the renderers' own blocks: not yet set either way
+    flashing_.reset(); // the renderers' own blocks: not yet set either way
 
     ResetLineWinning();
 
@@ -81,9 +81,10 @@ std::optional<LineBehavior::DotList> LineBehavior::CreateDotLine(const std::vect
     return dots;
 }
 
-void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpritePtr& sprite, const Goldrift::MaterialRef& material,
-                                 glm::vec3 start, glm::vec3 end, int sortingLayerID, int sortingOrder, float dist,
-                                 bool createStartPoint, bool createEndPoint) {
+void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpritePtr& sprite,
+                                 const Goldrift::MaterialRef& material, glm::vec3 start, glm::vec3 end,
+                                 int sortingLayerID, int sortingOrder, float dist, bool createStartPoint,
+                                 bool createEndPoint) {
     auto dot = [&](glm::vec3 at) {
         dList.emplace_back(Creator::CreateSpriteAtPosition(engine(), &sceneObject(), sprite, material, at,
                                                            sortingLayerID, sortingOrder));
@@ -95,7 +96,8 @@ void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpritePtr& spri
     // Inner dots split the segment into equal steps close to `dist`; a value exactly halfway
     // goes to the even neighbour (nearbyint in the default rounding mode).
     const int k = dist < length ? static_cast<int>(std::nearbyint(length / dist + 1.0f)) : 2;
-    for (int e = 1; e < k - 1; ++e) dot(start + (d / length) * (length * static_cast<float>(e) / static_cast<float>(k - 1)));
+    for (int e = 1; e < k - 1; ++e)
+        dot(start + (d / length) * (length * static_cast<float>(e) / static_cast<float>(k - 1)));
     if (createEndPoint) dot(end);
 }
 
@@ -131,7 +133,7 @@ void LineBehavior::LineBurn(bool burn, float burnDelay, std::function<void()> co
         if (completeCallBack) completeCallBack();
         return;
     }
-    dotsHidden_ = false;  // the burn switches dots on and off
+    dotsHidden_ = false; // the burn switches dots on and off
     burnRoutine_ = StartRoutine(LineBurnC(kBurnGroup, burnDelay, std::move(completeCallBack)));
 }
 
@@ -160,4 +162,4 @@ Goldrift::Routine LineBehavior::LineBurnC(int dotCount, float, std::function<voi
     if (completeCallBack) completeCallBack();
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -32,4 +32,4 @@ void LineBehavior::OnDestroy() {
     }
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

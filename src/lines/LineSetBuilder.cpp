@@ -20,7 +20,7 @@ namespace {
 struct WindowBox {
     glm::vec3 min{std::numeric_limits<float>::max()};
     glm::vec3 max{std::numeric_limits<float>::lowest()};
-    float rowStep = 1.0f;  // distance between two rows of a reel
+    float rowStep = 1.0f; // distance between two rows of a reel
     bool empty = true;
 };
 
@@ -88,7 +88,7 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
     line.GetComponent<LineBehavior>()->ChangeSelectionEvent.AddListener(show);
 }
 
-}  // namespace
+} // namespace
 
 Color LineColor(int number) {
     // Saturated, so that no line reads as the white of a sparkle or a highlight.
@@ -106,8 +106,8 @@ LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const Machine
 
     const float dotSize = look.dotSize * box.rowStep;
     const Goldrift::SpritePtr fileDot = file.linesController.dotSprite.IsSet()
-                                  ? MakeSprite(file.linesController.dotSprite.path, {dotSize, dotSize})
-                                  : Goldrift::SpritePtr{};
+                                            ? MakeSprite(file.linesController.dotSprite.path, {dotSize, dotSize})
+                                            : Goldrift::SpritePtr{};
     controller.dotSprite = look.dotSprite ? look.dotSprite : fileDot;
     if (!controller.dotSprite) controller.dotSprite = MakeSprite("art/common/line_dot.svg", {dotSize, dotSize});
     controller.dotMaterial = look.dotMaterial;
@@ -148,4 +148,4 @@ LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const Machine
     return controller;
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -12,22 +12,22 @@
 namespace Goldrift {
 class Engine;
 class SceneObject;
-}  // namespace Goldrift
+} // namespace Goldrift
 
 namespace Zorvan {
 
 // The pictures and sizes of a line set. Sizes are fractions of the distance between two
 // window rows, so one look fits every machine layout.
 struct LineSetLook {
-    Goldrift::SpritePtr dotSprite;      // none: art/common/line_dot.svg
-    Goldrift::MaterialRef dotMaterial;  // none: a fading dot material
-    Goldrift::SpritePtr buttonNormal;   // none: art/common/line_button.svg
-    Goldrift::SpritePtr buttonPressed;  // none: art/common/line_button_pressed.svg
-    float dotSize = 0.22f;              // dot diameter
-    float dotSpacing = 0.3f;            // authored lines' dot distance
-    float buttonSize = 0.42f;           // button diameter
+    Goldrift::SpritePtr dotSprite;     // none: art/common/line_dot.svg
+    Goldrift::MaterialRef dotMaterial; // none: a fading dot material
+    Goldrift::SpritePtr buttonNormal;  // none: art/common/line_button.svg
+    Goldrift::SpritePtr buttonPressed; // none: art/common/line_button_pressed.svg
+    float dotSize = 0.22f;             // dot diameter
+    float dotSpacing = 0.3f;           // authored lines' dot distance
+    float buttonSize = 0.42f;          // button diameter
     int dotSortingLayerID = 0;
-    int dotSortingOrder = 40;           // above the tiles (which draw at about 0 to 10)
+    int dotSortingOrder = 40; // above the tiles (which draw at about 0 to 10)
     int buttonSortingOrder = 20;
 };
 
@@ -39,4 +39,4 @@ Goldrift::Color LineColor(int number);
 LinesController& BuildLineSet(Goldrift::Engine& engine, Goldrift::SceneObject& parent, const MachineFile& file,
                               const std::vector<ReelWindow*>& reels, const LineSetLook& look = {});
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -178,4 +178,4 @@ void LinesController::ReportSelectedLines() const {
     if (SlotPlayer* player = SlotPlayer::Instance()) player->SetSelectedLinesCount(selectedLinesCount_);
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -6,9 +6,9 @@
 // reports the count of selected lines to the player.
 #include <vector>
 
-#include "engine/rules/LineBehavior.h"
-#include "engine/reels/ReelWindow.h"
 #include "engine/machine/Settings.h"
+#include "engine/reels/ReelWindow.h"
+#include "engine/rules/LineBehavior.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/render/Sprite.h"
@@ -58,7 +58,7 @@ public:
     bool createAllPossibleLines = false;
     bool selectAllLines = true;
     float burnDelay = 0.0f;
-    std::vector<Goldrift::Handle<LineBehavior>> lines;  // sorted by number
+    std::vector<Goldrift::Handle<LineBehavior>> lines; // sorted by number
     Goldrift::SpritePtr dotSprite;
     Goldrift::MaterialRef dotMaterial;
     int dotSortingLayerID = 0;
@@ -77,4 +77,4 @@ private:
     bool built_ = false;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

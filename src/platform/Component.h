@@ -77,20 +77,19 @@ private:
     uint32_t generation_ = 0;
     int updateSlot_ = -1;
     int lateSlot_ = -1;
-    uint8_t hooks_ = kUpdate | kLateUpdate;  // narrowed by AddComponent
+    uint8_t hooks_ = kUpdate | kLateUpdate; // narrowed by AddComponent
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;      // OnEnable ran and OnDisable has not
+    bool live_ = false; // OnEnable ran and OnDisable has not
     bool started_ = false;
-    bool queued_ = false;    // waiting in the start queue
+    bool queued_ = false; // waiting in the start queue
     bool destroyQueued_ = false;
     bool dying_ = false;
 };
 
 // Gives `Derived` its template copy by copy construction. Derive from another component
 // class with ComponentT<Derived, Base>.
-template <class Derived, class Base = Component>
-class ComponentT : public Base {
+template <class Derived, class Base = Component> class ComponentT : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
@@ -101,11 +100,12 @@ public:
 namespace detail {
 // Whether T has its own Update/LateUpdate: the engine calls only those that exist. A hook
 // T cannot reach from here (declared private or protected) counts as its own.
-template <class T>
-constexpr bool InheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
-template <class T>
-constexpr bool InheritsLateUpdate =
-    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+template <class T> constexpr bool InheritsUpdate = requires {
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <class T> constexpr bool InheritsLateUpdate = requires {
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
 } // namespace detail
 
 } // namespace Goldrift

@@ -108,7 +108,7 @@ void Engine::Step(float dt) {
     routines_.ResumeEndOfFrame();
     FlushDestroys();
     scenes_.EndOfFrame();
-    FlushDestroys();  // what a new scene's build asked to destroy
+    FlushDestroys(); // what a new scene's build asked to destroy
     CompactLists();
 }
 
@@ -223,7 +223,7 @@ SceneObject& Engine::CloneTree(const SceneObject& templ, SceneObject* parent, co
     bool isTemplate = parent && parent->template_;
     for (const SceneObject* src : sources) {
         SceneObject& copy = NewObject(src->name, nullptr, isTemplate);
-        copy.activeInHierarchy_ = false;  // settled below, once the copy is whole
+        copy.activeInHierarchy_ = false; // settled below, once the copy is whole
         copy.activeSelf_ = src->activeSelf_;
         copy.transform_.CopyLocal(src->transform_);
         remap.objects[src->slot_] = {src->generation_, detail::HandleDataOf(&copy)};
@@ -483,7 +483,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
             c.dying_ = true;
             routines_.StopAll(&c);
             if (c.awoken_) c.OnDestroy();
-            routines_.StopAll(&c);  // in case OnDestroy started one
+            routines_.StopAll(&c); // in case OnDestroy started one
         }
     }
     if (object.parent_) {

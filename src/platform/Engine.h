@@ -166,16 +166,14 @@ private:
     bool inFrame_ = false;
 };
 
-template <class T>
-T* Engine::FindExtension() const {
+template <class T> T* Engine::FindExtension() const {
     for (const auto& e : extensions_) {
         if (e.type == TypeKey<T>()) return static_cast<T*>(e.value.get());
     }
     return nullptr;
 }
 
-template <class T>
-T& Engine::Extension() {
+template <class T> T& Engine::Extension() {
     if (T* existing = FindExtension<T>()) return *existing;
     std::shared_ptr<T> made;
     if constexpr (std::is_constructible_v<T, Engine&>) {
@@ -188,8 +186,7 @@ T& Engine::Extension() {
     return ref;
 }
 
-template <class T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
+template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
     for (const auto& o : objects_) {
         if (!o || o->template_ || (!includeInactive && !o->activeInHierarchy_)) continue;
         if (T* t = o->GetComponent<T>()) return t;
@@ -197,8 +194,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
         if (!o || o->template_ || (!includeInactive && !o->activeInHierarchy_)) continue;

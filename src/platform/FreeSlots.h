@@ -7,8 +7,7 @@
 namespace Goldrift::detail {
 
 // The index of a slot to fill: the latest freed one, or a new default-made one at the end.
-template <class T>
-uint32_t TakeSlot(std::vector<T>& slots, std::vector<uint32_t>& freed) {
+template <class T> uint32_t TakeSlot(std::vector<T>& slots, std::vector<uint32_t>& freed) {
     if (!freed.empty()) {
         const uint32_t index = freed.back();
         freed.pop_back();

@@ -32,7 +32,7 @@ public:
 private:
     struct Slot {
         void* ptr = nullptr;
-        uint32_t generation = 1;  // 0 is never handed out: a default handle names nothing
+        uint32_t generation = 1; // 0 is never handed out: a default handle names nothing
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
@@ -67,8 +67,7 @@ HandleData HandleDataOf(const Component* component);
 
 // Handle<SceneObject> (alias ObjectHandle) names an object; Handle<T> for any other T names
 // a component. T may be an interface a component implements (resolved with dynamic_cast).
-template <class T>
-class Handle {
+template <class T> class Handle {
     static constexpr bool kObject = std::is_same_v<std::remove_const_t<T>, SceneObject>;
     static constexpr bool kComponentClass = std::is_base_of_v<Component, std::remove_const_t<T>>;
 
@@ -84,17 +83,20 @@ public:
         }
     }
     template <class U>
-        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
-    Handle(const Handle<U>& other) : data_(other.data_) {
-        if (detail::activeCloneRemap) [[unlikely]] detail::activeCloneRemap->Remap(kObject, data_);
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Handle(const Handle<U>& other)
+        : data_(other.data_) {
+        if (detail::activeCloneRemap) [[unlikely]]
+            detail::activeCloneRemap->Remap(kObject, data_);
     }
 
     Handle(const Handle& other) : data_(other.data_) {
-        if (detail::activeCloneRemap) [[unlikely]] detail::activeCloneRemap->Remap(kObject, data_);
+        if (detail::activeCloneRemap) [[unlikely]]
+            detail::activeCloneRemap->Remap(kObject, data_);
     }
     Handle& operator=(const Handle& other) {
         data_ = other.data_;
-        if (detail::activeCloneRemap) [[unlikely]] detail::activeCloneRemap->Remap(kObject, data_);
+        if (detail::activeCloneRemap) [[unlikely]]
+            detail::activeCloneRemap->Remap(kObject, data_);
         return *this;
     }
 
@@ -123,18 +125,15 @@ public:
     bool operator==(std::nullptr_t) const { return !Get(); }
 
 private:
-    template <class U>
-    friend class Handle;
+    template <class U> friend class Handle;
     detail::HandleData data_;
 };
 
 using ObjectHandle = Handle<SceneObject>;
-template <class T>
-using ComponentHandle = Handle<T>;
+template <class T> using ComponentHandle = Handle<T>;
 
 } // namespace Goldrift
 
-template <class T>
-struct std::hash<Goldrift::Handle<T>> {
+template <class T> struct std::hash<Goldrift::Handle<T>> {
     size_t operator()(const Goldrift::Handle<T>& h) const noexcept { return std::hash<uint64_t>{}(h.Key()); }
 };

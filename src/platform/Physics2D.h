@@ -16,7 +16,7 @@ class Physics2D;
 
 class Collider2D : public Component {
 public:
-    glm::vec2 offset{0.0f};  // centre of the shape in the object's local space
+    glm::vec2 offset{0.0f}; // centre of the shape in the object's local space
 
     // Whether the projected shape covers the world point (edges included).
     bool OverlapsPoint(glm::vec2 world) const;
@@ -37,7 +37,7 @@ private:
     friend class Physics2D;
     Physics2D* physics_ = nullptr;
     size_t index_ = 0;
-    uint64_t order_ = 0;  // when it joined the query list, for ties
+    uint64_t order_ = 0; // when it joined the query list, for ties
 };
 
 // A rectangle of `size` centred on `offset`.

@@ -90,7 +90,7 @@ std::string ErrorText(sqlite3* db) {
 // What opening found in the file.
 struct Inspection {
     enum Kind { Good, Empty, Invalid, Unreadable } kind;
-    std::string reason; // for Invalid and Unreadable
+    std::string reason;   // for Invalid and Unreadable
     int code = SQLITE_OK; // SQLite's result code for Unreadable
 };
 
@@ -265,8 +265,7 @@ public:
     }
 
 private:
-    template <class T>
-    T Get(std::string_view key, T def) const {
+    template <class T> T Get(std::string_view key, T def) const {
         auto it = values_.find(key);
         if (it == values_.end()) return def;
         const T* v = std::get_if<T>(&it->second);
@@ -330,8 +329,8 @@ private:
     void ReportUnsaved(const std::string& reason) {
         if (reportedUnsaved_) return;
         reportedUnsaved_ = true;
-        Log::Write(fmt::format("Preferences cannot be saved to {}: {}. Changes are kept for this session only.",
-                               path_, reason));
+        Log::Write(fmt::format("Preferences cannot be saved to {}: {}. Changes are kept for this session only.", path_,
+                               reason));
     }
 
     void Open() {
@@ -426,14 +425,16 @@ private:
         std::string moved;
         std::string error;
         if (MoveAside(path_, moved, error)) {
-            Log::Write(fmt::format("Preferences file {} is not a valid store ({}); moved it to {} and started "
-                                   "from defaults.",
-                                   path_, reason, moved));
+            Log::Write(
+                fmt::format("Preferences file {} is not a valid store ({}); moved it to {} and started "
+                            "from defaults.",
+                            path_, reason, moved));
             return true;
         }
-        Log::Write(fmt::format("Preferences file {} is not a valid store ({}) and could not be moved aside ({}); "
-                               "using defaults, changes are kept for this session only.",
-                               path_, reason, error));
+        Log::Write(
+            fmt::format("Preferences file {} is not a valid store ({}) and could not be moved aside ({}); "
+                        "using defaults, changes are kept for this session only.",
+                        path_, reason, error));
         reportedUnsaved_ = true;
         return false;
     }

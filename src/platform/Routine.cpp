@@ -18,7 +18,7 @@ constexpr double kTimeTolerance = 1e-5;
 class FramePool {
 public:
     static constexpr std::size_t kGrain = 64;
-    static constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+    static constexpr std::size_t kClasses = 32; // frames up to 2 KiB are pooled
 
     ~FramePool() {
         for (auto& list : free_) {
@@ -228,7 +228,7 @@ void RoutineScheduler::Resume(uint32_t index) {
     leaf.promise().predicate = nullptr;
     tasks_[index].resuming = true;
     leaf.resume();
-    Task& t = tasks_[index];  // the vector may have grown meanwhile
+    Task& t = tasks_[index]; // the vector may have grown meanwhile
     t.resuming = false;
     if (t.top.done()) {
         std::exception_ptr error = t.top.promise().error;

@@ -45,10 +45,10 @@ public:
 
         // What this coroutine waits for; read by the scheduler.
         detail::WaitKind wait = detail::WaitKind::None;
-        uint64_t waitFrame = 0;   // earliest frame in which the wait may end
-        double waitTime = 0.0;    // deadline for the timed waits
+        uint64_t waitFrame = 0; // earliest frame in which the wait may end
+        double waitTime = 0.0;  // deadline for the timed waits
         std::function<bool()> predicate;
-        Coro continuation;  // the routine awaiting this one, if any
+        Coro continuation; // the routine awaiting this one, if any
         RoutineScheduler* scheduler = nullptr;
         uint32_t task = 0;
         std::exception_ptr error;
@@ -177,7 +177,7 @@ public:
 private:
     struct Task {
         Routine::Coro top;
-        Routine::Coro leaf;  // the innermost routine, the one that waits
+        Routine::Coro leaf; // the innermost routine, the one that waits
         const Component* owner = nullptr;
         uint32_t generation = 1;
         bool alive = false;

@@ -17,17 +17,17 @@ class Engine;
 // The progress of LoadSceneAsync. The engine updates progress and isDone once per frame.
 struct AsyncOperation {
     int sceneIndex = -1;
-    float progress = 0.0f;              // 0..0.9 while loading; 1 once switched
-    bool allowSceneActivation = true;   // false holds the switch (progress stops at 0.9)
+    float progress = 0.0f;            // 0..0.9 while loading; 1 once switched
+    bool allowSceneActivation = true; // false holds the switch (progress stops at 0.9)
     bool isDone = false;
-    std::string error;                  // set (and isDone) when the scene does not exist
+    std::string error; // set (and isDone) when the scene does not exist
 };
 
 // A registered scene as SceneByName reports it; buildIndex -1 when there is none.
 struct SceneInfo {
     int buildIndex = -1;
     std::string name;
-    bool isLoaded = false;  // it is the active scene
+    bool isLoaded = false; // it is the active scene
     bool IsValid() const { return buildIndex >= 0; }
 };
 
@@ -65,11 +65,11 @@ private:
     std::map<int, Scene> scenes_;
     struct Load {
         std::shared_ptr<AsyncOperation> op;
-        int frames;  // frames loaded so far
+        int frames; // frames loaded so far
     };
     std::deque<Load> loads_;
     int active_ = -1;
-    int pending_ = -1;  // a LoadScene asked for inside a frame
+    int pending_ = -1; // a LoadScene asked for inside a frame
     int loadFrames_ = 6;
 };
 

@@ -48,8 +48,7 @@ public:
 
     // Adds a component built from `args`. On an active object Awake and OnEnable run before
     // this returns; Start runs in the next frame.
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args);
+    template <class T, class... Args> T& AddComponent(Args&&... args);
 
     // Lookups. T may be a component class or an interface that components implement.
     template <class T> T* GetComponent() const;
@@ -88,8 +87,7 @@ private:
 
 // ---- template definitions ----
 
-template <class T, class... Args>
-T& SceneObject::AddComponent(Args&&... args) {
+template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component class");
     uint8_t hooks = 0;
     if constexpr (!detail::InheritsUpdate<T>) hooks |= Component::kUpdate;
@@ -97,16 +95,14 @@ T& SceneObject::AddComponent(Args&&... args) {
     return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), hooks));
 }
 
-template <class T>
-T* SceneObject::GetComponent() const {
+template <class T> T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::GetComponents() const {
+template <class T> std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -114,8 +110,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     return out;
 }
 
-template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (const SceneObject* child : children_) {
@@ -124,8 +119,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T> void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -133,15 +127,13 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) 
     for (const SceneObject* child : children_) child->CollectInChildren(out, includeInactive);
 }
 
-template <class T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive);
     return out;
 }
 
-template <class T>
-T* SceneObject::GetComponentInParent(bool includeInactive) const {
+template <class T> T* SceneObject::GetComponentInParent(bool includeInactive) const {
     for (const SceneObject* o = this; o; o = o->parent_) {
         if (!includeInactive && !o->activeInHierarchy_) continue;
         if (T* t = o->GetComponent<T>()) return t;

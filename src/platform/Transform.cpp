@@ -115,7 +115,7 @@ void Transform::Recompute() const {
                     glm::vec4(r[2] * scale_.z, 0.0f), glm::vec4(position_, 1.0f));
     if (const Transform* p = Parent()) {
         world_ = p->LocalToWorldMatrix() * local;
-        worldRotation_ = p->worldRotation_ * rotation_;  // the parent is up to date now
+        worldRotation_ = p->worldRotation_ * rotation_; // the parent is up to date now
     } else {
         world_ = local;
         worldRotation_ = rotation_;

@@ -11,8 +11,7 @@
 
 namespace Zorvan {
 
-template <class... Args>
-class ChangeEvent {
+template <class... Args> class ChangeEvent {
 public:
     using Handler = std::function<void(Args...)>;
     using ListenerId = std::size_t;
@@ -74,4 +73,4 @@ private:
     int depth_ = 0;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

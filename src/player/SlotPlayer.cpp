@@ -12,20 +12,15 @@ namespace Zorvan {
 
 namespace {
 
-int Saturate(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
-int SaturatedAdd(int a, int b) {
-    return Saturate(int64_t{a} + b);
-}
+int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+int SaturatedAdd(int a, int b) { return Saturate(int64_t{a} + b); }
 
-}  // namespace
+} // namespace
 
 SlotPlayer::SlotPlayer(Goldrift::IPrefs* prefs, const SlotPlayerSettings& settings)
     : SlotPlayerSettings(settings), prefs_(prefs) {}
 
-SlotPlayer::SlotPlayer(const SlotPlayer& other)
-    : ComponentT(other), SlotPlayerSettings(other), prefs_(other.prefs_) {}
+SlotPlayer::SlotPlayer(const SlotPlayer& other) : ComponentT(other), SlotPlayerSettings(other), prefs_(other.prefs_) {}
 
 SlotPlayer::~SlotPlayer() {
     if (instance_ == this) instance_ = nullptr;
@@ -74,9 +69,7 @@ void SlotPlayer::Start() {
     LoadMegaJackPot();
 }
 
-int SlotPlayer::TotalBet() const {
-    return Saturate(int64_t{lineBet_} * selectedLinesCount_);
-}
+int SlotPlayer::TotalBet() const { return Saturate(int64_t{lineBet_} * selectedLinesCount_); }
 
 void SlotPlayer::SaveInt(std::string_view key, int value) {
     if (!saveData) return;
@@ -92,9 +85,7 @@ void SlotPlayer::SetPersisted(int& value, int newValue, std::string_view key, Ch
 
 // --- setters ---
 
-void SlotPlayer::SetCoinsCount(int count) {
-    SetPersisted(coins_, std::max(0, count), saveCoinsKey, ChangeCoinsEvent);
-}
+void SlotPlayer::SetCoinsCount(int count) { SetPersisted(coins_, std::max(0, count), saveCoinsKey, ChangeCoinsEvent); }
 
 void SlotPlayer::SetLevel(int count) {
     const int newLevel = std::max(0, count);
@@ -117,8 +108,7 @@ void SlotPlayer::SetLevelProgress(float count) {
     }
     if (p == levelProgress_) return;
     levelProgress_ = p;
-    if (Goldrift::IPrefs* store = saveData ? Store() : nullptr)
-        store->SetFloat(saveLevelProgressKey, levelProgress_);
+    if (Goldrift::IPrefs* store = saveData ? Store() : nullptr) store->SetFloat(saveLevelProgressKey, levelProgress_);
     RaiseEvent(ChangeLevelProgressEvent, levelProgress_);
 }
 
@@ -138,8 +128,7 @@ void SlotPlayer::SetLineBet(int count) {
 }
 
 void SlotPlayer::SetAutoSpinsCount(int count) {
-    SetPersisted(autoSpinCount_, std::min(std::max(1, count), maxAutoSpins), saveAutoSpinsKey,
-                 ChangeAutoSpinsEvent);
+    SetPersisted(autoSpinCount_, std::min(std::max(1, count), maxAutoSpins), saveAutoSpinsKey, ChangeAutoSpinsEvent);
 }
 
 void SlotPlayer::SetMiniJackPotCount(int count) {
@@ -156,33 +145,15 @@ void SlotPlayer::SetMegaJackPotCount(int count) {
 
 // --- add ---
 
-void SlotPlayer::AddCoins(int count) {
-    SetCoinsCount(SaturatedAdd(coins_, count));
-}
-void SlotPlayer::AddLevel(int count) {
-    SetLevel(SaturatedAdd(level_, count));
-}
-void SlotPlayer::AddLevelProgress(float count) {
-    SetLevelProgress(levelProgress_ + count);
-}
-void SlotPlayer::AddFreeSpins(int count) {
-    SetFreeSpinsCount(SaturatedAdd(freeSpins_, count));
-}
-void SlotPlayer::AddLineBet(int count) {
-    SetLineBet(SaturatedAdd(lineBet_, count));
-}
-void SlotPlayer::AddAutoSpins(int count) {
-    SetAutoSpinsCount(SaturatedAdd(autoSpinCount_, count));
-}
-void SlotPlayer::AddMiniJackPot(int count) {
-    SetMiniJackPotCount(SaturatedAdd(miniJackPot_, count));
-}
-void SlotPlayer::AddMaxiJackPot(int count) {
-    SetMaxiJackPotCount(SaturatedAdd(maxiJackPot_, count));
-}
-void SlotPlayer::AddMegaJackPot(int count) {
-    SetMegaJackPotCount(SaturatedAdd(megaJackPot_, count));
-}
+void SlotPlayer::AddCoins(int count) { SetCoinsCount(SaturatedAdd(coins_, count)); }
+void SlotPlayer::AddLevel(int count) { SetLevel(SaturatedAdd(level_, count)); }
+void SlotPlayer::AddLevelProgress(float count) { SetLevelProgress(levelProgress_ + count); }
+void SlotPlayer::AddFreeSpins(int count) { SetFreeSpinsCount(SaturatedAdd(freeSpins_, count)); }
+void SlotPlayer::AddLineBet(int count) { SetLineBet(SaturatedAdd(lineBet_, count)); }
+void SlotPlayer::AddAutoSpins(int count) { SetAutoSpinsCount(SaturatedAdd(autoSpinCount_, count)); }
+void SlotPlayer::AddMiniJackPot(int count) { SetMiniJackPotCount(SaturatedAdd(miniJackPot_, count)); }
+void SlotPlayer::AddMaxiJackPot(int count) { SetMaxiJackPotCount(SaturatedAdd(maxiJackPot_, count)); }
+void SlotPlayer::AddMegaJackPot(int count) { SetMegaJackPotCount(SaturatedAdd(megaJackPot_, count)); }
 
 // --- other operations ---
 
@@ -192,9 +163,7 @@ void SlotPlayer::SetSelectedLinesCount(int newSelectedLinesCount) {
     RaiseEvent(ChangeTotalBetEvent, TotalBet());
 }
 
-void SlotPlayer::SetMaxLineBet() {
-    SetLineBet(maxLineBet);
-}
+void SlotPlayer::SetMaxLineBet() { SetLineBet(maxLineBet); }
 
 bool SlotPlayer::ApplyBet() {
     const int bet = TotalBet();
@@ -209,9 +178,7 @@ bool SlotPlayer::ApllyFreeSpin() {
     return true;
 }
 
-void SlotPlayer::ResetPrevSession() {
-    SetFreeSpinsCount(defFreeSpins);
-}
+void SlotPlayer::ResetPrevSession() { SetFreeSpinsCount(defFreeSpins); }
 
 void SlotPlayer::AddFbCoins() {
     // The flag is kept whatever saveData says: the bonus is once per installation.
@@ -238,9 +205,7 @@ void SlotPlayer::SetDefaultData() {
 // With saveData off, or for a missing key, each loader takes the value a new player gets.
 // A key kept with another type reads the same way.
 
-void SlotPlayer::LoadCoins() {
-    SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount));
-}
+void SlotPlayer::LoadCoins() { SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount)); }
 
 void SlotPlayer::LoadLevel() {
     // Placed directly, without a reward, and announced even when unchanged.
@@ -254,24 +219,12 @@ void SlotPlayer::LoadLevelProgress() {
     SetLevelProgress(store ? store->GetFloat(saveLevelProgressKey, 0.0f) : 0.0f);
 }
 
-void SlotPlayer::LoadFreeSpins() {
-    SetFreeSpinsCount(defFreeSpins);
-}
-void SlotPlayer::LoadLineBet() {
-    SetLineBet(defLineBet);
-}
-void SlotPlayer::LoadAutoSpins() {
-    SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins));
-}
-void SlotPlayer::LoadMiniJackPot() {
-    SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart));
-}
-void SlotPlayer::LoadMaxiJackPot() {
-    SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart));
-}
-void SlotPlayer::LoadMegaJackPot() {
-    SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart));
-}
+void SlotPlayer::LoadFreeSpins() { SetFreeSpinsCount(defFreeSpins); }
+void SlotPlayer::LoadLineBet() { SetLineBet(defLineBet); }
+void SlotPlayer::LoadAutoSpins() { SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins)); }
+void SlotPlayer::LoadMiniJackPot() { SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart)); }
+void SlotPlayer::LoadMaxiJackPot() { SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart)); }
+void SlotPlayer::LoadMegaJackPot() { SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart)); }
 
 // --- events ---
 
@@ -279,8 +232,6 @@ void SlotPlayer::OnChangeLevelEvent(int level, int reward, bool useLevelRevard) 
     RaiseEvent(ChangeLevelEvent, level, reward, useLevelRevard);
 }
 
-void SlotPlayer::OnChangeSelectedLinesEvent(int newLinesCount) {
-    RaiseEvent(ChangeSelectedLinesEvent, newLinesCount);
-}
+void SlotPlayer::OnChangeSelectedLinesEvent(int newLinesCount) { RaiseEvent(ChangeSelectedLinesEvent, newLinesCount); }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -17,14 +17,14 @@ namespace Zorvan {
 class SlotPlayer : public Goldrift::ComponentT<SlotPlayer>, public SlotPlayerSettings {
 public:
     // The store keys, with the types kept under them.
-    static constexpr std::string_view saveCoinsKey = "zv_slot_coins";                   // int
-    static constexpr std::string_view saveFbCoinsKey = "zv_slot_fbcoins";               // int
-    static constexpr std::string_view saveLevelKey = "zv_slot_level";                   // int
-    static constexpr std::string_view saveLevelProgressKey = "zv_slot_level_progress";  // float
-    static constexpr std::string_view saveAutoSpinsKey = "zv_slot_autospins";           // int
-    static constexpr std::string_view saveMiniJackPotKey = "zv_slot_minijackpot";       // int
-    static constexpr std::string_view saveMaxiJackPotKey = "zv_slot_maxijackpot";       // int
-    static constexpr std::string_view saveMegaJackPotKey = "zv_slot_megajackpot";       // int
+    static constexpr std::string_view saveCoinsKey = "zv_slot_coins";                  // int
+    static constexpr std::string_view saveFbCoinsKey = "zv_slot_fbcoins";              // int
+    static constexpr std::string_view saveLevelKey = "zv_slot_level";                  // int
+    static constexpr std::string_view saveLevelProgressKey = "zv_slot_level_progress"; // float
+    static constexpr std::string_view saveAutoSpinsKey = "zv_slot_autospins";          // int
+    static constexpr std::string_view saveMiniJackPotKey = "zv_slot_minijackpot";      // int
+    static constexpr std::string_view saveMaxiJackPotKey = "zv_slot_maxijackpot";      // int
+    static constexpr std::string_view saveMegaJackPotKey = "zv_slot_megajackpot";      // int
 
     // `prefs`: the preference store (not owned). Without one, a player in a scene uses the
     // engine's store; a player outside a scene reads and writes nothing.
@@ -59,7 +59,7 @@ public:
     int MegaJackPot() const { return megaJackPot_; }
 
     // Derived values.
-    int TotalBet() const;  // LineBet x SelectedLinesCount, kept within the int range
+    int TotalBet() const; // LineBet x SelectedLinesCount, kept within the int range
     bool HasFreeSpin() const { return freeSpins_ > 0; }
     bool AnyLineSelected() const { return selectedLinesCount_ > 0; }
     bool HasMoneyForBet() const { return coins_ >= TotalBet(); }
@@ -73,7 +73,7 @@ public:
     // Setters: clamp, store, persist if changed, announce if changed.
     void SetCoinsCount(int count);
     void SetLevel(int count);
-    void SetLevelProgress(float count);  // 100 or more raises the level and restarts at 0
+    void SetLevelProgress(float count); // 100 or more raises the level and restarts at 0
     void SetFreeSpinsCount(int count);
     void SetLineBet(int count);
     void SetAutoSpinsCount(int count);
@@ -120,7 +120,7 @@ public:
     // Change events.
     ChangeEvent<int> ChangeCoinsEvent;
     ChangeEvent<float> ChangeLevelProgressEvent;
-    ChangeEvent<int, int, bool> ChangeLevelEvent;  // level, reward, useLevelRevard
+    ChangeEvent<int, int, bool> ChangeLevelEvent; // level, reward, useLevelRevard
     ChangeEvent<int> ChangeFreeSpinsEvent;
     ChangeEvent<int> ChangeAutoSpinsEvent;
     ChangeEvent<int> ChangeTotalBetEvent;
@@ -148,8 +148,8 @@ private:
 
     static inline SlotPlayer* instance_ = nullptr;
     Goldrift::IPrefs* prefs_ = nullptr;
-    bool inScene_ = false;    // Awake ran: the player belongs to an object of an engine
-    bool duplicate_ = false;  // another player was Instance already; this one is on its way out
+    bool inScene_ = false;   // Awake ran: the player belongs to an object of an engine
+    bool duplicate_ = false; // another player was Instance already; this one is on its way out
     int coins_ = 0;
     int level_ = 0;
     float levelProgress_ = 0.0f;
@@ -162,4 +162,4 @@ private:
     int megaJackPot_ = 0;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -222,11 +222,11 @@ float STO::EaseInOutBounce(float t, float c, float d) {
 
 SimpleTween::EaseFunction STO::EaseFor(EaseAnim ease) {
     static constexpr EaseFunction kCurves[] = {
-        &EaseLinear,     &EaseInSine,     &EaseOutSine,      &EaseInOutSine,  &EaseInQuad,    &EaseOutQuad,
-        &EaseInOutQuad,  &EaseInCubic,    &EaseOutCubic,     &EaseInOutCubic, &EaseInQuart,   &EaseOutQuart,
-        &EaseInOutQuart, &EaseInQuint,    &EaseOutQuint,     &EaseInOutQuint, &EaseInExpo,    &EaseOutExpo,
-        &EaseInOutExpo,  &EaseInCirc,     &EaseOutCirc,      &EaseInOutCirc,  &EaseInBack,    &EaseOutBack,
-        &EaseInOutBack,  &EaseInElastic,  &EaseOutElastic,   &EaseInOutElastic, &EaseInBounce, &EaseOutBounce,
+        &EaseLinear,      &EaseInSine,    &EaseOutSine,    &EaseInOutSine,    &EaseInQuad,   &EaseOutQuad,
+        &EaseInOutQuad,   &EaseInCubic,   &EaseOutCubic,   &EaseInOutCubic,   &EaseInQuart,  &EaseOutQuart,
+        &EaseInOutQuart,  &EaseInQuint,   &EaseOutQuint,   &EaseInOutQuint,   &EaseInExpo,   &EaseOutExpo,
+        &EaseInOutExpo,   &EaseInCirc,    &EaseOutCirc,    &EaseInOutCirc,    &EaseInBack,   &EaseOutBack,
+        &EaseInOutBack,   &EaseInElastic, &EaseOutElastic, &EaseInOutElastic, &EaseInBounce, &EaseOutBounce,
         &EaseInOutBounce,
     };
     static_assert(std::size(kCurves) == 31);

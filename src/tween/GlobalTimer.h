@@ -37,8 +37,8 @@ public:
 
     // Sets up the timer `timerName` in `prefs`; continues a stored period unless removeOld.
     // Negative spans count as 0. The store and the clock must outlive the timer.
-    GlobalTimer(Goldrift::IPrefs& prefs, const Goldrift::IWallClock& clock, std::string timerName,
-                float daySpan, float hoursSpan, float minutesSpan, float secondsSpan, bool removeOld);
+    GlobalTimer(Goldrift::IPrefs& prefs, const Goldrift::IWallClock& clock, std::string timerName, float daySpan,
+                float hoursSpan, float minutesSpan, float secondsSpan, bool removeOld);
 
     // To be called once per frame: takes the time, ticks at most once a second, raises events.
     void Update();

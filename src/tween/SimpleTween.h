@@ -101,15 +101,14 @@ public:
         SimpleTweenObject& SetDelay(float delaySeconds);
         // Replaces the float update callback.
         template <class F>
-            requires std::is_invocable_v<F&, float>
-        SimpleTweenObject& SetOnUpdate(F&& callBack) {
+        requires std::is_invocable_v<F&, float> SimpleTweenObject& SetOnUpdate(F&& callBack) {
             UpdateCallBack = std::forward<F>(callBack);
             return *this;
         }
         // Replaces the vector update callback.
         template <class F>
-            requires(std::is_invocable_v<F&, glm::vec3> && !std::is_invocable_v<F&, float>)
-        SimpleTweenObject& SetOnUpdate(F&& callBack) {
+        requires(std::is_invocable_v<F&, glm::vec3> &&
+                 !std::is_invocable_v<F&, float>) SimpleTweenObject& SetOnUpdate(F&& callBack) {
             UpdateCallBackV3 = std::forward<F>(callBack);
             return *this;
         }

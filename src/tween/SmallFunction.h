@@ -22,18 +22,15 @@ template <class Sig, std::size_t Capacity = 48> class SmallFunction;
 
 template <class R, class... Args, std::size_t Capacity> class SmallFunction<R(Args...), Capacity> {
     template <class F>
-    static constexpr bool kCallable = !std::is_same_v<std::remove_cvref_t<F>, SmallFunction> &&
-                                      !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
-                                      std::is_invocable_r_v<R, std::decay_t<F>&, Args...>;
+    static constexpr bool kCallable =
+        !std::is_same_v<std::remove_cvref_t<F>, SmallFunction> &&
+        !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>;
 
 public:
     SmallFunction() noexcept = default;
     SmallFunction(std::nullptr_t) noexcept {}
     template <class F>
-        requires kCallable<F>
-    SmallFunction(F&& f) {
-        Assign(std::forward<F>(f));
-    }
+    requires kCallable<F> SmallFunction(F&& f) { Assign(std::forward<F>(f)); }
     SmallFunction(SmallFunction&& other) noexcept { TakeFrom(other); }
     SmallFunction& operator=(SmallFunction&& other) noexcept {
         if (this != &other) {
@@ -47,8 +44,7 @@ public:
         return *this;
     }
     template <class F>
-        requires kCallable<F>
-    SmallFunction& operator=(F&& f) {
+    requires kCallable<F> SmallFunction& operator=(F&& f) {
         Reset();
         Assign(std::forward<F>(f));
         return *this;
@@ -78,8 +74,8 @@ private:
     };
 
     template <class F>
-    static constexpr bool kInline =
-        sizeof(F) <= Capacity && alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
+    static constexpr bool kInline = sizeof(F) <= Capacity &&
+                                    alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
     template <class F> struct InlineOps {
         static F& Get(void* p) { return *std::launder(static_cast<F*>(p)); }

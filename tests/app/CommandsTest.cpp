@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ToolsFixture.h"
 #include "support/TestStore.h"
+#include "support/ToolsFixture.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST(ReportCommand, ExactAddsTheFullCycleFigures) {
     ASSERT_EQ(r.exitCode, 0);
     const json e = json::parse(r.out)["exact"];
     EXPECT_EQ(e["combinations"], 27u * 27u * 27u);
-    for (const char* key : {"rtp", "freeSpinsPerSpin", "rtpWithFreeSpins", "hitFrequency", "standardDeviation", "maxWin"})
+    for (const char* key :
+         {"rtp", "freeSpinsPerSpin", "rtpWithFreeSpins", "hitFrequency", "standardDeviation", "maxWin"})
         EXPECT_TRUE(e[key].is_number()) << key;
     for (const char* tier : {"mini", "maxi", "mega"}) EXPECT_TRUE(e["jackpotProbability"][tier].is_number()) << tier;
     ASSERT_EQ(e["distribution"].size(), 6u);
@@ -59,9 +60,7 @@ TEST(ReportCommand, ExactAddsTheFullCycleFigures) {
     EXPECT_TRUE(e["distribution"][5]["to"].is_null());
 }
 
-TEST(ReportCommand, MissingMachineFails) {
-    EXPECT_EQ(RunGoldrift("report /nonexistent/machine.json").exitCode, 1);
-}
+TEST(ReportCommand, MissingMachineFails) { EXPECT_EQ(RunGoldrift("report /nonexistent/machine.json").exitCode, 1); }
 
 TEST(SimulateCommand, JsonHasTheFiguresAndRepeatsForTheSameSeed) {
     const std::string args = "simulate " + kFruit + " --spins 20000 --seed 3 --threads 2 --json";

@@ -67,8 +67,8 @@ TEST(TouchPad, DraggingFromOneTargetOntoAnotherSendsTheMessagesInOrder) {
     w.Move(w.kB.x, w.kB.y, 0);      // crosses onto B
     w.Move(w.kB.x + 10, w.kB.y, 0); // stays over B
     w.Up(w.kB.x + 10, w.kB.y, 0);
-    EXPECT_EQ(w.log, (Log{"A:PointerDown", "A:DragBegin", "A:Drag", "A:DragExit", "B:DragEnter", "B:Drag", "B:PointerUp",
-                          "B:PointerUp", "B:DragDrop"}));
+    EXPECT_EQ(w.log, (Log{"A:PointerDown", "A:DragBegin", "A:Drag", "A:DragExit", "B:DragEnter", "B:Drag",
+                          "B:PointerUp", "B:PointerUp", "B:DragDrop"}));
     EXPECT_FALSE(TouchPad::IsTouched());
 }
 
@@ -151,8 +151,11 @@ TEST(TouchPad, CollidersDestroyedDuringAPressAreSkipped) {
 }
 
 TEST(TouchPadEventArgs, PriorityAxisIsTheLargerComponent) {
-    struct Case { glm::vec2 d, axis; };
-    for (Case c : {Case{{3, -3}, {0, 1}}, Case{{-4, 3}, {1, 0}}, Case{{0, 0}, {0, 1}}, Case{{0.5f, -7}, {0, 1}}, Case{{-9, 0}, {1, 0}}})
+    struct Case {
+        glm::vec2 d, axis;
+    };
+    for (Case c : {Case{{3, -3}, {0, 1}}, Case{{-4, 3}, {1, 0}}, Case{{0, 0}, {0, 1}}, Case{{0.5f, -7}, {0, 1}},
+                   Case{{-9, 0}, {1, 0}}})
         EXPECT_EQ(TouchPadEventArgs::GetPriorityOneDirAbs(c.d), c.axis) << c.d.x << "," << c.d.y;
     TouchPadEventArgs fresh;
     EXPECT_EQ(fresh.PriorAxe(), glm::vec2(0));
@@ -172,7 +175,10 @@ TEST(CustomMessageTarget, ForwardsToTheCallbacksThatAreSet) {
     t->dataIcon = icon.Handle();
     TouchPadEventArgs args;
     int downs = 0;
-    t->PointerDownDel = [&](TouchPadEventArgs& a) { EXPECT_EQ(&a, &args); ++downs; };
+    t->PointerDownDel = [&](TouchPadEventArgs& a) {
+        EXPECT_EQ(&a, &args);
+        ++downs;
+    };
     t->PointerDown(args);
     t->DragDrop(args); // no callback: nothing happens
     EXPECT_EQ(downs, 1);

@@ -12,7 +12,7 @@ struct DotCase {
     const char* name;
     std::vector<glm::vec3> path;
     float distance;
-    std::vector<glm::vec3> dots;  // empty: no dot list at all
+    std::vector<glm::vec3> dots; // empty: no dot list at all
     friend void PrintTo(const DotCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -39,18 +39,23 @@ TEST_P(Dots, LieAlongThePathAboutTheDistanceApart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, Dots,
-    ::testing::Values(
-        // 1 / 0.4 + 1 = 3.5 goes to the even 4: thirds.
-        DotCase{"HalfwayGoesToEven", {{0, 0, 0}, {1, 0, 0}}, 0.4f, {{0, 0, 0}, {1 / 3.f, 0, 0}, {2 / 3.f, 0, 0}, {1, 0, 0}}},
-        DotCase{"ShortSegmentOnlyEnds", {{0, 0, 0}, {0.3f, 0, 0}}, 0.4f, {{0, 0, 0}, {0.3f, 0, 0}}},
-        DotCase{"DistanceEqualToLength", {{0, 0, 0}, {0, 2, 0}}, 2.0f, {{0, 0, 0}, {0, 2, 0}}},
-        DotCase{"SharedCornerOnce", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0.5f,
-                {{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {1, 0.5f, 0}, {1, 1, 0}}},
-        DotCase{"ZeroLengthOnlyItsStart", {{2, 2, 0}, {2, 2, 0}}, 0.4f, {{2, 2, 0}}},
-        DotCase{"OnePointNoLine", {{1, 1, 0}}, 0.4f, {}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lines, Dots,
+                         ::testing::Values(
+                             // 1 / 0.4 + 1 = 3.5 goes to the even 4: thirds.
+                             DotCase{"HalfwayGoesToEven",
+                                     {{0, 0, 0}, {1, 0, 0}},
+                                     0.4f,
+                                     {{0, 0, 0}, {1 / 3.f, 0, 0}, {2 / 3.f, 0, 0}, {1, 0, 0}}},
+                             DotCase{
+                                 "ShortSegmentOnlyEnds", {{0, 0, 0}, {0.3f, 0, 0}}, 0.4f, {{0, 0, 0}, {0.3f, 0, 0}}},
+                             DotCase{"DistanceEqualToLength", {{0, 0, 0}, {0, 2, 0}}, 2.0f, {{0, 0, 0}, {0, 2, 0}}},
+                             DotCase{"SharedCornerOnce",
+                                     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+                                     0.5f,
+                                     {{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {1, 0.5f, 0}, {1, 1, 0}}},
+                             DotCase{"ZeroLengthOnlyItsStart", {{2, 2, 0}, {2, 2, 0}}, 0.4f, {{2, 2, 0}}},
+                             DotCase{"OnePointNoLine", {{1, 1, 0}}, 0.4f, {}}),
+                         [](const auto& info) { return info.param.name; });
 
 // Runs `call` from inside the next frame's Update.
 class CallInUpdate final : public ComponentT<CallInUpdate> {
@@ -73,8 +78,9 @@ struct TenDots : LinesWorld {
         LinesControllerSettings settings;
         settings.burnLinesAtStart = false;
         lines = &set.AddComponent<LinesController>(settings);
-        line = &engine.CreateObject("Line 1", &set).AddComponent<LineBehavior>(
-            1, std::vector<RayCaster*>{&a.AddComponent<RayCaster>(), &b.AddComponent<RayCaster>()});
+        line = &engine.CreateObject("Line 1", &set)
+                    .AddComponent<LineBehavior>(
+                        1, std::vector<RayCaster*>{&a.AddComponent<RayCaster>(), &b.AddComponent<RayCaster>()});
         line->dotSprite = MakeSprite("art/common/line_dot.svg");
         line->dotDistance = 1.0f;
         Frames(1);
@@ -105,17 +111,19 @@ TEST_P(Burn, DrawsThreeDotsPerFrameHoldsAndErases) {
     ASSERT_EQ(LinesWorld::VisibleDots(*w.line), 0);
     const bool fromInsideAFrame = GetParam();
     if (fromInsideAFrame) {
-        w.engine.CreateObject("Caller").AddComponent<CallInUpdate>().call = [&w] { w.line->LineBurn(true, 0, w.Count()); };
+        w.engine.CreateObject("Caller").AddComponent<CallInUpdate>().call = [&w] {
+            w.line->LineBurn(true, 0, w.Count());
+        };
     } else {
-        w.line->LineBurn(true, 0, w.Count());  // between frames, as a tap arrives
+        w.line->LineBurn(true, 0, w.Count()); // between frames, as a tap arrives
     }
     const auto runs = w.Watch(260);
     ASSERT_GE(runs.size(), 8u);
-        EXPECT_EQ(runs[0], std::make_pair(3, 1));
+    EXPECT_EQ(runs[0], std::make_pair(3, 1));
     EXPECT_EQ(runs[1], std::make_pair(6, 1));
     EXPECT_EQ(runs[2], std::make_pair(9, 1));
     EXPECT_EQ(runs[3].first, 10);
-    EXPECT_NEAR(runs[3].second, 90, 2);  // whole for 1.5 s
+    EXPECT_NEAR(runs[3].second, 90, 2); // whole for 1.5 s
     EXPECT_EQ(runs[4], std::make_pair(7, 1));
     EXPECT_EQ(runs[5], std::make_pair(4, 1));
     EXPECT_EQ(runs[6], std::make_pair(1, 1));
@@ -149,7 +157,7 @@ TEST(Burn, DeselectingMidBurnHidesAtOnceAndStopsIt) {
     EXPECT_FALSE(w.line->IsBurning());
     const auto runs = w.Watch(240);
     EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 240}}));
-    EXPECT_EQ(w.callbacks, 0);  // a stopped burn never reports
+    EXPECT_EQ(w.callbacks, 0); // a stopped burn never reports
 }
 
 TEST(Burn, SelectDeselectReselectLeavesOneBurnThatEndsHidden) {
@@ -176,7 +184,7 @@ TEST(Burn, ALineWithoutDotsReportsAtOnce) {
     int callbacks = 0;
     line.LineBurn(true, 0, [&] { ++callbacks; });
     EXPECT_EQ(callbacks, 1);
-    line.LineFlashing(true);  // nothing to switch
+    line.LineFlashing(true); // nothing to switch
     line.SetLineVisible(true);
     EXPECT_TRUE(line.mpB.empty());
 }
@@ -189,14 +197,14 @@ TEST(Flashing, SwitchesFadeEnableOnEveryDotAndTheDotsPulse) {
         EXPECT_EQ(dot->PropertyBlock().GetFloat("_FadeEnable", -1), 1.0f);
     }
     const SpriteRenderer& dot = *(*w.line->dotList)[4];
-    EXPECT_LT(dot.DrawColor(0.4).a, 0.5f);  // half-way through a pulse of 0.8 s
+    EXPECT_LT(dot.DrawColor(0.4).a, 0.5f); // half-way through a pulse of 0.8 s
     EXPECT_FLOAT_EQ(dot.DrawColor(0.0).a, 1.0f);
 
     w.line->LineFlashing(false);
     for (const auto& d : *w.line->dotList) EXPECT_EQ(d->PropertyBlock().GetFloat("_FadeEnable", -1), 0.0f);
     EXPECT_FLOAT_EQ(dot.DrawColor(0.4).a, 1.0f);
-    EXPECT_EQ(LinesWorld::VisibleDots(*w.line), 10);  // flashing does not change what is shown
+    EXPECT_EQ(LinesWorld::VisibleDots(*w.line), 10); // flashing does not change what is shown
 }
 
-}  // namespace
-}  // namespace linestest
+} // namespace
+} // namespace linestest

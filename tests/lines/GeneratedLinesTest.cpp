@@ -10,7 +10,7 @@ MachineFile Generated(int reelsCount, int rows) {
     file.rows = rows;
     file.reelsCount = reelsCount;
     file.createAllPossibleLines = true;
-    file.lines = {{1, 1, 1, 1, 1}};  // ignored in generated mode
+    file.lines = {{1, 1, 1, 1, 1}}; // ignored in generated mode
     return file;
 }
 
@@ -84,5 +84,5 @@ TEST(GeneratedLines, MaxBetWhileAnyLineIsSelectedDoesNothing) {
     EXPECT_TRUE(w.reported.empty());
 }
 
-}  // namespace
-}  // namespace linestest
+} // namespace
+} // namespace linestest

@@ -55,7 +55,7 @@ TEST(Selection, TapsOnlyChangeTheLinesTheyMust) {
     w.reported.clear();
     int changes = 0;
     for (int n = 1; n <= 10; ++n) w.Line(n).ChangeSelectionEvent.AddListener([&changes](bool) { ++changes; });
-    w.Tap(3);  // lines 3 to 5 go; 6 to 10 were not selected and hear nothing
+    w.Tap(3); // lines 3 to 5 go; 6 to 10 were not selected and hear nothing
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(w.reported, (std::vector<int>{2}));
 }
@@ -66,7 +66,7 @@ TEST(Selection, PlusAndMinusMoveTheEndOfTheRun) {
     file.linesController.selectAllLines = false;
     LinesController& c = w.Build(file);
 
-    c.DecSelectedLines();  // one line left: nothing happens, nothing is reported
+    c.DecSelectedLines(); // one line left: nothing happens, nothing is reported
     EXPECT_EQ(w.Selected(), Lines(1, 1));
     EXPECT_TRUE(w.reported.empty());
 
@@ -77,7 +77,7 @@ TEST(Selection, PlusAndMinusMoveTheEndOfTheRun) {
     EXPECT_EQ(w.Selected(), Lines(1, 2));
     c.IncSelectedLines();
     c.IncSelectedLines();
-    c.IncSelectedLines();  // all selected already: the count stays and is reported again
+    c.IncSelectedLines(); // all selected already: the count stays and is reported again
     EXPECT_EQ(w.Selected(), Lines(1, 4));
     EXPECT_EQ(w.reported, (std::vector<int>{2, 3, 2, 3, 4, 4}));
     EXPECT_EQ(w.player->TotalBet(), 4 * w.player->LineBet());
@@ -89,7 +89,7 @@ TEST(Selection, MaxBetSelectsEveryLine) {
     file.linesController.selectAllLines = false;
     LinesController& c = w.Build(file);
     w.Tap(3);
-    w.Seconds(5.0f);  // their burns are over
+    w.Seconds(5.0f); // their burns are over
     ASSERT_FALSE(w.Line(2).IsBurning());
     c.SelectAllLines(true);
     EXPECT_EQ(w.Selected(), Lines(1, 6));
@@ -105,7 +105,8 @@ TEST(Selection, StartSelectsAllLinesOrTheFirstAndBurnsThemWhenAsked) {
         bool selectAll, burn;
         std::vector<int> selected;
     };
-    for (const Case& c : {Case{true, true, Lines(1, 5)}, Case{false, true, Lines(1, 1)}, Case{true, false, Lines(1, 5)}}) {
+    for (const Case& c :
+         {Case{true, true, Lines(1, 5)}, Case{false, true, Lines(1, 1)}, Case{true, false, Lines(1, 5)}}) {
         LinesWorld w;
         MachineFile file = StraightLines(5);
         file.linesController.selectAllLines = c.selectAll;
@@ -125,7 +126,7 @@ TEST(Selection, LinesGoneFromTheSceneAreSkipped) {
     LinesController& c = w.Build(file);
     w.engine.DestroyImmediate(w.Line(3).sceneObject());
     c.SelectBottomLines(5);
-    EXPECT_EQ(c.SelectedLinesCount(), 3);  // lines 1, 2, 4; line 3 is gone, line 5 is the tapped one's place
+    EXPECT_EQ(c.SelectedLinesCount(), 3); // lines 1, 2, 4; line 3 is gone, line 5 is the tapped one's place
     c.DeSelectTopLines(1);
     EXPECT_EQ(c.SelectedLinesCount(), 1);
     EXPECT_EQ(w.reported, (std::vector<int>{3, 1}));
@@ -143,11 +144,12 @@ TEST(Selection, TheShippedMachinesStartWithEveryLineSelected) {
             const LineBehavior& line = *c.lines[k];
             EXPECT_EQ(line.number, static_cast<int>(k) + 1);
             for (size_t i = 0; i < file.lines[k].size(); ++i)
-                EXPECT_EQ(line.rayCasters[i], w.reels[i]->RayCasters()[file.lines[k][i] - 1]) << name << " line " << k + 1;
+                EXPECT_EQ(line.rayCasters[i], w.reels[i]->RayCasters()[file.lines[k][i] - 1])
+                    << name << " line " << k + 1;
             EXPECT_TRUE(line.LineButton);
         }
     }
 }
 
-}  // namespace
-}  // namespace linestest
+} // namespace
+} // namespace linestest

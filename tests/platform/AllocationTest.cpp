@@ -102,7 +102,7 @@ TEST(Allocation, ASteadyFrameAllocatesNothing) {
     auto& timed = engine.CreateObject("timed");
     engine.Destroy(timed, 100.0f);
 
-    engine.RunFrames(120);  // warm up: lists, pools and caches reach their size
+    engine.RunFrames(120); // warm up: lists, pools and caches reach their size
     allocations = 0;
     counting = true;
     engine.RunFrames(600);

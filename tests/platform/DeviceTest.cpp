@@ -13,7 +13,8 @@ using namespace Goldrift;
 namespace fs = std::filesystem;
 
 TEST(OpenUrl, AcceptsOnlyWebAndMailLinks) {
-    for (const char* ok : {"https://example.com/x?y=1&z=2", "HTTP://example.com", "mailto:a@b.c"}) EXPECT_TRUE(IsOpenableUrl(ok)) << ok;
+    for (const char* ok : {"https://example.com/x?y=1&z=2", "HTTP://example.com", "mailto:a@b.c"})
+        EXPECT_TRUE(IsOpenableUrl(ok)) << ok;
     for (const char* bad : {"", "example.com", "--help", "-e https://x", "file:///etc/passwd", "javascript:alert(1)",
                             "https:", "https://x\nrm", "ftp://x"})
         EXPECT_FALSE(IsOpenableUrl(bad)) << bad;
@@ -29,8 +30,8 @@ TEST(OpenUrl, PassesTheLinkAsOneArgumentWithoutAShell) {
     fs::path opener = dir / "opener", out = dir / "args";
     {
         std::ofstream s(opener);
-        s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string() << ".part'\nmv '" << out.string()
-          << ".part' '" << out.string() << "'\n";
+        s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string() << ".part'\nmv '"
+          << out.string() << ".part' '" << out.string() << "'\n";
     }
     fs::permissions(opener, fs::perms::owner_all);
     // Shell syntax in the link must arrive as plain text in a single argument.
@@ -40,7 +41,10 @@ TEST(OpenUrl, PassesTheLinkAsOneArgumentWithoutAShell) {
     std::ifstream in(out);
     std::string line, all;
     int lines = 0;
-    while (std::getline(in, line)) { all = line; ++lines; }
+    while (std::getline(in, line)) {
+        all = line;
+        ++lines;
+    }
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(all, link);
     EXPECT_FALSE(fs::exists(dir / "pwned"));
@@ -76,13 +80,31 @@ TEST(RecordingAudio, TakesTheLengthOfWavFiles) {
     {
         // 8000 Hz mono 16-bit, with a LIST chunk before the data to be skipped.
         std::ofstream f(wav, std::ios::binary);
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f.put(char((v >> (8 * i)) & 0xff)); };
-        auto u16 = [&](uint16_t v) { f.put(char(v & 0xff)); f.put(char(v >> 8)); };
+        auto u32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) f.put(char((v >> (8 * i)) & 0xff));
+        };
+        auto u16 = [&](uint16_t v) {
+            f.put(char(v & 0xff));
+            f.put(char(v >> 8));
+        };
         uint32_t dataBytes = 8000 * 2 * 3 / 2; // 1.5 s
-        f.write("RIFF", 4); u32(4 + 24 + 12 + 8 + dataBytes); f.write("WAVE", 4);
-        f.write("fmt ", 4); u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
-        f.write("LIST", 4); u32(3); f.write("abc", 3); f.put(0);
-        f.write("data", 4); u32(dataBytes);
+        f.write("RIFF", 4);
+        u32(4 + 24 + 12 + 8 + dataBytes);
+        f.write("WAVE", 4);
+        f.write("fmt ", 4);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(8000);
+        u32(16000);
+        u16(2);
+        u16(16);
+        f.write("LIST", 4);
+        u32(3);
+        f.write("abc", 3);
+        f.put(0);
+        f.write("data", 4);
+        u32(dataBytes);
         for (uint32_t i = 0; i < dataBytes; ++i) f.put(0);
     }
     RecordingAudio audio;

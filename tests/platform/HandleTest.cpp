@@ -88,7 +88,7 @@ TEST(Destroy, DelayedDestroyHappensAtTheEndOfTheFrameThatReachesTheDelay) {
     engine.Destroy(o, 0.5f);
     engine.RunFrames(29);
     EXPECT_TRUE(h);
-    engine.RunFrames(1);  // 30 frames of 1/60 s
+    engine.RunFrames(1); // 30 frames of 1/60 s
     EXPECT_FALSE(h);
 }
 

@@ -7,7 +7,7 @@ using namespace SceneTest;
 using V = std::vector<std::string>;
 
 TEST(Lifecycle, AwakeAndEnableAtOnceStartBeforeFirstUpdateInTheNextFrame) {
-    Journal j;  // outlives the engine, whose teardown still reports
+    Journal j; // outlives the engine, whose teardown still reports
     HeadlessEngine engine;
     auto& obj = engine.CreateObject("a");
     obj.AddComponent<Recorder>("a", &j);
@@ -17,7 +17,7 @@ TEST(Lifecycle, AwakeAndEnableAtOnceStartBeforeFirstUpdateInTheNextFrame) {
 }
 
 TEST(Lifecycle, InactiveObjectsWakeWhenFirstActivated) {
-    Journal j;  // outlives the engine, whose teardown still reports
+    Journal j; // outlives the engine, whose teardown still reports
     HeadlessEngine engine;
     auto& parent = engine.CreateObject("p");
     parent.SetActive(false);
@@ -38,7 +38,7 @@ TEST(Lifecycle, InactiveObjectsWakeWhenFirstActivated) {
 }
 
 TEST(Lifecycle, DisabledComponentsAreNotUpdatedAndStartOnlyOnceEnabled) {
-    Journal j;  // outlives the engine, whose teardown still reports
+    Journal j; // outlives the engine, whose teardown still reports
     HeadlessEngine engine;
     auto& obj = engine.CreateObject("a");
     auto& r = obj.AddComponent<Recorder>("a", &j);
@@ -53,7 +53,7 @@ TEST(Lifecycle, DisabledComponentsAreNotUpdatedAndStartOnlyOnceEnabled) {
 }
 
 TEST(Lifecycle, ObjectsCreatedDuringAFrameStartInTheNextFrame) {
-    Journal j;  // outlives the engine, whose teardown still reports
+    Journal j; // outlives the engine, whose teardown still reports
     HeadlessEngine engine;
     auto& spawner = engine.CreateObject("spawner").AddComponent<Recorder>("s", nullptr);
     bool spawned = false;
@@ -71,7 +71,7 @@ TEST(Lifecycle, ObjectsCreatedDuringAFrameStartInTheNextFrame) {
 }
 
 TEST(Lifecycle, ObjectsCreatedInStartAlsoWaitForTheNextFrame) {
-    Journal j;  // outlives the engine, whose teardown still reports
+    Journal j; // outlives the engine, whose teardown still reports
     HeadlessEngine engine;
     auto& first = engine.CreateObject("first").AddComponent<Recorder>("first", nullptr);
     first.onStart = [&](Recorder& self) { self.engine().CreateObject("second").AddComponent<Recorder>("second", &j); };
@@ -82,7 +82,7 @@ TEST(Lifecycle, ObjectsCreatedInStartAlsoWaitForTheNextFrame) {
 }
 
 TEST(Lifecycle, DestroyRunsDisableThenDestroyForTheWholeSubtreeAtTheEndOfTheFrame) {
-    Journal j;  // outlives the engine, whose teardown still reports
+    Journal j; // outlives the engine, whose teardown still reports
     HeadlessEngine engine;
     auto& parent = engine.CreateObject("p");
     parent.AddComponent<Recorder>("p", &j);
@@ -92,7 +92,7 @@ TEST(Lifecycle, DestroyRunsDisableThenDestroyForTheWholeSubtreeAtTheEndOfTheFram
     j.clear();
 
     auto& killer = engine.CreateObject("k").AddComponent<Recorder>("k", nullptr);
-    engine.RunFrames(1);  // the killer starts
+    engine.RunFrames(1); // the killer starts
     killer.onUpdate = [&](Recorder& self) {
         self.engine().Destroy(parent);
         j.push_back("asked");
@@ -110,7 +110,7 @@ TEST(Lifecycle, DestroyRunsDisableThenDestroyForTheWholeSubtreeAtTheEndOfTheFram
 }
 
 TEST(Lifecycle, OnDestroyOnlyForComponentsThatWoke) {
-    Journal j;  // outlives the engine, whose teardown still reports
+    Journal j; // outlives the engine, whose teardown still reports
     HeadlessEngine engine;
     auto& obj = engine.CreateObject("a");
     obj.SetActive(false);

@@ -37,4 +37,4 @@ TEST_F(Needing, APresentPartIsHandedBackWithoutALine) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-}  // namespace
+} // namespace

@@ -40,12 +40,17 @@ TEST(Physics, BoxesHonourRotationScaleAndOffset) {
     Box(engine, "edge-on", {0, -10, 0}, {90, 0, 0}, {1, 1, 1}, {2, 2});
 
     const Probe probes[] = {
-        {"tall centre", {10, 0}, true},          {"tall near top", {10, 2.9f}, true},
-        {"tall beyond top", {10, 3.1f}, false},  {"tall side", {10.6f, 0}, false},
+        {"tall centre", {10, 0}, true},
+        {"tall near top", {10, 2.9f}, true},
+        {"tall beyond top", {10, 3.1f}, false},
+        {"tall side", {10.6f, 0}, false},
         {"tall inside width", {10.45f, -2.5f}, true},
-        {"shifted centre", {-8, 0}, true},        {"shifted edge", {-7.05f, 0.95f}, true},
-        {"shifted origin", {-10, 0}, false},      {"shifted beyond", {-6.9f, 0}, false},
-        {"tilted inside", {0.9f, 10.45f}, true},  {"tilted above", {0, 10.55f}, false},
+        {"shifted centre", {-8, 0}, true},
+        {"shifted edge", {-7.05f, 0.95f}, true},
+        {"shifted origin", {-10, 0}, false},
+        {"shifted beyond", {-6.9f, 0}, false},
+        {"tilted inside", {0.9f, 10.45f}, true},
+        {"tilted above", {0, 10.55f}, false},
         {"edge-on centre", {0, -10}, false},
     };
     for (const Probe& p : probes) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "PrefsTestUtil.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "PrefsTestUtil.h"
 
 #include <algorithm>
 #include <climits>

@@ -124,10 +124,9 @@ TEST(Routines, WaitForSecondsFollowsScaledTimeAndRealtimeDoesNot) {
     struct Case {
         float timeScale;
         bool realtime;
-        uint64_t frame;  // of 1/60 s steps, for a 0.5 s wait
+        uint64_t frame; // of 1/60 s steps, for a 0.5 s wait
     };
-    const Case cases[] = {{1.0f, false, 30}, {0.5f, false, 60}, {2.0f, false, 15},
-                          {0.5f, true, 30},  {0.0f, true, 30}};
+    const Case cases[] = {{1.0f, false, 30}, {0.5f, false, 60}, {2.0f, false, 15}, {0.5f, true, 30}, {0.0f, true, 30}};
     for (const Case& c : cases) {
         Journal j;
         HeadlessEngine engine;
@@ -194,8 +193,8 @@ TEST(Routines, NestedRoutinesResumeTheCallerWhenTheyEnd) {
     Journal j;
     HeadlessEngine engine;
     bool destroyed = false;
-    RoutineHandle h = engine.CreateObject("o").AddComponent<Recorder>("o", nullptr).StartRoutine(
-        Parent(&j, &engine, &destroyed));
+    RoutineHandle h =
+        engine.CreateObject("o").AddComponent<Recorder>("o", nullptr).StartRoutine(Parent(&j, &engine, &destroyed));
     engine.RunFrames(5);
     EXPECT_EQ(j, (V{"parent begin 0", "child begin 0", "child end 2", "parent after child 2", "child begin 2",
                     "child end 4", "parent end 4"}));
@@ -210,7 +209,7 @@ TEST(Routines, CancelledWhenTheObjectIsDestroyedEvenInsideANestedWait) {
     auto& r = o.AddComponent<Recorder>("o", nullptr);
     bool destroyed = false;
     RoutineHandle h = r.StartRoutine(Parent(&j, &engine, &destroyed));
-    engine.RunFrames(2);  // the second child waits in its first NextFrame now
+    engine.RunFrames(2); // the second child waits in its first NextFrame now
     engine.Destroy(o);
     EXPECT_TRUE(h) << "the object lives to the end of the frame";
     engine.RunFrames(1);
@@ -242,7 +241,7 @@ TEST(Routines, StopRoutineAndStopAllEndOnlyWhatTheyName) {
     EXPECT_EQ(n1, 2);
     EXPECT_EQ(n2, 2);
     EXPECT_EQ(n4, 4);
-    a.StopRoutine(h1);  // stopping twice is harmless
+    a.StopRoutine(h1); // stopping twice is harmless
     EXPECT_EQ(engine.Routines().RunningCount(), 1u);
 }
 
@@ -265,7 +264,7 @@ TEST(Routines, ARoutineThatStopsItselfRunsOnToItsNextWaitOnly) {
         static Routine Run(Component* owner, RoutineHandle* me, int* after) {
             co_await NextFrame();
             owner->StopRoutine(*me);
-            ++*after;  // still runs: stopping takes effect at the next wait
+            ++*after; // still runs: stopping takes effect at the next wait
             co_await NextFrame();
             ++*after;
         }
@@ -306,7 +305,7 @@ TEST(Routines, ErrorsReachTheCallerOfStepOrTheAwaitingRoutine) {
     RoutineHandle h = r.StartRoutine(Failing(&engine));
     EXPECT_THROW(engine.RunFrames(1), std::runtime_error);
     EXPECT_FALSE(h);
-    engine.RunFrames(1);  // the engine carries on
+    engine.RunFrames(1); // the engine carries on
     EXPECT_EQ(engine.Clock().frameCount, 2u);
 
     Journal j;

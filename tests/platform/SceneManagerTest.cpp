@@ -20,9 +20,8 @@ void RegisterScenes(Engine& engine, Journal* j) {
             e.DontDestroyOnLoad(player);
         }
     });
-    engine.Scenes().RegisterScene(1, "Machine 3x5", [j](Engine& e) {
-        e.CreateObject("reels").AddComponent<Recorder>("reels", j);
-    });
+    engine.Scenes().RegisterScene(1, "Machine 3x5",
+                                  [j](Engine& e) { e.CreateObject("reels").AddComponent<Recorder>("reels", j); });
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST(Transform, WorldValuesFollowChangesOfAnyAncestor) {
     auto& b = engine.CreateObject("b", &a);
     auto& c = engine.CreateObject("c", &b);
     c.transform().SetLocalPosition({1, 0, 0});
-    EXPECT_TRUE(Near(c.transform().Position(), {1, 0, 0}));  // caches are now clean
+    EXPECT_TRUE(Near(c.transform().Position(), {1, 0, 0})); // caches are now clean
 
     a.transform().SetLocalEulerAngles({0, 0, 90});
     EXPECT_TRUE(Near(c.transform().Position(), {0, 1, 0}));
@@ -136,15 +136,15 @@ TEST(Transform, EulerAnglesReadBackInTheRangeTheyWereSetIn) {
         glm::vec3 set, read;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{0, 0, 90}, {0, 0, 90}},   {{0, 0, -90}, {0, 0, 270}},
-        {{0, 0, 370}, {0, 0, 10}},    {{30, 0, 0}, {30, 0, 0}},   {{0, 45, 0}, {0, 45, 0}},
-        {{10, 20, 30}, {10, 20, 30}}, {{-12, 0, 0}, {348, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},   {{0, 0, 90}, {0, 0, 90}}, {{0, 0, -90}, {0, 0, 270}},   {{0, 0, 370}, {0, 0, 10}},
+        {{30, 0, 0}, {30, 0, 0}}, {{0, 45, 0}, {0, 45, 0}}, {{10, 20, 30}, {10, 20, 30}}, {{-12, 0, 0}, {348, 0, 0}},
     };
     HeadlessEngine engine;
     auto& o = engine.CreateObject("o");
     for (const Case& c : cases) {
         o.transform().SetLocalEulerAngles(c.set);
-        EXPECT_TRUE(Near(o.transform().localEulerAngles(), c.read, 1e-3f)) << c.set.x << " " << c.set.y << " " << c.set.z;
+        EXPECT_TRUE(Near(o.transform().localEulerAngles(), c.read, 1e-3f))
+            << c.set.x << " " << c.set.y << " " << c.set.z;
     }
     // Z is applied first, then X: a point on +Y turned 90 about Z then 90 about X.
     o.transform().SetLocalEulerAngles({90, 0, 90});
@@ -157,7 +157,7 @@ TEST(Transform, RotateTurnsAboutTheObjectsOwnAxes) {
     HeadlessEngine engine;
     auto& o = engine.CreateObject("o");
     o.transform().SetLocalEulerAngles({0, 0, 90});
-    o.transform().Rotate({1, 0, 0}, 90);  // own X is world Y now
+    o.transform().Rotate({1, 0, 0}, 90); // own X is world Y now
     EXPECT_TRUE(Near(o.transform().TransformPoint({0, 0, 1}), glm::vec3(1, 0, 0)));
     for (int i = 0; i < 36; ++i) o.transform().Rotate(glm::vec3(0, 0, 10));
     EXPECT_TRUE(Near(o.transform().TransformPoint({0, 0, 1}), glm::vec3(1, 0, 0)));

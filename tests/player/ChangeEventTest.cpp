@@ -80,4 +80,4 @@ TEST(ChangeEvent, NestedRaiseSeesRemovalsOfTheOuterOne) {
     EXPECT_EQ(heard.size(), 2u);
 }
 
-}  // namespace
+} // namespace

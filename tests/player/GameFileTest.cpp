@@ -27,5 +27,5 @@ TEST_F(PlayerFixture, ConfiguredFromTheGameFile) {
     EXPECT_EQ(backing->GetInt("zv_slot_coins"), configured.defCoinsCount);
 }
 
-}  // namespace
-}  // namespace playertest
+} // namespace
+} // namespace playertest

@@ -15,9 +15,7 @@ using namespace Zorvan;
 using testsupport::RecordingPrefs;
 
 // Floats as the shortest text that reads back the same ("0.5", "99.9").
-inline std::string Text(float v) {
-    return fmt::format("{}", v);
-}
+inline std::string Text(float v) { return fmt::format("{}", v); }
 
 // Subscribes to every event of `p` and appends "Name value..." to `log`.
 inline void RecordEvents(SlotPlayer& p, std::vector<std::string>& log) {
@@ -27,8 +25,7 @@ inline void RecordEvents(SlotPlayer& p, std::vector<std::string>& log) {
     p.ChangeCoinsEvent.AddListener(one("Coins"));
     p.ChangeLevelProgressEvent.AddListener(one("Progress"));
     p.ChangeLevelEvent.AddListener([&log](int level, int reward, bool use) {
-        log.push_back("Level " + std::to_string(level) + " " + std::to_string(reward) +
-                      (use ? " use" : " nouse"));
+        log.push_back("Level " + std::to_string(level) + " " + std::to_string(reward) + (use ? " use" : " nouse"));
     });
     p.ChangeFreeSpinsEvent.AddListener(one("FreeSpins"));
     p.ChangeAutoSpinsEvent.AddListener(one("AutoSpins"));
@@ -77,4 +74,4 @@ protected:
     Log events;
 };
 
-}  // namespace playertest
+} // namespace playertest

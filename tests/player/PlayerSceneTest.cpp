@@ -32,7 +32,7 @@ TEST_F(PlayerScene, FirstPlayerIsTheInstanceAndStartsInTheFrameLoop) {
     EXPECT_EQ(SlotPlayer::Instance(), &player);
     Log events;
     RecordEvents(player, events);
-    EXPECT_TRUE(events.empty());  // Start waits for the first frame
+    EXPECT_TRUE(events.empty()); // Start waits for the first frame
     engine->RunFrames(1);
     EXPECT_EQ(player.Coins(), 500);
     EXPECT_EQ(events.front(), "Coins 500");
@@ -69,7 +69,7 @@ TEST_F(PlayerScene, ValuesSurviveARestartOfTheGame) {
         player.AddLevelProgress(150.0f);
         player.AddMegaJackPot(5);
     }
-    EXPECT_EQ(SlotPlayer::Instance(), nullptr);  // gone with its engine
+    EXPECT_EQ(SlotPlayer::Instance(), nullptr); // gone with its engine
 
     auto engine = NewEngine();
     SlotPlayer& player = AddPlayer(*engine, "Player");
@@ -80,5 +80,5 @@ TEST_F(PlayerScene, ValuesSurviveARestartOfTheGame) {
     EXPECT_EQ(player.MegaJackPot(), 1005);
 }
 
-}  // namespace
-}  // namespace playertest
+} // namespace
+} // namespace playertest

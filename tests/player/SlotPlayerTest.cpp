@@ -10,11 +10,10 @@ namespace {
 
 TEST_F(PlayerFixture, FirstStartGivesTheDefaultsAndAnnouncesThem) {
     auto p = StartPlayer();
-    EXPECT_EQ(events, (Log{"Coins 500", "Level 0 0 nouse", "LineBet 1", "TotalBet 0", "AutoSpins 1",
-                           "Mini 10", "Maxi 20", "Mega 1000"}));
-    EXPECT_EQ(store->writes,
-              (Log{"zv_slot_coins=500", "zv_slot_level=0", "zv_slot_autospins=1", "zv_slot_minijackpot=10",
-                   "zv_slot_maxijackpot=20", "zv_slot_megajackpot=1000"}));
+    EXPECT_EQ(events, (Log{"Coins 500", "Level 0 0 nouse", "LineBet 1", "TotalBet 0", "AutoSpins 1", "Mini 10",
+                           "Maxi 20", "Mega 1000"}));
+    EXPECT_EQ(store->writes, (Log{"zv_slot_coins=500", "zv_slot_level=0", "zv_slot_autospins=1",
+                                  "zv_slot_minijackpot=10", "zv_slot_maxijackpot=20", "zv_slot_megajackpot=1000"}));
     EXPECT_EQ(p->LevelProgress(), 0.0f);
     EXPECT_EQ(p->FreeSpins(), 0);
     EXPECT_EQ(p->SelectedLinesCount(), 0);
@@ -82,7 +81,7 @@ TEST_F(PlayerFixture, DamagedStoredValuesAreClampedOnLoad) {
     auto p = StartPlayer();
     EXPECT_EQ(p->Coins(), 0);
     EXPECT_EQ(p->Level(), 0);
-    EXPECT_EQ(backing->GetInt("zv_slot_level", -1), 0);  // written back at once
+    EXPECT_EQ(backing->GetInt("zv_slot_level", -1), 0); // written back at once
     EXPECT_EQ(p->AutoSpinCount(), 1);
     EXPECT_EQ(p->MegaJackPot(), 1000);
     EXPECT_EQ(p->MiniJackPot(), 0);
@@ -110,7 +109,7 @@ struct ClampCase {
 class Clamps : public PlayerFixture, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(Clamps, KeepTheValueInItsRange) {
-    auto p = StartPlayer();  // 500 coins, line bet 1, 1 auto spin, pools 10/20/1000
+    auto p = StartPlayer(); // 500 coins, line bet 1, 1 auto spin, pools 10/20/1000
     GetParam().op(*p);
     EXPECT_EQ(GetParam().read(*p), GetParam().expected);
 }
@@ -126,23 +125,22 @@ const auto kMega = [](const SlotPlayer& p) { return p.MegaJackPot(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, Clamps,
-    ::testing::Values(
-        ClampCase{"NegativeCoins", [](SlotPlayer& p) { p.SetCoinsCount(-5); }, kCoins, 0},
-        ClampCase{"SpendingMoreThanThereIs", [](SlotPlayer& p) { p.AddCoins(-1000); }, kCoins, 0},
-        ClampCase{"CoinsStopAtTheTopInsteadOfWrapping", [](SlotPlayer& p) { p.AddCoins(INT_MAX); }, kCoins,
-                  INT_MAX},
-        ClampCase{"NegativeLevel", [](SlotPlayer& p) { p.SetLevel(-1); }, kLevel, 0},
-        ClampCase{"AddLevel", [](SlotPlayer& p) { p.AddLevel(4); }, kLevel, 4},
-        ClampCase{"NegativeFreeSpins", [](SlotPlayer& p) { p.AddFreeSpins(-3); }, kFree, 0},
-        ClampCase{"LineBetZero", [](SlotPlayer& p) { p.SetLineBet(0); }, kBet, 1},
-        ClampCase{"LineBetAboveTheMaximum", [](SlotPlayer& p) { p.SetLineBet(25); }, kBet, 20},
-        ClampCase{"AddLineBetBelowOne", [](SlotPlayer& p) { p.AddLineBet(-100); }, kBet, 1},
-        ClampCase{"MaxLineBet", [](SlotPlayer& p) { p.SetMaxLineBet(); }, kBet, 20},
-        ClampCase{"AutoSpinsZero", [](SlotPlayer& p) { p.SetAutoSpinsCount(0); }, kAuto, 1},
-        ClampCase{"AutoSpinsAboveTheMaximum", [](SlotPlayer& p) { p.AddAutoSpins(1000); }, kAuto, 100},
-        ClampCase{"NegativeMini", [](SlotPlayer& p) { p.AddMiniJackPot(-11); }, kMini, 0},
-        ClampCase{"AddMaxi", [](SlotPlayer& p) { p.AddMaxiJackPot(5); }, kMaxi, 25},
-        ClampCase{"NegativeMega", [](SlotPlayer& p) { p.SetMegaJackPotCount(-1); }, kMega, 0}),
+    ::testing::Values(ClampCase{"NegativeCoins", [](SlotPlayer& p) { p.SetCoinsCount(-5); }, kCoins, 0},
+                      ClampCase{"SpendingMoreThanThereIs", [](SlotPlayer& p) { p.AddCoins(-1000); }, kCoins, 0},
+                      ClampCase{"CoinsStopAtTheTopInsteadOfWrapping", [](SlotPlayer& p) { p.AddCoins(INT_MAX); },
+                                kCoins, INT_MAX},
+                      ClampCase{"NegativeLevel", [](SlotPlayer& p) { p.SetLevel(-1); }, kLevel, 0},
+                      ClampCase{"AddLevel", [](SlotPlayer& p) { p.AddLevel(4); }, kLevel, 4},
+                      ClampCase{"NegativeFreeSpins", [](SlotPlayer& p) { p.AddFreeSpins(-3); }, kFree, 0},
+                      ClampCase{"LineBetZero", [](SlotPlayer& p) { p.SetLineBet(0); }, kBet, 1},
+                      ClampCase{"LineBetAboveTheMaximum", [](SlotPlayer& p) { p.SetLineBet(25); }, kBet, 20},
+                      ClampCase{"AddLineBetBelowOne", [](SlotPlayer& p) { p.AddLineBet(-100); }, kBet, 1},
+                      ClampCase{"MaxLineBet", [](SlotPlayer& p) { p.SetMaxLineBet(); }, kBet, 20},
+                      ClampCase{"AutoSpinsZero", [](SlotPlayer& p) { p.SetAutoSpinsCount(0); }, kAuto, 1},
+                      ClampCase{"AutoSpinsAboveTheMaximum", [](SlotPlayer& p) { p.AddAutoSpins(1000); }, kAuto, 100},
+                      ClampCase{"NegativeMini", [](SlotPlayer& p) { p.AddMiniJackPot(-11); }, kMini, 0},
+                      ClampCase{"AddMaxi", [](SlotPlayer& p) { p.AddMaxiJackPot(5); }, kMaxi, 25},
+                      ClampCase{"NegativeMega", [](SlotPlayer& p) { p.SetMegaJackPotCount(-1); }, kMega, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerFixture, SameValueAgainChangesNothingVisible) {
@@ -172,9 +170,9 @@ TEST_F(PlayerFixture, ChangesArePersistedUnderTheirKeysWithTheirTypes) {
     p->SetFreeSpinsCount(4);
     p->SetLineBet(2);
     p->SetSelectedLinesCount(9);
-    EXPECT_EQ(store->writes, (Log{"zv_slot_coins=400", "zv_slot_level=2", "zv_slot_level_progress=12.25",
-                                  "zv_slot_autospins=50", "zv_slot_minijackpot=11", "zv_slot_maxijackpot=21",
-                                  "zv_slot_megajackpot=1001"}));
+    EXPECT_EQ(store->writes,
+              (Log{"zv_slot_coins=400", "zv_slot_level=2", "zv_slot_level_progress=12.25", "zv_slot_autospins=50",
+                   "zv_slot_minijackpot=11", "zv_slot_maxijackpot=21", "zv_slot_megajackpot=1001"}));
     EXPECT_EQ(backing->GetFloat("zv_slot_level_progress"), 12.25f);
 }
 
@@ -182,7 +180,7 @@ TEST_F(PlayerFixture, ChangesArePersistedUnderTheirKeysWithTheirTypes) {
 
 struct ProgressCase {
     const char* name;
-    float amount;  // set on a player at level 2 with progress 10
+    float amount; // set on a player at level 2 with progress 10
     int level;
     float progress;
     Log events;
@@ -208,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"RemainderIsDropped", 199.9f, 3, 0.0f, {"Level 3 3000 use", "Progress 0"}},
                       ProgressCase{"TwoLevels", 250.0f, 4, 0.0f, {"Level 4 6000 use", "Progress 0"}},
                       ProgressCase{"Negative", -5.0f, 2, 0.0f, {"Progress 0"}},
-                      ProgressCase{
-                          "NotANumber", std::numeric_limits<float>::quiet_NaN(), 2, 0.0f, {"Progress 0"}}),
+                      ProgressCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 2, 0.0f, {"Progress 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerFixture, AddedProgressCrossingAHundredRaisesTheLevel) {
@@ -335,8 +332,8 @@ TEST_F(PlayerFixture, DefaultDataResetsThePlayerInOrder) {
     p->SetSelectedLinesCount(3);
     Forget();
     p->SetDefaultData();
-    EXPECT_EQ(events, (Log{"Coins 500", "LineBet 2", "TotalBet 6", "Level 0 0 use", "Progress 0",
-                           "AutoSpins 1", "Mini 10", "Maxi 20", "Mega 1000"}));
+    EXPECT_EQ(events, (Log{"Coins 500", "LineBet 2", "TotalBet 6", "Level 0 0 use", "Progress 0", "AutoSpins 1",
+                           "Mini 10", "Maxi 20", "Mega 1000"}));
     EXPECT_EQ(store->writes[1], "zv_slot_fbcoins=0");
 }
 
@@ -369,5 +366,5 @@ TEST_F(PlayerFixture, DerivedValuesFollowTheConfiguration) {
     EXPECT_TRUE(p->SaveData());
 }
 
-}  // namespace
-}  // namespace playertest
+} // namespace
+} // namespace playertest

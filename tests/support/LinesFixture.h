@@ -26,7 +26,7 @@ namespace linestest {
 using namespace Goldrift;
 using namespace Zorvan;
 
-inline constexpr float kRowStep = 3.5f;  // tile height plus gap, as on the drums
+inline constexpr float kRowStep = 3.5f; // tile height plus gap, as on the drums
 
 inline std::string DataPath(const std::string& file) { return std::string(GOLDRIFT_SOURCE_DIR) + "/data/" + file; }
 
@@ -48,11 +48,11 @@ inline MachineFile StraightLines(int count) {
 struct LinesWorld : Testing::SceneFixture {
     testsupport::TempDir dir;
     SlotPlayer* player = nullptr;
-    SceneObject* machine = nullptr;  // where the spin controller would be
+    SceneObject* machine = nullptr; // where the spin controller would be
     std::vector<std::unique_ptr<ReelWindow>> reelWindows;
     std::vector<ReelWindow*> reels;
     LinesController* lines = nullptr;
-    std::vector<int> reported;  // the counts the player was told, in order
+    std::vector<int> reported; // the counts the player was told, in order
 
     LinesWorld() {
         TouchPad::touched = false;
@@ -129,4 +129,4 @@ inline std::vector<int> Lines(int from, int to) {
     return numbers;
 }
 
-}  // namespace linestest
+} // namespace linestest

@@ -83,4 +83,4 @@ protected:
     Zorvan::MachineScene scene;
 };
 
-}  // namespace machinetest
+} // namespace machinetest

@@ -6,8 +6,8 @@
 
 #include "platform/Device.h"
 #include "platform/Engine.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "platform/audio/RecordingAudio.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/host/GameHost.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NullRenderer.h"

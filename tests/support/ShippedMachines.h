@@ -7,9 +7,7 @@
 
 namespace testsupport {
 
-inline std::filesystem::path MachinesDir() {
-    return std::filesystem::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines";
-}
+inline std::filesystem::path MachinesDir() { return std::filesystem::path(GOLDRIFT_SOURCE_DIR) / "data" / "machines"; }
 
 // Full paths, sorted, so parameterised tests keep a stable order and names.
 inline std::vector<std::string> ShippedMachinePaths() {
@@ -20,4 +18,4 @@ inline std::vector<std::string> ShippedMachinePaths() {
     return files;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

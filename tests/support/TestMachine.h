@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/MachineFixture.h"
 #include "engine/slot/SlotHooks.h"
+#include "support/MachineFixture.h"
 
 namespace machinetest {
 
@@ -68,10 +68,13 @@ inline void StopAt(SlotController& c, int stop) {
 }
 
 // HUD, window manager and sound master in one, writing down each call.
-class RecordingParts : public Goldrift::ComponentT<RecordingParts>, public ISlotMenu, public ISlotGui, public ISlotSound {
+class RecordingParts : public Goldrift::ComponentT<RecordingParts>,
+                       public ISlotMenu,
+                       public ISlotGui,
+                       public ISlotSound {
 public:
     std::vector<std::string> calls;
-    bool popUpOpen = false;  // what HasNoPopUp answers (negated)
+    bool popUpOpen = false; // what HasNoPopUp answers (negated)
 
     void SetWinInfo(int coins) override { calls.push_back("SetWinInfo " + std::to_string(coins)); }
     void ResetAuto() override {
@@ -103,7 +106,9 @@ public:
     void SoundPlayMaxiJackPot(float d) override { Sound("MaxiJackPot", d, false); }
     void SoundPlayMegaJackPot(float d) override { Sound("MegaJackPot", d, false); }
 
-    size_t Count(const std::string& call) const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), call)); }
+    size_t Count(const std::string& call) const {
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
     bool Has(const std::string& call) const { return Count(call) > 0; }
     // The calls whose text starts with `prefix`, in order.
     std::vector<std::string> Starting(const std::string& prefix) const {
@@ -120,4 +125,4 @@ private:
     }
 };
 
-}  // namespace machinetest
+} // namespace machinetest

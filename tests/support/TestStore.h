@@ -18,9 +18,7 @@ public:
 
     bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
     int GetInt(std::string_view key, int def = 0) const override { return inner_.GetInt(key, def); }
-    float GetFloat(std::string_view key, float def = 0.0f) const override {
-        return inner_.GetFloat(key, def);
-    }
+    float GetFloat(std::string_view key, float def = 0.0f) const override { return inner_.GetFloat(key, def); }
     std::string GetString(std::string_view key, std::string_view def = {}) const override {
         return inner_.GetString(key, def);
     }
@@ -45,4 +43,4 @@ private:
     Goldrift::IPrefs& inner_;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

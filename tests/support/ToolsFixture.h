@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "engine/machine/MachineLoader.h"
 #include "engine/payout/FastEval.h"
 #include "support/PayTableEntries.h"
-#include "engine/machine/MachineLoader.h"
 
 namespace toolstest {
 
@@ -60,9 +60,8 @@ inline TinyMachine ThreeReels(int jackPotSymbol) {
     m.def.useScatter = true;
     m.def.scatter_id = 5;
     m.def.jp_symbol_id = jackPotSymbol;
-    m.def.payTable = {Entry({0, 0, 0}, 20),   Entry({0, 0, -1}, 4, 0, 2), Entry({1, 1, 1}, 12, 2),
-                      Entry({2, 2, 2}, 8),    Entry({3, 3, 3}, 5),       Entry({-1, 3, 3}, 1),
-                      Entry({4, 4, 4}, 50, 0, 3)};
+    m.def.payTable = {Entry({0, 0, 0}, 20), Entry({0, 0, -1}, 4, 0, 2), Entry({1, 1, 1}, 12, 2),   Entry({2, 2, 2}, 8),
+                      Entry({3, 3, 3}, 5),  Entry({-1, 3, 3}, 1),       Entry({4, 4, 4}, 50, 0, 3)};
     m.def.scatterPayTable = {Scatter(2, 1), Scatter(3, 10, 5), Scatter(4, 50, 10, 2)};
     m.strips = {{0, 1, 2, 3, 5, 0, 4, 3, 2}, {3, 0, 5, 1, 1, 2, 4, 0, 3, 3, 2}, {0, 2, 5, 4, 1, 3, 3, 0, 1, 2}};
     m.rows = {3, 2, 3};
@@ -75,8 +74,7 @@ inline TinyMachine ThreeReels(int jackPotSymbol) {
 }
 
 // Every combination of stops of `setup`, the last reel turning fastest.
-template <class F>
-void ForEveryCombination(const EvalSetup& setup, F&& visit) {
+template <class F> void ForEveryCombination(const EvalSetup& setup, F&& visit) {
     std::vector<int> stops(setup.strips.size(), 0);
     while (true) {
         visit(stops);

@@ -82,9 +82,8 @@ TEST_P(Curves, ZeroDurationGivesOneExceptLinear) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCurves, Curves, ::testing::Range(0, 31), [](const auto& info) {
-    return std::string(kCurves[info.param].name);
-});
+INSTANTIATE_TEST_SUITE_P(AllCurves, Curves, ::testing::Range(0, 31),
+                         [](const auto& info) { return std::string(kCurves[info.param].name); });
 
 TEST(CurveSelection, SetEaseRecordsTheChoiceAndFallsBackToLinearOutsideTheRange) {
     EXPECT_EQ(static_cast<int>(EaseAnim::EaseInBack), 22);

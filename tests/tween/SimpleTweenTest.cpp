@@ -205,9 +205,8 @@ TEST_F(TweenHost, ATweenStartedFromACancelledTweensCompletionRunsToTheEnd) {
     for (float duration : {5.0f, 0.25f}) {
         float followUp = -1;
         int id = SimpleTween::Value({}, 0.0f, 1.0f, duration)
-                     .AddCompleteCallBack([&] {
-                         SimpleTween::Value({}, 0.0f, 3.0f, 0.5f).SetOnUpdate([&](float v) { followUp = v; });
-                     })
+                     .AddCompleteCallBack(
+                         [&] { SimpleTween::Value({}, 0.0f, 3.0f, 0.5f).SetOnUpdate([&](float v) { followUp = v; }); })
                      .ID();
         SimpleTween::Cancel(id, true);
         Step(3);
@@ -325,7 +324,7 @@ TEST_F(TweenHost, ATweenWhoseObjectIsDestroyedStopsWithoutAnotherCallback) {
     Step();
     Goldrift::ObjectHandle laterHandle = later.Handle();
     engine.Destroy(later);
-    Step(); // still there during this frame
+    Step();                                 // still there during this frame
     SimpleTween::Cancel(laterHandle, true); // gone: matches nothing
     Step(4);
     EXPECT_EQ(laterUpdates, 2);

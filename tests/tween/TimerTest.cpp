@@ -225,11 +225,10 @@ TEST_F(GlobalTimerTest, SecondsRoundUpPastHalfASecondAndMayReadSixty) {
         int millis;
         Dhms passed;
     } cases[] = {
-        {59'600, {0, 0, 0, 60}},    // 59 s + 600 ms
-        {59'500, {0, 0, 0, 59}},    // an exact half rounds to even
-        {59'501, {0, 0, 0, 60}},
-        {3'723'400, {0, 1, 2, 3}},  // 1 h 2 min 3.4 s
-        {90'061'000, {1, 1, 1, 1}}, // a day and a bit
+        {59'600, {0, 0, 0, 60}},                               // 59 s + 600 ms
+        {59'500, {0, 0, 0, 59}},                               // an exact half rounds to even
+        {59'501, {0, 0, 0, 60}},    {3'723'400, {0, 1, 2, 3}}, // 1 h 2 min 3.4 s
+        {90'061'000, {1, 1, 1, 1}},                            // a day and a bit
     };
     for (const auto& c : cases) {
         store->DeleteAll();

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/payout/FullCycle.h"
 #include "engine/machine/MachineLoader.h"
+#include "engine/payout/FullCycle.h"
 #include "support/ShippedMachines.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/payout/FastEval.h"
 #include "engine/machine/MachineLoader.h"
+#include "engine/payout/FastEval.h"
 #include "engine/payout/Simulator.h"
 #include "support/ShippedMachines.h"
 
@@ -27,7 +27,7 @@ struct Machine {
     // The baseline's tables: the best line pay for every combination of symbols, and per
     // reel, stop and window point the symbol already multiplied by its place in that table.
     std::vector<int> lineTable;
-    std::vector<std::vector<uint32_t>> placed; // [reel][stop * rows + row]
+    std::vector<std::vector<uint32_t>> placed;   // [reel][stop * rows + row]
     std::vector<std::vector<uint32_t>> lineRows; // [line][reel]: window point from the top
     std::vector<int> rows;
     int symbols = 0;
@@ -65,7 +65,8 @@ const Machine* Load(const std::string& layout) {
         m->lineTable.resize(total);
         for (size_t index = 0; index < total; ++index) {
             size_t rest = index;
-            for (int d = 0; d < reels; ++d, rest /= m->symbols) grid.Tile(d, 0)->iconID = static_cast<int>(rest % m->symbols);
+            for (int d = 0; d < reels; ++d, rest /= m->symbols)
+                grid.Tile(d, 0)->iconID = static_cast<int>(rest % m->symbols);
             line.FindWin(m->file.def.payTableFull);
             m->lineTable[index] = line.win ? line.win->Pay() : 0;
         }
@@ -108,7 +109,8 @@ void BM_Baseline(benchmark::State& state, const std::string& layout) {
         }
     }
     benchmark::DoNotOptimize(won);
-    state.counters["spins/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["spins/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Evaluate(benchmark::State& state, const std::string& layout) {
@@ -123,7 +125,8 @@ void BM_Evaluate(benchmark::State& state, const std::string& layout) {
         won += m->eval->Evaluate(stops.data(), scratch).coins;
     }
     benchmark::DoNotOptimize(won);
-    state.counters["spins/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["spins/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // One iteration is a whole simulation of state.range(1) paid spins per thread on
@@ -138,8 +141,8 @@ void BM_Simulate(benchmark::State& state, const std::string& layout) {
     double rtp = 0;
     for (auto _ : state) rtp = Simulate(*m->eval, options).rtp;
     state.counters["rtp"] = rtp;
-    state.counters["spins/s"] = benchmark::Counter(static_cast<double>(state.iterations() * options.spins),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["spins/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * options.spins), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * options.spins));
 }
 

@@ -41,8 +41,7 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
     std::vector<std::unique_ptr<LineBehavior>> lines;
     std::vector<LineBehavior*> linePtrs;
     for (const auto& lineRows : MachineLineRows(*machine)) {
-        lines.push_back(
-            std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(lineRows)));
+        lines.push_back(std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(lineRows)));
         lines.back()->IsSelected(true);
         linePtrs.push_back(lines.back().get());
     }
@@ -84,6 +83,6 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateSpin3x5);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

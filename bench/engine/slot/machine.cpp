@@ -28,13 +28,13 @@ using BenchSpin::Phase;
 namespace {
 
 void BM_Spins(benchmark::State& state, const char* file) {
-    Log::SetEcho(false);  // the spins' log lines are not what is measured
+    Log::SetEcho(false); // the spins' log lines are not what is measured
     auto loaded = LoadMachineFile(std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/" + file);
     if (!loaded.value) {
         state.SkipWithError("the machine file does not load");
         return;
     }
-    HeadlessEngine engine;  // the player keeps its values in memory
+    HeadlessEngine engine; // the player keeps its values in memory
     SlotPlayerSettings player;
     player.defCoinsCount = 100000000;
     MachineScene scene = BuildMachineScene(engine, *loaded.value, player);
@@ -62,7 +62,7 @@ void BM_Spins(benchmark::State& state, const char* file) {
             const uint32_t spins = c.spinCount;
             auto [fus, fallocs] = timed([&] { engine.Step(HeadlessEngine::kFrameStep); });
             if (!record) continue;
-            if (c.spinCount != spins)  // won free spins start the next spin by themselves
+            if (c.spinCount != spins) // won free spins start the next spin by themselves
                 start.Add(fus, fallocs);
             else if (BenchSpin::AnyReelTurning(c))
                 turning.Add(fus, fallocs);
@@ -75,7 +75,7 @@ void BM_Spins(benchmark::State& state, const char* file) {
             if (record) idle.Add(ius, iallocs);
         }
     };
-    spin(false);  // pools and caches fill up
+    spin(false); // pools and caches fill up
     for (auto _ : state) spin(true);
 
     state.counters["lines"] = double(c.winController->lineBehL.size());
@@ -92,6 +92,6 @@ BENCHMARK_CAPTURE(BM_Spins, fruit_3x3, "fruit_fiesta.json")->Iterations(10)->Uni
 BENCHMARK_CAPTURE(BM_Spins, pharaoh_3x5, "pharaoh.json")->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Spins, frost_4x5, "frost.json")->Iterations(10)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

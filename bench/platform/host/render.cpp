@@ -39,7 +39,8 @@ void BuildScene(Engine& e) {
     SceneObject& cam = e.CreateObject("Camera");
     cam.transform().SetLocalPosition({0, 0, -10});
     cam.AddComponent<Camera>().orthographicSize = 3.6f;
-    const char* art[] = {"showcase/tile.svg", "showcase/star.svg", "showcase/square.svg", "showcase/dot.svg", "showcase/checker.png"};
+    const char* art[] = {"showcase/tile.svg", "showcase/star.svg", "showcase/square.svg", "showcase/dot.svg",
+                         "showcase/checker.png"};
     for (int i = 0; i < 500; ++i) {
         SceneObject& o = e.CreateObject("Sprite");
         o.transform().SetLocalPosition({-6.0f + float(i % 25) * 0.5f, -3.2f + float(i / 25) * 0.34f, float(i % 7)});
@@ -61,7 +62,8 @@ void BuildScene(Engine& e) {
     canvas.AddComponent<Canvas>();
     for (int i = 0; i < 25; ++i) {
         SceneObject& o = e.CreateObject("Hud", &canvas);
-        o.AddComponent<RectTransform>().Set({0, 1}, {0, 1}, {20.0f + float(i % 5) * 240.0f, -20.0f - float(i / 5) * 40.0f}, {220, 36}, {0, 1});
+        o.AddComponent<RectTransform>().Set(
+            {0, 1}, {0, 1}, {20.0f + float(i % 5) * 240.0f, -20.0f - float(i / 5) * 40.0f}, {220, 36}, {0, 1});
         auto& t = o.AddComponent<Text>();
         t.text = "Balance " + std::to_string(1000 + i);
         t.fontSize = 22;
@@ -102,11 +104,15 @@ void RenderFrame(benchmark::State& state) {
     state.counters["quads"] = double(host.Scene().List().QuadCount());
     state.counters["batches"] = double(host.Scene().List().BatchCount());
 }
-BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("median", [](const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-});
+BENCHMARK(RenderFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("median", [](const std::vector<double>& v) {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s[s.size() / 2];
+    });
 
 } // namespace
 

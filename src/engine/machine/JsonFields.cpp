@@ -49,8 +49,7 @@ bool Reader::HasErrorUnder(const std::string& path) const {
         if (e.file != file_) continue;
         if (path.empty()) return true;
         if (e.path.compare(0, path.size(), path) != 0) continue;
-        if (e.path.size() == path.size() || e.path[path.size()] == '.' || e.path[path.size()] == '[')
-            return true;
+        if (e.path.size() == path.size() || e.path[path.size()] == '.' || e.path[path.size()] == '[') return true;
     }
     return false;
 }
@@ -165,8 +164,7 @@ bool ReadValue(const json& j, SpriteRef& v, Reader& r, const std::string& path) 
     return r.CheckDataPath(path, relative);
 }
 
-bool ReadName(const json& j, int& v, const std::vector<std::string_view>& names, Reader& r,
-              const std::string& path) {
+bool ReadName(const json& j, int& v, const std::vector<std::string_view>& names, Reader& r, const std::string& path) {
     std::string name;
     if (!ReadValue(j, name, r, path)) return false;
     const auto it = std::find(names.begin(), names.end(), name);

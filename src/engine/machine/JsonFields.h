@@ -57,8 +57,7 @@ private:
     LoadReport& report_;
 };
 
-template <class T>
-struct Field {
+template <class T> struct Field {
     std::string_view key;
     bool required = false;
     std::function<bool(T&, const json&, Reader&, const std::string&)> read;
@@ -66,11 +65,9 @@ struct Field {
     std::function<std::optional<std::string>(const T&, const json&)> boundsNote;
 };
 
-template <class T>
-struct Schema; // static const std::vector<Field<T>>& Fields(); optional static void Fix(T&)
+template <class T> struct Schema; // static const std::vector<Field<T>>& Fields(); optional static void Fix(T&)
 
-template <class E>
-struct EnumNames; // static const std::vector<std::pair<std::string_view, E>>& List()
+template <class E> struct EnumNames; // static const std::vector<std::pair<std::string_view, E>>& List()
 
 // Readers by field type; each reports its own problems and returns false on any.
 bool ReadValue(const json& j, bool& v, Reader& r, const std::string& path);
@@ -79,24 +76,21 @@ bool ReadValue(const json& j, float& v, Reader& r, const std::string& path);
 bool ReadValue(const json& j, std::string& v, Reader& r, const std::string& path);
 bool ReadValue(const json& j, SpriteRef& v, Reader& r, const std::string& path);
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadValue(const json& j, E& v, Reader& r, const std::string& path);
-template <class T>
-bool ReadValue(const json& j, std::vector<T>& v, Reader& r, const std::string& path);
+template <class T> bool ReadValue(const json& j, std::vector<T>& v, Reader& r, const std::string& path);
 template <class T>
 bool ReadValue(const json& j, std::shared_ptr<std::vector<T>>& v, Reader& r, const std::string& path);
+template <class T> bool ReadValue(const json& j, std::optional<T>& v, Reader& r, const std::string& path);
 template <class T>
-bool ReadValue(const json& j, std::optional<T>& v, Reader& r, const std::string& path);
-template <class T>
-    requires requires { Schema<T>::Fields(); }
+requires requires { Schema<T>::Fields(); }
 bool ReadValue(const json& j, T& v, Reader& r, const std::string& path);
 
 // A name out of `names` (by position: the value is the index); reports the valid names.
-bool ReadName(const json& j, int& v, const std::vector<std::string_view>& names, Reader& r,
-              const std::string& path);
+bool ReadName(const json& j, int& v, const std::vector<std::string_view>& names, Reader& r, const std::string& path);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadValue(const json& j, E& v, Reader& r, const std::string& path) {
     const auto& list = EnumNames<E>::List();
     std::vector<std::string_view> names;
@@ -107,8 +101,7 @@ bool ReadValue(const json& j, E& v, Reader& r, const std::string& path) {
     return true;
 }
 
-template <class T>
-bool ReadValue(const json& j, std::vector<T>& v, Reader& r, const std::string& path) {
+template <class T> bool ReadValue(const json& j, std::vector<T>& v, Reader& r, const std::string& path) {
     if (!j.is_array()) {
         r.Error(path, "expected an array, found " + Describe(j));
         return false;
@@ -131,8 +124,7 @@ bool ReadValue(const json& j, std::shared_ptr<std::vector<T>>& v, Reader& r, con
     return ReadValue(j, *v, r, path);
 }
 
-template <class T>
-bool ReadValue(const json& j, std::optional<T>& v, Reader& r, const std::string& path) {
+template <class T> bool ReadValue(const json& j, std::optional<T>& v, Reader& r, const std::string& path) {
     v.emplace();
     return ReadValue(j, *v, r, path);
 }
@@ -141,7 +133,7 @@ bool ReadValue(const json& j, std::optional<T>& v, Reader& r, const std::string&
 std::optional<std::string_view> NearestKey(std::string_view key, const std::vector<std::string_view>& known);
 
 template <class T>
-    requires requires { Schema<T>::Fields(); }
+requires requires { Schema<T>::Fields(); }
 bool ReadValue(const json& j, T& obj, Reader& r, const std::string& path) {
     if (!j.is_object()) {
         r.Error(path, "expected an object, found " + Describe(j));
@@ -188,8 +180,7 @@ bool ReadValue(const json& j, T& obj, Reader& r, const std::string& path) {
     return ok;
 }
 
-template <class M>
-std::optional<std::string> BoundsNote(const M& used, const json& given) {
+template <class M> std::optional<std::string> BoundsNote(const M& used, const json& given) {
     if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
         // Only called for values that were read into M, so the conversion is exact.
         if (!given.is_number() || static_cast<M>(given.get<double>()) == used) return std::nullopt;
@@ -200,10 +191,10 @@ std::optional<std::string> BoundsNote(const M& used, const json& given) {
 }
 
 // Key `key` onto field `m` (of T or of a base of T).
-template <class T, class B, class M>
-Field<T> Member(std::string_view key, M B::*m, bool required = false) {
+template <class T, class B, class M> Field<T> Member(std::string_view key, M B::*m, bool required = false) {
     static_assert(std::is_base_of_v<B, T>);
-    Field<T> f{key, required,
+    Field<T> f{key,
+               required,
                [m](T& o, const json& j, Reader& r, const std::string& p) { return ReadValue(j, o.*m, r, p); },
                {}};
     if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>)
@@ -214,18 +205,18 @@ Field<T> Member(std::string_view key, M B::*m, bool required = false) {
 // Key `key` onto field `m` of the member `outer` of T (e.g. MachineFile::def).
 template <class T, class O, class M>
 Field<T> Nested(std::string_view key, O T::*outer, M O::*m, bool required = false) {
-    return {key, required,
-            [outer, m](T& o, const json& j, Reader& r, const std::string& p) {
-                return ReadValue(j, (o.*outer).*m, r, p);
-            },
-            {}};
+    return {
+        key,
+        required,
+        [outer, m](T& o, const json& j, Reader& r, const std::string& p) { return ReadValue(j, (o.*outer).*m, r, p); },
+        {}};
 }
 
 // Key `key` onto an easing-curve field, read by the curve's name.
-template <class T, class B>
-Field<T> Ease(std::string_view key, int B::*m) {
+template <class T, class B> Field<T> Ease(std::string_view key, int B::*m) {
     static_assert(std::is_base_of_v<B, T>);
-    return {key, false,
+    return {key,
+            false,
             [m](T& o, const json& j, Reader& r, const std::string& p) {
                 static const std::vector<std::string_view> names(kEaseAnimNames.begin(), kEaseAnimNames.end());
                 return ReadName(j, o.*m, names, r, p);

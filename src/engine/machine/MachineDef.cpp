@@ -4,17 +4,16 @@
 
 namespace Zorvan {
 
-SpriteRef SpriteRef::FromPath(const std::string& path) {
-    return {path, std::filesystem::path(path).stem().string()};
-}
+SpriteRef SpriteRef::FromPath(const std::string& path) { return {path, std::filesystem::path(path).stem().string()}; }
 
 SlotIcon::SlotIcon(SpriteRef iconSprite, SpriteRef addIconSprite)
     : iconSprite(std::move(iconSprite)), addIconSprite(std::move(addIconSprite)) {}
 
-SlotIcon::SlotIcon(SpriteRef iconSprite, SpriteRef addIconSprite, std::string winTemplate,
-                   bool useWildSubstitute)
-    : iconSprite(std::move(iconSprite)), addIconSprite(std::move(addIconSprite)),
-      useWildSubstitute(useWildSubstitute), winTemplate(std::move(winTemplate)) {}
+SlotIcon::SlotIcon(SpriteRef iconSprite, SpriteRef addIconSprite, std::string winTemplate, bool useWildSubstitute)
+    : iconSprite(std::move(iconSprite)),
+      addIconSprite(std::move(addIconSprite)),
+      useWildSubstitute(useWildSubstitute),
+      winTemplate(std::move(winTemplate)) {}
 
 ReelData::ReelData(std::shared_ptr<std::vector<int>> symbOrder) : symbOrder(std::move(symbOrder)) {}
 
@@ -74,9 +73,8 @@ using Subsets = std::vector<std::vector<int>>;
 // order of their sorted positions. The order decides which duplicate variant survives.
 const Subsets kSubsets3{{1, 2}, {2}, {1}};
 const Subsets kSubsets4{{1, 2, 3}, {2, 3}, {1, 3}, {1, 2}, {3}, {2}, {1}};
-const Subsets kSubsets5{{1, 2, 3, 4}, {2, 3, 4}, {1, 3, 4}, {1, 2, 4}, {1, 2, 3},
-                        {3, 4},       {2, 4},    {2, 3},    {1, 4},    {1, 3},
-                        {1, 2},       {4},       {3},       {2},       {1}};
+const Subsets kSubsets5{{1, 2, 3, 4}, {2, 3, 4}, {1, 3, 4}, {1, 2, 4}, {1, 2, 3}, {3, 4}, {2, 4}, {2, 3},
+                        {1, 4},       {1, 3},    {1, 2},    {4},       {3},       {2},    {1}};
 
 } // namespace
 

@@ -43,8 +43,7 @@ struct SlotIcon {
 
     SlotIcon() = default;
     SlotIcon(SpriteRef iconSprite, SpriteRef addIconSprite);
-    SlotIcon(SpriteRef iconSprite, SpriteRef addIconSprite, std::string winTemplate,
-             bool useWildSubstitute);
+    SlotIcon(SpriteRef iconSprite, SpriteRef addIconSprite, std::string winTemplate, bool useWildSubstitute);
 };
 
 // The strip of one reel as the random generator sees it. `symbOrder` is the reel's own

@@ -31,16 +31,14 @@ namespace Json {
 
 // ---- enumerations by value name -------------------------------------------------------
 
-template <>
-struct EnumNames<JackPotIncType> {
+template <> struct EnumNames<JackPotIncType> {
     static const auto& List() {
         static const std::vector<std::pair<std::string_view, JackPotIncType>> list{
             {"Const", JackPotIncType::Const}, {"Percent", JackPotIncType::Percent}};
         return list;
     }
 };
-template <>
-struct EnumNames<WinShowType> {
+template <> struct EnumNames<WinShowType> {
     static const auto& List() {
         static const std::vector<std::pair<std::string_view, WinShowType>> list{
             {"JumpSymbols", WinShowType::JumpSymbols},
@@ -49,16 +47,14 @@ struct EnumNames<WinShowType> {
         return list;
     }
 };
-template <>
-struct EnumNames<WinLineFlashing> {
+template <> struct EnumNames<WinLineFlashing> {
     static const auto& List() {
         static const std::vector<std::pair<std::string_view, WinLineFlashing>> list{
             {"All", WinLineFlashing::All}, {"Sequenced", WinLineFlashing::Sequenced}, {"None", WinLineFlashing::None}};
         return list;
     }
 };
-template <>
-struct EnumNames<ZorvanFW::LampsFlash> {
+template <> struct EnumNames<ZorvanFW::LampsFlash> {
     static const auto& List() {
         using ZorvanFW::LampsFlash;
         static const std::vector<std::pair<std::string_view, LampsFlash>> list{
@@ -74,8 +70,7 @@ struct EnumNames<ZorvanFW::LampsFlash> {
 namespace {
 
 // The scene hooks a pay-table event may name.
-const std::vector<std::string_view> kHooks{"StartFortuneWheel", "Scatter_3", "Scatter_5", "Bonus5",
-                                           "LineEventAAA"};
+const std::vector<std::string_view> kHooks{"StartFortuneWheel", "Scatter_3", "Scatter_5", "Bonus5", "LineEventAAA"};
 
 bool ReadHook(const json& j, EventListPtr& event, Reader& r, const std::string& path) {
     int index = 0;
@@ -85,8 +80,7 @@ bool ReadHook(const json& j, EventListPtr& event, Reader& r, const std::string& 
 }
 
 // A string field holding an optional data-folder path ("" for none).
-template <class T>
-Field<T> OptionalPath(std::string_view key, std::string T::*m) {
+template <class T> Field<T> OptionalPath(std::string_view key, std::string T::*m) {
     return Custom<T>(key, [m](T& o, const json& j, Reader& r, const std::string& p) {
         if (!ReadValue(j, o.*m, r, p)) return false;
         return (o.*m).empty() || r.CheckDataPath(p, o.*m);
@@ -94,8 +88,7 @@ Field<T> OptionalPath(std::string_view key, std::string T::*m) {
 }
 
 // A string field holding an outside link: "" or an http(s) address.
-template <class T>
-Field<T> Link(std::string_view key, std::string T::*m) {
+template <class T> Field<T> Link(std::string_view key, std::string T::*m) {
     return Custom<T>(key, [m](T& o, const json& j, Reader& r, const std::string& p) {
         if (!ReadValue(j, o.*m, r, p)) return false;
         const std::string& url = o.*m;
@@ -109,14 +102,11 @@ Field<T> Link(std::string_view key, std::string T::*m) {
 
 // ---- machine file ---------------------------------------------------------------------
 
-template <>
-struct Schema<SlotIcon> {
+template <> struct Schema<SlotIcon> {
     static const std::vector<Field<SlotIcon>>& Fields() {
         static const std::vector<Field<SlotIcon>> fields{
-            Custom<SlotIcon>("name",
-                             [](SlotIcon& o, const json& j, Reader& r, const std::string& p) {
-                                 return ReadValue(j, o.iconSprite.name, r, p);
-                             }),
+            Custom<SlotIcon>("name", [](SlotIcon& o, const json& j, Reader& r,
+                                        const std::string& p) { return ReadValue(j, o.iconSprite.name, r, p); }),
             Custom<SlotIcon>(
                 "image",
                 [](SlotIcon& o, const json& j, Reader& r, const std::string& p) {
@@ -127,18 +117,15 @@ struct Schema<SlotIcon> {
                     return ok;
                 },
                 true),
-            Custom<SlotIcon>("addImage",
-                             [](SlotIcon& o, const json& j, Reader& r, const std::string& p) {
-                                 return ReadValue(j, o.addIconSprite, r, p);
-                             }),
+            Custom<SlotIcon>("addImage", [](SlotIcon& o, const json& j, Reader& r,
+                                            const std::string& p) { return ReadValue(j, o.addIconSprite, r, p); }),
             Member<SlotIcon>("useWildSubstitute", &SlotIcon::useWildSubstitute),
         };
         return fields;
     }
 };
 
-template <>
-struct Schema<PayLine> {
+template <> struct Schema<PayLine> {
     static const std::vector<Field<PayLine>>& Fields() {
         static const std::vector<Field<PayLine>> fields{
             Member<PayLine>("line", &PayLine::line, true),
@@ -146,27 +133,22 @@ struct Schema<PayLine> {
             Member<PayLine>("freeSpins", &PayLine::freeSpins),
             Member<PayLine>("payMult", &PayLine::payMult),
             Member<PayLine>("showEvent", &PayLine::showEvent),
-            Custom<PayLine>("event",
-                            [](PayLine& o, const json& j, Reader& r, const std::string& p) {
-                                return ReadHook(j, o.LineEvent, r, p);
-                            }),
+            Custom<PayLine>("event", [](PayLine& o, const json& j, Reader& r,
+                                        const std::string& p) { return ReadHook(j, o.LineEvent, r, p); }),
         };
         return fields;
     }
 };
 
-template <>
-struct Schema<ScatterPay> {
+template <> struct Schema<ScatterPay> {
     static const std::vector<Field<ScatterPay>>& Fields() {
         static const std::vector<Field<ScatterPay>> fields{
             Member<ScatterPay>("scattersCount", &ScatterPay::scattersCount),
             Member<ScatterPay>("pay", &ScatterPay::pay),
             Member<ScatterPay>("freeSpins", &ScatterPay::freeSpins),
             Member<ScatterPay>("payMult", &ScatterPay::payMult),
-            Custom<ScatterPay>("event",
-                               [](ScatterPay& o, const json& j, Reader& r, const std::string& p) {
-                                   return ReadHook(j, o.WinEvent, r, p);
-                               }),
+            Custom<ScatterPay>("event", [](ScatterPay& o, const json& j, Reader& r,
+                                           const std::string& p) { return ReadHook(j, o.WinEvent, r, p); }),
         };
         return fields;
     }
@@ -174,8 +156,7 @@ struct Schema<ScatterPay> {
     static void Fix(ScatterPay& s) { s.payMult = std::max(s.payMult, 1); }
 };
 
-template <>
-struct Schema<MachineReel> {
+template <> struct Schema<MachineReel> {
     static const std::vector<Field<MachineReel>>& Fields() {
         using S = SlotGroupSettings;
         static const std::vector<Field<MachineReel>> fields{
@@ -196,8 +177,7 @@ struct Schema<MachineReel> {
     }
 };
 
-template <>
-struct Schema<SlotControllerSettings> {
+template <> struct Schema<SlotControllerSettings> {
     static const std::vector<Field<SlotControllerSettings>>& Fields() {
         using S = SlotControllerSettings;
         static const std::vector<Field<S>> fields{
@@ -233,23 +213,19 @@ struct Schema<SlotControllerSettings> {
     }
 };
 
-template <>
-struct Schema<LinesControllerSettings> {
+template <> struct Schema<LinesControllerSettings> {
     static const std::vector<Field<LinesControllerSettings>>& Fields() {
         using S = LinesControllerSettings;
         static const std::vector<Field<S>> fields{
-            Member<S>("selectAllLines", &S::selectAllLines),
-            Member<S>("burnLinesAtStart", &S::burnLinesAtStart),
-            Member<S>("dotDistance", &S::dotDistance),
-            Member<S>("dotSprite", &S::dotSprite),
+            Member<S>("selectAllLines", &S::selectAllLines),   Member<S>("burnLinesAtStart", &S::burnLinesAtStart),
+            Member<S>("dotDistance", &S::dotDistance),         Member<S>("dotSprite", &S::dotSprite),
             Member<S>("dotSortingOrder", &S::dotSortingOrder),
         };
         return fields;
     }
 };
 
-template <>
-struct Schema<ZorvanFW::SectorData> {
+template <> struct Schema<ZorvanFW::SectorData> {
     static const std::vector<Field<ZorvanFW::SectorData>>& Fields() {
         using S = ZorvanFW::SectorData;
         static const std::vector<Field<S>> fields{
@@ -261,8 +237,7 @@ struct Schema<ZorvanFW::SectorData> {
     }
 };
 
-template <>
-struct Schema<ZorvanFW::WheelSettings> {
+template <> struct Schema<ZorvanFW::WheelSettings> {
     static const std::vector<Field<ZorvanFW::WheelSettings>>& Fields() {
         using S = ZorvanFW::WheelSettings;
         static const std::vector<Field<S>> fields{
@@ -288,8 +263,7 @@ struct Schema<ZorvanFW::WheelSettings> {
     }
 };
 
-template <>
-struct Schema<MachineFile> {
+template <> struct Schema<MachineFile> {
     static const std::vector<Field<MachineFile>>& Fields() {
         using M = MachineFile;
         using D = SlotMachineDef;
@@ -317,8 +291,7 @@ struct Schema<MachineFile> {
 
 // ---- game file ------------------------------------------------------------------------
 
-template <>
-struct Schema<SlotPlayerSettings> {
+template <> struct Schema<SlotPlayerSettings> {
     static const std::vector<Field<SlotPlayerSettings>>& Fields() {
         using S = SlotPlayerSettings;
         static const std::vector<Field<S>> fields{
@@ -343,25 +316,20 @@ struct Schema<SlotPlayerSettings> {
     }
 };
 
-template <>
-struct Schema<LobbySettings> {
+template <> struct Schema<LobbySettings> {
     static const std::vector<Field<LobbySettings>>& Fields() {
         using S = LobbySettings;
         static const std::vector<Field<S>> fields{
-            Member<S>("enableTimer", &S::enableTimer),
-            Member<S>("createNewTimer", &S::createNewTimer),
-            Member<S>("dealTimerDays", &S::dealTimerDays),
-            Member<S>("dealTimerHours", &S::dealTimerHours),
-            Member<S>("dealTimerMinutes", &S::dealTimerMinutes),
-            Member<S>("dealTimerSeconds", &S::dealTimerSeconds),
+            Member<S>("enableTimer", &S::enableTimer),           Member<S>("createNewTimer", &S::createNewTimer),
+            Member<S>("dealTimerDays", &S::dealTimerDays),       Member<S>("dealTimerHours", &S::dealTimerHours),
+            Member<S>("dealTimerMinutes", &S::dealTimerMinutes), Member<S>("dealTimerSeconds", &S::dealTimerSeconds),
             Member<S>("dealTimerName", &S::dealTimerName),
         };
         return fields;
     }
 };
 
-template <>
-struct Schema<SoundSettings> {
+template <> struct Schema<SoundSettings> {
     static const std::vector<Field<SoundSettings>>& Fields() {
         using S = SoundSettings;
         static const std::vector<Field<S>> fields{
@@ -388,8 +356,7 @@ struct Schema<SoundSettings> {
     }
 };
 
-template <>
-struct Schema<LinkSettings> {
+template <> struct Schema<LinkSettings> {
     static const std::vector<Field<LinkSettings>>& Fields() {
         using S = LinkSettings;
         static const std::vector<Field<S>> fields{
@@ -401,8 +368,7 @@ struct Schema<LinkSettings> {
     }
 };
 
-template <>
-struct Schema<ShopThingData> {
+template <> struct Schema<ShopThingData> {
     static const std::vector<Field<ShopThingData>>& Fields() {
         using S = ShopThingData;
         static const std::vector<Field<S>> fields{
@@ -421,8 +387,7 @@ struct Schema<ShopThingData> {
     }
 };
 
-template <>
-struct Schema<PurchaserSettings> {
+template <> struct Schema<PurchaserSettings> {
     static const std::vector<Field<PurchaserSettings>>& Fields() {
         using S = PurchaserSettings;
         static const std::vector<Field<S>> fields{
@@ -436,8 +401,7 @@ struct Schema<PurchaserSettings> {
     }
 };
 
-template <>
-struct Schema<AdSettings> {
+template <> struct Schema<AdSettings> {
     static const std::vector<Field<AdSettings>>& Fields() {
         using S = AdSettings;
         static const std::vector<Field<S>> fields{
@@ -448,8 +412,7 @@ struct Schema<AdSettings> {
     }
 };
 
-template <>
-struct Schema<GameFile> {
+template <> struct Schema<GameFile> {
     static const std::vector<Field<GameFile>>& Fields() {
         using G = GameFile;
         static const std::vector<Field<G>> fields{
@@ -571,8 +534,7 @@ void CheckPayTables(MachineFile& m, Reader& r, int icons, int windowPoints) {
         checkAmounts(path, entry.pay, entry.freeSpins, entry.payMult);
         checkEvent(entry.WinEvent, path);
     }
-    if (!def.scatterPayTable.empty() && !def.useScatter)
-        r.Warn("scatterPayTable", "never paid: useScatter is off");
+    if (!def.scatterPayTable.empty() && !def.useScatter) r.Warn("scatterPayTable", "never paid: useScatter is off");
     if (def.useScatter && def.scatterPayTable.empty() && !r.HasErrorUnder("scatterPayTable"))
         r.Warn("useScatter", "scatters are on, but scatterPayTable is empty");
 
@@ -638,8 +600,8 @@ void CheckJackpots(MachineFile& m, Reader& r, int windowPoints) {
             r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the window has {} points", tier.count,
                                      windowPoints));
         else if (jp >= 0 && tier.count > mostShown)
-            r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the strips show at most {}",
-                                     tier.count, mostShown));
+            r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the strips show at most {}", tier.count,
+                                     mostShown));
     }
 }
 

@@ -29,8 +29,7 @@ struct LoadReport {
     void Append(const LoadReport& other);
 };
 
-template <class T>
-struct Loaded {
+template <class T> struct Loaded {
     std::optional<T> value; // set only when report has no errors
     LoadReport report;
 };
@@ -47,13 +46,11 @@ std::string DataFolderFor(const std::string& file, DataFileKind kind, const std:
 // Reads and checks a machine file; builds its full pay table.
 Loaded<MachineFile> LoadMachineFile(const std::string& path, const std::string& dataDir = {});
 // The same from text; `fileLabel` names the file in issues.
-Loaded<MachineFile> LoadMachineText(std::string_view text, const std::string& fileLabel,
-                                    const std::string& dataDir);
+Loaded<MachineFile> LoadMachineText(std::string_view text, const std::string& fileLabel, const std::string& dataDir);
 
 // Reads and checks the game file; its machine paths must exist inside the data folder.
 Loaded<GameFile> LoadGameFile(const std::string& path, const std::string& dataDir = {});
-Loaded<GameFile> LoadGameText(std::string_view text, const std::string& fileLabel,
-                              const std::string& dataDir);
+Loaded<GameFile> LoadGameText(std::string_view text, const std::string& fileLabel, const std::string& dataDir);
 
 struct GameData {
     GameFile game;

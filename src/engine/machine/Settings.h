@@ -15,12 +15,11 @@ namespace Zorvan {
 // number, which is what scene data stores, so settings do not depend on the tween engine.
 using EaseAnimValue = int;
 inline constexpr std::array<std::string_view, 31> kEaseAnimNames{
-    "EaseLinear",      "EaseInSine",     "EaseOutSine",      "EaseInOutSine",  "EaseInQuad",
-    "EaseOutQuad",     "EaseInOutQuad",  "EaseInCubic",      "EaseOutCubic",   "EaseInOutCubic",
-    "EaseInQuart",     "EaseOutQuart",   "EaseInOutQuart",   "EaseInQuint",    "EaseOutQuint",
-    "EaseInOutQuint",  "EaseInExpo",     "EaseOutExpo",      "EaseInOutExpo",  "EaseInCirc",
-    "EaseOutCirc",     "EaseInOutCirc",  "EaseInBack",       "EaseOutBack",    "EaseInOutBack",
-    "EaseInElastic",   "EaseOutElastic", "EaseInOutElastic", "EaseInBounce",   "EaseOutBounce",
+    "EaseLinear",     "EaseInSine",    "EaseOutSine",    "EaseInOutSine",    "EaseInQuad",   "EaseOutQuad",
+    "EaseInOutQuad",  "EaseInCubic",   "EaseOutCubic",   "EaseInOutCubic",   "EaseInQuart",  "EaseOutQuart",
+    "EaseInOutQuart", "EaseInQuint",   "EaseOutQuint",   "EaseInOutQuint",   "EaseInExpo",   "EaseOutExpo",
+    "EaseInOutExpo",  "EaseInCirc",    "EaseOutCirc",    "EaseInOutCirc",    "EaseInBack",   "EaseOutBack",
+    "EaseInOutBack",  "EaseInElastic", "EaseOutElastic", "EaseInOutElastic", "EaseInBounce", "EaseOutBounce",
     "EaseInOutBounce"};
 inline constexpr EaseAnimValue kEaseLinear = 0;
 inline constexpr EaseAnimValue kEaseOutBack = 23;

@@ -46,8 +46,7 @@ std::string Scientific(double v, int precision, bool upper, int expDigits) {
 
 namespace {
 
-template <class F>
-std::string ShortestText(F value) {
+template <class F> std::string ShortestText(F value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buf[64];

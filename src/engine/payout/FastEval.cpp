@@ -69,7 +69,9 @@ std::vector<LineBehavior*> Pointers(std::vector<LineBehavior>& lines) {
 } // namespace
 
 PlainEvaluator::PlainEvaluator(const EvalSetup& setup)
-    : strips_(setup.strips), grid_(setup.reelRows), lines_(MakeLines(grid_, setup.lines)),
+    : strips_(setup.strips),
+      grid_(setup.reelRows),
+      lines_(MakeLines(grid_, setup.lines)),
       wc_(*setup.def, setup.settings, grid_.Reels(), Pointers(lines_)) {}
 
 SpinWin PlainEvaluator::Evaluate(std::span<const int> stops) {
@@ -142,7 +144,8 @@ void FastEval::BuildWindowTables(const EvalSetup& setup) {
             for (int row = 0; row < r.rows; ++row) {
                 const int id = grid.Tile(d, row)->iconID;
                 if (id < 0 || id >= symbols_)
-                    throw std::invalid_argument("strip " + std::to_string(d) + " holds symbol id " + std::to_string(id));
+                    throw std::invalid_argument("strip " + std::to_string(d) + " holds symbol id " +
+                                                std::to_string(id));
                 r.codes[static_cast<size_t>(stop) * r.rows + row] = static_cast<uint8_t>(id);
                 r.scatters[stop] += id == def.scatter_id;
                 r.jackPotSymbols[stop] += id == def.jp_symbol_id;
@@ -587,9 +590,10 @@ std::optional<std::string> EndlessFreeSpinsWarning(const MachineFile& machine, i
     if (machine.controller.useLineBetFreeSpinMultiplier && perSpin > 0) {
         const double from = std::ceil(1.0 / perSpin);
         if (from <= maxLineBet)
-            return fmt::format("free spins never end on average from line bet {} up: {:.4f} free spins won per "
-                               "paid spin, times the line bet (useLineBetFreeSpinMultiplier)",
-                               static_cast<int>(from), perSpin);
+            return fmt::format(
+                "free spins never end on average from line bet {} up: {:.4f} free spins won per "
+                "paid spin, times the line bet (useLineBetFreeSpinMultiplier)",
+                static_cast<int>(from), perSpin);
     }
     return std::nullopt;
 }

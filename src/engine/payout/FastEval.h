@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/rules/LineBehavior.h"
 #include "engine/machine/MachineFile.h"
 #include "engine/machine/MachineLines.h"
-#include "engine/rules/SpinRules.h"
 #include "engine/reels/SymbolGrid.h"
+#include "engine/rules/LineBehavior.h"
+#include "engine/rules/SpinRules.h"
 #include "engine/rules/WinController.h"
 
 namespace Zorvan {
@@ -32,7 +32,7 @@ struct EvalSetup {
     const SlotMachineDef* def = nullptr; // with payTableFull built; must outlive the evaluators
     SlotControllerSettings settings;
     std::vector<ReelData> strips;
-    std::vector<int> reelRows;           // window points per reel
+    std::vector<int> reelRows; // window points per reel
     std::vector<LineRows> lines;
 
     // The machine's strips and window with its first `lines` lines (0: all of them).
@@ -72,10 +72,10 @@ public:
     struct Acc {
         int64_t coins = 0;
         int64_t freeSpins = 0;
-        int64_t lines = 0;      // winning lines
-        int64_t mult = 1;       // product of the line multipliers, stopped at INT_MAX
-        int scatters = 0;       // scatter tiles so far
-        int jackPotSymbols = 0; // counted jackpot tiles so far
+        int64_t lines = 0;                 // winning lines
+        int64_t mult = 1;                  // product of the line multipliers, stopped at INT_MAX
+        int scatters = 0;                  // scatter tiles so far
+        int jackPotSymbols = 0;            // counted jackpot tiles so far
         std::vector<uint8_t> symbolCounts; // per symbol, only when the most frequent one counts
     };
     // A branch of lines still undecided after some reels: its class of continuations, the
@@ -121,7 +121,7 @@ public:
 
     int ReelsCount() const { return static_cast<int>(reels_.size()); }
     int StripLength(int reel) const { return reels_[reel].length; }
-    int LinesCount() const { return linesCount_; } // lines in play
+    int LinesCount() const { return linesCount_; }   // lines in play
     int PrefixDepth() const { return prefixDepth_; } // reels read in advance
     const SlotControllerSettings& Settings() const { return settings_; }
 
@@ -172,7 +172,7 @@ private:
         uint8_t scatters, jackPotSymbols;
         uint32_t firstBranch; // in prefixBranches_, when there is more than one
         uint32_t branches;
-        Branch branch;        // the branch, when there is exactly one
+        Branch branch; // the branch, when there is exactly one
     };
     static_assert(sizeof(Prefix) == 32);
 
@@ -191,27 +191,27 @@ private:
     SlotControllerSettings settings_;
     std::vector<Reel> reels_;
     int symbols_ = 0;
-    int codes_ = 0;        // symbols, plus one for "no window point" when a line needs it
+    int codes_ = 0; // symbols, plus one for "no window point" when a line needs it
     int noneCode_ = -1;
     int linesCount_ = 0;
-    std::vector<uint32_t> place_;                // codes^reel
-    std::vector<LineValue> values_;              // 0 is "no win"
-    std::vector<std::vector<uint16_t>> status_;  // per depth: value id, or kOpen
-    std::vector<std::vector<Class>> classes_;    // per depth
-    std::vector<std::vector<Child>> children_;   // per depth
-    std::vector<size_t> branchCapacity_;         // per depth
-    std::vector<ScatterValue> scatterTable_;     // by scatter tiles in the window
-    std::vector<JackPotType> jackPotTable_;      // by counted jackpot tiles
+    std::vector<uint32_t> place_;               // codes^reel
+    std::vector<LineValue> values_;             // 0 is "no win"
+    std::vector<std::vector<uint16_t>> status_; // per depth: value id, or kOpen
+    std::vector<std::vector<Class>> classes_;   // per depth
+    std::vector<std::vector<Child>> children_;  // per depth
+    std::vector<size_t> branchCapacity_;        // per depth
+    std::vector<ScatterValue> scatterTable_;    // by scatter tiles in the window
+    std::vector<JackPotType> jackPotTable_;     // by counted jackpot tiles
     JackPotMode jackPotMode_ = JackPotMode::Off;
     bool useScatter_ = false;
     std::vector<std::vector<CountBin>> restCounts_;
-    std::vector<std::vector<int>> reachable_;    // codes each reel can show
+    std::vector<std::vector<int>> reachable_; // codes each reel can show
     // Every combination of stops of the first prefixDepth_ reels, read in advance (index:
     // the stops as a mixed-radix number, reel 0 first), so a spin reads only the others.
     int prefixDepth_ = 0;
     std::vector<Prefix> prefixes_;
     std::vector<Branch> prefixBranches_;
-    std::vector<uint8_t> prefixSymbolCounts_; // [prefix * symbols + id] (most-frequent mode)
+    std::vector<uint8_t> prefixSymbolCounts_;         // [prefix * symbols + id] (most-frequent mode)
     std::vector<std::pair<uint32_t, int>> lineMasks_; // reels without a point (bits), line count
 };
 

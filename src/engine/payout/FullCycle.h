@@ -26,13 +26,13 @@ struct WinRange {
 
 struct ExactFigures {
     uint64_t combinations = 0;
-    int totalBet = 0;                       // coins per spin: every line at line bet 1
-    double rtp = 0;                         // percent of the total bet, lines and scatters
-    double freeSpinsPerSpin = 0;            // free spins won per spin
-    std::optional<double> rtpWithFreeSpins; // rtp / (1 - freeSpinsPerSpin), when that is below 1
-    double hitFrequency = 0;                // percent of spins with a line or scatter win
-    double standardDeviation = 0;           // of the win per spin, in total bets
-    double maxWin = 0;                      // largest win of one combination, in total bets
+    int totalBet = 0;                           // coins per spin: every line at line bet 1
+    double rtp = 0;                             // percent of the total bet, lines and scatters
+    double freeSpinsPerSpin = 0;                // free spins won per spin
+    std::optional<double> rtpWithFreeSpins;     // rtp / (1 - freeSpinsPerSpin), when that is below 1
+    double hitFrequency = 0;                    // percent of spins with a line or scatter win
+    double standardDeviation = 0;               // of the win per spin, in total bets
+    double maxWin = 0;                          // largest win of one combination, in total bets
     std::array<double, 3> jackPotProbability{}; // mini, maxi, mega per spin
     std::vector<WinRange> distribution;
     double seconds = 0;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/payout/ClassExt.h"
 #include "engine/machine/MachineDef.h"
+#include "engine/payout/ClassExt.h"
 
 namespace Zorvan {
 
@@ -59,10 +59,7 @@ private:
     static std::string CellText(float v) { return FloatText(v); }
     static std::string CellText(double v) { return FloatText(v); }
     static std::string CellText(bool v) { return v ? "True" : "False"; }
-    template <class T>
-    static std::string CellText(const T& v) {
-        return std::to_string(v);
-    }
+    template <class T> static std::string CellText(const T& v) { return std::to_string(v); }
 };
 
 } // namespace Zorvan

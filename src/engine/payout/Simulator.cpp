@@ -7,8 +7,8 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/rules/SpinRules.h"
 #include "engine/payout/WorkerThreads.h"
+#include "engine/rules/SpinRules.h"
 
 namespace Zorvan {
 
@@ -76,7 +76,11 @@ struct Share {
 class Player {
 public:
     Player(const FastEval& eval, const SimOptions& o, uint64_t seed)
-        : eval_(eval), options_(o), rng_(seed), scratch_(eval.MakeScratch()), stops_(eval.ReelsCount()),
+        : eval_(eval),
+          options_(o),
+          rng_(seed),
+          scratch_(eval.MakeScratch()),
+          stops_(eval.ReelsCount()),
           nextStops_(eval.ReelsCount()) {
         values_.lineBet = o.lineBet;
         values_.minWin = o.player.minWin;
@@ -140,7 +144,8 @@ private:
         for (;;) {
             uint64_t u = rng_.Next();
             for (int d = 0; d < reels; ++d) {
-                const unsigned __int128 m = static_cast<unsigned __int128>(u) * static_cast<uint64_t>(eval_.StripLength(d));
+                const unsigned __int128 m =
+                    static_cast<unsigned __int128>(u) * static_cast<uint64_t>(eval_.StripLength(d));
                 stops[d] = static_cast<int>(m >> 64);
                 u = static_cast<uint64_t>(m);
             }
@@ -184,8 +189,8 @@ private:
 
 SimResult Simulate(const FastEval& eval, const SimOptions& options, const ProgressFn& progress) {
     const auto started = std::chrono::steady_clock::now();
-    const int threads = static_cast<int>(std::max<uint64_t>(1, std::min<uint64_t>(std::max(options.threads, 1),
-                                                                                   std::max<uint64_t>(options.spins, 1))));
+    const int threads = static_cast<int>(
+        std::max<uint64_t>(1, std::min<uint64_t>(std::max(options.threads, 1), std::max<uint64_t>(options.spins, 1))));
     std::vector<Share> shares(threads);
     std::atomic<uint64_t> done{0};
     std::vector<uint64_t> counts(threads), seeds(threads);

@@ -7,14 +7,14 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/payout/FastEval.h"
 #include "engine/machine/GameSettings.h"
+#include "engine/payout/FastEval.h"
 #include "engine/payout/WorkerThreads.h"
 
 namespace Zorvan {
 
 struct SimOptions {
-    uint64_t spins = 0;   // paid spins
+    uint64_t spins = 0; // paid spins
     uint64_t seed = 0;
     int threads = 1;
     int lineBet = 1;
@@ -25,25 +25,25 @@ struct SimOptions {
 };
 
 struct SimResult {
-    uint64_t spins = 0;           // paid spins
+    uint64_t spins = 0; // paid spins
     uint64_t freeSpinsPlayed = 0;
     int lines = 0;
     int lineBet = 1;
     int64_t totalBet = 0;
-    int64_t totalWon = 0;         // everything credited, jackpots included
+    int64_t totalWon = 0; // everything credited, jackpots included
     int64_t jackPotWon = 0;
-    double rtp = 0;               // percent of totalBet, jackpots included
-    double rtpBase = 0;           // jackpots excluded
-    double hitFrequency = 0;      // percent of all spins played with a line or scatter win
+    double rtp = 0;                     // percent of totalBet, jackpots included
+    double rtpBase = 0;                 // jackpots excluded
+    double hitFrequency = 0;            // percent of all spins played with a line or scatter win
     std::array<uint64_t, 3> jackPots{}; // mini, maxi, mega tiers won
     uint64_t bigWins = 0;
-    double ci95 = 0;              // half-width of the 95% confidence interval of rtp
+    double ci95 = 0; // half-width of the 95% confidence interval of rtp
     uint64_t seed = 0;
     int threads = 1;
     uint64_t freeSpinCap = 0;
     uint64_t cappedChains = 0;
     double seconds = 0;
-    double spinsPerSecond = 0;    // paid spins per second of wall time
+    double spinsPerSecond = 0; // paid spins per second of wall time
 };
 
 // Plays options.spins paid spins of `eval`'s machine (all its lines in play).

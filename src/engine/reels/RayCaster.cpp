@@ -10,4 +10,4 @@ SlotSymbol* RayCaster::QueryScene() const {
     return collider ? collider->GetComponent<SlotSymbol>() : nullptr;
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -41,4 +41,4 @@ private:
     Lookup lookup_;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

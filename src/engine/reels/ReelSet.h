@@ -15,4 +15,4 @@ public:
     virtual std::vector<ReelWindow*> ReelWindows() const = 0;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

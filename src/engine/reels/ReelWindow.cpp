@@ -12,4 +12,4 @@ bool ReelWindow::HasSymbolInAnyRayCaster(int symbID, std::vector<SlotSymbol*>& s
     return !slotSymbols.empty();
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

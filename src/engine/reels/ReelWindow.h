@@ -22,4 +22,4 @@ public:
     std::vector<RayCaster*> rayCasters;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

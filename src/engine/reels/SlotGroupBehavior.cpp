@@ -17,7 +17,7 @@ constexpr float kDegToRad = 0.017453292f;
 
 TweenOwner OwnerOf(Goldrift::SceneObject& object) { return TweenOwner(object); }
 
-}  // namespace
+} // namespace
 
 // A copy has the settings and the strip, never the drum of the original.
 SlotGroupBehavior::SlotGroupBehavior(const SlotGroupBehavior& other)
@@ -57,7 +57,8 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& sprites,
     }
 
     for (int i = 0; i < this->tileCount; ++i) {
-        Goldrift::SceneObject& o = tileTemplate ? eng.Instantiate(*tileTemplate, &drum) : eng.CreateObject("tile", &drum);
+        Goldrift::SceneObject& o =
+            tileTemplate ? eng.Instantiate(*tileTemplate, &drum) : eng.CreateObject("tile", &drum);
         SlotSymbol* tile = o.GetComponent<SlotSymbol>();
         if (!tile) tile = &o.AddComponent<SlotSymbol>();
         slotSymbols[i] = tile;
@@ -307,4 +308,4 @@ void SlotGroupBehavior::CancelRotation() {
 
 void SlotGroupBehavior::OnDisable() { CancelRotation(); }
 
-}  // namespace Zorvan
+} // namespace Zorvan

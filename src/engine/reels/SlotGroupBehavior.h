@@ -12,8 +12,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/machine/MachineDef.h"
-#include "engine/reels/ReelWindow.h"
 #include "engine/machine/Settings.h"
+#include "engine/reels/ReelWindow.h"
 #include "engine/reels/SlotSymbol.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -25,9 +25,7 @@ class SceneObject;
 
 namespace Zorvan {
 
-class SlotGroupBehavior : public Goldrift::ComponentT<SlotGroupBehavior>,
-                          public ReelWindow,
-                          public SlotGroupSettings {
+class SlotGroupBehavior : public Goldrift::ComponentT<SlotGroupBehavior>, public ReelWindow, public SlotGroupSettings {
 public:
     // Offset along the viewing axis (drum units, the drum's centre at 0, the front at -R)
     // beyond which a tile counts as out of the window and may be re-skinned.
@@ -50,10 +48,9 @@ public:
     // Starts one spin towards `nextOrderPosition` (simPos when simulate is on); `rotCallBack`
     // runs once when the reel has come to rest. Times in seconds, angles in degrees,
     // mainRotateTimeRandomize a fraction (0.1 = +-10 %).
-    void NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim inRotType, EaseAnim outRotType,
-                                float mainRotTime, float mainRotateTimeRandomize, float inRotTime,
-                                float outRotTime, float inRotAngle, float outRotAngle,
-                                int nextOrderPosition, std::function<void()> rotCallBack);
+    void NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim inRotType, EaseAnim outRotType, float mainRotTime,
+                                float mainRotateTimeRandomize, float inRotTime, float outRotTime, float inRotAngle,
+                                float outRotAngle, int nextOrderPosition, std::function<void()> rotCallBack);
     // Turns one whole strip length per `rotTime` until a target is set, then calls back.
     // The main rotation of a spin without a target starts this way.
     void RecurRotation(float rotTime, std::function<void()> completeCallBack);
@@ -96,7 +93,7 @@ public:
 
     // Run-time state.
     int tileCount = 0;
-    std::vector<SlotSymbol*> slotSymbols;  // tiles, owned by the drum below this reel
+    std::vector<SlotSymbol*> slotSymbols; // tiles, owned by the drum below this reel
     const std::vector<SlotIcon>* sprites = nullptr;
     Goldrift::ObjectHandle TilesGroup;
     float anglePerTileDeg = 0.0f;
@@ -114,8 +111,7 @@ private:
     // Turns the drum and re-skins the tiles that leave the window on the way.
     void TurnAndReskin(float deltaDeg);
     // Turns the drum from 0 to `angle` over `time` (re-skinning when asked), then `done`.
-    template <class Done>
-    void Turn(float angle, float time, EaseAnim ease, float delay, bool reskin, Done done);
+    template <class Done> void Turn(float angle, float time, EaseAnim ease, float delay, bool reskin, Done done);
     void MainRotation();
     void FinishSpin();
     void RecurTurn();
@@ -136,14 +132,14 @@ private:
     float recurTime_ = 0.0f;
     Goldrift::SceneObject* Drum() const;
 
-    std::vector<float> tileAngles_;  // each tile's angle on the drum (radians, 0 the front)
-    float visibleAngle_ = 0.0f;       // tiles further from the front are switched off
+    std::vector<float> tileAngles_; // each tile's angle on the drum (radians, 0 the front)
+    float visibleAngle_ = 0.0f;     // tiles further from the front are switched off
     int nextOrderPosition_ = -1;
     std::vector<float> symbProbabilities_;
     double drumAngle_ = 0.0;
     float radius_ = 0.0f;
-    float lastValue_ = 0.0f;  // last value of the running turn tween
+    float lastValue_ = 0.0f; // last value of the running turn tween
     bool spinning_ = false;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -18,4 +18,4 @@ void SlotSymbol::Awake() {
     if (!sR) sR = sceneObject().GetComponent<Goldrift::SpriteRenderer>();
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

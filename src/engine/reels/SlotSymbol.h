@@ -44,8 +44,8 @@ public:
 
     int iconID = 0;
     int position = 0;
-    Goldrift::Handle<Goldrift::SpriteRenderer> sR;  // the tile's renderer; none outside a scene
-    Goldrift::SpritePtr winLightSprite;             // the symbol's glow picture, as drawn
+    Goldrift::Handle<Goldrift::SpriteRenderer> sR; // the tile's renderer; none outside a scene
+    Goldrift::SpritePtr winLightSprite;            // the symbol's glow picture, as drawn
 
     // ---- win animations (SlotSymbolFx.cpp) ----
     // A copy of the tile grows, bounces up to `firstPos`, falls to `secPos` and vanishes
@@ -77,4 +77,4 @@ private:
     const SlotIcon* icon_ = nullptr;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -38,7 +38,7 @@ Goldrift::SpritePtr GlowSprite(const Goldrift::SpritePtr& glow, const SpriteRend
     return glow ? glow : (tile ? tile->sprite : nullptr);
 }
 
-}  // namespace
+} // namespace
 
 SceneObject* SlotSymbol::CreateJumpClone(int addOrder) {
     SpriteRenderer* tile = sR.Get();
@@ -54,7 +54,7 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, SceneObject* fi
     jumpTS.emplace();
     SceneObject* clone = CreateJumpClone(addOrder);
     clone->transform().SetRotation(transform().Rotation());
-    clone->SetActive(false);  // shown by the first step of the growth, after its delay
+    clone->SetActive(false); // shown by the first step of the growth, after its delay
     tweenClone = clone;
     const ObjectHandle cloneH = clone->Handle();
     const ObjectHandle first = firstPos ? firstPos->Handle() : ObjectHandle{};
@@ -75,7 +75,7 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, SceneObject* fi
     });
     auto moveTo = [cloneH](ObjectHandle target, EaseAnim ease, Continuation done) {
         SceneObject* c = cloneH.Get();
-        if (!c) return;  // cancelled: the sequence stops here
+        if (!c) return; // cancelled: the sequence stops here
         const glm::vec3 from = c->transform().Position();
         const glm::vec3 to = target ? target->transform().Position() : from;
         SimpleTween::Move(cloneH, from, to, kJumpTime).SetEase(ease).AddCompleteCallBack(std::move(done));
@@ -204,4 +204,4 @@ void SlotSymbol::OnDisable() {
     WinJumpCancel();
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

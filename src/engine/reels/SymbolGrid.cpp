@@ -70,9 +70,8 @@ void SymbolGrid::ShowStops(std::span<const ReelData> strips, std::span<const int
 std::vector<RayCaster*> SymbolGrid::LinePoints(std::span<const int> rows) {
     std::vector<RayCaster*> points;
     points.reserve(rows.size());
-    for (size_t reel = 0; reel < rows.size(); ++reel)
-        points.push_back(Point(static_cast<int>(reel), rows[reel] - 1));
+    for (size_t reel = 0; reel < rows.size(); ++reel) points.push_back(Point(static_cast<int>(reel), rows[reel] - 1));
     return points;
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -46,9 +46,9 @@ public:
 private:
     std::vector<SlotSymbol> tiles_;
     std::vector<RayCaster> points_;
-    std::vector<int> firstTile_;  // index of each reel's top tile; one extra entry at the end
+    std::vector<int> firstTile_; // index of each reel's top tile; one extra entry at the end
     std::vector<ReelWindow> reels_;
     std::vector<ReelWindow*> reelPtrs_;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

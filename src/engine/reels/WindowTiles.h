@@ -23,7 +23,8 @@ public:
             for (const RayCaster* point : reel->rayCasters)
                 if (point) tiles_.emplace_back(point, point->GetSymbol());
         }
-        std::sort(tiles_.begin(), tiles_.end(), [](const Entry& a, const Entry& b) { return std::less<>{}(a.first, b.first); });
+        std::sort(tiles_.begin(), tiles_.end(),
+                  [](const Entry& a, const Entry& b) { return std::less<>{}(a.first, b.first); });
     }
 
     // The tile read for `point`; a point that was not read (not on the reels) is asked now.
@@ -36,7 +37,7 @@ public:
 
 private:
     using Entry = std::pair<const RayCaster*, SlotSymbol*>;
-    std::vector<Entry> tiles_;  // sorted by point
+    std::vector<Entry> tiles_; // sorted by point
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -18,8 +18,7 @@ bool Matches(const std::vector<int>& pattern, const std::vector<SlotSymbol*>& ti
 }
 
 // The win of `entry`, its tile list built in the storage of `symbols`.
-WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles,
-                std::vector<SlotSymbol*>&& symbols) {
+WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles, std::vector<SlotSymbol*>&& symbols) {
     const std::vector<int>& pattern = *entry.line;
     symbols.clear();
     for (size_t i = 0; i < pattern.size(); ++i)
@@ -27,7 +26,7 @@ WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles,
     return WinData(std::move(symbols), entry.freeSpins, entry.pay, entry.payMult, entry.LineEvent);
 }
 
-}  // namespace
+} // namespace
 
 LineBehavior::LineBehavior(const LineBehavior& other)
     : ComponentT(other),
@@ -45,8 +44,7 @@ LineBehavior::LineBehavior(const LineBehavior& other)
 void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
     // The window does not change during one evaluation, so each point is asked once.
     tiles_.resize(rayCasters.size());
-    for (size_t i = 0; i < rayCasters.size(); ++i)
-        tiles_[i] = rayCasters[i] ? rayCasters[i]->GetSymbol() : nullptr;
+    for (size_t i = 0; i < rayCasters.size(); ++i) tiles_[i] = rayCasters[i] ? rayCasters[i]->GetSymbol() : nullptr;
     FindWinOnTiles(payTable);
 }
 
@@ -76,8 +74,7 @@ std::optional<WinData> LineBehavior::GetPayLineWin(const PayLine* payLine) const
         if (!tile || tile->iconID != pattern[i]) return std::nullopt;
         symbols.push_back(tile);
     }
-    return WinData(std::move(symbols), payLine->freeSpins, payLine->pay, payLine->payMult,
-                   payLine->LineEvent);
+    return WinData(std::move(symbols), payLine->freeSpins, payLine->pay, payLine->payMult, payLine->LineEvent);
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -39,8 +39,7 @@ public:
 
     LineBehavior() = default;
     // Line `number` (1-based) over `rayCasters`, one per reel (null where it crosses none).
-    LineBehavior(int number, std::vector<RayCaster*> rayCasters)
-        : number(number), rayCasters(std::move(rayCasters)) {}
+    LineBehavior(int number, std::vector<RayCaster*> rayCasters) : number(number), rayCasters(std::move(rayCasters)) {}
     // A template copy: the configuration and the selection, no dots, no win, no listeners.
     LineBehavior(const LineBehavior& other);
     LineBehavior& operator=(const LineBehavior&) = delete;
@@ -80,8 +79,8 @@ public:
     void ButtonClickHandler();
 
     ChangeEvent<bool> ChangeSelectionEvent;
-    Goldrift::Handle<LinesController> linesController;  // set by InitStart
-    Goldrift::Handle<LineButtonBehavior> LineButton;    // found by InitStart
+    Goldrift::Handle<LinesController> linesController; // set by InitStart
+    Goldrift::Handle<LineButtonBehavior> LineButton;   // found by InitStart
 
     // ---- drawing ----
 
@@ -90,8 +89,8 @@ public:
     void InitStart(LinesController* linesController, bool useLinesControllerMaterial);
     // Dots along the polyline `positions` (none for fewer than 2 points), shown or hidden.
     std::optional<DotList> CreateDotLine(const std::vector<glm::vec3>& positions, const Goldrift::SpritePtr& sprite,
-                                         const Goldrift::MaterialRef& material, int sortingLayerID,
-                                         int sortingOrder, float distance, bool setActive);
+                                         const Goldrift::MaterialRef& material, int sortingLayerID, int sortingOrder,
+                                         float distance, bool setActive);
     // Dots along one segment, about `dist` apart, appended to `dList`.
     void CreateDotLine(DotList& dList, const Goldrift::SpritePtr& sprite, const Goldrift::MaterialRef& material,
                        glm::vec3 start, glm::vec3 end, int sortingLayerID, int sortingOrder, float dist,
@@ -110,11 +109,11 @@ public:
 
     Goldrift::SpritePtr dotSprite;
     Goldrift::MaterialRef dotMaterial;
-    int dotSortingLayerID = 0;  // carried over to generated lines; the dots use layer 0
+    int dotSortingLayerID = 0; // carried over to generated lines; the dots use layer 0
     int dotSortingOrder = 0;
     float dotDistance = 2.0f;
-    std::optional<DotList> dotList;                      // path order; the renderers (`rend`) too
-    std::vector<Goldrift::MaterialPropertyBlock> mpB;    // one per dot, same order
+    std::optional<DotList> dotList;                   // path order; the renderers (`rend`) too
+    std::vector<Goldrift::MaterialPropertyBlock> mpB; // one per dot, same order
     bool burnCancel = false;
     Goldrift::Color lineInfoColor = Goldrift::Color::White();
     Goldrift::Color lineInfoBGColor = Goldrift::Color::Hex(0x0000ff);
@@ -165,4 +164,4 @@ private:
     ChangeEvent<bool>::ListenerId buttonRefreshId_ = 0;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

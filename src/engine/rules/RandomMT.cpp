@@ -52,8 +52,6 @@ int RandomMT::RollDice(int face, int number_of_dice) {
     return sum;
 }
 
-int RandomMT::HeadsOrTails() {
-    return static_cast<int32_t>(static_cast<uint32_t>(RandomInt())) % 2;
-}
+int RandomMT::HeadsOrTails() { return static_cast<int32_t>(static_cast<uint32_t>(RandomInt())) % 2; }
 
 } // namespace Zorvan

@@ -18,14 +18,14 @@ namespace Zorvan {
 
 // What the win evaluation reported for one spin: WinController's HasAnyWinn and totals.
 struct SpinWin {
-    bool anyWin = false;          // HasAnyWinn: a line, scatter or jackpot win
-    bool lineWin = false;         // some line won
-    bool scatterWin = false;      // the scatters won
+    bool anyWin = false;     // HasAnyWinn: a line, scatter or jackpot win
+    bool lineWin = false;    // some line won
+    bool scatterWin = false; // the scatters won
     JackPotType jackPot = JackPotType::None;
-    int coins = 0;                // GetWinCoins: line and scatter pays summed
-    int payMultiplier = 1;        // GetPayMultiplier
-    int freeSpins = 0;            // GetWinSpins
-    int winningLines = 0;         // GetWinLinesCount
+    int coins = 0;         // GetWinCoins: line and scatter pays summed
+    int payMultiplier = 1; // GetPayMultiplier
+    int freeSpins = 0;     // GetWinSpins
+    int winningLines = 0;  // GetWinLinesCount
 
     bool operator==(const SpinWin&) const = default;
 };
@@ -36,7 +36,9 @@ struct JackPotPools {
     int maxi = 0;
     int mega = 0;
 
-    int& operator[](JackPotType type) { return type == JackPotType::Mini ? mini : type == JackPotType::Maxi ? maxi : mega; }
+    int& operator[](JackPotType type) {
+        return type == JackPotType::Mini ? mini : type == JackPotType::Maxi ? maxi : mega;
+    }
     int operator[](JackPotType type) const { return const_cast<JackPotPools&>(*this)[type]; }
     bool operator==(const JackPotPools&) const = default;
 };
@@ -52,12 +54,12 @@ struct SpinPlayerValues {
 // What one spin brings, to be applied to the player in the spin routine's order.
 struct SpinPayout {
     JackPotType jackPotPaid = JackPotType::None; // tier paid; None also when its pool was empty
-    int jackPotCoins = 0;   // the pool paid out (never multiplied)
-    int winCoins = 0;       // line and scatter coins: sum x multiplier (x line bet)
-    bool bigWin = false;    // winCoins > 0 and at least MinWin
-    int freeSpinsWon = 0;   // free spins to add (x line bet when so configured)
-    JackPotPools pools;     // the pools after the pay-out and this spin's growth
-    float levelProgress = 0.0f; // level progress to add (percent of a level)
+    int jackPotCoins = 0;                        // the pool paid out (never multiplied)
+    int winCoins = 0;                            // line and scatter coins: sum x multiplier (x line bet)
+    bool bigWin = false;                         // winCoins > 0 and at least MinWin
+    int freeSpinsWon = 0;                        // free spins to add (x line bet when so configured)
+    JackPotPools pools;                          // the pools after the pay-out and this spin's growth
+    float levelProgress = 0.0f;                  // level progress to add (percent of a level)
 
     // Everything credited: jackpot plus win coins, kept within the int range.
     int Coins() const;
@@ -77,10 +79,10 @@ inline int SpinPayout::Coins() const { return SpinRulesDetail::ClampInt(int64_t{
 
 // How a spin request is paid for.
 enum class SpinCharge {
-    NoLines,    // refused: "Please select a any line."
-    NoCredit,   // refused: "You don't have enough credit."
-    FreeSpin,   // one free spin is used
-    Bet,        // the total bet is taken from the coins
+    NoLines,  // refused: "Please select a any line."
+    NoCredit, // refused: "You don't have enough credit."
+    FreeSpin, // one free spin is used
+    Bet,      // the total bet is taken from the coins
 };
 
 // A free spin is used before coins; without a selected line nothing is charged at all.
@@ -109,8 +111,8 @@ inline JackPotPools GrowJackPotPools(const JackPotPools& pools, const JackPotPoo
         if (!on) return;
         int64_t step = settings.jackPotIncValue;
         if (settings.jackPotIncType == JackPotIncType::Percent)
-            step = static_cast<int64_t>(std::trunc(static_cast<float>(starts[type]) *
-                                                   static_cast<float>(settings.jackPotIncValue) / 100.0f));
+            step = static_cast<int64_t>(
+                std::trunc(static_cast<float>(starts[type]) * static_cast<float>(settings.jackPotIncValue) / 100.0f));
         // A pool never drops below 0 (the player's setter clamps it the same way).
         grown[type] = std::max(SpinRulesDetail::ClampInt(int64_t{grown[type]} + step), 0);
     };

@@ -8,11 +8,9 @@ namespace Zorvan {
 
 namespace {
 
-int Saturate(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
+int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
-}  // namespace
+} // namespace
 
 WinController::WinController(const SlotMachineDef& machine, const SlotControllerSettings& settings,
                              std::vector<ReelWindow*> slotGroupsBeh, std::vector<LineBehavior*> lineBeh,
@@ -54,8 +52,7 @@ void WinController::SearchWinSymbols() {
             if (entry.scattersCount > 0 && entry.scattersCount == count) paid = &entry;
         if (paid) {
             spareScatterWin_.assign(scatterWinSymbols->begin(), scatterWinSymbols->end());
-            scatterWin.emplace(std::move(spareScatterWin_), paid->freeSpins, paid->pay, paid->payMult,
-                               paid->WinEvent);
+            scatterWin.emplace(std::move(spareScatterWin_), paid->freeSpins, paid->pay, paid->payMult, paid->WinEvent);
         }
     }
     if (!scatterWin) scatterWinSymbols->clear();
@@ -179,4 +176,4 @@ void WinController::ResetLineWinning() {
     ReleaseTiles(scatterWinSymbols, spareScatterTiles_);
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/rules/LineBehavior.h"
 #include "engine/machine/MachineDef.h"
-#include "engine/reels/ReelWindow.h"
 #include "engine/machine/Settings.h"
-#include "engine/rules/WinData.h"
+#include "engine/reels/ReelWindow.h"
 #include "engine/reels/WindowTiles.h"
+#include "engine/rules/LineBehavior.h"
+#include "engine/rules/WinData.h"
 #include "tween/TweenSeq.h"
 
 namespace Zorvan {
@@ -35,13 +35,11 @@ public:
     // From the spin controller itself (a machine definition with its settings and its reels
     // `slotGroupsBeh`), which becomes `sC` when it is the SlotController.
     template <class Controller>
-    requires std::derived_from<Controller, SlotMachineDef> &&
-        std::derived_from<Controller, SlotControllerSettings>
-        WinController(Controller& controller, std::vector<LineBehavior*> lineBeh)
-        : WinController(
-              controller, controller,
-              std::vector<ReelWindow*>(controller.slotGroupsBeh.begin(), controller.slotGroupsBeh.end()),
-              std::move(lineBeh), OwnerOf(&controller)) {}
+    requires std::derived_from<Controller, SlotMachineDef> && std::derived_from<Controller, SlotControllerSettings>
+    WinController(Controller& controller, std::vector<LineBehavior*> lineBeh)
+        : WinController(controller, controller,
+                        std::vector<ReelWindow*>(controller.slotGroupsBeh.begin(), controller.slotGroupsBeh.end()),
+                        std::move(lineBeh), OwnerOf(&controller)) {}
 
     // Finds the wins of the selected lines and the scatter win; jackpots are left to HasAnyWinn.
     void SearchWinSymbols();
@@ -54,7 +52,7 @@ public:
     // Totals over the current wins. Sums and products beyond the int range stop at its ends.
     int GetWinCoins() const;
     int GetWinSpins() const;
-    int GetPayMultiplier() const;  // product of the non-zero multipliers; 1 without wins
+    int GetPayMultiplier() const; // product of the non-zero multipliers; 1 without wins
     int GetWinLinesCount() const;
 
     // Raises the event list of every winning line, in line order.
@@ -97,13 +95,13 @@ public:
     void WinZoomCancel();
     void WinLightCancel();
 
-    std::optional<TweenSeq> contTS;  // the running repeating show
-    int contID = 0;                  // its 10-second repeat tween
+    std::optional<TweenSeq> contTS; // the running repeating show
+    int contID = 0;                 // its 10-second repeat tween
 
     std::vector<LineBehavior*> lineBehL;
-    const std::vector<PayLine>* payTable = nullptr;             // the controller's payTableFull
-    const std::vector<ScatterPay>* scatterPayTable = nullptr;   // the controller's scatterPayTable
-    std::optional<std::vector<SlotSymbol*>> scatterWinSymbols;  // none between reset and search
+    const std::vector<PayLine>* payTable = nullptr;            // the controller's payTableFull
+    const std::vector<ScatterPay>* scatterPayTable = nullptr;  // the controller's scatterPayTable
+    std::optional<std::vector<SlotSymbol*>> scatterWinSymbols; // none between reset and search
     std::optional<std::vector<SlotSymbol*>> jackPotWinSymbols;
     std::optional<WinData> scatterWin;
     std::vector<ReelWindow*> slotGroupsBeh;
@@ -115,7 +113,7 @@ public:
     bool useMegaJackPot = false;
     bool useMaxiJackPot = false;
     bool useMiniJackPot = false;
-    int jp_symb_id = -1;  // -1: whichever symbol shows most often in the window
+    int jp_symb_id = -1; // -1: whichever symbol shows most often in the window
     bool winLineFlashing = false;
     SlotController* sC = nullptr;
 
@@ -129,8 +127,7 @@ private:
     // A show cancel: no further step, no repeat, every tile stopped.
     void StopShow(WinShowType kind);
 
-    template <class Controller>
-    static SlotController* OwnerOf(Controller* controller) {
+    template <class Controller> static SlotController* OwnerOf(Controller* controller) {
         if constexpr (std::is_same_v<Controller, SlotController>)
             return controller;
         else
@@ -139,9 +136,9 @@ private:
 
     // Scratch lists kept between calls so that an evaluation allocates only for what it finds.
     std::vector<SlotSymbol*> found_;
-    WindowTiles window_;  // the window as the lines read it, once per search
+    WindowTiles window_; // the window as the lines read it, once per search
     std::vector<SlotSymbol*> spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;
-    std::vector<std::pair<int, int>> symbolCounts_;  // (id, tiles) in the order first met
+    std::vector<std::pair<int, int>> symbolCounts_; // (id, tiles) in the order first met
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

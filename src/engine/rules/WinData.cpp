@@ -7,4 +7,4 @@ std::string WinData::ToString() const {
            " ; PayMult: " + std::to_string(payMult);
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -15,16 +15,12 @@ struct WinData {
     // machine's reels, which outlive every record of the machine's win controller.
     std::vector<SlotSymbol*> symbols;
     int freeSpins = 0;
-    int pay = 0;  // coins per unit of line bet, before any multiplier
+    int pay = 0; // coins per unit of line bet, before any multiplier
     int payMult = 1;
-    EventListPtr winEvent;  // may be null: no handlers
+    EventListPtr winEvent; // may be null: no handlers
 
     WinData(std::vector<SlotSymbol*> symbols, int freeSpins, int pay, int payMult, EventListPtr event)
-        : symbols(std::move(symbols)),
-          freeSpins(freeSpins),
-          pay(pay),
-          payMult(payMult),
-          winEvent(std::move(event)) {}
+        : symbols(std::move(symbols)), freeSpins(freeSpins), pay(pay), payMult(payMult), winEvent(std::move(event)) {}
 
     const std::vector<SlotSymbol*>& Symbols() const { return symbols; }
     int FreeSpins() const { return freeSpins; }
@@ -47,4 +43,4 @@ inline void ReleaseTiles(std::optional<std::vector<SlotSymbol*>>& tiles, std::ve
     tiles.reset();
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -56,7 +56,7 @@ void BindHooks(SlotController& controller, SlotEvents& events) {
 // The reel window picture of a layout, and the share of its size its border takes.
 struct WindowArt {
     const char* path;
-    glm::vec2 border;  // border width over the picture's width and height
+    glm::vec2 border; // border width over the picture's width and height
 };
 WindowArt WindowArtFor(const std::string& layout) {
     if (layout == "3x3") return {"art/common/reel_window_3x3.svg", {26.0f / 300.0f, 26.0f / 300.0f}};
@@ -74,7 +74,8 @@ Goldrift::SpriteRenderer& AddSprite(SceneObject& object, const std::string& path
 // The tile every drum tile is a copy of: its symbol (drawn by its own renderer), the frame
 // behind it, and the collider the window points hit. Both pictures show only through the
 // reel window.
-SceneObject& MakeTileTemplate(Goldrift::Engine& engine, glm::vec2 size, const Goldrift::Handle<Goldrift::SpriteClip>& clip) {
+SceneObject& MakeTileTemplate(Goldrift::Engine& engine, glm::vec2 size,
+                              const Goldrift::Handle<Goldrift::SpriteClip>& clip) {
     SceneObject& tile = engine.CreateTemplate("Tile");
     auto& symbol = tile.AddComponent<Goldrift::SpriteRenderer>();
     symbol.sortingOrder = kSymbolOrder;
@@ -136,7 +137,7 @@ SceneObject& MakeStarsTemplate(Goldrift::Engine& engine, float tile) {
     return stars;
 }
 
-}  // namespace
+} // namespace
 
 std::string MachineTheme(const MachineFile& machine) {
     if (machine.def.slotIcons.empty()) return {};
@@ -147,8 +148,8 @@ std::string MachineTheme(const MachineFile& machine) {
     return slash == std::string::npos ? std::string() : path.substr(prefix.size(), slash - prefix.size());
 }
 
-MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine,
-                               const SlotPlayerSettings& player, MachineLayout layout) {
+MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine, const SlotPlayerSettings& player,
+                               MachineLayout layout) {
     SimpleTween::Create(engine);
     if (!SlotPlayer::Instance()) {
         SceneObject& playerObject = engine.CreateObject("SlotPlayer");
@@ -166,14 +167,15 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     scene.controller = &controller;
 
     // The window: as wide as the reels, as high as the rows the drums show.
-    const SlotGroupSettings first = machine.reels.empty() ? SlotGroupSettings{} : static_cast<const SlotGroupSettings&>(machine.reels[0]);
+    const SlotGroupSettings first =
+        machine.reels.empty() ? SlotGroupSettings{} : static_cast<const SlotGroupSettings&>(machine.reels[0]);
     const int rows = machine.reels.empty() ? 0 : machine.reels[0].rows;
     const int reels = static_cast<int>(machine.reels.size());
     const float tile = first.tileSizeY;
     const float spacing = tile + layout.reelGap;
     const float step = 360.0f / static_cast<float>(std::max(controller.slotTilesCount, 1)) * kDegToRad;
-    const float halfHeight =
-        SlotGroupBehavior::DrumRadius(first, controller.slotTilesCount) * std::sin(std::min(step * static_cast<float>(rows) * 0.5f, 1.5f));
+    const float halfHeight = SlotGroupBehavior::DrumRadius(first, controller.slotTilesCount) *
+                             std::sin(std::min(step * static_cast<float>(rows) * 0.5f, 1.5f));
     layout.window = {static_cast<float>(reels) * spacing + layout.reelGap, 2.0f * halfHeight};
 
     const WindowArt art = WindowArtFor(machine.layout);
@@ -242,4 +244,4 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     return scene;
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

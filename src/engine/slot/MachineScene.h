@@ -16,7 +16,7 @@
 namespace Goldrift {
 class Engine;
 class SceneObject;
-}  // namespace Goldrift
+} // namespace Goldrift
 
 namespace Zorvan {
 
@@ -38,17 +38,17 @@ struct MachineScene {
     SlotController* controller = nullptr;
     SlotEvents* events = nullptr;
     LinesController* lines = nullptr;
-    Goldrift::SceneObject* tileTemplate = nullptr;  // its root; copies become the tiles
+    Goldrift::SceneObject* tileTemplate = nullptr; // its root; copies become the tiles
     MachineLayout layout;
 };
 
 // Builds the machine of `machine` in `engine`'s current scene; `player` configures the
 // player made when there is no SlotPlayer instance yet (it then survives scene changes).
-MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine,
-                               const SlotPlayerSettings& player, MachineLayout layout = {});
+MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine, const SlotPlayerSettings& player,
+                               MachineLayout layout = {});
 
 // The art folder's theme of a machine ("fruit" for art/fruit/...), from its first symbol;
 // empty when its pictures sit elsewhere.
 std::string MachineTheme(const MachineFile& machine);
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/slot/SlotEvents.h"
 #include "engine/rules/SpinRules.h"
+#include "engine/slot/SlotEvents.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -22,7 +22,7 @@ constexpr float kRefusalTime = 1.5f;
 
 EaseAnim Ease(EaseAnimValue value) { return static_cast<EaseAnim>(value); }
 
-}  // namespace
+} // namespace
 
 SlotController::SlotController(const SlotController& other)
     : Goldrift::ComponentT<SlotController>(other),
@@ -173,8 +173,8 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
         const int stop = i < draws.size() ? draws[i] : 0;
         group.Add([this, reel, stop](Continuation done) {
             reel->NextRotateCylinderEase(Ease(mainRotateType), Ease(inRotType), Ease(outRotType), mainRotateTime,
-                                         static_cast<float>(mainRotateTimeRandomize) / 100.0f, inRotTime,
-                                         outRotTime, inRotAngle, outRotAngle, stop, std::move(done));
+                                         static_cast<float>(mainRotateTimeRandomize) / 100.0f, inRotTime, outRotTime,
+                                         inRotAngle, outRotAngle, stop, std::move(done));
         });
     }
     if (slotGroupsBeh.empty()) {
@@ -221,7 +221,7 @@ void SetPools(SlotPlayer& player, const JackPotPools& pools) {
     player.SetMegaJackPotCount(pools.mega);
 }
 
-}  // namespace
+} // namespace
 
 Goldrift::Routine SlotController::SpinRoutine() {
     BeginSpin();
@@ -349,8 +349,7 @@ float SlotController::CreditJackpot(const SpinPayout& pay) {
     // During free spins or auto-play the banner closes by itself.
     const bool unattended = player.FreeSpins() > 0 || auto_;
     if (ISlotGui* gui = SGUI())
-        gui->ShowMessageJackpot(unattended ? 5.0f : 0.0f, std::to_string(pay.jackPotCoins), pay.jackPotPaid,
-                                nullptr);
+        gui->ShowMessageJackpot(unattended ? 5.0f : 0.0f, std::to_string(pay.jackPotCoins), pay.jackPotPaid, nullptr);
     return unattended ? 5.0f : tier.wait;
 }
 
@@ -389,8 +388,7 @@ Goldrift::Routine SlotController::ProgressLevel(float progress) {
 }
 
 Goldrift::Routine SlotController::WaitMiniGame() {
-    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted())
-        co_await Goldrift::WaitForSeconds(0.1f);
+    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) co_await Goldrift::WaitForSeconds(0.1f);
     RecheckPlayer();
 }
 
@@ -417,4 +415,4 @@ void SlotController::ChainNextSpin() {
     if (auto_ || playFreeSpins) RunSlots();
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -28,15 +28,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/rules/LineBehavior.h"
 #include "engine/machine/MachineDef.h"
-#include "engine/payout/PayoutReport.h"
-#include "engine/rules/RNG.h"
 #include "engine/machine/Settings.h"
+#include "engine/payout/PayoutReport.h"
 #include "engine/reels/ReelSet.h"
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/slot/SlotHooks.h"
+#include "engine/rules/LineBehavior.h"
+#include "engine/rules/RNG.h"
 #include "engine/rules/WinController.h"
+#include "engine/slot/SlotHooks.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
@@ -71,7 +71,7 @@ public:
     // Run-time state.
     std::unique_ptr<WinController> winController;
     std::unique_ptr<RNG> rng;
-    bool auto_ = false;  // auto-play is on (`auto` in the game's model; a C++ keyword here)
+    bool auto_ = false; // auto-play is on (`auto` in the game's model; a C++ keyword here)
     int autoCount = 1;
     uint32_t spinCount = 0;
     bool slotsRunned = false;
@@ -159,9 +159,9 @@ private:
     static inline Goldrift::ObjectHandle instanceObject_;
     Goldrift::RoutineHandle spinRoutine_;
     bool started_ = false;
-    bool reelsStopped_ = false;  // set by the last reel of the running spin
-    bool showComplete_ = false;  // set when the win show of the running spin has ended
-    bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
+    bool reelsStopped_ = false; // set by the last reel of the running spin
+    bool showComplete_ = false; // set when the win show of the running spin has ended
+    bool spinGoesOn_ = false;   // cleared when a phase finds the player gone: the spin stops
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -21,12 +21,12 @@ struct Hook {
     void (SlotEvents::*call)();
 };
 constexpr std::array<Hook, 5> kHooks{{{"StartFortuneWheel", &SlotEvents::StartFortuneWheel},
-                                       {"Scatter_3", &SlotEvents::Scatter_3},
-                                       {"Scatter_5", &SlotEvents::Scatter_5},
-                                       {"Bonus5", &SlotEvents::Bonus5},
-                                       {"LineEventAAA", &SlotEvents::LineEventAAA}}};
+                                      {"Scatter_3", &SlotEvents::Scatter_3},
+                                      {"Scatter_5", &SlotEvents::Scatter_5},
+                                      {"Bonus5", &SlotEvents::Bonus5},
+                                      {"LineEventAAA", &SlotEvents::LineEventAAA}}};
 
-}  // namespace
+} // namespace
 
 void SlotEvents::Awake() { instance_ = this; }
 
@@ -70,4 +70,4 @@ bool SlotEvents::Bind(EventList& event, std::string_view hook) {
     return false;
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

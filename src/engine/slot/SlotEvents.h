@@ -43,4 +43,4 @@ private:
     std::function<bool()> miniGameRunning_;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

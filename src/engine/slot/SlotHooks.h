@@ -58,4 +58,4 @@ public:
     virtual void SoundPlayMegaJackPot(float playDelay) = 0;
 };
 
-}  // namespace Zorvan
+} // namespace Zorvan

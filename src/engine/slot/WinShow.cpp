@@ -2,8 +2,8 @@
 // winning tiles) follow the evaluation; the animated show runs after the pay-out: each
 // winning line in turn, then the jackpot tiles, then the scatter tiles. Zoom and light
 // shows start over every 10 seconds until the next spin cancels them.
-#include "engine/slot/SlotController.h"
 #include "engine/rules/WinController.h"
+#include "engine/slot/SlotController.h"
 #include "engine/slot/WinShowTiles.h"
 #include "platform/Engine.h"
 #include "tween/SimpleTween.h"
@@ -16,13 +16,13 @@ using Goldrift::SceneObject;
 namespace {
 
 constexpr float kRepeatTime = 10.0f;
-constexpr int kTileShowCount = 5;  // zoom pulses and light blinks of each turn
+constexpr int kTileShowCount = 5; // zoom pulses and light blinks of each turn
 
 SceneObject* Target(const SlotController* sC, Goldrift::ObjectHandle SlotController::*target) {
     return sC ? (sC->*target).Get() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void WinController::HideAllLines() {
     for (LineBehavior* line : lineBehL) {
@@ -72,18 +72,18 @@ void WinController::WinSymbolShow(WinShowType winShowType, LineWinCallBack lineW
                                   ShowCallBack scatterWinCallBack, ShowCallBack jackPotWinCallBack,
                                   ShowCallBack completeCallBack) {
     switch (winShowType) {
-        case WinShowType::JumpSymbols:
-            WinSymbolJumpsShow(std::move(lineWinCallBack), std::move(scatterWinCallBack),
-                               std::move(jackPotWinCallBack), std::move(completeCallBack));
-            break;
-        case WinShowType::Zoom:
-            WinSymbolZoomShowContinuous(std::move(lineWinCallBack), std::move(scatterWinCallBack),
-                                        std::move(jackPotWinCallBack), std::move(completeCallBack));
-            break;
-        case WinShowType::LightFlashing:
-            WinSymbolLightShowCont(std::move(lineWinCallBack), std::move(scatterWinCallBack),
-                                   std::move(jackPotWinCallBack), std::move(completeCallBack));
-            break;
+    case WinShowType::JumpSymbols:
+        WinSymbolJumpsShow(std::move(lineWinCallBack), std::move(scatterWinCallBack), std::move(jackPotWinCallBack),
+                           std::move(completeCallBack));
+        break;
+    case WinShowType::Zoom:
+        WinSymbolZoomShowContinuous(std::move(lineWinCallBack), std::move(scatterWinCallBack),
+                                    std::move(jackPotWinCallBack), std::move(completeCallBack));
+        break;
+    case WinShowType::LightFlashing:
+        WinSymbolLightShowCont(std::move(lineWinCallBack), std::move(scatterWinCallBack), std::move(jackPotWinCallBack),
+                               std::move(completeCallBack));
+        break;
     }
 }
 
@@ -128,9 +128,9 @@ void WinController::SinglePass(WinShowType kind, LineWinCallBack lineWinCallBack
                 done();
             };
             switch (kind) {
-                case WinShowType::JumpSymbols: l->LineWinJumps(0.0f, top, bottom, std::move(shown)); break;
-                case WinShowType::Zoom: l->LineWinZoom(0.0f, kTileShowCount, std::move(shown)); break;
-                case WinShowType::LightFlashing: l->LineWinLight(0.0f, std::move(shown)); break;
+            case WinShowType::JumpSymbols: l->LineWinJumps(0.0f, top, bottom, std::move(shown)); break;
+            case WinShowType::Zoom: l->LineWinZoom(0.0f, kTileShowCount, std::move(shown)); break;
+            case WinShowType::LightFlashing: l->LineWinLight(0.0f, std::move(shown)); break;
             }
         });
     }
@@ -158,8 +158,8 @@ void WinController::SinglePass(WinShowType kind, LineWinCallBack lineWinCallBack
 void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
                                   ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack) {
     contTS.emplace();
-    contTS->Add([this, kind, lineWinCallBack = std::move(lineWinCallBack), scatterWinCallBack = std::move(scatterWinCallBack),
-                 jackPotWinCallBack = std::move(jackPotWinCallBack),
+    contTS->Add([this, kind, lineWinCallBack = std::move(lineWinCallBack),
+                 scatterWinCallBack = std::move(scatterWinCallBack), jackPotWinCallBack = std::move(jackPotWinCallBack),
                  completeCallBack = std::move(completeCallBack)](Continuation done) {
         SinglePass(kind, lineWinCallBack, scatterWinCallBack, jackPotWinCallBack,
                    [completeCallBack, done = std::move(done)] {
@@ -206,4 +206,4 @@ void WinController::WinJumpCancel() { StopShow(WinShowType::JumpSymbols); }
 void WinController::WinZoomCancel() { StopShow(WinShowType::Zoom); }
 void WinController::WinLightCancel() { StopShow(WinShowType::LightFlashing); }
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kLightBlinks = 5;
 
-}  // namespace
+} // namespace
 
 void AnimateTilesTogether(const std::vector<SlotSymbol*>& tiles, WinShowType kind, int count,
                           Goldrift::SceneObject* topJumpTarget, Goldrift::SceneObject* bottomJumpTarget,
@@ -28,13 +28,13 @@ void AnimateTilesTogether(const std::vector<SlotSymbol*>& tiles, WinShowType kin
         ++addOrder;
         group.Add([t, kind, count, top, bottom, addOrder](Continuation tileDone) {
             SlotSymbol* s = t.Get();
-            if (!s) return tileDone();  // a tile that is gone has nothing to show
+            if (!s) return tileDone(); // a tile that is gone has nothing to show
             switch (kind) {
-                case WinShowType::JumpSymbols:
-                    s->WinJump(std::move(tileDone), top.Get(), bottom.Get(), addOrder, 0.0f);
-                    break;
-                case WinShowType::Zoom: s->WinZoom(std::move(tileDone), 0.0f, count); break;
-                case WinShowType::LightFlashing: s->WinLight(std::move(tileDone), 0.0f, count); break;
+            case WinShowType::JumpSymbols:
+                s->WinJump(std::move(tileDone), top.Get(), bottom.Get(), addOrder, 0.0f);
+                break;
+            case WinShowType::Zoom: s->WinZoom(std::move(tileDone), 0.0f, count); break;
+            case WinShowType::LightFlashing: s->WinLight(std::move(tileDone), 0.0f, count); break;
             }
         });
     }
@@ -46,9 +46,9 @@ void CancelTiles(const std::vector<SlotSymbol*>& tiles, WinShowType kind) {
         SlotSymbol* s = Goldrift::Handle<SlotSymbol>(tile).Get();
         if (!s) continue;
         switch (kind) {
-            case WinShowType::JumpSymbols: s->WinJumpCancel(); break;
-            case WinShowType::Zoom: s->WinZoomCancel(); break;
-            case WinShowType::LightFlashing: s->WinLightCancel(); break;
+        case WinShowType::JumpSymbols: s->WinJumpCancel(); break;
+        case WinShowType::Zoom: s->WinZoomCancel(); break;
+        case WinShowType::LightFlashing: s->WinLightCancel(); break;
         }
     }
 }
@@ -103,4 +103,4 @@ void LineBehavior::ShowWinSymbolsParticles(bool activate, const Goldrift::SceneO
         if (SlotSymbol* s = Goldrift::Handle<SlotSymbol>(tile).Get()) s->ShowParticles(activate, particlesTemplate);
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

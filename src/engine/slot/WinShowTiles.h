@@ -23,4 +23,4 @@ void AnimateTilesTogether(const std::vector<SlotSymbol*>& tiles, WinShowType kin
 // Stops `kind` on every tile.
 void CancelTiles(const std::vector<SlotSymbol*>& tiles, WinShowType kind);
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -25,18 +25,40 @@ void AnimationPlayer::Sample(float t) {
     for (const AnimationTrack& track : clip.tracks) {
         float v = SampleTrack(track, t);
         switch (track.property) {
-        case AnimatedProperty::PositionX: { glm::vec3 p = tr.localPosition(); p.x = v; tr.SetLocalPosition(p); break; }
-        case AnimatedProperty::PositionY: { glm::vec3 p = tr.localPosition(); p.y = v; tr.SetLocalPosition(p); break; }
+        case AnimatedProperty::PositionX: {
+            glm::vec3 p = tr.localPosition();
+            p.x = v;
+            tr.SetLocalPosition(p);
+            break;
+        }
+        case AnimatedProperty::PositionY: {
+            glm::vec3 p = tr.localPosition();
+            p.y = v;
+            tr.SetLocalPosition(p);
+            break;
+        }
         case AnimatedProperty::RotationZ: {
             glm::vec3 e = tr.localEulerAngles();
             tr.SetLocalEulerAngles({e.x, e.y, v});
             break;
         }
-        case AnimatedProperty::ScaleX: { glm::vec3 sc = tr.localScale(); sc.x = v; tr.SetLocalScale(sc); break; }
-        case AnimatedProperty::ScaleY: { glm::vec3 sc = tr.localScale(); sc.y = v; tr.SetLocalScale(sc); break; }
+        case AnimatedProperty::ScaleX: {
+            glm::vec3 sc = tr.localScale();
+            sc.x = v;
+            tr.SetLocalScale(sc);
+            break;
+        }
+        case AnimatedProperty::ScaleY: {
+            glm::vec3 sc = tr.localScale();
+            sc.y = v;
+            tr.SetLocalScale(sc);
+            break;
+        }
         case AnimatedProperty::Alpha:
-            if (auto* s = sceneObject().GetComponent<SpriteRenderer>()) s->color.a = v;
-            else if (auto* g = sceneObject().GetComponent<Graphic>()) g->color.a = v;
+            if (auto* s = sceneObject().GetComponent<SpriteRenderer>())
+                s->color.a = v;
+            else if (auto* g = sceneObject().GetComponent<Graphic>())
+                g->color.a = v;
             break;
         }
     }
@@ -57,9 +79,14 @@ void AnimationPlayer::Update() {
     if (clip.loop) {
         float wrapped = std::fmod(to, length);
         if (wrapped < 0) wrapped += length;
-        if (step > 0 && to >= length) { fire(from, length); fire(-1e-6f, wrapped); }
-        else if (step < 0 && to < 0) { fire(from, 0); fire(length + 1e-6f, wrapped); }
-        else fire(from, to);
+        if (step > 0 && to >= length) {
+            fire(from, length);
+            fire(-1e-6f, wrapped);
+        } else if (step < 0 && to < 0) {
+            fire(from, 0);
+            fire(length + 1e-6f, wrapped);
+        } else
+            fire(from, to);
         time_ = wrapped;
     } else {
         to = std::clamp(to, 0.0f, length);

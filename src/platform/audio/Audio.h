@@ -11,9 +11,9 @@ namespace Goldrift {
 
 // A loaded sound. Clips live as long as the audio backend that made them.
 struct AudioClip {
-    uint32_t id = 0;      // 0: no clip
-    std::string name;     // the file path, or the name given to a generated clip
-    float length = 0.0f;  // seconds
+    uint32_t id = 0;     // 0: no clip
+    std::string name;    // the file path, or the name given to a generated clip
+    float length = 0.0f; // seconds
     explicit operator bool() const { return id != 0; }
 };
 

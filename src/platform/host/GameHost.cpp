@@ -10,8 +10,12 @@
 namespace Goldrift {
 
 GameHost::GameHost(Engine& engine, IRenderer& renderer, IAudio& audio, IDevice& device, std::string dataDir)
-    : engine_(engine), renderer_(renderer), device_(device),
-      services_(engine, PlatformServices{&device, &audio, &input_}), events_(engine), scene_(renderer, std::move(dataDir)) {}
+    : engine_(engine),
+      renderer_(renderer),
+      device_(device),
+      services_(engine, PlatformServices{&device, &audio, &input_}),
+      events_(engine),
+      scene_(renderer, std::move(dataDir)) {}
 
 glm::ivec2 GameHost::ScreenSize() const { return device_.ScreenSize(); }
 

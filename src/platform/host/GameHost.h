@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/Services.h"
-#include "platform/input/Input.h"
 #include "platform/host/SceneRenderer.h"
+#include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 
 namespace Goldrift {

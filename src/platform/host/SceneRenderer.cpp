@@ -23,7 +23,10 @@ constexpr glm::vec2 kUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
 // The four corners (bottom-left, top-left, top-right, bottom-right) of a local rectangle
 // through matrix m, as surface pixels.
 void Corners(const glm::mat4& m, float x0, float y0, float x1, float y1, glm::vec2 (&out)[4]) {
-    auto at = [&](float x, float y) { glm::vec4 p = m * glm::vec4(x, y, 0.0f, 1.0f); return glm::vec2(p); };
+    auto at = [&](float x, float y) {
+        glm::vec4 p = m * glm::vec4(x, y, 0.0f, 1.0f);
+        return glm::vec2(p);
+    };
     out[0] = at(x0, y0);
     out[1] = at(x0, y1);
     out[2] = at(x1, y1);
@@ -70,7 +73,8 @@ void SceneRenderer::Render(Engine& engine) {
         // Canvases in their sorting order (the list is short: sort a reused copy in place).
         canvases_.assign(world.canvases.begin(), world.canvases.end());
         for (size_t i = 1; i < canvases_.size(); ++i) {
-            for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) std::swap(canvases_[j - 1], canvases_[j]);
+            for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+                std::swap(canvases_[j - 1], canvases_[j]);
         }
         for (Canvas* canvas : canvases_) {
             canvas->Layout({ctx.view.width, ctx.view.height});
@@ -87,8 +91,10 @@ void SceneRenderer::VisitInterface(SceneObject& o, Context ctx) {
     if (o.GetComponent<RectMask>()) ctx.clip = Clip(o, ctx);
     for (const auto& c : o.Components()) {
         if (!c->Enabled()) continue;
-        if (auto* img = dynamic_cast<Image*>(c.get())) DrawImage(o, *img, ctx);
-        else if (auto* txt = dynamic_cast<Text*>(c.get())) DrawText(o, *txt, ctx);
+        if (auto* img = dynamic_cast<Image*>(c.get()))
+            DrawImage(o, *img, ctx);
+        else if (auto* txt = dynamic_cast<Text*>(c.get()))
+            DrawText(o, *txt, ctx);
     }
     for (SceneObject* child : o.Children()) VisitInterface(*child, ctx);
 }
@@ -100,10 +106,13 @@ int SceneRenderer::Clip(SceneObject& o, const Context& ctx) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const glm::vec3& c : corners) {
         glm::vec4 p = ctx.pixelsFromScreen * glm::vec4(c, 1.0f);
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
-    PixelRect r{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1 - std::floor(x0))), int(std::ceil(y1 - std::floor(y0)))};
+    PixelRect r{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1 - std::floor(x0))),
+                int(std::ceil(y1 - std::floor(y0)))};
     if (ctx.clip >= 0) {
         // A mask inside a mask shows only what both let through.
         const PixelRect& o2 = list_.ClipRect(ctx.clip);
@@ -121,12 +130,15 @@ int SceneRenderer::WorldClip(const SpriteClip& clip, const Context& ctx) {
     Corners(ctx.pixelsFromWorld * clip.transform().LocalToWorldMatrix(), -half.x, -half.y, half.x, half.y, corners);
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const glm::vec2& c : corners) {
-        x0 = std::min(x0, c.x); x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y); y1 = std::max(y1, c.y);
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
     }
     const int left = int(std::lround(x0)), top = int(std::lround(y0));
     lastClip_ = &clip;
-    lastClipIndex_ = list_.AddClip(PixelRect{left, top, std::max(0, int(std::lround(x1)) - left), std::max(0, int(std::lround(y1)) - top)});
+    lastClipIndex_ = list_.AddClip(
+        PixelRect{left, top, std::max(0, int(std::lround(x1)) - left), std::max(0, int(std::lround(y1)) - top)});
     return lastClipIndex_;
 }
 
@@ -143,12 +155,15 @@ void SceneRenderer::DrawSprite(SceneObject& o, const SpriteRenderer& s, const Co
     Texture tex = cache_.Image(sp.path, int(std::ceil(sp.size.x * AxisLength(world, 0) * ppu)),
                                int(std::ceil(sp.size.y * AxisLength(world, 1) * ppu)));
     glm::vec2 uv[4] = {kUv[0], kUv[1], kUv[2], kUv[3]};
-    if (s.flipX) for (auto& u : uv) u.x = 1.0f - u.x;
-    if (s.flipY) for (auto& u : uv) u.y = 1.0f - u.y;
+    if (s.flipX)
+        for (auto& u : uv) u.x = 1.0f - u.x;
+    if (s.flipY)
+        for (auto& u : uv) u.y = 1.0f - u.y;
     float depth = ctx.view.WorldToScreen(glm::vec3(world[3])).z;
     int clip = ctx.clip;
     if (const SpriteClip* c = s.clip.Get(); c && c->IsActiveAndEnabled()) clip = WorldClip(*c, ctx);
-    list_.Quad(tex.id, corners, uv, s.DrawColor(ctx.time), SortKey{0, SortingLayer::Value(s.sortingLayerID), s.sortingOrder, depth}, clip);
+    list_.Quad(tex.id, corners, uv, s.DrawColor(ctx.time),
+               SortKey{0, SortingLayer::Value(s.sortingLayerID), s.sortingOrder, depth}, clip);
 }
 
 void SceneRenderer::DrawTextMesh(SceneObject& o, const TextMesh& t, const Context& ctx) {
@@ -165,7 +180,8 @@ void SceneRenderer::DrawTextMesh(SceneObject& o, const TextMesh& t, const Contex
     glm::vec2 corners[4];
     Corners(ctx.pixelsFromWorld * world, x0, y0, x0 + w, y0 + h, corners);
     float depth = ctx.view.WorldToScreen(glm::vec3(world[3])).z;
-    list_.Quad(tex.id, corners, kUv, t.color, SortKey{0, SortingLayer::Value(t.sortingLayerID), t.sortingOrder, depth}, ctx.clip);
+    list_.Quad(tex.id, corners, kUv, t.color, SortKey{0, SortingLayer::Value(t.sortingLayerID), t.sortingOrder, depth},
+               ctx.clip);
 }
 
 void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Context& ctx) {
@@ -180,8 +196,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Context& ctx) 
         float f = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         float half = 0.5f * (ps.sizeStart + (ps.sizeEnd - ps.sizeStart) * f);
         auto mix = [&](float a, float b) { return a + (b - a) * f; };
-        Color c{mix(ps.colorStart.r, ps.colorEnd.r), mix(ps.colorStart.g, ps.colorEnd.g), mix(ps.colorStart.b, ps.colorEnd.b),
-                mix(ps.colorStart.a, ps.colorEnd.a)};
+        Color c{mix(ps.colorStart.r, ps.colorEnd.r), mix(ps.colorStart.g, ps.colorEnd.g),
+                mix(ps.colorStart.b, ps.colorEnd.b), mix(ps.colorStart.a, ps.colorEnd.a)};
         float a = glm::radians(p.angle);
         glm::vec3 ax(std::cos(a) * half, std::sin(a) * half, 0.0f), ay(-std::sin(a) * half, std::cos(a) * half, 0.0f);
         glm::vec3 pts[4] = {p.position - ax - ay, p.position - ax + ay, p.position + ax + ay, p.position + ax - ay};
@@ -215,18 +231,31 @@ void SceneRenderer::DrawImage(SceneObject& o, const Image& img, const Context& c
         float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
         if (f <= 0.0f) return;
         if (img.fillMethod == FillMethod::Horizontal) {
-            if (img.fillOrigin == 0) { x1 = x0 + (x1 - x0) * f; uv[2].x = uv[3].x = f; }
-            else { x0 = x1 - (x1 - x0) * f; uv[0].x = uv[1].x = 1.0f - f; }
+            if (img.fillOrigin == 0) {
+                x1 = x0 + (x1 - x0) * f;
+                uv[2].x = uv[3].x = f;
+            } else {
+                x0 = x1 - (x1 - x0) * f;
+                uv[0].x = uv[1].x = 1.0f - f;
+            }
         } else {
-            if (img.fillOrigin == 0) { y1 = y0 + (y1 - y0) * f; uv[1].y = uv[2].y = 1.0f - f; }
-            else { y0 = y1 - (y1 - y0) * f; uv[0].y = uv[3].y = f; }
+            if (img.fillOrigin == 0) {
+                y1 = y0 + (y1 - y0) * f;
+                uv[1].y = uv[2].y = 1.0f - f;
+            } else {
+                y0 = y1 - (y1 - y0) * f;
+                uv[0].y = uv[3].y = f;
+            }
         }
     }
     glm::vec2 corners[4];
     Corners(ctx.pixelsFromScreen * world, x0, y0, x1, y1, corners);
     TextureId tex = 0;
     if (img.sprite) {
-        tex = cache_.Image(img.sprite->path, int(std::ceil(r.width * AxisLength(world, 0))), int(std::ceil(r.height * AxisLength(world, 1)))).id;
+        tex = cache_
+                  .Image(img.sprite->path, int(std::ceil(r.width * AxisLength(world, 0))),
+                         int(std::ceil(r.height * AxisLength(world, 1))))
+                  .id;
     }
     list_.Quad(tex, corners, uv, img.DrawColor(), SortKey{1, ctx.canvasOrder, 0, 0}, ctx.clip);
 }
@@ -242,7 +271,8 @@ void SceneRenderer::DrawText(SceneObject& o, const Text& t, const Context& ctx) 
     // Labels inside a scaling window are rasterised in size steps, so the animation does
     // not make a new texture every frame; still labels keep their exact size.
     auto* canvas = o.GetComponentInParent<Canvas>();
-    if (canvas && std::abs(sy - canvas->CurrentScale()) > 0.01f * canvas->CurrentScale()) px = TextureCache::SizeStep(px);
+    if (canvas && std::abs(sy - canvas->CurrentScale()) > 0.01f * canvas->CurrentScale())
+        px = TextureCache::SizeStep(px);
     LocalRect r = rt->rect();
     int wrap = t.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, int(r.width * sx)) : 0;
     Texture tex = cache_.Text(TextRequest{t.font, px, t.text, wrap, AlignOf(t.alignment), t.bold});

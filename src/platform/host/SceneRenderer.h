@@ -58,7 +58,7 @@ private:
     TextureCache cache_;
     DrawList list_;
     std::vector<Canvas*> canvases_;
-    const class SpriteClip* lastClip_ = nullptr;  // sprites of one clip come one after another
+    const class SpriteClip* lastClip_ = nullptr; // sprites of one clip come one after another
     int lastClipIndex_ = -1;
 };
 

@@ -9,7 +9,9 @@ namespace Goldrift {
 bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const ScriptHooks& hooks, std::string& error) {
     using K = ScriptStep::Kind;
     const int pointer = kMousePointerId;
-    auto frames = [&](int n) { for (int i = 0; i < n; ++i) host.Frame(hooks.frameSeconds); };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) host.Frame(hooks.frameSeconds);
+    };
     // Script points are as the picture shows them (top-left origin); the game's are bottom-left.
     auto screen = [&](glm::vec2 p) { return glm::vec2(p.x, float(host.ScreenSize().y) - p.y); };
     auto send = [&](PointerPhase phase, glm::vec2 at) {

@@ -55,7 +55,8 @@ std::optional<std::vector<ScriptStep>> ParseShotScript(std::string_view script, 
         size_t args = w.size() - 1;
         if (op == "wait") {
             s.kind = K::Wait;
-            if (args != 1 || !ToFloat(w[1], s.seconds) || s.seconds < 0) return fail("wait needs seconds (a number >= 0)");
+            if (args != 1 || !ToFloat(w[1], s.seconds) || s.seconds < 0)
+                return fail("wait needs seconds (a number >= 0)");
         } else if (op == "frames") {
             s.kind = K::Frames;
             if (args != 1 || !ToInt(w[1], s.frames) || s.frames < 0) return fail("frames needs a count >= 0");
@@ -65,11 +66,16 @@ std::optional<std::vector<ScriptStep>> ParseShotScript(std::string_view script, 
                 return fail(std::string(op) + " needs a screen point X Y");
         } else if (op == "click" || op == "key" || op == "shot") {
             s.kind = op == "click" ? K::Click : op == "key" ? K::Key : K::Shot;
-            if (args < 1) return fail(std::string(op) + " needs " + (op == "click" ? "an object name" : op == "key" ? "a key name" : "a file"));
+            if (args < 1)
+                return fail(std::string(op) + " needs " +
+                            (op == "click" ? "an object name"
+                             : op == "key" ? "a key name"
+                                           : "a file"));
             // Object names may hold spaces: take the rest of the line.
             if (op == "click") {
                 s.text = std::string(line.substr(size_t(w[1].data() - line.data())));
-                while (!s.text.empty() && (s.text.back() == ' ' || s.text.back() == '\t' || s.text.back() == '\r')) s.text.pop_back();
+                while (!s.text.empty() && (s.text.back() == ' ' || s.text.back() == '\t' || s.text.back() == '\r'))
+                    s.text.pop_back();
             } else {
                 if (args != 1) return fail(std::string(op) + " takes one word");
                 s.text = std::string(w[1]);

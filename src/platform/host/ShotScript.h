@@ -15,11 +15,11 @@ namespace Goldrift {
 struct ScriptStep {
     enum class Kind { Wait, Frames, Tap, Press, Drag, Release, Click, Key, Shot };
     Kind kind = Kind::Frames;
-    int line = 0;        // 1-based line in the script
-    float seconds = 0;   // wait
-    int frames = 0;      // frames
-    glm::vec2 point{0};  // tap, press, drag, release
-    std::string text;    // click: object name; key: key name; shot: file
+    int line = 0;       // 1-based line in the script
+    float seconds = 0;  // wait
+    int frames = 0;     // frames
+    glm::vec2 point{0}; // tap, press, drag, release
+    std::string text;   // click: object name; key: key name; shot: file
 };
 
 // The steps of `script`, or nullopt with `error` naming the line and what is wrong.

@@ -13,8 +13,12 @@ KeyName::KeyName(std::string_view name) {
 void InputState::BeginFrame() {
     for (size_t i = 0; i < keyCount_; ++i) keys_[i].down = keys_[i].up = false;
     // Ended touches are reported for one frame; moving ones become stationary until moved.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (Touch& t : touches_) { t.phase = TouchPhase::Stationary; t.deltaPosition = glm::vec2(0.0f); }
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.0f);
+    }
 }
 
 void InputState::Feed(const PointerInput& e) {
@@ -26,7 +30,10 @@ void InputState::Feed(const PointerInput& e) {
     }
     auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.pointerId; });
     if (e.phase == PointerPhase::Down) {
-        if (it == touches_.end()) { touches_.push_back({}); it = touches_.end() - 1; }
+        if (it == touches_.end()) {
+            touches_.push_back({});
+            it = touches_.end() - 1;
+        }
         *it = Touch{e.pointerId, e.position, glm::vec2(0.0f), TouchPhase::Began};
         return;
     }
@@ -47,20 +54,27 @@ void InputState::Feed(const KeyInput& e) {
             k = &keys_[keyCount_++];
         } else {
             // Reuse the record of a key that is idle this frame.
-            auto idle = std::find_if(keys_.begin(), keys_.end(), [](const KeyRecord& r) { return !r.held && !r.down && !r.up; });
+            auto idle = std::find_if(keys_.begin(), keys_.end(),
+                                     [](const KeyRecord& r) { return !r.held && !r.down && !r.up; });
             if (idle == keys_.end()) return;
             k = &*idle;
             *k = KeyRecord{};
         }
         k->key = e.key;
     }
-    if (e.down) { if (!k->held) k->down = true; k->held = true; }
-    else { k->held = false; k->up = true; }
+    if (e.down) {
+        if (!k->held) k->down = true;
+        k->held = true;
+    } else {
+        k->held = false;
+        k->up = true;
+    }
 }
 
 InputState::KeyRecord* InputState::Find(std::string_view name) {
     KeyName key(name);
-    for (size_t i = 0; i < keyCount_; ++i) if (keys_[i].key == key) return &keys_[i];
+    for (size_t i = 0; i < keyCount_; ++i)
+        if (keys_[i].key == key) return &keys_[i];
     return nullptr;
 }
 
@@ -68,8 +82,17 @@ const InputState::KeyRecord* InputState::Find(std::string_view name) const {
     return const_cast<InputState*>(this)->Find(name);
 }
 
-bool InputState::GetKey(std::string_view name) const { auto* k = Find(name); return k && k->held; }
-bool InputState::GetKeyDown(std::string_view name) const { auto* k = Find(name); return k && k->down; }
-bool InputState::GetKeyUp(std::string_view name) const { auto* k = Find(name); return k && k->up; }
+bool InputState::GetKey(std::string_view name) const {
+    auto* k = Find(name);
+    return k && k->held;
+}
+bool InputState::GetKeyDown(std::string_view name) const {
+    auto* k = Find(name);
+    return k && k->down;
+}
+bool InputState::GetKeyUp(std::string_view name) const {
+    auto* k = Find(name);
+    return k && k->up;
+}
 
 } // namespace Goldrift

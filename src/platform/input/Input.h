@@ -62,7 +62,10 @@ public:
     const std::vector<Touch>& Touches() const { return touches_; }
 
 private:
-    struct KeyRecord { KeyName key; bool held = false, down = false, up = false; };
+    struct KeyRecord {
+        KeyName key;
+        bool held = false, down = false, up = false;
+    };
     KeyRecord* Find(std::string_view name);
     const KeyRecord* Find(std::string_view name) const;
 

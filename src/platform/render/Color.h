@@ -18,7 +18,8 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
     // From 0xRRGGBB and an alpha.
     static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
-        return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, alpha};
+        return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f,
+                alpha};
     }
 };
 

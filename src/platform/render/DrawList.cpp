@@ -24,8 +24,8 @@ int DrawList::AddClip(const PixelRect& rect) {
     return int(clips_.size()) - 1;
 }
 
-void DrawList::Quad(TextureId texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4], Color color, const SortKey& key,
-                    int clip) {
+void DrawList::Quad(TextureId texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4], Color color,
+                    const SortKey& key, int clip) {
     if (color.a <= 0.0f) return;
     Vertex v;
     v.r = ColorByte(color.r);
@@ -79,7 +79,8 @@ void DrawList::Draw(Color clear) {
             clip = it.clip;
         }
         int base = int(batchVertices_.size());
-        batchVertices_.insert(batchVertices_.end(), quadVertices_.begin() + it.firstVertex, quadVertices_.begin() + it.firstVertex + 4);
+        batchVertices_.insert(batchVertices_.end(), quadVertices_.begin() + it.firstVertex,
+                              quadVertices_.begin() + it.firstVertex + 4);
         // Split along the other diagonal: SDL 2.26's software renderer turns the (0 1 2)(0 2 3)
         // pair into a scaled blit that crashes for some large textures drawn big; as plain
         // triangles the same quad draws the same pixels.

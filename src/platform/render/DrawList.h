@@ -1,8 +1,8 @@
 #pragma once
 // One frame's quads, collected in any order, drawn back to front. Items sort by group
 // (world first, then each user-interface canvas), sorting layer, order in layer, distance
-// (farther first), then for world quads the texture, and the order they were added; consecutive quads that share a texture
-// and clip go to the renderer as one batch. Storage is reused: a steady frame allocates nothing.
+// (farther first), then for world quads the texture, and the order they were added; consecutive quads that share a
+// texture and clip go to the renderer as one batch. Storage is reused: a steady frame allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -26,8 +26,8 @@ public:
     void Clear();
     // Adds a quad. Corners and texture coordinates go bottom-left, top-left, top-right,
     // bottom-right; positions in drawing-surface pixels. `clip` is a value from AddClip, or -1.
-    void Quad(TextureId texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4], Color color, const SortKey& key,
-              int clip = -1);
+    void Quad(TextureId texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4], Color color,
+              const SortKey& key, int clip = -1);
     // Registers a clip rectangle for later quads; returns its index.
     int AddClip(const PixelRect& rect);
     const PixelRect& ClipRect(int clip) const { return clips_[size_t(clip)]; }

@@ -19,8 +19,12 @@ Texture NullRenderer::CreateText(const TextRequest& request) {
     // A rough monospace estimate: enough for layout to place the label sensibly.
     int lines = 1, longest = 0, current = 0;
     for (char c : request.text) {
-        if (c == '\n') { ++lines; longest = std::max(longest, current); current = 0; }
-        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++current; // count code points
+        if (c == '\n') {
+            ++lines;
+            longest = std::max(longest, current);
+            current = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++current; // count code points
     }
     longest = std::max(longest, current);
     int w = std::max(1, int(std::ceil(longest * request.pixelSize * 0.6f)));
@@ -49,7 +53,8 @@ void NullRenderer::SetClip(const PixelRect* rect) {
 void NullRenderer::Draw(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     ++drawCount_;
     if (!recording_) return;
-    draws_.push_back(DrawCall{texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, clipped_, clip_});
+    draws_.push_back(
+        DrawCall{texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, clipped_, clip_});
 }
 
 const NullRenderer::TextureRecord* NullRenderer::Find(TextureId id) const {

@@ -24,11 +24,17 @@ public:
     };
 
     NullRenderer(int width, int height) : width_(width), height_(height) {}
-    void Resize(int width, int height) { width_ = width; height_ = height; }
+    void Resize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     // When off, draw calls are counted but not kept (benchmarks).
     void SetRecording(bool on) { recording_ = on; }
 
-    void OutputSize(int& width, int& height) const override { width = width_; height = height_; }
+    void OutputSize(int& width, int& height) const override {
+        width = width_;
+        height = height_;
+    }
     Texture LoadImage(std::string_view path, int width, int height) override;
     Texture CreateText(const TextRequest& request) override;
     void DestroyTexture(TextureId id) override { textures_.erase(id); }

@@ -16,19 +16,19 @@ class ParticleSystem final : public ComponentT<ParticleSystem> {
 public:
     SpritePtr sprite;
     int maxParticles = 64;
-    int burstCount = 12;          // emitted at once when the effect starts and every loop
-    float rate = 0.0f;            // further particles a second while playing
-    float duration = 1.0f;        // seconds of one cycle
+    int burstCount = 12;   // emitted at once when the effect starts and every loop
+    float rate = 0.0f;     // further particles a second while playing
+    float duration = 1.0f; // seconds of one cycle
     bool loop = true;
     bool playOnAwake = true;
     float lifetimeMin = 0.6f, lifetimeMax = 1.0f;
-    float speedMin = 1.0f, speedMax = 2.5f;         // world units a second
-    float spinMin = -180.0f, spinMax = 180.0f;      // degrees a second
-    float sizeStart = 0.35f, sizeEnd = 0.1f;        // world units
+    float speedMin = 1.0f, speedMax = 2.5f;    // world units a second
+    float spinMin = -180.0f, spinMax = 180.0f; // degrees a second
+    float sizeStart = 0.35f, sizeEnd = 0.1f;   // world units
     Color colorStart = Color::White();
     Color colorEnd = Color::White().WithAlpha(0.0f);
-    float gravity = 0.0f;                           // world units a second squared, downwards
-    float emitRadius = 0.0f;                        // particles start within this circle
+    float gravity = 0.0f;    // world units a second squared, downwards
+    float emitRadius = 0.0f; // particles start within this circle
     int sortingLayerID = 0;
     int sortingOrder = 10;
 

@@ -41,7 +41,8 @@ void ParticleSystem::OnDisable() { Leave(this, &RenderWorld::particles); }
 
 Camera* Camera::Main(Engine& engine) {
     RenderWorld& w = RenderWorldOf(engine);
-    for (Camera* c : w.cameras) if (c->main) return c;
+    for (Camera* c : w.cameras)
+        if (c->main) return c;
     return w.cameras.empty() ? nullptr : w.cameras.front();
 }
 

@@ -40,8 +40,8 @@ enum class TextAlign { Left, Center, Right };
 struct TextRequest {
     std::string_view font;
     int pixelSize = 16;
-    std::string_view text;     // UTF-8; '\n' breaks lines
-    int wrapWidth = 0;         // pixels; 0: break only at '\n'
+    std::string_view text; // UTF-8; '\n' breaks lines
+    int wrapWidth = 0;     // pixels; 0: break only at '\n'
     TextAlign align = TextAlign::Left;
     bool bold = false;
 };

@@ -18,13 +18,17 @@ SpritePtr MakeSprite(std::string path, glm::vec2 size, glm::vec2 pivot) {
 
 void FloatProperties::SetFloat(std::string_view name, float value) {
     for (auto& [k, v] : values_) {
-        if (k == name) { v = value; return; }
+        if (k == name) {
+            v = value;
+            return;
+        }
     }
     values_.emplace_back(std::string(name), value);
 }
 
 float FloatProperties::GetFloat(std::string_view name, float def) const {
-    for (const auto& [k, v] : values_) if (k == name) return v;
+    for (const auto& [k, v] : values_)
+        if (k == name) return v;
     return def;
 }
 
@@ -60,7 +64,8 @@ const std::array<SortingLayer, SortingLayer::kCount>& SortingLayer::All() {
 
 int SortingLayer::Value(int id) {
     const auto& all = All();
-    for (size_t i = 0; i < all.size(); ++i) if (all[i].id == id) return int(i);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].id == id) return int(i);
     return 0;
 }
 
@@ -70,7 +75,8 @@ bool SortingLayer::IsValid(int id) {
 }
 
 int SortingLayer::NameToID(std::string_view name) {
-    for (const SortingLayer& l : All()) if (l.name == name) return l.id;
+    for (const SortingLayer& l : All())
+        if (l.name == name) return l.id;
     return All()[0].id;
 }
 

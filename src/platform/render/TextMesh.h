@@ -10,7 +10,17 @@
 namespace Goldrift {
 
 // Where the text block sits relative to its object's position.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // Fraction of the block's size (x from the left, y from the bottom) at the anchor point.
 inline float AnchorX(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
@@ -19,8 +29,8 @@ inline float AnchorY(TextAnchor a) { return 1.0f - float(int(a) / 3) * 0.5f; }
 class TextMesh final : public ComponentT<TextMesh> {
 public:
     std::string text;
-    std::string font;           // font file or name; empty: the default font
-    float lineHeight = 0.5f;    // world units of one line at scale 1
+    std::string font;        // font file or name; empty: the default font
+    float lineHeight = 0.5f; // world units of one line at scale 1
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextAlign alignment = TextAlign::Center;
     Color color;

@@ -6,7 +6,8 @@
 
 namespace Goldrift {
 
-TextureCache::TextureCache(IRenderer& renderer, std::string assetRoot) : renderer_(renderer), root_(std::move(assetRoot)) {}
+TextureCache::TextureCache(IRenderer& renderer, std::string assetRoot)
+    : renderer_(renderer), root_(std::move(assetRoot)) {}
 
 TextureCache::~TextureCache() {
     for (auto& [k, t] : images_) renderer_.DestroyTexture(t.id);
@@ -29,7 +30,8 @@ Texture TextureCache::Image(std::string_view path, int width, int height) {
     if (auto it = images_.find(ImageView{path, step}); it != images_.end()) return it->second;
     std::string file = (path.front() == '/' || root_.empty()) ? std::string(path) : root_ + "/" + std::string(path);
     float k = float(step) / float(longest);
-    Texture t = renderer_.LoadImage(file, int(std::ceil(std::max(1, width) * k)), int(std::ceil(std::max(1, height) * k)));
+    Texture t =
+        renderer_.LoadImage(file, int(std::ceil(std::max(1, width) * k)), int(std::ceil(std::max(1, height) * k)));
     // A failed load is remembered too, so a missing file is not retried every frame.
     images_.emplace(ImageKey{std::string(path), step}, t);
     return t;

@@ -35,7 +35,8 @@ SdlAudio::SdlAudio() {
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (Clip& c : clips_) if (c.chunk) Mix_FreeChunk(c.chunk);
+    for (Clip& c : clips_)
+        if (c.chunk) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -72,7 +73,8 @@ AudioClip SdlAudio::CreateClip(std::string_view name, std::span<const float> sam
         size_t k1 = std::min(k + 1, samples.size() - 1);
         float frac = float(src - double(k));
         float v = std::clamp(samples[k] * (1 - frac) + samples[k1] * frac, -1.0f, 1.0f);
-        for (int ch = 0; ch < channels_; ++ch) out[i * size_t(channels_) + size_t(ch)] = int16_t(std::lround(v * 32767.0f));
+        for (int ch = 0; ch < channels_; ++ch)
+            out[i * size_t(channels_) + size_t(ch)] = int16_t(std::lround(v * 32767.0f));
     }
     c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), uint32_t(c.pcm.size()));
     if (!c.chunk) return {};

@@ -61,27 +61,46 @@ public:
 
     bool Init(const SdlHostOptions& o, std::string& error) {
         if (!o.window && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) { error = SDL_GetError(); return false; }
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            if (o.window) { error = std::string("cannot start video: ") + SDL_GetError(); return false; }
+            if (o.window) {
+                error = std::string("cannot start video: ") + SDL_GetError();
+                return false;
+            }
             // Offscreen drawing needs no video driver; key names and events still work.
         }
         IMG_Init(IMG_INIT_PNG);
-        if (TTF_Init() != 0) { error = std::string("cannot start fonts: ") + TTF_GetError(); return false; }
+        if (TTF_Init() != 0) {
+            error = std::string("cannot start fonts: ") + TTF_GetError();
+            return false;
+        }
         if (o.window) {
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-            window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (!window_) { error = std::string("cannot open a window: ") + SDL_GetError(); return false; }
-            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                       o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!window_) {
+                error = std::string("cannot open a window: ") + SDL_GetError();
+                return false;
+            }
+            sdlRenderer_ =
+                SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
             if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         } else {
             // A plain memory surface and the software renderer: the same pixels on every machine.
             surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!surface_) { error = std::string("cannot make a surface: ") + SDL_GetError(); return false; }
+            if (!surface_) {
+                error = std::string("cannot make a surface: ") + SDL_GetError();
+                return false;
+            }
             sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
         }
-        if (!sdlRenderer_) { error = std::string("cannot make a renderer: ") + SDL_GetError(); return false; }
+        if (!sdlRenderer_) {
+            error = std::string("cannot make a renderer: ") + SDL_GetError();
+            return false;
+        }
         std::vector<std::string> fontDirs = o.fontDirs;
         fontDirs.push_back("/usr/share/fonts/truetype/dejavu");
         renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(fontDirs));
@@ -99,7 +118,9 @@ public:
     IAudio& Audio() override { return sdlAudio_ ? static_cast<IAudio&>(*sdlAudio_) : *fallbackAudio_; }
     IDevice& Device() override { return *device_; }
     bool AudioDevice() const override { return sdlAudio_ != nullptr; }
-    double Seconds() const override { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+    double Seconds() const override {
+        return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    }
 
     bool PollEvents(const EventSink& sink) override {
         SDL_Event e;
@@ -109,18 +130,20 @@ public:
             case SDL_QUIT: running = false; break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!e.key.repeat && sink.key) sink.key(KeyInput{KeyName(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN});
+                if (!e.key.repeat && sink.key)
+                    sink.key(KeyInput{KeyName(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches come as finger events; SDL's mouse copies of them are dropped.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !sink.pointer) break;
-                sink.pointer(PointerInput{e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, kMousePointerId,
-                                          WindowPoint(float(e.button.x), float(e.button.y))});
+                sink.pointer(PointerInput{e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                          kMousePointerId, WindowPoint(float(e.button.x), float(e.button.y))});
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !sink.pointer) break;
-                sink.pointer(PointerInput{PointerPhase::Move, kMousePointerId, WindowPoint(float(e.motion.x), float(e.motion.y))});
+                sink.pointer(PointerInput{PointerPhase::Move, kMousePointerId,
+                                          WindowPoint(float(e.motion.x), float(e.motion.y))});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -158,10 +181,14 @@ private:
 
     // Small, stable pointer ids for SDL's arbitrary finger ids.
     int FingerIndex(SDL_FingerID finger, bool allocate) {
-        for (size_t i = 0; i < fingers_.size(); ++i) if (fingers_[i] == finger) return int(i);
+        for (size_t i = 0; i < fingers_.size(); ++i)
+            if (fingers_[i] == finger) return int(i);
         if (!allocate) return -1;
         for (size_t i = 0; i < fingers_.size(); ++i) {
-            if (fingers_[i] == kNoFinger) { fingers_[i] = finger; return int(i); }
+            if (fingers_[i] == kNoFinger) {
+                fingers_[i] = finger;
+                return int(i);
+            }
         }
         return -1;
     }
@@ -204,10 +231,20 @@ void CountSdlAllocations() {
     SDL_GetMemoryFunctions(&m.malloc, &m.calloc, &m.realloc, &m.free);
     // The counting functions hand everything to the original ones, so memory taken before
     // counting started is freed the same way.
-    SDL_SetMemoryFunctions([](size_t n) { ++Memory().count; return Memory().malloc(n); },
-                           [](size_t a, size_t b) { ++Memory().count; return Memory().calloc(a, b); },
-                           [](void* p, size_t n) { ++Memory().count; return Memory().realloc(p, n); },
-                           [](void* p) { Memory().free(p); });
+    SDL_SetMemoryFunctions(
+        [](size_t n) {
+            ++Memory().count;
+            return Memory().malloc(n);
+        },
+        [](size_t a, size_t b) {
+            ++Memory().count;
+            return Memory().calloc(a, b);
+        },
+        [](void* p, size_t n) {
+            ++Memory().count;
+            return Memory().realloc(p, n);
+        },
+        [](void* p) { Memory().free(p); });
 }
 
 uint64_t SdlAllocationCount() { return Memory().count.load(); }
@@ -218,34 +255,54 @@ bool IsKnownKeyName(std::string_view name) {
 }
 
 bool SavePng(const ImageRgba& image, const std::string& path, std::string& error) {
-    if (image.width <= 0 || image.height <= 0) { error = "empty image"; return false; }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32,
-                                                        image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) { error = SDL_GetError(); return false; }
-    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp"; // one per writer: parallel runs may write the same file
+    if (image.width <= 0 || image.height <= 0) {
+        error = "empty image";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    std::string tmp =
+        path + "." + std::to_string(getpid()) + ".tmp"; // one per writer: parallel runs may write the same file
     bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
     if (!ok) error = IMG_GetError();
     SDL_FreeSurface(s);
-    if (!ok) { std::remove(tmp.c_str()); return false; }
+    if (!ok) {
+        std::remove(tmp.c_str());
+        return false;
+    }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
-    if (ec) { error = ec.message(); std::remove(tmp.c_str()); return false; }
+    if (ec) {
+        error = ec.message();
+        std::remove(tmp.c_str());
+        return false;
+    }
     return true;
 }
 
 bool LoadPng(const std::string& path, ImageRgba& image, std::string& error) {
     SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) { error = IMG_GetError(); return false; }
+    if (!s) {
+        error = IMG_GetError();
+        return false;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
-    if (!rgba) { error = SDL_GetError(); return false; }
+    if (!rgba) {
+        error = SDL_GetError();
+        return false;
+    }
     image.width = rgba->w;
     image.height = rgba->h;
     image.pixels.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&image.pixels[size_t(y) * size_t(rgba->w) * 4], static_cast<uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                    size_t(rgba->w) * 4);
+        std::memcpy(&image.pixels[size_t(y) * size_t(rgba->w) * 4],
+                    static_cast<uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -17,10 +17,10 @@ namespace Goldrift {
 
 struct SdlHostOptions {
     int width = 1280, height = 720;
-    bool window = false;           // false: draw into an offscreen surface (shot, benchmarks)
+    bool window = false; // false: draw into an offscreen surface (shot, benchmarks)
     std::string title = "Goldrift";
-    bool vsync = true;             // window only
-    bool audio = true;             // false: record sounds instead of opening a device
+    bool vsync = true;                 // window only
+    bool audio = true;                 // false: record sounds instead of opening a device
     std::vector<std::string> fontDirs; // searched for fonts named without a folder
 };
 

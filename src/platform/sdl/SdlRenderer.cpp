@@ -119,9 +119,9 @@ Texture SdlRenderer::CreateText(const TextRequest& request) {
     if (request.text.empty() || request.pixelSize <= 0) return {};
     TTF_Font* font = Font(request.font, std::min(request.pixelSize, 512), request.bold);
     if (!font) return {};
-    TTF_SetFontWrappedAlign(font, request.align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+    TTF_SetFontWrappedAlign(font, request.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : request.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                       : TTF_WRAPPED_ALIGN_LEFT);
+                                                                      : TTF_WRAPPED_ALIGN_LEFT);
     textBuffer_.assign(request.text); // SDL_ttf wants a terminated string
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, textBuffer_.c_str(), SDL_Color{255, 255, 255, 255},
                                                     uint32_t(std::max(0, request.wrapWidth)));

@@ -43,8 +43,8 @@ public:
 
 constexpr const char* kArt = "showcase/";
 
-SpriteRenderer* AddSprite(Engine& e, const char* name, const char* file, glm::vec3 pos, glm::vec2 size, Color color, int order = 0,
-                          SceneObject* parent = nullptr) {
+SpriteRenderer* AddSprite(Engine& e, const char* name, const char* file, glm::vec3 pos, glm::vec2 size, Color color,
+                          int order = 0, SceneObject* parent = nullptr) {
     SceneObject* o = &e.CreateObject(name, parent);
     o->transform().SetLocalPosition(pos);
     auto* s = &o->AddComponent<SpriteRenderer>();
@@ -54,8 +54,8 @@ SpriteRenderer* AddSprite(Engine& e, const char* name, const char* file, glm::ve
     return s;
 }
 
-RectTransform* AddRect(Engine& e, const char* name, SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos, glm::vec2 size,
-                       glm::vec2 pivot = {0.5f, 0.5f}) {
+RectTransform* AddRect(Engine& e, const char* name, SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos,
+                       glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
     SceneObject* o = &e.CreateObject(name, parent);
     auto* rt = &o->AddComponent<RectTransform>();
     rt->Set(aMin, aMax, pos, size, pivot);
@@ -91,8 +91,8 @@ void BuildShowcase(Engine& e, const std::string& caption) {
         drum->transform().SetLocalPosition({0, 0, radius});
         for (int i = 0; i < tiles; ++i) {
             float a = step * float(i);
-            auto* s = AddSprite(e, "DrumTile", "tile.svg", {0, radius * std::sin(a), -radius * std::cos(a)}, {tile, tile},
-                                Color::White(), 0, drum);
+            auto* s = AddSprite(e, "DrumTile", "tile.svg", {0, radius * std::sin(a), -radius * std::cos(a)},
+                                {tile, tile}, Color::White(), 0, drum);
             s->transform().SetLocalRotation(glm::angleAxis(a, glm::vec3(1, 0, 0)));
         }
         auto* spin = &drum->AddComponent<Spinner>();
@@ -110,7 +110,8 @@ void BuildShowcase(Engine& e, const std::string& caption) {
     fade->SetFloat("_FadeEnable", 1);
     fade->SetFloat("_FadePeriod", 1.2f);
     for (int i = 0; i < 7; ++i) {
-        auto* dot = AddSprite(e, "LineDot", "dot.svg", {-3.0f + float(i) * 1.0f, -0.5f, 0}, {0.3f, 0.3f}, Color::Hex(0x60ff90));
+        auto* dot =
+            AddSprite(e, "LineDot", "dot.svg", {-3.0f + float(i) * 1.0f, -0.5f, 0}, {0.3f, 0.3f}, Color::Hex(0x60ff90));
         dot->sharedMaterial = fade;
         MaterialPropertyBlock block; // each dot starts its pulse a little later than the one before
         block.SetFloat("_FadePeriod", 1.2f + 0.1f * float(i));
@@ -176,7 +177,8 @@ void BuildShowcase(Engine& e, const std::string& caption) {
     button->onClick.AddListener([faceObj, labelObj, presses = 0]() mutable {
         ++presses;
         if (SceneObject* f = faceObj.Get()) {
-            if (auto* img = f->GetComponent<Image>()) img->color = presses % 2 ? Color::Hex(0x30c050) : Color::Hex(0xf0c030);
+            if (auto* img = f->GetComponent<Image>())
+                img->color = presses % 2 ? Color::Hex(0x30c050) : Color::Hex(0xf0c030);
         }
         if (SceneObject* l = labelObj.Get()) {
             if (auto* t = l->GetComponent<Text>()) t->text = "Pressed " + std::to_string(presses);

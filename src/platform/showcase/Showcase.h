@@ -20,11 +20,11 @@ void BuildShowcase(Engine& engine, const std::string& caption = "Goldrift platfo
 
 // Where things stand at the design size of 1280 x 720 (picture pixels, top-left origin).
 namespace ShowcaseLayout {
-inline constexpr glm::vec2 kRedSquareCenter{140, 200};   // a flat red sprite, 150 px square
-inline constexpr glm::vec2 kTiltedTileCenter{490, 200};  // a blue 200 px tile turned 60 degrees about X
-inline constexpr float kTiltedTileHeight = 100;          // its height on screen: 200 x cos 60
-inline constexpr glm::vec2 kButtonSample{1030, 640};     // inside the button, clear of its label
-inline constexpr glm::vec2 kWorldTextCenter{640, 510};   // the world text label
-}
+inline constexpr glm::vec2 kRedSquareCenter{140, 200};  // a flat red sprite, 150 px square
+inline constexpr glm::vec2 kTiltedTileCenter{490, 200}; // a blue 200 px tile turned 60 degrees about X
+inline constexpr float kTiltedTileHeight = 100;         // its height on screen: 200 x cos 60
+inline constexpr glm::vec2 kButtonSample{1030, 640};    // inside the button, clear of its label
+inline constexpr glm::vec2 kWorldTextCenter{640, 510};  // the world text label
+} // namespace ShowcaseLayout
 
 } // namespace Goldrift

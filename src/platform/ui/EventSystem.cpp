@@ -36,7 +36,9 @@ std::vector<SceneObject*> Chain(SceneObject* o) {
     return chain;
 }
 
-bool Contains(const std::vector<SceneObject*>& v, SceneObject* o) { return std::find(v.begin(), v.end(), o) != v.end(); }
+bool Contains(const std::vector<SceneObject*>& v, SceneObject* o) {
+    return std::find(v.begin(), v.end(), o) != v.end();
+}
 
 } // namespace
 
@@ -62,7 +64,8 @@ SceneObject* EventSystem::Raycast(glm::vec2 screen) {
 }
 
 EventSystem::PointerState& EventSystem::State(int id) {
-    for (auto& s : pointers_) if (s.id == id) return s;
+    for (auto& s : pointers_)
+        if (s.id == id) return s;
     pointers_.push_back({});
     pointers_.back().id = id;
     pointers_.back().data.pointerId = id;
@@ -70,7 +73,8 @@ EventSystem::PointerState& EventSystem::State(int id) {
 }
 
 SceneObject* EventSystem::PressedObject(int pointerId) {
-    for (auto& s : pointers_) if (s.id == pointerId && s.pressed) return s.press.Get();
+    for (auto& s : pointers_)
+        if (s.id == pointerId && s.pressed) return s.press.Get();
     return nullptr;
 }
 
@@ -79,10 +83,12 @@ void EventSystem::Enter(PointerState& s, SceneObject* target) {
     if (old == target) return;
     auto oldChain = Chain(old), newChain = Chain(target);
     for (SceneObject* o : oldChain) {
-        if (!Contains(newChain, o)) SendToInterface<IPointerExitHandler>(*o, [&](IPointerExitHandler& h) { h.OnPointerExit(s.data); });
+        if (!Contains(newChain, o))
+            SendToInterface<IPointerExitHandler>(*o, [&](IPointerExitHandler& h) { h.OnPointerExit(s.data); });
     }
     for (SceneObject* o : newChain) {
-        if (!Contains(oldChain, o)) SendToInterface<IPointerEnterHandler>(*o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(s.data); });
+        if (!Contains(oldChain, o))
+            SendToInterface<IPointerEnterHandler>(*o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(s.data); });
     }
     s.enter = target ? target->Handle() : ObjectHandle{};
 }
@@ -110,8 +116,10 @@ void EventSystem::Press(PointerState& s, SceneObject* hit) {
     s.dragging = false;
     Enter(s, hit);
     SceneObject* press = FindHandler<IPointerDownHandler>(hit);
-    if (press) SendToInterface<IPointerDownHandler>(*press, [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
-    else press = FindHandler<IPointerClickHandler>(hit);
+    if (press)
+        SendToInterface<IPointerDownHandler>(*press, [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
+    else
+        press = FindHandler<IPointerClickHandler>(hit);
     s.press = press ? press->Handle() : ObjectHandle{};
     SceneObject* drag = FindHandler<IDragHandler>(hit);
     s.drag = drag ? drag->Handle() : ObjectHandle{};
@@ -153,7 +161,8 @@ void EventSystem::Release(PointerState& s, SceneObject* hit, bool cancelled) {
             SendToInterface<IDropHandler>(*drop, [&](IDropHandler& h) { h.OnDrop(s.data); });
     }
     if (s.dragging) {
-        if (SceneObject* drag = s.drag.Get()) SendToInterface<IEndDragHandler>(*drag, [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
+        if (SceneObject* drag = s.drag.Get())
+            SendToInterface<IEndDragHandler>(*drag, [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
     }
     s.press = s.drag = {};
     s.dragging = s.data.dragging = false;

@@ -26,10 +26,10 @@ enum class FillMethod { Horizontal, Vertical };
 
 class Image final : public ComponentT<Image, Graphic> {
 public:
-    SpritePtr sprite;      // none: a flat rectangle of the colour
+    SpritePtr sprite; // none: a flat rectangle of the colour
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;    // 0: from the left (bottom); 1: from the right (top)
+    int fillOrigin = 0; // 0: from the left (bottom); 1: from the right (top)
     float fillAmount = 1.0f;
     bool preserveAspect = false;
     MaterialRef material;
@@ -43,8 +43,8 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 class Text final : public ComponentT<Text, Graphic> {
 public:
     std::string text;
-    std::string font;     // font file or name; empty: the default font
-    int fontSize = 24;    // canvas pixels
+    std::string font;  // font file or name; empty: the default font
+    int fontSize = 24; // canvas pixels
     bool bold = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;

@@ -36,7 +36,8 @@ public:
     glm::vec2 anchoredPosition() const;
     void SetAnchoredPosition(glm::vec2 p);
     // Places the rectangle by its anchors, position, size and pivot in one call.
-    void Set(glm::vec2 anchorMinIn, glm::vec2 anchorMaxIn, glm::vec2 anchoredPos, glm::vec2 size, glm::vec2 pivotIn = {0.5f, 0.5f});
+    void Set(glm::vec2 anchorMinIn, glm::vec2 anchorMaxIn, glm::vec2 anchoredPos, glm::vec2 size,
+             glm::vec2 pivotIn = {0.5f, 0.5f});
     // Stretches over the whole parent with `inset` pixels on each side.
     void Fill(float inset = 0.0f);
     // Bottom-left, top-left, top-right, bottom-right, in world (screen pixel) space.

@@ -34,9 +34,7 @@ glm::vec2 RectTransform::AnchorReference() const {
     return pr.Min() + glm::vec2(pr.width, pr.height) * anchor;
 }
 
-glm::vec2 RectTransform::anchoredPosition() const {
-    return glm::vec2(transform().localPosition()) - AnchorReference();
-}
+glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(transform().localPosition()) - AnchorReference(); }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
     glm::vec2 ref = AnchorReference();

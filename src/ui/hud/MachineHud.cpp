@@ -24,8 +24,7 @@ constexpr float kBigWinSeconds = 3.0f;
 const Color kGold = Color::Hex(0xffd860);
 const Color kLabel = Color::Hex(0xc8b890);
 
-template <class T>
-void SetText(const Goldrift::Handle<Goldrift::Text>& text, const T& value) {
+template <class T> void SetText(const Goldrift::Handle<Goldrift::Text>& text, const T& value) {
     if (Goldrift::Text* t = text.Get()) t->text = value;
 }
 
@@ -35,15 +34,15 @@ void SetInteractable(const Goldrift::Handle<Goldrift::Button>& button, bool on) 
 
 const char* JackPotName(JackPotType type) {
     switch (type) {
-        case JackPotType::Mini: return "MINI JACKPOT";
-        case JackPotType::Maxi: return "MAXI JACKPOT";
-        case JackPotType::Mega: return "MEGA JACKPOT";
-        case JackPotType::None: break;
+    case JackPotType::Mini: return "MINI JACKPOT";
+    case JackPotType::Maxi: return "MAXI JACKPOT";
+    case JackPotType::Mega: return "MEGA JACKPOT";
+    case JackPotType::None: break;
     }
     return "JACKPOT";
 }
 
-}  // namespace
+} // namespace
 
 // ---- actions ----
 
@@ -144,7 +143,8 @@ void MachineHud::ShowMessageJackpot(float time, const std::string& message, Jack
     Show(std::string(JackPotName(jackPotType)) + "\n" + message, time, true, std::move(completeCallBack));
 }
 
-void MachineHud::ShowMessageBigWin(const std::string& caption, const std::string& message, HookCallback completeCallBack) {
+void MachineHud::ShowMessageBigWin(const std::string& caption, const std::string& message,
+                                   HookCallback completeCallBack) {
     Show((caption.empty() ? std::string("BIG WIN") : caption) + "\n" + message, kBigWinSeconds, true,
          std::move(completeCallBack));
 }
@@ -214,7 +214,7 @@ void MachineHud::Update() {
     }
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan
 
 namespace Zorvan {
 
@@ -271,14 +271,14 @@ Goldrift::Text& AddInfo(Goldrift::Engine& engine, SceneObject& bar, const char* 
     return AddText(engine, caption, bar, {0.0f, 0.0f}, {x, 88.0f}, {width, 36.0f}, 30, kGold, true);
 }
 
-}  // namespace
+} // namespace
 
 MachineHud& BuildMachineHud(Goldrift::Engine& engine, SlotController& controller, LinesController* lines,
                             const std::string& title) {
     SceneObject& canvasObject = engine.CreateObject("HudCanvas");
     auto& canvas = canvasObject.AddComponent<Goldrift::Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.sortingOrder = 10;  // above the touch pad
+    canvas.sortingOrder = 10; // above the touch pad
     MachineHud& hud = canvasObject.AddComponent<MachineHud>();
     hud.controller = &controller;
     hud.lines = lines;
@@ -289,8 +289,8 @@ MachineHud& BuildMachineHud(Goldrift::Engine& engine, SlotController& controller
     AddText(engine, "Title", top.sceneObject(), {0.5f, 0.5f}, {0, 0}, {600, 50}, 34, kGold, true).text = title;
     AddButton(engine, hud, "LobbyButton", top.sceneObject(), {80, 32}, {120, 44}, "LOBBY", "art/common/button.svg",
               &MachineHud::Lobby_Click);
-    hud.freeSpinsText =
-        &AddText(engine, "FreeSpins", top.sceneObject(), {1.0f, 0.5f}, {-170, 0}, {300, 40}, 26, Color::Hex(0x7fe0ff), true);
+    hud.freeSpinsText = &AddText(engine, "FreeSpins", top.sceneObject(), {1.0f, 0.5f}, {-170, 0}, {300, 40}, 26,
+                                 Color::Hex(0x7fe0ff), true);
 
     // Bottom: the player's numbers and the controls.
     Goldrift::Image& bar = AddPanel(engine, "BottomBar", canvasObject, {0, 0}, {1, 0}, {0, 0}, {0, 136}, {0.5f, 0});
@@ -304,19 +304,23 @@ MachineHud& BuildMachineHud(Goldrift::Engine& engine, SlotController& controller
 
     const char* button = "art/common/button.svg";
     const glm::vec2 small{96, 40};
-    hud.linesMinus = &AddButton(engine, hud, "LinesMinus", b, {270, 34}, small, "- LINES", button, &MachineHud::LinesMinus_Click);
-    hud.linesPlus = &AddButton(engine, hud, "LinesPlus", b, {372, 34}, small, "LINES +", button, &MachineHud::LinesPlus_Click);
-    hud.betMinus = &AddButton(engine, hud, "BetMinus", b, {480, 34}, small, "- BET", button, &MachineHud::BetMinus_Click);
+    hud.linesMinus =
+        &AddButton(engine, hud, "LinesMinus", b, {270, 34}, small, "- LINES", button, &MachineHud::LinesMinus_Click);
+    hud.linesPlus =
+        &AddButton(engine, hud, "LinesPlus", b, {372, 34}, small, "LINES +", button, &MachineHud::LinesPlus_Click);
+    hud.betMinus =
+        &AddButton(engine, hud, "BetMinus", b, {480, 34}, small, "- BET", button, &MachineHud::BetMinus_Click);
     hud.betPlus = &AddButton(engine, hud, "BetPlus", b, {582, 34}, small, "BET +", button, &MachineHud::BetPlus_Click);
-    hud.maxBet = &AddButton(engine, hud, "MaxBet", b, {720, 34}, {130, 40}, "MAX BET", button, &MachineHud::MaxBet_Click);
+    hud.maxBet =
+        &AddButton(engine, hud, "MaxBet", b, {720, 34}, {130, 40}, "MAX BET", button, &MachineHud::MaxBet_Click);
     hud.autoButton = &AddButton(engine, hud, "AutoButton", b, {1030, 68}, {110, 46}, "AUTO", button,
                                 &MachineHud::Auto_Click, &hud.autoLabel);
     hud.spinButton = &AddButton(engine, hud, "SpinButton", b, {1180, 68}, {124, 124}, "", "art/common/spin_button.svg",
                                 &MachineHud::Spin_Click);
 
     // The message line: hidden until there is a message; a tap closes it.
-    Goldrift::Image& box = AddPanel(engine, "MessageBox", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {620, 170},
-                                    {0.5f, 0.5f});
+    Goldrift::Image& box =
+        AddPanel(engine, "MessageBox", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {620, 170}, {0.5f, 0.5f});
     box.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener([h = Goldrift::Handle<MachineHud>(&hud)] {
         if (MachineHud* m = h.Get()) m->CloseMessage();
     });
@@ -328,4 +332,4 @@ MachineHud& BuildMachineHud(Goldrift::Engine& engine, SlotController& controller
     return hud;
 }
 
-}  // namespace Zorvan
+} // namespace Zorvan

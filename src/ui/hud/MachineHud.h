@@ -16,7 +16,7 @@ class Button;
 class Engine;
 class SceneObject;
 class Text;
-}  // namespace Goldrift
+} // namespace Goldrift
 
 namespace Zorvan {
 
@@ -58,7 +58,8 @@ public:
                      HookCallback completeCallBack) override;
     void ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,
                             HookCallback completeCallBack) override;
-    void ShowMessageBigWin(const std::string& caption, const std::string& message, HookCallback completeCallBack) override;
+    void ShowMessageBigWin(const std::string& caption, const std::string& message,
+                           HookCallback completeCallBack) override;
     // Closes the message shown now (its completion runs).
     void CloseMessage();
     // The message shown now ("" when none).
@@ -76,7 +77,7 @@ private:
     Goldrift::Handle<SlotPlayer> subscribed_;
     size_t listeners_[5] = {};
     HookCallback messageDone_;
-    double messageUntil_ = -1.0;  // game time the message closes; < 0: until closed
+    double messageUntil_ = -1.0; // game time the message closes; < 0: until closed
     bool messageShown_ = false;
     bool popUpOpen_ = false;
     bool autoArmed_ = false;
@@ -87,4 +88,4 @@ private:
 MachineHud& BuildMachineHud(Goldrift::Engine& engine, SlotController& controller, LinesController* lines,
                             const std::string& title);
 
-}  // namespace Zorvan
+} // namespace Zorvan

@@ -147,9 +147,9 @@ TEST(MachineLoader, ReadsEveryKeyOntoItsField) {
 TEST(MachineLoader, ReportsAllFaultsOfAFileByJsonPath) {
     DataFolder folder;
     json m = BaseMachine();
-    m["reels"][0]["symbOrder"][2] = 7;       // no symbol 7
-    m["payTable"][1]["line"] = {1, 1};       // one entry short
-    m["reels"][2].erase("symbOrder");        // a reel without its strip
+    m["reels"][0]["symbOrder"][2] = 7; // no symbol 7
+    m["payTable"][1]["line"] = {1, 1}; // one entry short
+    m["reels"][2].erase("symbOrder");  // a reel without its strip
     const std::string file = folder.Write("machines/bad.json", m.dump(2));
 
     const auto loaded = LoadMachineFile(file);
@@ -212,7 +212,8 @@ TEST_P(MachineFault, IsReportedAtItsPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MachineFault,
     testing::Values(
-        FaultCase{"misspelt key", [](json& m) { m["payTabel"] = json::array(); }, "payTabel", "did you mean 'payTable'"},
+        FaultCase{"misspelt key", [](json& m) { m["payTabel"] = json::array(); }, "payTabel",
+                  "did you mean 'payTable'"},
         FaultCase{"wrong type", [](json& m) { m["useWild"] = "yes"; }, "useWild", "expected true or false"},
         FaultCase{"unknown layout", [](json& m) { m["layout"] = "3x4"; }, "layout", "expected one of 3x3, 3x5, 4x5"},
         FaultCase{"reel count", [](json& m) { m["reels"].erase(2); }, "reels", "layout 3x3 needs 3"},
@@ -220,15 +221,23 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"empty strip", [](json& m) { m["reels"][1]["symbOrder"] = json::array(); }, "reels[1].symbOrder",
                   "empty"},
         FaultCase{"line point", [](json& m) { m["lines"][2][1] = 4; }, "lines[2][1]", "not in 0..3"},
-        FaultCase{"line length", [](json& m) { m["lines"][0] = {1, 1}; }, "lines[0]", "3 reels"},
-        FaultCase{"line crossing nothing", [](json& m) { m["lines"][0] = {0, 0, 0}; }, "lines[0]", "no window point"},
+        FaultCase{"line length",
+                  [](json& m) {
+                      m["lines"][0] = {1, 1};
+                  },
+                  "lines[0]", "3 reels"},
+        FaultCase{"line crossing nothing",
+                  [](json& m) {
+                      m["lines"][0] = {0, 0, 0};
+                  },
+                  "lines[0]", "no window point"},
         FaultCase{"no lines", [](json& m) { m.erase("lines"); }, "lines", "createAllPossibleLines"},
         FaultCase{"pattern id", [](json& m) { m["payTable"][0]["line"][1] = -2; }, "payTable[0].line[1]", "-1 for any"},
         FaultCase{"wild id", [](json& m) { m["wild_id"] = 3; }, "wild_id", "0..2"},
         FaultCase{"scatter id", [](json& m) { m["useScatter"] = true, m["scatter_id"] = -1; }, "scatter_id", "0..2"},
         FaultCase{"jackpot id", [](json& m) { m["jp_symbol_id"] = 12; }, "jp_symbol_id", "most frequent"},
-        FaultCase{"parent path", [](json& m) { m["slotIcons"][0]["image"] = "art/../../x.svg"; },
-                  "slotIcons[0].image", "leaves the data folder"},
+        FaultCase{"parent path", [](json& m) { m["slotIcons"][0]["image"] = "art/../../x.svg"; }, "slotIcons[0].image",
+                  "leaves the data folder"},
         FaultCase{"absolute path", [](json& m) { m["slotIcons"][1]["addImage"] = "/etc/passwd"; },
                   "slotIcons[1].addImage", "absolute"},
         FaultCase{"missing image", [](json& m) { m["slotIcons"][0]["image"] = "art/none.svg"; }, "slotIcons[0].image",
@@ -243,8 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "StartFortuneWheel"},
         FaultCase{"wheel hook without wheel", [](json& m) { m["payTable"][0]["event"] = "StartFortuneWheel"; },
                   "payTable[0].event", "needs a wheel"},
-        FaultCase{"too large", [](json& m) { m["payTable"][0]["pay"] = 5000000000LL; }, "payTable[0].pay",
-                  "32-bit"},
+        FaultCase{"too large", [](json& m) { m["payTable"][0]["pay"] = 5000000000LL; }, "payTable[0].pay", "32-bit"},
         FaultCase{"fraction for an integer", [](json& m) { m["payTable"][0]["pay"] = 2.5; }, "payTable[0].pay",
                   "expected an integer"},
         FaultCase{"negative pay", [](json& m) { m["payTable"][0]["pay"] = -3; }, "payTable[0].pay", "negative"},
@@ -265,9 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MachineLoader, WarnsAboutPlayableButSuspiciousData) {
     DataFolder folder;
     json m = BaseMachine();
-    m["controller"]["miniJackPotCount"] = 3;   // the game raises it to 7
-    m["controller"]["useMiniJacPot"] = true;   // 7 of one symbol in a 3x3 window: reachable
-    m["controller"]["useMegaJacPot"] = true;   // 10 in 9 points: never
+    m["controller"]["miniJackPotCount"] = 3;                            // the game raises it to 7
+    m["controller"]["useMiniJacPot"] = true;                            // 7 of one symbol in a 3x3 window: reachable
+    m["controller"]["useMegaJacPot"] = true;                            // 10 in 9 points: never
     m["slotIcons"].push_back(json::parse(R"({"image": "art/a.svg"})")); // on no strip
     m["scatterPayTable"] = json::parse(R"([{"scattersCount": 3, "payMult": 0}])");
     const auto loaded = LoadMachineText(m.dump(), "m.json", folder.Data().string());
@@ -309,13 +317,17 @@ TEST(MachineLoader, UnreadableFilesAreReportedNotThrown) {
     DataFolder folder;
     const struct {
         std::string text, message;
-    } cases[] = {{"", "invalid JSON"}, {"{\"name\": ", "invalid JSON"}, {"[1, 2]", "expected a JSON object"},
-                 {"\"x\"", "expected a JSON object"}, {"{} trailing", "invalid JSON"}};
+    } cases[] = {{"", "invalid JSON"},
+                 {"{\"name\": ", "invalid JSON"},
+                 {"[1, 2]", "expected a JSON object"},
+                 {"\"x\"", "expected a JSON object"},
+                 {"{} trailing", "invalid JSON"}};
     for (const auto& c : cases) {
         const auto loaded = LoadMachineText(c.text, "m.json", folder.Data().string());
         ASSERT_EQ(loaded.report.errors.size(), 1u) << c.text;
         EXPECT_EQ(loaded.report.errors[0].path, "$");
-        EXPECT_NE(loaded.report.errors[0].message.find(c.message), std::string::npos) << loaded.report.errors[0].message;
+        EXPECT_NE(loaded.report.errors[0].message.find(c.message), std::string::npos)
+            << loaded.report.errors[0].message;
     }
     const auto missing = LoadMachineFile((folder.Data() / "machines/none.json").string());
     ASSERT_EQ(missing.report.errors.size(), 1u);
@@ -354,8 +366,8 @@ TEST(GameLoader, ChecksMachinePathsLinksAndProducts) {
     std::set<std::string> errors, warnings;
     for (const auto& e : loaded.report.errors) errors.insert(fs::path(e.file).filename().string() + ":" + e.path);
     for (const auto& w : loaded.report.warnings) warnings.insert(w.path);
-    EXPECT_EQ(errors, (std::set<std::string>{"game.json:machines[1]", "game.json:machines[3]", "game.json:links.SUPPORT_URL",
-                                             "game.json:store.consumable[1].kProductID",
+    EXPECT_EQ(errors, (std::set<std::string>{"game.json:machines[1]", "game.json:machines[3]",
+                                             "game.json:links.SUPPORT_URL", "game.json:store.consumable[1].kProductID",
                                              "game.json:store.consumable[1].thingPrice", "game.json:sound.bkgMusic",
                                              "broken.json:layout"}))
         << Text(loaded.report);
@@ -367,9 +379,20 @@ TEST(GameLoader, ChecksMachinePathsLinksAndProducts) {
 TEST(MachineLoader, SurvivesMutatedFiles) {
     DataFolder folder;
     std::mt19937 gen(20240611);
-    const std::vector<json> replacements{nullptr,  true,          -1,     0,      2147483647, -2147483648LL,
-                                         1e300,    "x",           "..",   "/etc/passwd", json::array(),
-                                         json::object(), json::array({-1, 99}), 1.5};
+    const std::vector<json> replacements{nullptr,
+                                         true,
+                                         -1,
+                                         0,
+                                         2147483647,
+                                         -2147483648LL,
+                                         1e300,
+                                         "x",
+                                         "..",
+                                         "/etc/passwd",
+                                         json::array(),
+                                         json::object(),
+                                         json::array({-1, 99}),
+                                         1.5};
     size_t loaded = 0, rejected = 0;
     for (const auto& name : ShippedMachines()) {
         std::ifstream in(kData / "machines" / name);

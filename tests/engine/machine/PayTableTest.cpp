@@ -151,29 +151,32 @@ TEST_P(WildLineCases, ProduceExactlyTheseVariants) {
     EXPECT_EQ(Patterns(Line(GetParam().line).GetWildLines(&def)), GetParam().expected) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, WildLineCases,
-    testing::Values(WildCase{"starts with any", {_, A, A, _, _}, {}},
-                    WildCase{"starts with the wild", {W, A, A, _, _}, {}},
-                    WildCase{"three-symbol shape keeps its trailing symbol", {A, A, A, _, B},
-                             {{A, W, W, _, B}, {A, A, W, _, B}, {A, W, A, _, B}}},
-                    WildCase{"six specific symbols", {A, A, A, A, A, A}, {}},
-                    WildCase{"six entries, the sixth any", {A, C, C, C, C, _}, [] {
-                                 // 15 subsets of positions 1..4, every one a distinct variant.
-                                 std::vector<Pattern> all;
-                                 const std::vector<std::vector<int>> order{
-                                     {1, 2, 3, 4}, {2, 3, 4}, {1, 3, 4}, {1, 2, 4}, {1, 2, 3}, {3, 4}, {2, 4}, {2, 3},
-                                     {1, 4},       {1, 3},    {1, 2},    {4},       {3},       {2},    {1}};
-                                 for (const auto& s : order) {
-                                     Pattern p{A, C, C, C, C, _};
-                                     for (int i : s) p[i] = W;
-                                     all.push_back(p);
-                                 }
-                                 return all;
-                             }()},
-                    WildCase{"no substitutable candidate", {A, B, B, _, _}, {}},
-                    WildCase{"any between symbols", {A, _, A, _, _}, {}},
-                    WildCase{"two symbols", {A, A, _, _, _}, {}}));
+INSTANTIATE_TEST_SUITE_P(Edges, WildLineCases,
+                         testing::Values(WildCase{"starts with any", {_, A, A, _, _}, {}},
+                                         WildCase{"starts with the wild", {W, A, A, _, _}, {}},
+                                         WildCase{"three-symbol shape keeps its trailing symbol",
+                                                  {A, A, A, _, B},
+                                                  {{A, W, W, _, B}, {A, A, W, _, B}, {A, W, A, _, B}}},
+                                         WildCase{"six specific symbols", {A, A, A, A, A, A}, {}},
+                                         WildCase{"six entries, the sixth any",
+                                                  {A, C, C, C, C, _},
+                                                  [] {
+                                                      // 15 subsets of positions 1..4, every one a distinct variant.
+                                                      std::vector<Pattern> all;
+                                                      const std::vector<std::vector<int>> order{
+                                                          {1, 2, 3, 4}, {2, 3, 4}, {1, 3, 4}, {1, 2, 4}, {1, 2, 3},
+                                                          {3, 4},       {2, 4},    {2, 3},    {1, 4},    {1, 3},
+                                                          {1, 2},       {4},       {3},       {2},       {1}};
+                                                      for (const auto& s : order) {
+                                                          Pattern p{A, C, C, C, C, _};
+                                                          for (int i : s) p[i] = W;
+                                                          all.push_back(p);
+                                                      }
+                                                      return all;
+                                                  }()},
+                                         WildCase{"no substitutable candidate", {A, B, B, _, _}, {}},
+                                         WildCase{"any between symbols", {A, _, A, _, _}, {}},
+                                         WildCase{"two symbols", {A, A, _, _, _}, {}}));
 
 TEST(WildLines, NeedAMachineWithTheWildSwitchedOn) {
     auto def = Machine();
@@ -194,10 +197,17 @@ TEST(FullPayTable, HoldsEachEntryFollowedByItsVariants) {
                     Line({D, D, _, _, _}, 2)};
     def.BuildFullPayTable();
     // Both entries with a substitutable middle contribute A W A any any; both copies stay.
-    EXPECT_EQ(Patterns(def.payTableFull),
-              (std::vector<Pattern>{{A, D, A, _, _}, {A, W, W, _, _}, {A, D, W, _, _}, {A, W, A, _, _},
-                                    {A, C, A, _, _}, {A, W, W, _, _}, {A, C, W, _, _}, {A, W, A, _, _},
-                                    {A, B, A, _, _}, {A, B, W, _, _}, {D, D, _, _, _}}));
+    EXPECT_EQ(Patterns(def.payTableFull), (std::vector<Pattern>{{A, D, A, _, _},
+                                                                {A, W, W, _, _},
+                                                                {A, D, W, _, _},
+                                                                {A, W, A, _, _},
+                                                                {A, C, A, _, _},
+                                                                {A, W, W, _, _},
+                                                                {A, C, W, _, _},
+                                                                {A, W, A, _, _},
+                                                                {A, B, A, _, _},
+                                                                {A, B, W, _, _},
+                                                                {D, D, _, _, _}}));
     EXPECT_EQ(def.payTableFull[0].line, def.payTable[0].line) << "the entry itself comes first";
     EXPECT_EQ(def.payTableFull[7].pay, 7);
 

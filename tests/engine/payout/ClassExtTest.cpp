@@ -22,16 +22,14 @@ TEST_P(AlignedText, PadsAsAsked) {
     EXPECT_EQ(ClassExt::ToString(c.s, c.field, c.align), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, AlignedText,
-                         ::testing::Values(TextCase{"ab", 5, FieldAllign::Center, "*ab**"},
-                                           TextCase{"ab", 5, FieldAllign::Left, "ab***"},
-                                           TextCase{"ab", 5, FieldAllign::Right, "   ab"},
-                                           TextCase{"abc", 4, FieldAllign::Center, "abc*"},
-                                           // Not shorter than the field: the plain field, never cut.
-                                           TextCase{"abcdef", 3, FieldAllign::Center, "abcdef"},
-                                           TextCase{"ab", 2, FieldAllign::Left, "ab"},
-                                           // A negative field is never longer than the text.
-                                           TextCase{"ab", -5, FieldAllign::Left, "ab   "}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AlignedText,
+    ::testing::Values(TextCase{"ab", 5, FieldAllign::Center, "*ab**"}, TextCase{"ab", 5, FieldAllign::Left, "ab***"},
+                      TextCase{"ab", 5, FieldAllign::Right, "   ab"}, TextCase{"abc", 4, FieldAllign::Center, "abc*"},
+                      // Not shorter than the field: the plain field, never cut.
+                      TextCase{"abcdef", 3, FieldAllign::Center, "abcdef"}, TextCase{"ab", 2, FieldAllign::Left, "ab"},
+                      // A negative field is never longer than the text.
+                      TextCase{"ab", -5, FieldAllign::Left, "ab   "}));
 
 TEST(ClassExt, PlainFieldsAlignRightOrLeft) {
     EXPECT_EQ(ClassExt::ToString("ab", 5), "   ab");
@@ -53,19 +51,15 @@ TEST_P(Numbers, FormatAndAlign) {
     EXPECT_EQ(ClassExt::ToString(c.value, c.format, c.field), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Numbers,
-                         ::testing::Values(NumberCase{3.14159f, "F2", 8, "    3.14"},
-                                           NumberCase{3.14159f, "F2", -8, "3.14    "},
-                                           NumberCase{2.5f, "F0", 0, "2"},
-                                           NumberCase{1234567.0f, "N0", 0, "1,234,567"},
-                                           NumberCase{-1234.5f, "N1", 0, "-1,234.5"},
-                                           NumberCase{1234.5f, "E2", 0, "1.23E+003"},
-                                           NumberCase{0.25f, "P1", 0, "25.0 %"},
-                                           NumberCase{0.25f, "", 6, "  0.25"},
-                                           NumberCase{1.0f / 3.0f, "G", 0, "0.33333334"},
-                                           NumberCase{123.456f, "G4", 0, "123.5"},
-                                           // Unknown formats fall back to the shortest text.
-                                           NumberCase{0.5f, "Q", 0, "0.5"}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Numbers,
+    ::testing::Values(NumberCase{3.14159f, "F2", 8, "    3.14"}, NumberCase{3.14159f, "F2", -8, "3.14    "},
+                      NumberCase{2.5f, "F0", 0, "2"}, NumberCase{1234567.0f, "N0", 0, "1,234,567"},
+                      NumberCase{-1234.5f, "N1", 0, "-1,234.5"}, NumberCase{1234.5f, "E2", 0, "1.23E+003"},
+                      NumberCase{0.25f, "P1", 0, "25.0 %"}, NumberCase{0.25f, "", 6, "  0.25"},
+                      NumberCase{1.0f / 3.0f, "G", 0, "0.33333334"}, NumberCase{123.456f, "G4", 0, "123.5"},
+                      // Unknown formats fall back to the shortest text.
+                      NumberCase{0.5f, "Q", 0, "0.5"}));
 
 TEST(ClassExt, ListsEachFieldFollowedByASpace) {
     EXPECT_EQ(ClassExt::ToStrings(std::vector<float>{1.0f, 22.5f}, "F1", 5), "  1.0  22.5 ");

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <random>
 
-#include "support/ToolsFixture.h"
 #include "support/ShippedMachines.h"
+#include "support/ToolsFixture.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST_P(ShippedMachine, FastEvaluationMatchesTheGameOnRandomWindows) {
     CompareRandomWindows(three, FastEval(three), 5000, 18);
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, ShippedMachine, ::testing::ValuesIn(testsupport::ShippedMachinePaths()), toolstest::FileName);
+INSTANTIATE_TEST_SUITE_P(Data, ShippedMachine, ::testing::ValuesIn(testsupport::ShippedMachinePaths()),
+                         toolstest::FileName);
 
 // Symbols: A 0, B 1, C 2 (the wild may not replace it), W 3 the wild, S 4 the scatter.
 TinyMachine Quirky() {
@@ -80,7 +81,7 @@ TinyMachine Quirky() {
     m.def.wild_id = 3;
     m.def.useScatter = true;
     m.def.scatter_id = 4;
-    m.def.payTable = {Entry({0, 0, 0}, 10, 0, 2), Entry({0, 0, _}, 3),       Entry({1, 1, 1}, 5, 1),
+    m.def.payTable = {Entry({0, 0, 0}, 10, 0, 2), Entry({0, 0, _}, 3),        Entry({1, 1, 1}, 5, 1),
                       Entry({2, 2, 2}, 8),        Entry({3, 3, 3}, 20, 0, 3), Entry({1, _, 1}, 1),
                       Entry({_, 1, 1}, 2),        Entry({2, _, _}, 0, 0, 5)};
     m.def.scatterPayTable = {Scatter(2, 2, 1), Scatter(3, 5, 2, 2), Scatter(3, 6, 2, 2), Scatter(5, 40)};
@@ -97,8 +98,8 @@ TinyMachine Quirky() {
 
 struct Variant {
     const char* name;
-    int jackPotSymbol;   // -1: the most frequent symbol counts
-    uint64_t prefixes;   // combinations read in advance
+    int jackPotSymbol; // -1: the most frequent symbol counts
+    uint64_t prefixes; // combinations read in advance
 };
 
 class SmallMachine : public ::testing::TestWithParam<Variant> {};
@@ -131,15 +132,14 @@ TEST_P(SmallMachine, FastEvaluationMatchesTheGameOnEveryWindow) {
 INSTANTIATE_TEST_SUITE_P(Modes, SmallMachine,
                          ::testing::Values(Variant{"SymbolCounted", 0, FastEval::kDefaultMaxPrefixes},
                                            Variant{"MostFrequent", -1, FastEval::kDefaultMaxPrefixes},
-                                           Variant{"NothingInAdvance", 0, 0},
-                                           Variant{"OneReelInAdvance", -1, 6}),
+                                           Variant{"NothingInAdvance", 0, 0}, Variant{"OneReelInAdvance", -1, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FastEval, ReadsOnlyAsManyReelsInAdvanceAsTheBudgetAllows) {
     TinyMachine m = Quirky();
     const EvalSetup setup = m.Setup();
     EXPECT_EQ(FastEval(setup, 0).PrefixDepth(), 0);
-    EXPECT_EQ(FastEval(setup, 41).PrefixDepth(), 1);  // 6 x 7 = 42 is one too many
+    EXPECT_EQ(FastEval(setup, 41).PrefixDepth(), 1); // 6 x 7 = 42 is one too many
     EXPECT_EQ(FastEval(setup, 42).PrefixDepth(), 2);
     EXPECT_EQ(FastEval(setup).PrefixDepth(), 3);
 }

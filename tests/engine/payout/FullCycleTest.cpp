@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "support/ToolsFixture.h"
 #include "engine/payout/FullCycle.h"
+#include "support/ToolsFixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "support/ToolsFixture.h"
 #include "engine/payout/PayoutReport.h"
 #include "platform/Log.h"
+#include "support/ToolsFixture.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ SlotMachineReport Machine(std::vector<std::vector<int>> strips, int symbols = 4)
 TEST(ProbabilityTable, RowsAreTheSymbolSharesOfEachReel) {
     const SlotMachineReport m = Machine({{1, 2, 3, 0}, {0, 0, 1, 2}});
     const ReportTable t = m.CreatePropabilityTable();
-    ASSERT_EQ(t.size(), 3u);     // header + reels
-    ASSERT_EQ(t[0].size(), 5u);  // label + symbols
+    ASSERT_EQ(t.size(), 3u);    // header + reels
+    ASSERT_EQ(t[0].size(), 5u); // label + symbols
     EXPECT_EQ(t[0][0], "reel / icon");
     EXPECT_EQ(t[0][1], "s0");
     EXPECT_EQ(t[0][4], "s3");
@@ -60,14 +60,13 @@ TEST_P(PatternProbability, IsTheProductOfTheReelShares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternProbability,
-                         ::testing::Values(ProbabilityCase{{_, _, _}, 1.0f},        // "any" everywhere
+                         ::testing::Values(ProbabilityCase{{_, _, _}, 1.0f}, // "any" everywhere
                                            ProbabilityCase{{0, _, _}, 0.5f},
-                                           ProbabilityCase{{_, 2, _}, 0.75f},       // leading "any"
-                                           ProbabilityCase{{0, 0, 3}, 0.125f},
-                                           ProbabilityCase{{1, 2, 3}, 0.1875f},
-                                           ProbabilityCase{{3, _, _}, 0.0f},        // not on the strip
-                                           ProbabilityCase{{0, 0}, 0.0f},           // too short
-                                           ProbabilityCase{{0, 0, 3, _}, 0.0f}));   // too long
+                                           ProbabilityCase{{_, 2, _}, 0.75f}, // leading "any"
+                                           ProbabilityCase{{0, 0, 3}, 0.125f}, ProbabilityCase{{1, 2, 3}, 0.1875f},
+                                           ProbabilityCase{{3, _, _}, 0.0f},      // not on the strip
+                                           ProbabilityCase{{0, 0}, 0.0f},         // too short
+                                           ProbabilityCase{{0, 0, 3, _}, 0.0f})); // too long
 
 TEST(PatternProbability, NeedsAMachine) {
     EXPECT_EQ(Entry({_, _, _}, 1).GetProbability(nullptr), 0.0f);
@@ -127,14 +126,14 @@ TEST(PayTable, PatternOfAnotherLengthContributesNothing) {
     EXPECT_EQ(sumFree, 0.0f);
     EXPECT_EQ(t[1][5], "0.000000");
     EXPECT_FALSE(t[1][3].has_value()); // the short pattern leaves its third reel cell empty
-    EXPECT_EQ(t[2][1], "failed"); // a symbol the machine does not have
+    EXPECT_EQ(t[2][1], "failed");      // a symbol the machine does not have
 }
 
 TEST(SetRow, WritesWithinTheTableOnly) {
     ReportTable t(2, std::vector<ReportCell>(3));
     SlotMachineReport::SetRow(t, std::vector<float>{0.5f, 2.0f, 7.0f}, 1, 1);
     EXPECT_EQ(t[1], (std::vector<ReportCell>{std::nullopt, "0.5", "2"})); // 7 falls past the end
-    SlotMachineReport::SetRow(t, std::vector<int>{4}, 0, 2);               // no row 2
+    SlotMachineReport::SetRow(t, std::vector<int>{4}, 0, 2);              // no row 2
     SlotMachineReport::SetRow(t, std::vector<int>{4}, 0, -1);
     EXPECT_EQ(t[0], (std::vector<ReportCell>(3)));
     SlotMachineReport::SetRow(t, std::vector<std::string>{"a", "b"}, 0, 0);

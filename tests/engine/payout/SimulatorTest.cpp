@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "support/ToolsFixture.h"
 #include "engine/payout/FullCycle.h"
 #include "engine/payout/Simulator.h"
+#include "support/ToolsFixture.h"
 
 namespace {
 

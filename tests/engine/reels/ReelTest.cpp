@@ -4,9 +4,9 @@
 #include <numeric>
 #include <random>
 
-#include "support/TestMachine.h"
 #include "engine/reels/RayCaster.h"
 #include "platform/Log.h"
+#include "support/TestMachine.h"
 
 namespace machinetest {
 namespace {
@@ -49,8 +49,8 @@ TEST_P(ReelGeometry, EveryStopShowsTheStripFromThatPosition) {
         for (int r : order) {
             bool stopped = false;
             reel->NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseLinear, EaseAnim::EaseLinear,
-                                         c.mainRotateTime, 0.0f, c.inRotTime, c.outRotTime, c.inRotAngle,
-                                         c.outRotAngle, r, [&stopped] { stopped = true; });
+                                         c.mainRotateTime, 0.0f, c.inRotTime, c.outRotTime, c.inRotAngle, c.outRotAngle,
+                                         r, [&stopped] { stopped = true; });
             const double started = engine->Clock().time;
             ASSERT_TRUE(RunUntil([&] { return stopped; }, 5.0)) << reel->sceneObject().name << " to " << r;
             // Wind-up, main spin and settle all take their time.
@@ -63,8 +63,8 @@ TEST_P(ReelGeometry, EveryStopShowsTheStripFromThatPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, ReelGeometry, ::testing::ValuesIn(MachineFiles()));
 
-}  // namespace
-}  // namespace machinetest
+} // namespace
+} // namespace machinetest
 
 namespace machinetest {
 namespace {
@@ -136,7 +136,7 @@ TEST_F(Reel, WithoutATargetTheDrumTurnsUntilSetNextOrder) {
     EXPECT_FALSE(stopped);
     EXPECT_TRUE(reel.IsSpinning());
     reel.SetNextOrder(9);
-    reel.SetNextOrder(2);  // a target is there now: ignored
+    reel.SetNextOrder(2); // a target is there now: ignored
     ASSERT_TRUE(RunUntil([&] { return stopped; }));
     EXPECT_EQ(reel.currOrderPosition, 9);
     EXPECT_EQ(PredictedText(reel, 9), WindowText(reel));
@@ -216,5 +216,5 @@ TEST_F(Reel, HitShareAndScatterTilesOfAReel) {
     EXPECT_TRUE(found.empty());
 }
 
-}  // namespace
-}  // namespace machinetest
+} // namespace
+} // namespace machinetest

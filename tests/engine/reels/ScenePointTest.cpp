@@ -2,8 +2,8 @@
 // the evaluation reads whatever tile the scene has moved under it.
 #include <gtest/gtest.h>
 
-#include "engine/reels/ReelWindow.h"
 #include "engine/machine/Settings.h"
+#include "engine/reels/ReelWindow.h"
 #include "engine/rules/WinController.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -80,7 +80,8 @@ TEST_F(ScenePoints, WinSearchReadsTheWindowAsEachLineWould) {
     auto pattern = [](std::vector<int> ids) { return std::make_shared<std::vector<int>>(std::move(ids)); };
     def.payTable = {PayLine(pattern({0, 0, 0}), 5, 0), PayLine(pattern({0, -1, 0}), 2, 0)};
     def.BuildFullPayTable();
-    LineBehavior onReels(1, points), offLine(2, {points[0], &offReels, points[2]}), gap(3, {points[0], nullptr, points[2]});
+    LineBehavior onReels(1, points), offLine(2, {points[0], &offReels, points[2]}),
+        gap(3, {points[0], nullptr, points[2]});
     std::vector<LineBehavior*> lines{&onReels, &offLine, &gap};
     for (LineBehavior* line : lines) line->IsSelected(true);
     WinController wc(def, SlotControllerSettings{}, reelList, lines);
@@ -106,4 +107,4 @@ TEST_F(ScenePoints, WinSearchReadsTheWindowAsEachLineWould) {
     }
 }
 
-}  // namespace
+} // namespace

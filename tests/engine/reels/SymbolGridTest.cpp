@@ -15,9 +15,7 @@ std::vector<int> Column(SymbolGrid& grid, int reel) {
     return ids;
 }
 
-ReelData Strip(std::vector<int> ids) {
-    return ReelData(std::make_shared<std::vector<int>>(std::move(ids)));
-}
+ReelData Strip(std::vector<int> ids) { return ReelData(std::make_shared<std::vector<int>>(std::move(ids))); }
 
 // The bottom point shows the stop, the points above the following strip entries.
 TEST(SymbolGrid, ShowsTheStripUpwardsFromTheStop) {
@@ -26,7 +24,7 @@ TEST(SymbolGrid, ShowsTheStripUpwardsFromTheStop) {
     std::vector<int> stops{1, 2, 0};
     grid.ShowStops(strips, stops);
     EXPECT_EQ(Column(grid, 0), (std::vector<int>{3, 2, 1}));
-    EXPECT_EQ(Column(grid, 1), (std::vector<int>{7, 6, 5, 7}));  // wraps around the strip end
+    EXPECT_EQ(Column(grid, 1), (std::vector<int>{7, 6, 5, 7})); // wraps around the strip end
     EXPECT_EQ(Column(grid, 2), (std::vector<int>{9}));
 }
 
@@ -48,7 +46,7 @@ TEST(SymbolGrid, LinePointsCountFromTheTop) {
     EXPECT_EQ(points[0]->GetSymbol(), grid.Tile(0, 0));
     EXPECT_EQ(points[1], nullptr);
     EXPECT_EQ(points[2]->GetSymbol(), grid.Tile(2, 2));
-    EXPECT_EQ(points[3], nullptr);  // no fourth reel
+    EXPECT_EQ(points[3], nullptr); // no fourth reel
     EXPECT_EQ(grid.Tile(1, 3), nullptr);
 }
 
@@ -56,7 +54,7 @@ TEST(SymbolGrid, FindsASymbolInTwoOfThreeRowsInWindowOrder) {
     SymbolGrid grid{3};
     grid.SetSymbols({{8, 2, 8}});
     const ReelWindow& reel = *grid.Reels()[0];
-    std::vector<SlotSymbol*> found{grid.Tile(0, 1)};  // stale content is dropped
+    std::vector<SlotSymbol*> found{grid.Tile(0, 1)}; // stale content is dropped
     EXPECT_TRUE(reel.HasSymbolInAnyRayCaster(8, found));
     EXPECT_EQ(found, (std::vector<SlotSymbol*>{grid.Tile(0, 0), grid.Tile(0, 2)}));
     EXPECT_FALSE(reel.HasSymbolInAnyRayCaster(5, found));
@@ -76,8 +74,7 @@ TEST(RayCaster, AsksItsLookupEachTime) {
 }
 
 TEST(SlotSymbol, SetIconShowsTheSymbolsPictures) {
-    SlotIcon icon(SpriteRef::FromPath("art/fruit/cherry.svg"),
-                  SpriteRef::FromPath("art/fruit/cherry_glow.svg"));
+    SlotIcon icon(SpriteRef::FromPath("art/fruit/cherry.svg"), SpriteRef::FromPath("art/fruit/cherry_glow.svg"));
     SlotSymbol tile;
     tile.SetIcon(icon, 3);
     EXPECT_EQ(tile.iconID, 3);
@@ -89,4 +86,4 @@ TEST(SlotSymbol, SetIconShowsTheSymbolsPictures) {
     EXPECT_EQ(tile.Position(), 41);
 }
 
-}  // namespace
+} // namespace

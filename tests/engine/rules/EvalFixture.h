@@ -9,38 +9,29 @@
 #include <vector>
 
 #include "engine/machine/MachineDef.h"
-#include "support/PayTableEntries.h"
 #include "engine/machine/Settings.h"
 #include "engine/reels/SymbolGrid.h"
 #include "engine/rules/WinController.h"
+#include "support/PayTableEntries.h"
 
 namespace evaltest {
 
 using namespace Zorvan;
 
 enum Sym : int { A = 0, B = 1, C = 2, D = 3, N = 4, F = 5, W = 7, S = 8, J = 9 };
-constexpr int _ = -1;  // "any"
+constexpr int _ = -1; // "any"
 
 inline int SymbolOf(char c) {
     switch (c) {
-        case 'A':
-            return A;
-        case 'B':
-            return B;
-        case 'C':
-            return C;
-        case 'D':
-            return D;
-        case 'N':
-            return N;
-        case 'W':
-            return W;
-        case 'S':
-            return S;
-        case 'J':
-            return J;
-        default:
-            return F;
+    case 'A': return A;
+    case 'B': return B;
+    case 'C': return C;
+    case 'D': return D;
+    case 'N': return N;
+    case 'W': return W;
+    case 'S': return S;
+    case 'J': return J;
+    default: return F;
     }
 }
 
@@ -63,12 +54,10 @@ protected:
     // middle, top).
     void Build() {
         machine.BuildFullPayTable();
-        const std::vector<std::vector<int>> rows{
-            {2, 2, 2, 2, 2}, {1, 1, 1, 1, 1}, {3, 3, 3, 3, 3}, {1, 2, 3, 2, 1}};
+        const std::vector<std::vector<int>> rows{{2, 2, 2, 2, 2}, {1, 1, 1, 1, 1}, {3, 3, 3, 3, 3}, {1, 2, 3, 2, 1}};
         lines.clear();
         for (size_t k = 0; k < rows.size(); ++k)
-            lines.push_back(
-                std::make_unique<LineBehavior>(static_cast<int>(k + 1), grid.LinePoints(rows[k])));
+            lines.push_back(std::make_unique<LineBehavior>(static_cast<int>(k + 1), grid.LinePoints(rows[k])));
         std::vector<LineBehavior*> ptrs;
         for (auto& l : lines) {
             l->IsSelected(true);
@@ -97,4 +86,4 @@ protected:
     std::unique_ptr<WinController> wc;
 };
 
-}  // namespace evaltest
+} // namespace evaltest

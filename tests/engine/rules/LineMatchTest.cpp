@@ -11,7 +11,7 @@ struct MatchCase {
     const char* name;
     std::vector<int> pattern;
     bool matches;
-    std::vector<int> reels;  // reels of the tiles in the win (all in the middle row)
+    std::vector<int> reels; // reels of the tiles in the win (all in the middle row)
 };
 
 class LineMatch : public EvalFixture, public ::testing::WithParamInterface<MatchCase> {};
@@ -42,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, LineMatch,
                                            MatchCase{"GapsInThePattern", {_, A, _, W, _}, true, {1, 3}},
                                            MatchCase{"FirstReelDiffers", {B, A, A, _, _}, false, {}},
                                            MatchCase{"ShorterPatternNeverMatches", {A, A, A, _}, false, {}},
-                                           MatchCase{
-                                               "LongerPatternNeverMatches", {A, A, A, _, _, _}, false, {}}),
+                                           MatchCase{"LongerPatternNeverMatches", {A, A, A, _, _, _}, false, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EvalFixture, AbsentEntryOrPatternNeverMatches) {
@@ -80,7 +79,7 @@ TEST_F(EvalFixture, ReelWithoutWindowPointOnlyAcceptsAny) {
 struct BestCase {
     const char* name;
     std::vector<PayLine> table;
-    int winner;  // index into table, -1 for no win
+    int winner; // index into table, -1 for no win
 };
 
 class BestEntry : public EvalFixture, public ::testing::WithParamInterface<BestCase> {};
@@ -112,11 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, BestEntry,
     ::testing::Values(
         BestCase{"EqualPaysKeepTheEarlier", {Entry({A, A, A, _, _}, 5), Entry({_, A, A, A, _}, 5)}, 0},
-        BestCase{
-            "MoreFreeSpinsBeatMoreCoins", {Entry({A, A, A, _, _}, 100, 0), Entry({A, A, A, A, _}, 10, 5)}, 1},
+        BestCase{"MoreFreeSpinsBeatMoreCoins", {Entry({A, A, A, _, _}, 100, 0), Entry({A, A, A, A, _}, 10, 5)}, 1},
         BestCase{"MoreCoinsReplace", {Entry({A, A, A, _, _}, 10, 5), Entry({A, A, A, A, _}, 100, 0)}, 1},
-        BestCase{
-            "MultiplierPlaysNoPart", {Entry({A, A, A, _, _}, 10, 5, 1), Entry({A, A, A, A, _}, 10, 5, 9)}, 0},
+        BestCase{"MultiplierPlaysNoPart", {Entry({A, A, A, _, _}, 10, 5, 1), Entry({A, A, A, A, _}, 10, 5, 9)}, 0},
         BestCase{"LessOfBothKeepsTheHeld", {Entry({A, A, A, _, _}, 10, 5), Entry({A, A, A, A, _}, 5, 2)}, 0},
         // 10/0, then 5/3 replaces it by free spins, then 8/0 replaces 5/3 by coins.
         BestCase{"EachCandidateMeetsTheHeldWin",
@@ -140,7 +137,7 @@ TEST_F(EvalFixture, FindWinForgetsTheWinOfTheLastWindow) {
 struct WildCase {
     const char* name;
     const char* middleRow;
-    int pay;  // 0: no win
+    int pay; // 0: no win
 };
 
 class WildWindows : public EvalFixture, public ::testing::WithParamInterface<WildCase> {};
@@ -154,8 +151,7 @@ TEST_P(WildWindows, MatchThroughTheFullPayTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WildWindows,
-                         ::testing::Values(WildCase{"WildInTheMiddle", "AWA..", 5},
-                                           WildCase{"TwoWilds", "AWW..", 5},
+                         ::testing::Values(WildCase{"WildInTheMiddle", "AWA..", 5}, WildCase{"TwoWilds", "AWW..", 5},
                                            WildCase{"WildNeverOnTheFirstReel", "WAA..", 0},
                                            WildCase{"WildNotForAnUnsubstitutableSymbol", "AWN..", 0},
                                            WildCase{"UnsubstitutableSymbolsThemselves", "ANN..", 7},
@@ -174,5 +170,5 @@ TEST_F(EvalFixture, WildVariantRaisesTheEventListOfItsBaseLine) {
     EXPECT_EQ(fired, 1);
 }
 
-}  // namespace
-}  // namespace evaltest
+} // namespace
+} // namespace evaltest

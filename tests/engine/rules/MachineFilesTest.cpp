@@ -16,7 +16,6 @@ namespace {
 using namespace Zorvan;
 namespace fs = std::filesystem;
 
-
 class MachineFiles : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MachineFiles, EveryEntryWinsOnEveryLine) {
@@ -36,8 +35,7 @@ TEST_P(MachineFiles, EveryEntryWinsOnEveryLine) {
     std::vector<std::unique_ptr<LineBehavior>> lines;
     std::vector<LineBehavior*> ptrs;
     for (const auto& r : lineRows) {
-        lines.push_back(
-            std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(r)));
+        lines.push_back(std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(r)));
         for (RayCaster* point : lines.back()->rayCasters) ASSERT_NE(point, nullptr);
         ptrs.push_back(lines.back().get());
     }
@@ -72,4 +70,4 @@ TEST_P(MachineFiles, EveryEntryWinsOnEveryLine) {
 INSTANTIATE_TEST_SUITE_P(Data, MachineFiles, ::testing::ValuesIn(testsupport::ShippedMachinePaths()),
                          [](const auto& info) { return fs::path(info.param).stem().string(); });
 
-}  // namespace
+} // namespace

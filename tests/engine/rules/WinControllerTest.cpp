@@ -69,7 +69,7 @@ struct ScatterCase {
     std::vector<std::string> window;
     std::vector<ScatterPay> table;
     bool useScatter;
-    int pay;  // -1: no scatter win
+    int pay; // -1: no scatter win
 };
 
 class Scatters : public EvalFixture, public ::testing::WithParamInterface<ScatterCase> {};
@@ -102,14 +102,13 @@ const std::vector<std::string> kFourScatters{"S...S", "..S..", "S...."};
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, Scatters,
-    ::testing::Values(
-        ScatterCase{"ThreePay", kThreeScatters, {Scatter(3, 2, 10)}, true, 2},
-        ScatterCase{"TwoOnOneReelBothCount", kThreeScatters, {Scatter(2, 9), Scatter(3, 4)}, true, 4},
-        ScatterCase{"NoEntryForTheExactCount", kFourScatters, {Scatter(3, 2), Scatter(5, 50)}, true, -1},
-        ScatterCase{"TheLastEntryForACountPays", kThreeScatters, {Scatter(3, 2), Scatter(3, 7)}, true, 7},
-        ScatterCase{"DisabledScattersNeverPay", kThreeScatters, {Scatter(3, 2)}, false, -1},
-        ScatterCase{"ZeroCountNeverPays", {".....", ".....", "....."}, {Scatter(0, 2)}, true, -1},
-        ScatterCase{"WildIsNoScatter", {"SW...", "..W..", "S...."}, {Scatter(3, 2)}, true, -1}),
+    ::testing::Values(ScatterCase{"ThreePay", kThreeScatters, {Scatter(3, 2, 10)}, true, 2},
+                      ScatterCase{"TwoOnOneReelBothCount", kThreeScatters, {Scatter(2, 9), Scatter(3, 4)}, true, 4},
+                      ScatterCase{"NoEntryForTheExactCount", kFourScatters, {Scatter(3, 2), Scatter(5, 50)}, true, -1},
+                      ScatterCase{"TheLastEntryForACountPays", kThreeScatters, {Scatter(3, 2), Scatter(3, 7)}, true, 7},
+                      ScatterCase{"DisabledScattersNeverPay", kThreeScatters, {Scatter(3, 2)}, false, -1},
+                      ScatterCase{"ZeroCountNeverPays", {".....", ".....", "....."}, {Scatter(0, 2)}, true, -1},
+                      ScatterCase{"WildIsNoScatter", {"SW...", "..W..", "S...."}, {Scatter(3, 2)}, true, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EvalFixture, ScattersAreFoundWithNoLineSelected) {
@@ -138,7 +137,7 @@ struct JackpotCase {
     bool mini, maxi, mega;
     int miniCount, maxiCount, megaCount;
     JackPotType expected;
-    char countedSymbol;  // tiles expected in jackPotWinSymbols on a win
+    char countedSymbol; // tiles expected in jackPotWinSymbols on a win
 };
 
 class Jackpots : public EvalFixture, public ::testing::WithParamInterface<JackpotCase> {};
@@ -176,10 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         JackpotCase{"MiniAtItsThreshold", kSevenJ, J, true, true, true, 7, 9, 10, JackPotType::Mini, 'J'},
         JackpotCase{"WildsDoNotCount", kSevenJ, J, true, true, true, 8, 9, 10, JackPotType::None, 'J'},
         JackpotCase{"HighestEnabledTierFirst", kSevenJ, J, true, true, true, 3, 5, 7, JackPotType::Mega, 'J'},
-        JackpotCase{"DisabledMegaFallsToMaxi", kSevenJ, J, true, true, false, 3, 5, 7, JackPotType::Maxi,
-                    'J'},
-        JackpotCase{"ThresholdZeroDisablesTheTier", kSevenJ, J, true, true, true, 7, 0, 0, JackPotType::Mini,
-                    'J'},
+        JackpotCase{"DisabledMegaFallsToMaxi", kSevenJ, J, true, true, false, 3, 5, 7, JackPotType::Maxi, 'J'},
+        JackpotCase{"ThresholdZeroDisablesTheTier", kSevenJ, J, true, true, true, 7, 0, 0, JackPotType::Mini, 'J'},
         JackpotCase{"SymbolNotInTheWindow", kSevenJ, D, true, true, true, 1, 1, 1, JackPotType::None, 'D'},
         JackpotCase{"MostFrequentSymbol", kSevenJ, -1, true, false, false, 7, 9, 10, JackPotType::Mini, 'J'},
         // Six A and six B: A is met first scanning reel 1 from the top, so A is counted.
@@ -217,7 +214,7 @@ TEST_F(EvalFixture, JackpotCheckWithEveryTierOffChangesNothing) {
     wc->useMiniJackPot = false;
     Show({".....", ".....", "....."});
     EXPECT_EQ(wc->GetJackPotWin(), JackPotType::None);
-    EXPECT_TRUE(wc->jackPotWinSymbols.has_value());  // the earlier tiles stay
+    EXPECT_TRUE(wc->jackPotWinSymbols.has_value()); // the earlier tiles stay
 
     wc->useMiniJackPot = true;
     EXPECT_EQ(wc->GetJackPotWin(), JackPotType::None);
@@ -329,8 +326,8 @@ TEST_F(EvalFixture, WinTextForTheLog) {
     EXPECT_EQ(win.ToString(), "Pay: 25 ; FreeSpin: 3 ; PayMult: 2");
 }
 
-}  // namespace
-}  // namespace evaltest
+} // namespace
+} // namespace evaltest
 
 namespace evaltest {
 namespace {
@@ -356,5 +353,5 @@ TEST(WinControllerFromController, TakesTheControllersOwnDefinitionAndReels) {
     EXPECT_EQ(wc.sC, nullptr);
 }
 
-}  // namespace
-}  // namespace evaltest
+} // namespace
+} // namespace evaltest

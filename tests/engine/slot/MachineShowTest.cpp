@@ -5,9 +5,9 @@
 
 #include "engine/slot/MachineScene.h"
 #include "engine/slot/SlotController.h"
-#include "support/LinesFixture.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/LinesFixture.h"
 
 namespace linestest {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
 TEST_F(MachineShow, GeneratedLinesCrossTheReelsOfTheSpinControllerAbove) {
     file = LoadMachine("machines/frost.json");
     scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});
-    scene.lines->reels.clear();  // the line set finds them through its ancestors
+    scene.lines->reels.clear(); // the line set finds them through its ancestors
     engine->RunFrames(1);
     ASSERT_EQ(scene.lines->lines.size(), 1024u);
     const LineBehavior& last = *scene.lines->lines.back();
@@ -121,5 +121,5 @@ TEST_F(MachineShow, GeneratedLinesCrossTheReelsOfTheSpinControllerAbove) {
         EXPECT_EQ(last.rayCasters[i], scene.controller->slotGroupsBeh[i]->RayCasters().back());
 }
 
-}  // namespace
-}  // namespace linestest
+} // namespace
+} // namespace linestest

@@ -72,9 +72,9 @@ TEST(MachineShot, ASpinAndItsWinShowAnimate) {
     const auto mid = Load("shots/machine-midspin.png");
     const auto showA = Load("shots/machine-show-a.png");
     const auto showB = Load("shots/machine-show-b.png");
-    EXPECT_GT(ChangedInWindow(rest, mid), 0.2);    // the drums turn
-    EXPECT_GT(ChangedInWindow(mid, showA), 0.2);   // they came to rest elsewhere
-    EXPECT_GT(ChangedInWindow(showA, showB), 0.01);  // the show moves
+    EXPECT_GT(ChangedInWindow(rest, mid), 0.2);     // the drums turn
+    EXPECT_GT(ChangedInWindow(mid, showA), 0.2);    // they came to rest elsewhere
+    EXPECT_GT(ChangedInWindow(showA, showB), 0.01); // the show moves
 }
 
-}  // namespace
+} // namespace

@@ -2,9 +2,9 @@
 // free spins, the three pools, level progress, the calls to the HUD, windows and sound), the
 // refusals, auto-play, free spins that play themselves, requests while the reels turn, and a
 // player that goes away in the middle of a spin.
-#include "support/TestMachine.h"
 #include <gmock/gmock.h>
 #include <tuple>
+#include "support/TestMachine.h"
 
 #include "platform/Log.h"
 
@@ -54,10 +54,10 @@ struct PayCase {
     int stop;
     int lineBet;
     int minWin;
-    int coins;  // afterwards
+    int coins; // afterwards
     int mini, maxi, mega;
     float progress;
-    std::vector<std::string> calls;  // the pay-out's calls to HUD, windows and sound, in order
+    std::vector<std::string> calls; // the pay-out's calls to HUD, windows and sound, in order
 };
 
 class Payout : public Spin, public ::testing::WithParamInterface<PayCase> {};
@@ -90,14 +90,46 @@ INSTANTIATE_TEST_SUITE_P(
     Stops, Payout,
     ::testing::Values(
         // (5 + 10) x (2 x 1) x line bet 3: the multipliers apply to the sum.
-        PayCase{"TwoLinesMultipliedOnTheSum", kLineWins, 3, 5000, 500 - 9 + 90, 15, 105, 1005, 2 * 2 * 3,
+        PayCase{"TwoLinesMultipliedOnTheSum",
+                kLineWins,
+                3,
+                5000,
+                500 - 9 + 90,
+                15,
+                105,
+                1005,
+                2 * 2 * 3,
                 {"SetWinInfo 90", "Sound WinCoins 0", "Controls on"}},
-        PayCase{"BigWinAtExactlyMinWin", kLineWins, 3, 90, 500 - 9 + 90, 15, 105, 1005, 12,
+        PayCase{"BigWinAtExactlyMinWin",
+                kLineWins,
+                3,
+                90,
+                500 - 9 + 90,
+                15,
+                105,
+                1005,
+                12,
                 {"SetWinInfo 90", "Sound BigWin 0", "BigWin '' 90", "Controls on"}},
-        PayCase{"OneCoinBelowMinWinIsNoBigWin", kLineWins, 3, 91, 581, 15, 105, 1005, 12,
+        PayCase{"OneCoinBelowMinWinIsNoBigWin",
+                kLineWins,
+                3,
+                91,
+                581,
+                15,
+                105,
+                1005,
+                12,
                 {"SetWinInfo 90", "Sound WinCoins 0", "Controls on"}},
         // The maxi pool is paid and grows again from 0 in the same spin; no line pays.
-        PayCase{"MaxiJackPotPaidAndRegrown", kSevens, 1, 5000, 500 - 3 + 100, 15, 5, 1005, 0,
+        PayCase{"MaxiJackPotPaidAndRegrown",
+                kSevens,
+                1,
+                5000,
+                500 - 3 + 100,
+                15,
+                5,
+                1005,
+                0,
                 {"Sound MaxiJackPot 0.3", "SetWinInfo 100", "Jackpot 2 100 0", "SetWinInfo 100", "Controls on"}},
         PayCase{"LosingSpin", kLose, 1, 5000, 497, 15, 105, 1005, 0.5f, {"Sound Loose 0", "Controls on"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -201,12 +233,12 @@ TEST_P(Refusal, IsAMessageAndEndsAutoPlay) {
     EXPECT_EQ(Player().FreeSpins(), r.freeSpins);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, Refusal,
-    ::testing::Values(RefusalCase{"NoLineEvenWithFreeSpins", 500, 3, 0, "Please select a any line."},
-                      RefusalCase{"NoLineNoCoins", 0, 0, 0, "Please select a any line."},
-                      RefusalCase{"TotalBetNotCovered", 2, 0, 3, "You don't have enough credit."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, Refusal,
+                         ::testing::Values(RefusalCase{"NoLineEvenWithFreeSpins", 500, 3, 0,
+                                                       "Please select a any line."},
+                                           RefusalCase{"NoLineNoCoins", 0, 0, 0, "Please select a any line."},
+                                           RefusalCase{"TotalBetNotCovered", 2, 0, 3, "You don't have enough credit."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Spin, AutoPlayRunsExactlyItsCountOfChargedSpins) {
     Player().SetCoinsCount(500);
@@ -258,10 +290,10 @@ TEST_F(Spin, PaymentWaitsWhileAWindowIsOpen) {
 struct GoneCase {
     const char* name;
     int stop;
-    bool popUp;  // a window stays open after the reels stop
+    bool popUp; // a window stays open after the reels stop
     double seconds;
-    int storedCoins;                 // what the player had stored when it went
-    std::vector<std::string> calls;  // after the reels stopped
+    int storedCoins;                // what the player had stored when it went
+    std::vector<std::string> calls; // after the reels stopped
 };
 
 class PlayerGone : public Spin, public ::testing::WithParamInterface<GoneCase> {};
@@ -279,24 +311,26 @@ TEST_P(PlayerGone, EndsTheSpinWhereItIs) {
     ASSERT_TRUE(c().slotsRunned);
     Goldrift::Log::Capture log;
     engine->Destroy(Player().sceneObject());
-    engine->RunFrames(1);  // gone at the end of this frame
+    engine->RunFrames(1); // gone at the end of this frame
     parts->popUpOpen = false;
     ASSERT_TRUE(RunUntil([&] { return !c().SpinRoutineRunning(); }));
     EXPECT_FALSE(c().slotsRunned);
     EXPECT_EQ(CallsAfterStop(), g.calls);
     EXPECT_EQ(engine->Prefs().GetInt("zv_slot_coins"), g.storedCoins);
-    EXPECT_THAT(log.Lines(),
-                ::testing::ElementsAre(::testing::MatchesRegex(
-                    "src/engine/slot/SlotController\\.cpp:[0-9]+: missing SlotController\\.player")));
+    EXPECT_THAT(log.Lines(), ::testing::ElementsAre(::testing::MatchesRegex(
+                                 "src/engine/slot/SlotController\\.cpp:[0-9]+: missing SlotController\\.player")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, PlayerGone,
-    ::testing::Values(GoneCase{"WhileTheReelsTurn", kLineWins, false, 0.5, 497, {}},
-                      GoneCase{"WhileAWindowHoldsThePayment", kLineWins, true, 3.0, 497, {}},
-                      GoneCase{"DuringTheJackPotBanner", kSevens, false, 2.0, 597,
-                               {"Sound MaxiJackPot 0.3", "SetWinInfo 100", "Jackpot 2 100 0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, PlayerGone,
+                         ::testing::Values(GoneCase{"WhileTheReelsTurn", kLineWins, false, 0.5, 497, {}},
+                                           GoneCase{"WhileAWindowHoldsThePayment", kLineWins, true, 3.0, 497, {}},
+                                           GoneCase{"DuringTheJackPotBanner",
+                                                    kSevens,
+                                                    false,
+                                                    2.0,
+                                                    597,
+                                                    {"Sound MaxiJackPot 0.3", "SetWinInfo 100", "Jackpot 2 100 0"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Spin, DebugPredictionNamesTheWindowOfEveryReel) {
     c().debugPredictSymbols = true;
@@ -311,8 +345,8 @@ TEST_F(Spin, DebugPredictionNamesTheWindowOfEveryReel) {
     EXPECT_EQ(predictions, 9u);
 }
 
-}  // namespace
-}  // namespace machinetest
+} // namespace
+} // namespace machinetest
 
 namespace machinetest {
 namespace {
@@ -324,7 +358,8 @@ TEST_F(MachineTest, SwitchingMachinesKeepsThePlayerAndDropsTheSpin) {
     const MachineFile test = TestMachine();
     const MachineFile fruit = LoadMachine("fruit_fiesta.json");
     engine->Scenes().RegisterScene(1, "test", [&](Goldrift::Engine& e) { BuildMachineScene(e, test, playerSettings); });
-    engine->Scenes().RegisterScene(2, "fruit", [&](Goldrift::Engine& e) { BuildMachineScene(e, fruit, playerSettings); });
+    engine->Scenes().RegisterScene(2, "fruit",
+                                   [&](Goldrift::Engine& e) { BuildMachineScene(e, fruit, playerSettings); });
 
     engine->Scenes().LoadScene(1);
     engine->RunFrames(1);
@@ -358,5 +393,5 @@ TEST_F(MachineTest, SwitchingMachinesKeepsThePlayerAndDropsTheSpin) {
     EXPECT_EQ(engine->FindObjectsOfType<SlotPlayer>().size(), 1u);
 }
 
-}  // namespace
-}  // namespace machinetest
+} // namespace
+} // namespace machinetest

@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "support/LinesFixture.h"
-#include "engine/slot/SlotController.h"
 #include "engine/rules/WinController.h"
+#include "engine/slot/SlotController.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/LinesFixture.h"
 
 namespace linestest {
 namespace {
@@ -104,10 +104,10 @@ TEST(WinShow, JumpShowRunsLinesThenScatterThenCompletes) {
     EXPECT_EQ(orders, (std::vector<int>{tileOrder + 1, tileOrder + 2, tileOrder + 3}));
 
     w.Seconds(5.0f);
-    EXPECT_EQ(w.events, (std::vector<std::string>{fmt::format("line pay 5 @ {:.1f}", t0 + 1.21),
-                                                  fmt::format("line pay 10 @ {:.1f}", t0 + 2.42),
-                                                  fmt::format("scatter @ {:.1f}", t0 + 3.63),
-                                                  fmt::format("complete @ {:.1f}", t0 + 3.63)}));
+    EXPECT_EQ(w.events,
+              (std::vector<std::string>{
+                  fmt::format("line pay 5 @ {:.1f}", t0 + 1.21), fmt::format("line pay 10 @ {:.1f}", t0 + 2.42),
+                  fmt::format("scatter @ {:.1f}", t0 + 3.63), fmt::format("complete @ {:.1f}", t0 + 3.63)}));
     EXPECT_EQ(w.Count("JumpClone"), 0);
     // A jump show does not come back.
     w.events.clear();
@@ -135,16 +135,16 @@ TEST(WinShow, JumpCopyGrowsBouncesToTheTopAndFallsToTheBottom) {
 TEST(WinShow, ZoomShowCompletesAfterOnePassAndRepeatsEveryTenSeconds) {
     WinWorld w(4);
     ASSERT_EQ(w.wc->GetWinLinesCount(), 3);
-    SlotSymbol& tile = w.TileAt(0, 1);  // in lines 1 and 4
+    SlotSymbol& tile = w.TileAt(0, 1); // in lines 1 and 4
     tile.transform().SetLocalScale({0.9f, 0.9f, 0.9f});
     double completedAt = -1;
     const double t0 = w.engine.Clock().time;
     w.wc->WinSymbolShow(WinShowType::Zoom, false, w.LineNote(), w.NoteAs("scatter"), w.NoteAs("jackpot"),
                         [&] { completedAt = w.engine.Clock().time; });
     w.Seconds(0.15f);
-    EXPECT_NEAR(tile.transform().localScale().x, 0.99f, 0.01f);  // 1.1 x 0.9 at the top of a pulse
+    EXPECT_NEAR(tile.transform().localScale().x, 0.99f, 0.01f); // 1.1 x 0.9 at the top of a pulse
     w.Seconds(6.5f);
-    EXPECT_EQ(w.events.size(), 4u);  // three lines and the scatter tiles
+    EXPECT_EQ(w.events.size(), 4u); // three lines and the scatter tiles
     // 1.5 s a turn (five pulses of 0.3 s), give or take the frames the tweens round to.
     EXPECT_NEAR(completedAt - t0, 6.0, 0.3);
     EXPECT_FLOAT_EQ(tile.transform().localScale().x, 1.0f);
@@ -177,16 +177,16 @@ TEST(WinShow, LightShowBlinksGlowsThatACancelRemoves) {
     w.wc->WinSymbolShow(WinShowType::LightFlashing, false, w.LineNote(), w.NoteAs("scatter"), w.NoteAs("jackpot"),
                         w.NoteAs("complete"));
     w.Frames(1);
-    EXPECT_EQ(w.Count("WinLight"), 3);  // line 1's tiles
+    EXPECT_EQ(w.Count("WinLight"), 3); // line 1's tiles
     const SpriteRenderer* glow = w.TileAt(0, 1).winLightGO->GetComponent<SpriteRenderer>();
     EXPECT_EQ(glow->sortingOrder, w.TileAt(0, 1).sR->sortingOrder + 1);
     w.Seconds(0.25f);
     EXPECT_LT(glow->color.a, 0.1f);
-    w.Seconds(7.6f);  // 2.5 s a turn: two lines and the scatter tiles
+    w.Seconds(7.6f); // 2.5 s a turn: two lines and the scatter tiles
     EXPECT_EQ(w.events.back().rfind("complete", 0), 0u);
     EXPECT_EQ(w.Count("WinLight"), 0);
 
-    w.Seconds(10.1f);  // the repeat
+    w.Seconds(10.1f); // the repeat
     EXPECT_EQ(w.Count("WinLight"), 3);
     w.wc->WinLightCancel();
     w.Frames(1);
@@ -208,12 +208,12 @@ TEST(WinShow, SequencedFlashingShowsEachLineOnlyInItsTurn) {
     EXPECT_GT(LinesWorld::VisibleDots(w.Line(2)), 0);
     w.Seconds(3.0f);
     EXPECT_EQ(LinesWorld::VisibleDots(w.Line(2)), 0);
-    EXPECT_EQ(LinesWorld::VisibleDots(w.Line(3)), 0);  // never won
+    EXPECT_EQ(LinesWorld::VisibleDots(w.Line(3)), 0); // never won
 }
 
 TEST(WinShow, StaticEffectsShowWinningLinesAndParticlesAndTakeThemAway) {
     WinWorld w;
-    w.wc->WinEffectsShow(true, true);  // flashing All
+    w.wc->WinEffectsShow(true, true); // flashing All
     EXPECT_GT(LinesWorld::VisibleDots(w.Line(1)), 0);
     EXPECT_EQ(w.Line(2).dotList->back()->PropertyBlock().GetFloat("_FadeEnable"), 1.0f);
     EXPECT_EQ(LinesWorld::VisibleDots(w.Line(3)), 0);
@@ -233,12 +233,12 @@ TEST(WinShow, ALineWhoseWinNamesNoTileCompletesAtOnce) {
     w.def.payTable = {PayLine(std::make_shared<std::vector<int>>(std::vector<int>{-1, -1, -1, -1, -1}), 1, 0)};
     w.def.useScatter = false;
     w.def.BuildFullPayTable();
-    w.wc = std::make_unique<WinController>(w.def, w.settings, w.reels, std::vector<LineBehavior*>{&w.Line(1), &w.Line(2)},
-                                           w.sC);
+    w.wc = std::make_unique<WinController>(w.def, w.settings, w.reels,
+                                           std::vector<LineBehavior*>{&w.Line(1), &w.Line(2)}, w.sC);
     w.wc->SearchWinSymbols();
     ASSERT_EQ(w.wc->GetWinLinesCount(), 2);
     w.wc->WinSymbolShow(WinShowType::Zoom, false, w.LineNote(), nullptr, nullptr, w.NoteAs("complete"));
-    EXPECT_EQ(w.events.size(), 3u);  // both turns and the completion, in the same moment
+    EXPECT_EQ(w.events.size(), 3u); // both turns and the completion, in the same moment
     EXPECT_TRUE(w.Line(1).IsWinTweenComplete());
     w.wc->WinZoomCancel();
 }
@@ -281,7 +281,7 @@ TEST(WinShow, HidingReachesEveryDotHoweverTheLineWasShown) {
         w.wc->HideAllLines();
         EXPECT_EQ(LinesWorld::VisibleDots(line), 0) << way.name;
         EXPECT_TRUE(fade(0.0f)) << way.name;
-        w.wc->HideAllLines();  // hidden already
+        w.wc->HideAllLines(); // hidden already
         EXPECT_EQ(LinesWorld::VisibleDots(line), 0) << way.name;
 
         line.SetLineVisible(true);
@@ -294,5 +294,5 @@ TEST(WinShow, HidingReachesEveryDotHoweverTheLineWasShown) {
     }
 }
 
-}  // namespace
-}  // namespace linestest
+} // namespace
+} // namespace linestest

@@ -35,7 +35,8 @@ struct World : SceneFixture {
             const auto* t = renderer.Find(d.texture);
             if (!t || t->source.find(path) == std::string::npos) continue;
             glm::vec4 b(1e9f, 1e9f, -1e9f, -1e9f);
-            for (const auto& v : d.vertices) b = {std::min(b.x, v.x), std::min(b.y, v.y), std::max(b.z, v.x), std::max(b.w, v.y)};
+            for (const auto& v : d.vertices)
+                b = {std::min(b.x, v.x), std::min(b.y, v.y), std::max(b.z, v.x), std::max(b.w, v.y)};
             return b;
         }
         return glm::vec4(0);
@@ -132,7 +133,13 @@ TEST(SceneRenderer, FilledImagesCropTheirQuadAndTextureTogether) {
     auto& img = *w.MakeImage(canvas, "Bar", {100, 100}, {400, 20}).GetComponent<Image>();
     img.sprite = MakeSprite("art/bar.svg", {4, 0.2f});
     img.type = ImageType::Filled;
-    struct Case { FillMethod method; int origin; float amount; glm::vec4 bounds; float u0, u1, v0, v1; };
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        glm::vec4 bounds;
+        float u0, u1, v0, v1;
+    };
     for (Case c : {Case{FillMethod::Horizontal, 0, 0.25f, {100, 600, 200, 620}, 0, 0.25f, 0, 1},
                    Case{FillMethod::Horizontal, 1, 0.25f, {400, 600, 500, 620}, 0.75f, 1, 0, 1},
                    Case{FillMethod::Vertical, 0, 0.5f, {100, 610, 500, 620}, 0, 1, 0.5f, 1},
@@ -145,7 +152,12 @@ TEST(SceneRenderer, FilledImagesCropTheirQuadAndTextureTogether) {
         EXPECT_NEAR(glm::length(b - c.bounds), 0, 0.01) << int(c.method) << c.origin;
         float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
         for (const auto& d : w.renderer.Draws())
-            for (const auto& v : d.vertices) { u0 = std::min(u0, v.u); u1 = std::max(u1, v.u); v0 = std::min(v0, v.v); v1 = std::max(v1, v.v); }
+            for (const auto& v : d.vertices) {
+                u0 = std::min(u0, v.u);
+                u1 = std::max(u1, v.u);
+                v0 = std::min(v0, v.v);
+                v1 = std::max(v1, v.v);
+            }
         EXPECT_NEAR(u0, c.u0, 1e-5);
         EXPECT_NEAR(u1, c.u1, 1e-5);
         EXPECT_NEAR(v0, c.v0, 1e-5);

@@ -6,13 +6,14 @@ using namespace Goldrift;
 
 TEST(ShotScript, ParsesEveryStepAndSkipsCommentsAndBlankLines) {
     std::string error;
-    auto steps = ParseShotScript("# a comment\n"
-                                 "wait 0.5\n"
-                                 "\n"
-                                 "frames 3   # trailing comment\n"
-                                 "tap 10 20\npress 1.5 2\ndrag 30 40\nrelease 30 40\n"
-                                 "click Spin Button\nkey space\nshot out/a.png\n",
-                                 error);
+    auto steps = ParseShotScript(
+        "# a comment\n"
+        "wait 0.5\n"
+        "\n"
+        "frames 3   # trailing comment\n"
+        "tap 10 20\npress 1.5 2\ndrag 30 40\nrelease 30 40\n"
+        "click Spin Button\nkey space\nshot out/a.png\n",
+        error);
     ASSERT_TRUE(steps) << error;
     ASSERT_EQ(steps->size(), 9u);
     using K = ScriptStep::Kind;
@@ -31,15 +32,17 @@ TEST(ShotScript, ParsesEveryStepAndSkipsCommentsAndBlankLines) {
 }
 
 TEST(ShotScript, RejectsBadLinesNamingTheLine) {
-    struct Case { const char* script; const char* error; };
+    struct Case {
+        const char* script;
+        const char* error;
+    };
     for (Case c : {Case{"wait 1\njump 3", "line 2: unknown step 'jump'"},
                    Case{"wait soon", "line 1: wait needs seconds (a number >= 0)"},
                    Case{"wait -1", "line 1: wait needs seconds (a number >= 0)"},
                    Case{"frames 2.5", "line 1: frames needs a count >= 0"},
                    Case{"tap 10", "line 1: tap needs a screen point X Y"},
                    Case{"tap 10 20 30", "line 1: tap needs a screen point X Y"},
-                   Case{"click", "line 1: click needs an object name"},
-                   Case{"key", "line 1: key needs a key name"},
+                   Case{"click", "line 1: click needs an object name"}, Case{"key", "line 1: key needs a key name"},
                    Case{"shot a.png b.png", "line 1: shot takes one word"}}) {
         std::string error;
         EXPECT_FALSE(ParseShotScript(c.script, error)) << c.script;

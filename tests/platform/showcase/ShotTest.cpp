@@ -8,8 +8,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/showcase/Showcase.h"
 #include "platform/sdl/SdlHost.h"
+#include "platform/showcase/Showcase.h"
 
 using namespace Goldrift;
 namespace fs = std::filesystem;
@@ -27,7 +27,8 @@ RunResult RunGoldrift(const std::string& args) {
     // Tests run side by side in separate processes: every file of a run is its own.
     static int runs = 0;
     std::string err = "shots/stderr-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + ".txt";
-    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(GOLDRIFT_EXE) + "' " + args + " 2>" + err;
+    std::string cmd =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(GOLDRIFT_EXE) + "' " + args + " 2>" + err;
     RunResult r;
     int status = std::system(cmd.c_str());
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -46,7 +47,9 @@ ImageRgba Load(const std::string& path) {
     return img;
 }
 
-struct Rgb { int r, g, b; };
+struct Rgb {
+    int r, g, b;
+};
 Rgb At(const ImageRgba& img, glm::vec2 p) {
     const uint8_t* px = img.At(int(p.x), int(p.y));
     return {px[0], px[1], px[2]};
@@ -58,7 +61,8 @@ bool Near(Rgb a, Rgb b, int tolerance = 12) {
 // A script file for one run, removed when the test is done with it.
 struct ScriptFile {
     std::string path;
-    ScriptFile(const std::string& name, const std::string& text) : path("shots/" + std::to_string(::getpid()) + "-" + name) {
+    ScriptFile(const std::string& name, const std::string& text)
+        : path("shots/" + std::to_string(::getpid()) + "-" + name) {
         fs::create_directories("shots");
         std::ofstream(path) << text;
     }
@@ -141,17 +145,21 @@ TEST(ShotRun, ClickingTheButtonChangesItsColourAndShotsCanBeTakenMidway) {
 TEST(ShotRun, PressingShowsThePressedLookAndReleasingAwayDoesNotClick) {
     glm::vec2 b = ShowcaseLayout::kButtonSample;
     std::ostringstream s;
-    s << "press " << b.x << " " << b.y << "\nframes 2\nshot shots/pressed.png\ndrag 200 200\nrelease 200 200\nwait 0.5\n";
+    s << "press " << b.x << " " << b.y
+      << "\nframes 2\nshot shots/pressed.png\ndrag 200 200\nrelease 200 200\nwait 0.5\n";
     ScriptFile script("press.txt", s.str());
     RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/released-away.png --script " + script.path);
     ASSERT_EQ(r.code, 0) << r.errors;
     Rgb pressed = At(Load("shots/pressed.png"), b);
-    EXPECT_TRUE(Near(pressed, {0xf0 * 0xc8 / 255, 0xc0 * 0xc8 / 255, 0x30 * 0xc8 / 255})) << pressed.r << "," << pressed.g << "," << pressed.b;
+    EXPECT_TRUE(Near(pressed, {0xf0 * 0xc8 / 255, 0xc0 * 0xc8 / 255, 0x30 * 0xc8 / 255}))
+        << pressed.r << "," << pressed.g << "," << pressed.b;
     EXPECT_TRUE(Near(At(Load("shots/released-away.png"), b), {0xf0, 0xc0, 0x30})); // still gold: no click
 }
 
 TEST(ShotRun, FailingStepsStopTheRunWithAClearError) {
-    struct Case { std::string script, message; };
+    struct Case {
+        std::string script, message;
+    };
     for (const Case& c : {Case{"frames 1\nfly 3 4\n", "line 2: unknown step 'fly'"},
                           Case{"click NoSuchThing\n", "line 1: no active object named 'NoSuchThing'"},
                           Case{"key notakey\n", "line 1: unknown key 'notakey'"}}) {

@@ -9,7 +9,10 @@ TEST(Canvas, ScalesTheDesignResolutionToTheScreen) {
     SceneFixture f;
     auto& canvas = f.engine.CreateObject("Canvas").AddComponent<Canvas>();
     canvas.referenceResolution = {1280, 720};
-    struct Case { glm::ivec2 screen; float match, scale; };
+    struct Case {
+        glm::ivec2 screen;
+        float match, scale;
+    };
     for (Case c : {Case{{1280, 720}, 0.5f, 1.0f}, Case{{2560, 1440}, 0.0f, 2.0f}, Case{{640, 720}, 0.0f, 0.5f},
                    Case{{640, 720}, 1.0f, 1.0f}, Case{{640, 720}, 0.5f, 0.70710677f}}) {
         canvas.matchWidthOrHeight = c.match;

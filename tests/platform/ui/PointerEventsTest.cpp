@@ -88,8 +88,8 @@ TEST(PointerEvents, DragStartsPastTheThresholdAndDropsOnWhatIsUnderTheRelease) {
     w.Move(170, 150, 0);
     w.Move(350, 150, 0);
     w.Up(350, 150, 0);
-    EXPECT_EQ(w.log, (Log{"A:Enter:0", "A:Down:0", "A:BeginDrag:0", "A:Drag:0", "A:Exit:0", "B:Enter:0", "A:Drag:0", "A:Up:0",
-                          "B:Drop:0", "A:EndDrag:0", "B:Exit:0"}));
+    EXPECT_EQ(w.log, (Log{"A:Enter:0", "A:Down:0", "A:BeginDrag:0", "A:Drag:0", "A:Exit:0", "B:Enter:0", "A:Drag:0",
+                          "A:Up:0", "B:Drop:0", "A:EndDrag:0", "B:Exit:0"}));
 }
 
 TEST(PointerEvents, TheTopmostCatchingGraphicWinsAndEventsBubbleToTheHandler) {
@@ -121,7 +121,7 @@ TEST(PointerEvents, MasksClipHitsAndWorldCollidersCatchWhatTheInterfaceDoesNot) 
     w.MakeImage(mask, "Wide", {0, 0}, {400, 100});
     EXPECT_EQ(w.host.Events().Raycast({150, 150})->name, "Wide");
     EXPECT_EQ(w.host.Events().Raycast({350, 150}), nullptr); // outside the mask
-    w.MakeCamera(); // 100 pixels a unit around the screen centre
+    w.MakeCamera();                                          // 100 pixels a unit around the screen centre
     SceneObject& box = w.engine.CreateObject("Box");
     box.transform().SetLocalPosition({1, 0, 0}); // screen (740, 360)
     box.AddComponent<BoxCollider2D>().size = {1, 1};

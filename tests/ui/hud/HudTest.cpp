@@ -1,8 +1,8 @@
 // The stand-in HUD of a machine scene run by the real frame host: its numbers follow the
 // player, its buttons change lines and bets and spin, Space spins, and the spin
 // controller's refusals show as a message for 1.5 s.
-#include "support/TestMachine.h"
 #include <gmock/gmock.h>
+#include "support/TestMachine.h"
 
 #include "platform/Log.h"
 #include "platform/host/GameHost.h"
@@ -133,5 +133,5 @@ TEST_F(Hud, ASpinButtonWithoutItsControllerSaysWhatIsMissing) {
     }
 }
 
-}  // namespace
-}  // namespace machinetest
+} // namespace
+} // namespace machinetest

@@ -32,7 +32,8 @@ struct Carousel : SceneFixture {
         Frames(1); // Start
     }
     int FullDot() const {
-        for (size_t i = 0; i < dots.size(); ++i) if (dots[i]->sprite == full) return int(i);
+        for (size_t i = 0; i < dots.size(); ++i)
+            if (dots[i]->sprite == full) return int(i);
         return -1;
     }
     float X(int page) const { return pages[size_t(page)]->anchoredPosition().x; }
