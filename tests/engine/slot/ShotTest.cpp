@@ -12,27 +12,15 @@
 #include <string>
 
 #include "platform/render/Renderer.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlHost.h" // LoadPng: these tests read the PNGs goldrift writes
+#include "support/GoldriftRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs goldrift headless with `args`; its exit code.
-int RunGoldrift(const std::string& args) {
-    fs::create_directories("shots");
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(GOLDRIFT_EXE) + "' " +
-                            args + " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-Goldrift::ImageRgba Load(const std::string& path) {
-    Goldrift::ImageRgba img;
-    std::string error;
-    EXPECT_TRUE(Goldrift::LoadPng(path, img, error)) << path << ": " << error;
-    return img;
-}
+using testsupport::LoadShot;
+using testsupport::RunGoldrift;
 
 // The share of pixels in the middle of the picture (where the reel window is) that differ
 // clearly between two pictures.
@@ -53,8 +41,9 @@ double ChangedInWindow(const Goldrift::ImageRgba& a, const Goldrift::ImageRgba& 
 TEST(MachineShot, EveryMachineSceneDraws) {
     for (int scene : {0, 1, 2, 3}) {
         const std::string out = "shots/machine-scene" + std::to_string(scene) + ".png";
-        EXPECT_EQ(RunGoldrift("shot --scene " + std::to_string(scene) + " --frames 3 --out " + out), 0) << scene;
-        EXPECT_EQ(Load(out).width, 1280) << scene;
+        const auto run = RunGoldrift("shot --scene " + std::to_string(scene) + " --frames 3 --out " + out);
+        EXPECT_EQ(run.code, 0) << scene << ": " << run.errors;
+        EXPECT_EQ(LoadShot(out).width, 1280) << scene;
     }
 }
 
@@ -66,12 +55,13 @@ TEST(MachineShot, ASpinAndItsWinShowAnimate) {
              "wait 3.8\nshot shots/machine-show-a.png\nwait 0.3\nshot shots/machine-show-b.png\n";
     }
     // Pharaoh's Gold: with the shot's fixed seed its first spin wins and shows its lines.
-    ASSERT_EQ(RunGoldrift("shot --scene 2 --frames 1 --out shots/machine-end.png --script " + script), 0);
+    const auto run = RunGoldrift("shot --scene 2 --frames 1 --out shots/machine-end.png --script " + script);
+    ASSERT_EQ(run.code, 0) << run.errors;
     fs::remove(script);
-    const auto rest = Load("shots/machine-rest.png");
-    const auto mid = Load("shots/machine-midspin.png");
-    const auto showA = Load("shots/machine-show-a.png");
-    const auto showB = Load("shots/machine-show-b.png");
+    const auto rest = LoadShot("shots/machine-rest.png");
+    const auto mid = LoadShot("shots/machine-midspin.png");
+    const auto showA = LoadShot("shots/machine-show-a.png");
+    const auto showB = LoadShot("shots/machine-show-b.png");
     EXPECT_GT(ChangedInWindow(rest, mid), 0.2);     // the drums turn
     EXPECT_GT(ChangedInWindow(mid, showA), 0.2);    // they came to rest elsewhere
     EXPECT_GT(ChangedInWindow(showA, showB), 0.01); // the show moves

@@ -8,44 +8,18 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlHost.h" // LoadPng: these tests read the PNGs goldrift writes
 #include "platform/showcase/Showcase.h"
+#include "support/GoldriftRun.h"
 
 using namespace Goldrift;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string errors;
-};
-
-// Runs goldrift with `args`, headless; returns its exit code and what it printed on stderr.
-RunResult RunGoldrift(const std::string& args) {
-    fs::create_directories("shots");
-    // Tests run side by side in separate processes: every file of a run is its own.
-    static int runs = 0;
-    std::string err = "shots/stderr-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + ".txt";
-    std::string cmd =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(GOLDRIFT_EXE) + "' " + args + " 2>" + err;
-    RunResult r;
-    int status = std::system(cmd.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(err);
-    std::stringstream s;
-    s << in.rdbuf();
-    r.errors = s.str();
-    fs::remove(err);
-    return r;
-}
-
-ImageRgba Load(const std::string& path) {
-    ImageRgba img;
-    std::string error;
-    EXPECT_TRUE(LoadPng(path, img, error)) << path << ": " << error;
-    return img;
-}
+using testsupport::LoadShot;
+using testsupport::RunGoldrift;
+using testsupport::RunResult;
 
 struct Rgb {
     int r, g, b;
@@ -80,19 +54,19 @@ protected:
 } // namespace
 
 TEST_F(ShowcaseShot, HasTheRequestedSize) {
-    ImageRgba img = Load("shots/showcase.png");
+    ImageRgba img = LoadShot("shots/showcase.png");
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
 }
 
 TEST_F(ShowcaseShot, ShowsASpritesColourAtItsCentre) {
-    ImageRgba img = Load("shots/showcase.png");
+    ImageRgba img = LoadShot("shots/showcase.png");
     Rgb c = At(img, ShowcaseLayout::kRedSquareCenter);
     EXPECT_TRUE(Near(c, {0xe0, 0x20, 0x20})) << c.r << "," << c.g << "," << c.b;
 }
 
 TEST_F(ShowcaseShot, ForeshortensATileTurnedAboutX) {
-    ImageRgba img = Load("shots/showcase.png");
+    ImageRgba img = LoadShot("shots/showcase.png");
     int x = int(ShowcaseLayout::kTiltedTileCenter.x);
     int blue = 0;
     for (int y = 0; y < img.height; ++y) {
@@ -108,7 +82,7 @@ TEST_F(ShowcaseShot, ForeshortensATileTurnedAboutX) {
 }
 
 TEST_F(ShowcaseShot, DrawsText) {
-    ImageRgba img = Load("shots/showcase.png");
+    ImageRgba img = LoadShot("shots/showcase.png");
     // The gold world label "GOLDRIFT" around its centre, on the dark background.
     int gold = 0;
     glm::vec2 c = ShowcaseLayout::kWorldTextCenter;
@@ -138,8 +112,8 @@ TEST(ShotRun, ClickingTheButtonChangesItsColourAndShotsCanBeTakenMidway) {
                       "wait 0.5\n");
     RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/after.png --script " + script.path);
     ASSERT_EQ(r.code, 0) << r.errors;
-    EXPECT_TRUE(Near(At(Load("shots/before.png"), ShowcaseLayout::kButtonSample), {0xf0, 0xc0, 0x30}));
-    EXPECT_TRUE(Near(At(Load("shots/after.png"), ShowcaseLayout::kButtonSample), {0x30, 0xc0, 0x50}));
+    EXPECT_TRUE(Near(At(LoadShot("shots/before.png"), ShowcaseLayout::kButtonSample), {0xf0, 0xc0, 0x30}));
+    EXPECT_TRUE(Near(At(LoadShot("shots/after.png"), ShowcaseLayout::kButtonSample), {0x30, 0xc0, 0x50}));
 }
 
 TEST(ShotRun, PressingShowsThePressedLookAndReleasingAwayDoesNotClick) {
@@ -150,10 +124,10 @@ TEST(ShotRun, PressingShowsThePressedLookAndReleasingAwayDoesNotClick) {
     ScriptFile script("press.txt", s.str());
     RunResult r = RunGoldrift("shot --scene showcase --frames 1 --out shots/released-away.png --script " + script.path);
     ASSERT_EQ(r.code, 0) << r.errors;
-    Rgb pressed = At(Load("shots/pressed.png"), b);
+    Rgb pressed = At(LoadShot("shots/pressed.png"), b);
     EXPECT_TRUE(Near(pressed, {0xf0 * 0xc8 / 255, 0xc0 * 0xc8 / 255, 0x30 * 0xc8 / 255}))
         << pressed.r << "," << pressed.g << "," << pressed.b;
-    EXPECT_TRUE(Near(At(Load("shots/released-away.png"), b), {0xf0, 0xc0, 0x30})); // still gold: no click
+    EXPECT_TRUE(Near(At(LoadShot("shots/released-away.png"), b), {0xf0, 0xc0, 0x30})); // still gold: no click
 }
 
 TEST(ShotRun, FailingStepsStopTheRunWithAClearError) {
@@ -183,7 +157,7 @@ TEST(ShotCommand, RejectsUnknownScenesAndBadSizes) {
 TEST(ShotCommand, SizesFollowTheScreen) {
     RunResult r = RunGoldrift("shot --scene showcase --frames 2 --size 640x360 --out shots/scene0.png");
     ASSERT_EQ(r.code, 0) << r.errors;
-    ImageRgba img = Load("shots/scene0.png");
+    ImageRgba img = LoadShot("shots/scene0.png");
     EXPECT_EQ(img.width, 640);
     EXPECT_EQ(img.height, 360);
     // Half the size: the world and the canvas shrink alike, so the red square is at half.
