@@ -50,6 +50,8 @@ TEST(MachineShot, EveryMachineSceneDraws) {
 TEST(MachineShot, ASpinAndItsWinShowAnimate) {
     const std::string script = "shots/machine-spin-" + std::to_string(::getpid()) + ".txt";
     {
+        // This test may be the first of the build to write there.
+        fs::create_directories("shots");
         std::ofstream s(script);
         s << "wait 0.5\nshot shots/machine-rest.png\nkey space\nwait 1.2\nshot shots/machine-midspin.png\n"
              "wait 3.8\nshot shots/machine-show-a.png\nwait 0.3\nshot shots/machine-show-b.png\n";
