@@ -1,0 +1,63 @@
+#pragma once
+// The spin button's behaviour: a tap spins once, a hold of more than two seconds arms
+// automatic spinning (the label shows "AUTO") and its release starts it, and a tap while
+// armed disarms it. It sits on the spin button's object beside its Button, which only gives
+// the look and the interactable flag; presses while the button is not interactable do nothing.
+//
+// Two presses do not send a spin request, so that a player is never charged for a spin they
+// did not ask for: the tap that disarms (during the win show the controller would take it
+// as a new spin), and a press dragged off the button before it is released.
+#include <functional>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace Goldrift {
+class Text;
+}
+
+namespace Zorvan {
+
+enum class SpinTypes { Single = 0, Auto = 1 };
+
+// "Single" or "Auto".
+const char* SpinTypeName(SpinTypes type);
+
+class StartButtonBehavior : public Goldrift::ComponentT<StartButtonBehavior>,
+                            public Goldrift::IPointerDownHandler,
+                            public Goldrift::IPointerUpHandler,
+                            public Goldrift::IPointerExitHandler {
+public:
+    // A hold longer than this arms automatic spinning.
+    static constexpr float kArmHoldSeconds = 2.0f;
+
+    Goldrift::Handle<Goldrift::Text> autoText;     // the label on the button; may be absent
+    std::function<void(bool)> ChangeStateDelegate; // told whether automatic spinning is armed
+    std::function<void()> ClickDelegate;           // a spin request
+    bool up = true;                                // the pointer does not hold the button
+    float downTime = 0.0f;                         // frame-clock time of the last press
+
+    SpinTypes SpinType() const { return spinType_; }
+    // Stores the type, tells ChangeStateDelegate whether it is Auto, then relabels.
+    void SetSpinType(SpinTypes type);
+    // "AUTO" on the label while armed, empty otherwise.
+    void SetButtonText();
+    void ResetAuto() { SetSpinType(SpinTypes::Single); }
+
+    void OnPointerDown(Goldrift::PointerEventData& e) override;
+    void OnPointerUp(Goldrift::PointerEventData& e) override;
+    void OnPointerExit(Goldrift::PointerEventData& e) override;
+    void Start() override { SetButtonText(); }
+
+private:
+    bool Interactable() const;
+    Goldrift::Routine HoldCheck();
+
+    SpinTypes spinType_ = SpinTypes::Single;
+    bool clickOnRelease_ = false; // the press began a spin request that its release sends
+    Goldrift::RoutineHandle holdCheck_;
+};
+
+} // namespace Zorvan
