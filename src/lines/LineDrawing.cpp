@@ -86,8 +86,10 @@ void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpritePtr& spri
                                  int sortingLayerID, int sortingOrder, float dist, bool createStartPoint,
                                  bool createEndPoint) {
     auto dot = [&](glm::vec3 at) {
-        dList.emplace_back(Creator::CreateSpriteAtPosition(engine(), &sceneObject(), sprite, material, at,
-                                                           sortingLayerID, sortingOrder));
+        SpriteRenderer* r = Creator::CreateSpriteAtPosition(engine(), &sceneObject(), sprite, material, at,
+                                                            sortingLayerID, sortingOrder);
+        if (r) r->sceneObject().AddComponent<DotLine>();
+        dList.emplace_back(r);
     };
     const glm::vec3 d = end - start;
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);

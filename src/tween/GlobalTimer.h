@@ -20,10 +20,17 @@ struct DateTimeFormat {
     std::string_view pattern;
 };
 
+// A culture as far as the timers need one: its name ("" is the invariant culture).
+struct CultureInfo {
+    std::string name;
+};
+
 // Gives the date-time format of a culture; only the invariant culture ("") is known here.
 class CustomProvider {
 public:
     explicit CustomProvider(std::string cultureName) : cultureName(std::move(cultureName)) {}
+    // Keeps only the culture's name.
+    explicit CustomProvider(const CultureInfo& cInfo) : cultureName(cInfo.name) {}
     // The culture's date-time format for FormatType::DateTime, else null (also for a culture
     // that is not known). Notes on stdout that it was asked.
     const DateTimeFormat* GetFormat(FormatType formatType) const;

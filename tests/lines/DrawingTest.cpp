@@ -39,6 +39,17 @@ TEST_P(Dots, LieAlongThePathAboutTheDistanceApart) {
     }
 }
 
+TEST(Dots, EveryDotCarriesTheDotLineMarker) {
+    LinesWorld w;
+    LineBehavior& line = w.engine.CreateObject("Line").AddComponent<LineBehavior>();
+    auto dots = line.CreateDotLine({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}}, MakeSprite("art/common/line_dot.svg"), nullptr, 0,
+                                   7, 0.5f, true);
+    ASSERT_TRUE(dots.has_value());
+    ASSERT_FALSE(dots->empty());
+    for (const auto& dot : *dots) EXPECT_NE(dot->sceneObject().GetComponent<DotLine>(), nullptr);
+    EXPECT_EQ(line.GetComponent<DotLine>(), nullptr); // the line itself is no dot
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, Dots,
                          ::testing::Values(
                              // 1 / 0.4 + 1 = 3.5 goes to the even 4: thirds.

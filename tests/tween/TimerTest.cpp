@@ -267,6 +267,15 @@ TEST(GlobalTimerText, ParsesTheStoredFormAndSpans) {
     Goldrift::Log::SetEcho(true);
 }
 
+TEST(GlobalTimerText, AProviderMadeFromACultureKeepsItsName) {
+    Goldrift::Log::SetEcho(false);
+    EXPECT_EQ(CustomProvider(CultureInfo{""}).GetFormat(FormatType::DateTime)->pattern, "MM/dd/yyyy HH:mm:ss");
+    const CustomProvider german(CultureInfo{"de-DE"});
+    EXPECT_EQ(german.cultureName, "de-DE");
+    EXPECT_EQ(german.GetFormat(FormatType::DateTime), nullptr); // not a culture this game knows
+    Goldrift::Log::SetEcho(true);
+}
+
 // ---- SessionTimer ----
 
 struct SessionLog {

@@ -32,6 +32,9 @@ class LinesController;
 class LineButtonBehavior;
 class WindowTiles;
 
+// Marks a dot object of a drawn pay line; it has no behaviour of its own.
+class DotLine final : public Goldrift::ComponentT<DotLine> {};
+
 class LineBehavior : public Goldrift::ComponentT<LineBehavior> {
 public:
     using DotList = std::vector<Goldrift::Handle<Goldrift::SpriteRenderer>>;

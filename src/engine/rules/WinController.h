@@ -15,6 +15,7 @@
 #include "engine/reels/WindowTiles.h"
 #include "engine/rules/LineBehavior.h"
 #include "engine/rules/WinData.h"
+#include "platform/Handle.h"
 #include "tween/TweenSeq.h"
 
 namespace Zorvan {
@@ -115,6 +116,9 @@ public:
     bool useMiniJackPot = false;
     int jp_symb_id = -1; // -1: whichever symbol shows most often in the window
     bool winLineFlashing = false;
+    // Where the jump show's tile copies fly first and then fall to; the spin controller hands
+    // over its own when it makes the win controller.
+    Goldrift::ObjectHandle topJumpTarget, bottomJumpTarget;
     SlotController* sC = nullptr;
 
 private:

@@ -86,6 +86,8 @@ void SlotController::Start() {
     // two components starts first.
     if (auto* lines = sceneObject().GetComponentInChildren<LinesController>()) lines->BuildLines();
     winController = std::make_unique<WinController>(*this, FindLines());
+    winController->topJumpTarget = topJumpTarget;
+    winController->bottomJumpTarget = bottomJumpTarget;
     rng = std::make_unique<RNG>(RNGType::PlatformRandom, reelsData, &engine().Random());
     if (SlotPlayer* player = SPlayer()) player->SetFreeSpinsCount(player->defFreeSpins);
     SetInputActivity(true);

@@ -105,8 +105,8 @@ void WinController::WinSymbolLightShowCont(LineWinCallBack l, ShowCallBack s, Sh
 
 void WinController::SinglePass(WinShowType kind, LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
                                ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack) {
-    SceneObject* top = Target(sC, &SlotController::topJumpTarget);
-    SceneObject* bottom = Target(sC, &SlotController::bottomJumpTarget);
+    SceneObject* top = topJumpTarget.Get();
+    SceneObject* bottom = bottomJumpTarget.Get();
     const bool flash = winLineFlashing;
     TweenSeq ts;
     for (LineBehavior* lineBeh : lineBehL) {

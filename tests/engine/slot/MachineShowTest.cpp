@@ -110,6 +110,13 @@ TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
     }
 }
 
+TEST_F(MachineShow, TheWinControllerFliesJumpCopiesToTheSpinControllersTargets) {
+    SlotController& c = Build(WinShowType::JumpSymbols);
+    ASSERT_TRUE(c.topJumpTarget && c.bottomJumpTarget);
+    EXPECT_EQ(c.winController->topJumpTarget, c.topJumpTarget);
+    EXPECT_EQ(c.winController->bottomJumpTarget, c.bottomJumpTarget);
+}
+
 TEST_F(MachineShow, GeneratedLinesCrossTheReelsOfTheSpinControllerAbove) {
     file = LoadMachine("machines/frost.json");
     scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});

@@ -63,6 +63,8 @@ struct WinWorld : LinesWorld {
         std::vector<LineBehavior*> lineList;
         for (const auto& line : lines->lines) lineList.push_back(line.Get());
         wc = std::make_unique<WinController>(def, settings, reels, lineList, sC);
+        wc->topJumpTarget = top;
+        wc->bottomJumpTarget = bottom;
         wc->SearchWinSymbols();
     }
 
