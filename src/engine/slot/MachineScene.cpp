@@ -1,5 +1,7 @@
 #include "engine/slot/MachineScene.h"
 
+#include "engine/slot/MachineView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/reels/RayCaster.h"
+#include "engine/slot/MachineView.h"
 #include "engine/slot/SlotEvents.h"
 #include "input/TouchPad.h"
 #include "lines/LineSetBuilder.h"
@@ -87,22 +90,20 @@ SceneObject& MakeTileTemplate(Goldrift::Engine& engine, glm::vec2 size,
     return tile;
 }
 
-// The camera: the window in the middle of the screen part the HUD leaves free. Returns the
-// camera's height.
-float AddCamera(Goldrift::Engine& engine, MachineLayout& layout, glm::vec2 frameSize, float sideRoom) {
-    const float free = 1.0f - layout.hudBottom - layout.hudTop;
-    float size = frameSize.y / (2.0f * free);
-    // Wide enough for the window and the line buttons on a 16:9 screen.
-    size = std::max(size, (frameSize.x * 0.5f + sideRoom) * 9.0f / 16.0f);
-    layout.orthographicSize = size;
-    // The free part's middle lies at the window's centre (y = 0).
-    const float centre = -size + 2.0f * size * (layout.hudBottom + 0.5f * free);
+// The camera, kept fitted to the screen by its MachineView; it starts fitted to a 16:9 screen.
+MachineView& AddCamera(Goldrift::Engine& engine, MachineLayout& layout, glm::vec2 frameSize, float sideRoom) {
     SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.transform().SetLocalPosition({0.0f, -centre, -10.0f});
+    camera.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
     auto& cam = camera.AddComponent<Goldrift::Camera>();
-    cam.orthographicSize = size;
     cam.backgroundColor = Goldrift::Color::Hex(0x0a0612);
-    return -centre;
+    auto& view = camera.AddComponent<MachineView>();
+    // The window with room for the line buttons at its sides.
+    view.content = {frameSize.x + 2.0f * sideRoom, frameSize.y};
+    view.hudBottom = layout.hudBottom;
+    view.hudTop = layout.hudTop;
+    view.Fit({1280, 720});
+    layout.orthographicSize = cam.orthographicSize;
+    return view;
 }
 
 // A surface over the whole screen that turns presses on the line buttons into touches.
@@ -180,15 +181,17 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
 
     const WindowArt art = WindowArtFor(machine.layout);
     const glm::vec2 frameSize = layout.window / (glm::vec2(1.0f) - 2.0f * art.border);
-    const float cameraY = AddCamera(engine, layout, frameSize, 0.9f * spacing);
+    MachineView& view = AddCamera(engine, layout, frameSize, 0.9f * spacing);
 
     const std::string theme = MachineTheme(machine);
     if (!theme.empty()) {
         SceneObject& background = engine.CreateObject("Background");
         const float h = 2.0f * layout.orthographicSize;
-        background.transform().SetLocalPosition({0.0f, cameraY, 5.0f});
-        // The view of a 16:9 screen; the picture is drawn for that.
-        AddSprite(background, "art/common/background_" + theme + ".svg", {h * 16.0f / 9.0f, h}, kBackgroundOrder);
+        background.transform().SetLocalPosition({0.0f, view.transform().localPosition().y, 5.0f});
+        // The view of a 16:9 screen; the picture is drawn for that, and grown to cover others.
+        view.backgroundSize = {h * 16.0f / 9.0f, h};
+        AddSprite(background, "art/common/background_" + theme + ".svg", view.backgroundSize, kBackgroundOrder);
+        view.background = &background;
     }
 
     SceneObject& window = engine.CreateObject("ReelWindow", &root);
