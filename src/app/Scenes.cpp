@@ -39,7 +39,7 @@ void BuildLobbyList(Engine& engine, const Zorvan::GameData& game) {
     titleText.raycastTarget = false;
 
     for (size_t k = 0; k < game.machines.size(); ++k) {
-        SceneObject& o = engine.CreateObject("Machine " + std::to_string(k + 1), &canvasObject);
+        SceneObject& o = engine.CreateObject("Machine" + std::to_string(k + 1), &canvasObject);
         o.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80.0f - 120.0f * float(k)}, {420, 96});
         o.AddComponent<Image>().sprite = MakeSprite("art/common/button.svg", {4.2f, 0.96f});
         const int scene = int(k) + 1;

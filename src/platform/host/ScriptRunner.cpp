@@ -1,10 +1,44 @@
 #include "platform/host/ScriptRunner.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "platform/host/GameHost.h"
+#include "platform/host/ShownObjects.h"
 
 namespace Goldrift {
+
+namespace {
+
+// Writes `text` to `file` whole or not at all (through a file of this process beside it).
+bool WriteWhole(const std::string& file, const std::string& text, std::string& error) {
+    const std::string tmp = file + "." + std::to_string(::getpid()) + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (out) out << text;
+        if (out) out.close();
+        if (!out) {
+            error = std::strerror(errno);
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        error = ec.message();
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const ScriptHooks& hooks, std::string& error) {
     using K = ScriptStep::Kind;
@@ -54,6 +88,12 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
             if (!hooks.shot) return fail("pictures cannot be taken here");
             std::string why;
             if (!hooks.shot(s.text, why)) return fail("cannot write " + s.text + ": " + why);
+            break;
+        }
+        case K::Objects: {
+            std::string why;
+            if (!WriteWhole(s.text, ShownObjectsJson(ShownObjects(host.engine(), host.ScreenSize())), why))
+                return fail("cannot write " + s.text + ": " + why);
             break;
         }
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a shot script on a host: steps frames, presses and releases pointers, presses
-// keys and takes pictures, stopping at the first step that cannot be done.
+// keys, takes pictures and lists the pressable objects (ShownObjects.h), stopping at the
+// first step that cannot be done.
 #include <functional>
 #include <string>
 #include <vector>

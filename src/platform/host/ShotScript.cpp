@@ -64,8 +64,8 @@ std::optional<std::vector<ScriptStep>> ParseShotScript(std::string_view script, 
             s.kind = op == "tap" ? K::Tap : op == "press" ? K::Press : op == "drag" ? K::Drag : K::Release;
             if (args != 2 || !ToFloat(w[1], s.point.x) || !ToFloat(w[2], s.point.y))
                 return fail(std::string(op) + " needs a screen point X Y");
-        } else if (op == "click" || op == "key" || op == "shot") {
-            s.kind = op == "click" ? K::Click : op == "key" ? K::Key : K::Shot;
+        } else if (op == "click" || op == "key" || op == "shot" || op == "objects") {
+            s.kind = op == "click" ? K::Click : op == "key" ? K::Key : op == "shot" ? K::Shot : K::Objects;
             if (args < 1)
                 return fail(std::string(op) + " needs " +
                             (op == "click" ? "an object name"

@@ -1,8 +1,9 @@
 #pragma once
 // The input script of `goldrift shot`: one step a line, '#' starts a comment.
 //   wait SECONDS | frames N | tap X Y | press X Y | drag X Y | release X Y
-//   click NAME | key NAME | shot FILE.png
-// Points are screen pixels as the PNG shows them: origin top-left, y down.
+//   click NAME | key NAME | shot FILE.png | objects FILE
+// Points and the rectangles `objects` writes are screen pixels as the PNG shows them:
+// origin top-left, y down.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,13 +14,13 @@
 namespace Goldrift {
 
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Tap, Press, Drag, Release, Click, Key, Shot };
+    enum class Kind { Wait, Frames, Tap, Press, Drag, Release, Click, Key, Shot, Objects };
     Kind kind = Kind::Frames;
     int line = 0;       // 1-based line in the script
     float seconds = 0;  // wait
     int frames = 0;     // frames
     glm::vec2 point{0}; // tap, press, drag, release
-    std::string text;   // click: object name; key: key name; shot: file
+    std::string text;   // click: object name; key: key name; shot, objects: file
 };
 
 // The steps of `script`, or nullopt with `error` naming the line and what is wrong.

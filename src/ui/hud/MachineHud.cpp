@@ -304,15 +304,16 @@ MachineHud& BuildMachineHud(Goldrift::Engine& engine, SlotController& controller
 
     const char* button = "art/common/button.svg";
     const glm::vec2 small{96, 40};
-    hud.linesMinus =
-        &AddButton(engine, hud, "LinesMinus", b, {270, 34}, small, "- LINES", button, &MachineHud::LinesMinus_Click);
-    hud.linesPlus =
-        &AddButton(engine, hud, "LinesPlus", b, {372, 34}, small, "LINES +", button, &MachineHud::LinesPlus_Click);
-    hud.betMinus =
-        &AddButton(engine, hud, "BetMinus", b, {480, 34}, small, "- BET", button, &MachineHud::BetMinus_Click);
-    hud.betPlus = &AddButton(engine, hud, "BetPlus", b, {582, 34}, small, "BET +", button, &MachineHud::BetPlus_Click);
+    hud.linesMinus = &AddButton(engine, hud, "LinesMinusButton", b, {270, 34}, small, "- LINES", button,
+                                &MachineHud::LinesMinus_Click);
+    hud.linesPlus = &AddButton(engine, hud, "LinesPlusButton", b, {372, 34}, small, "LINES +", button,
+                               &MachineHud::LinesPlus_Click);
+    hud.betMinus = &AddButton(engine, hud, "LineBetMinusButton", b, {480, 34}, small, "- BET", button,
+                              &MachineHud::BetMinus_Click);
+    hud.betPlus =
+        &AddButton(engine, hud, "LineBetPlusButton", b, {582, 34}, small, "BET +", button, &MachineHud::BetPlus_Click);
     hud.maxBet =
-        &AddButton(engine, hud, "MaxBet", b, {720, 34}, {130, 40}, "MAX BET", button, &MachineHud::MaxBet_Click);
+        &AddButton(engine, hud, "MaxBetButton", b, {720, 34}, {130, 40}, "MAX BET", button, &MachineHud::MaxBet_Click);
     hud.autoButton = &AddButton(engine, hud, "AutoButton", b, {1030, 68}, {110, 46}, "AUTO", button,
                                 &MachineHud::Auto_Click, &hud.autoLabel);
     hud.spinButton = &AddButton(engine, hud, "SpinButton", b, {1180, 68}, {124, 124}, "", "art/common/spin_button.svg",

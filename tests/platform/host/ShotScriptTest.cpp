@@ -12,10 +12,10 @@ TEST(ShotScript, ParsesEveryStepAndSkipsCommentsAndBlankLines) {
         "\n"
         "frames 3   # trailing comment\n"
         "tap 10 20\npress 1.5 2\ndrag 30 40\nrelease 30 40\n"
-        "click Spin Button\nkey space\nshot out/a.png\n",
+        "click Spin Button\nkey space\nshot out/a.png\nobjects out/objects.json\n",
         error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 9u);
+    ASSERT_EQ(steps->size(), 10u);
     using K = ScriptStep::Kind;
     EXPECT_EQ((*steps)[0].kind, K::Wait);
     EXPECT_FLOAT_EQ((*steps)[0].seconds, 0.5f);
@@ -29,6 +29,9 @@ TEST(ShotScript, ParsesEveryStepAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ((*steps)[7].text, "space");
     EXPECT_EQ((*steps)[8].kind, K::Shot);
     EXPECT_EQ((*steps)[8].text, "out/a.png");
+    EXPECT_EQ((*steps)[9].kind, K::Objects);
+    EXPECT_EQ((*steps)[9].text, "out/objects.json");
+    EXPECT_EQ((*steps)[9].line, 12);
 }
 
 TEST(ShotScript, RejectsBadLinesNamingTheLine) {
@@ -43,7 +46,9 @@ TEST(ShotScript, RejectsBadLinesNamingTheLine) {
                    Case{"tap 10", "line 1: tap needs a screen point X Y"},
                    Case{"tap 10 20 30", "line 1: tap needs a screen point X Y"},
                    Case{"click", "line 1: click needs an object name"}, Case{"key", "line 1: key needs a key name"},
-                   Case{"shot a.png b.png", "line 1: shot takes one word"}}) {
+                   Case{"shot a.png b.png", "line 1: shot takes one word"},
+                   Case{"frames 1\nobjects", "line 2: objects needs a file"},
+                   Case{"objects a.json b.json", "line 1: objects takes one word"}}) {
         std::string error;
         EXPECT_FALSE(ParseShotScript(c.script, error)) << c.script;
         EXPECT_EQ(error, c.error) << c.script;

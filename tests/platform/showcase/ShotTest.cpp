@@ -8,6 +8,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/sdl/SdlHost.h" // LoadPng: these tests read the PNGs goldrift writes
 #include "platform/showcase/Showcase.h"
 #include "support/GoldriftRun.h"
@@ -130,13 +132,61 @@ TEST(ShotRun, PressingShowsThePressedLookAndReleasingAwayDoesNotClick) {
     EXPECT_TRUE(Near(At(LoadShot("shots/released-away.png"), b), {0xf0, 0xc0, 0x30})); // still gold: no click
 }
 
+TEST(ShotRun, ListsTheButtonWhereThePictureShowsItOnAWideAndATallScreen) {
+    // The button is 240 x 80 design pixels, 40 from the bottom-right corner. The tall screen
+    // scales the canvas by 1.5 (the geometric mean of 1080 / 1280 and 1920 / 720).
+    struct Case {
+        std::string size;
+        int width, height;
+        float x, y, w, h;
+    };
+    for (const Case& c :
+         {Case{"1280x720", 1280, 720, 1000, 600, 240, 80}, Case{"1080x1920", 1080, 1920, 660, 1740, 360, 120}}) {
+        const std::string stem = "shots/showcase-objects-" + c.size;
+        ScriptFile script("objects.txt", "frames 2\nobjects " + stem + ".json\n");
+        RunResult r = RunGoldrift("shot --scene showcase --frames 1 --size " + c.size + " --out " + stem +
+                                  ".png --script " + script.path);
+        ASSERT_EQ(r.code, 0) << r.errors;
+        std::ifstream in(stem + ".json");
+        const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(list.is_array()) << c.size;
+        const nlohmann::json* button = nullptr;
+        for (const auto& o : list) {
+            if (o["name"] == "ShowcaseButton") button = &o;
+            if (!o["visible"].get<bool>()) continue;
+            // Whatever shows lies wholly on the screen.
+            EXPECT_GE(o["x"].get<float>(), 0) << o.dump();
+            EXPECT_GE(o["y"].get<float>(), 0) << o.dump();
+            EXPECT_LE(o["x"].get<float>() + o["w"].get<float>(), float(c.width)) << o.dump();
+            EXPECT_LE(o["y"].get<float>() + o["h"].get<float>(), float(c.height)) << o.dump();
+        }
+        ASSERT_NE(button, nullptr) << list.dump();
+        const auto& b = *button;
+        EXPECT_NEAR(b["x"].get<float>(), c.x, 0.5f) << c.size;
+        EXPECT_NEAR(b["y"].get<float>(), c.y, 0.5f) << c.size;
+        EXPECT_NEAR(b["w"].get<float>(), c.w, 0.5f) << c.size;
+        EXPECT_NEAR(b["h"].get<float>(), c.h, 0.5f) << c.size;
+        EXPECT_EQ(b["visible"], true);
+        EXPECT_EQ(b["interactable"], true);
+        // The picture agrees: gold inside the rectangle (left of the label), not just outside.
+        ImageRgba img = LoadShot(stem + ".png");
+        const glm::vec2 inside{b["x"].get<float>() + b["w"].get<float>() / 8,
+                               b["y"].get<float>() + b["h"].get<float>() / 2};
+        EXPECT_TRUE(Near(At(img, inside), {0xf0, 0xc0, 0x30})) << c.size;
+        EXPECT_FALSE(Near(At(img, inside - glm::vec2(b["w"].get<float>() / 4, 0)), {0xf0, 0xc0, 0x30})) << c.size;
+        EXPECT_FALSE(Near(At(img, inside - glm::vec2(0, b["h"].get<float>() * 0.6f)), {0xf0, 0xc0, 0x30})) << c.size;
+    }
+}
+
 TEST(ShotRun, FailingStepsStopTheRunWithAClearError) {
     struct Case {
         std::string script, message;
     };
     for (const Case& c : {Case{"frames 1\nfly 3 4\n", "line 2: unknown step 'fly'"},
                           Case{"click NoSuchThing\n", "line 1: no active object named 'NoSuchThing'"},
-                          Case{"key notakey\n", "line 1: unknown key 'notakey'"}}) {
+                          Case{"key notakey\n", "line 1: unknown key 'notakey'"},
+                          Case{"frames 1\nobjects shots/no-such-folder/objects.json\n",
+                               "line 2: cannot write shots/no-such-folder/objects.json: No such file or directory"}}) {
         ScriptFile script("bad.txt", c.script);
         RunResult r = RunGoldrift("shot --scene showcase --out shots/never.png --script " + script.path);
         EXPECT_EQ(r.code, 1) << c.script;

@@ -64,15 +64,15 @@ TEST_F(Hud, ShowsThePlayersNumbers) {
 }
 
 TEST_F(Hud, ButtonsChangeLinesAndBets) {
-    w.Click("LinesMinus");
+    w.Click("LinesMinusButton");
     EXPECT_EQ(w.Player().SelectedLinesCount(), 2);
-    w.Click("BetPlus");
-    w.Click("BetPlus");
+    w.Click("LineBetPlusButton");
+    w.Click("LineBetPlusButton");
     EXPECT_EQ(w.Player().LineBet(), 3);
     EXPECT_EQ(w.TextOf(w.hud->totalBetText), "6");
-    w.Click("BetMinus");
+    w.Click("LineBetMinusButton");
     EXPECT_EQ(w.Player().LineBet(), 2);
-    w.Click("MaxBet");
+    w.Click("MaxBetButton");
     EXPECT_EQ(w.Player().SelectedLinesCount(), 3);
     EXPECT_EQ(w.Player().LineBet(), w.Player().maxLineBet);
 }

@@ -1,0 +1,165 @@
+#include "platform/host/ShownObjects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SpriteClip.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/View.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Goldrift {
+
+namespace {
+
+// An upright box in picture pixels (origin top-left, y down).
+struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    void Add(glm::vec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    void Add(const Box& b) {
+        Add(glm::vec2(b.x0, b.y0));
+        Add(glm::vec2(b.x1, b.y1));
+    }
+    bool Empty() const { return !(x1 > x0 && y1 > y0); }
+    Box Cut(const Box& b) const {
+        return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+    }
+};
+
+// The corners of a centred rectangle as multiples of its half size.
+constexpr glm::vec2 kCorners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+
+Box ScreenBox(glm::ivec2 screen) { return {0, 0, float(screen.x), float(screen.y)}; }
+
+// A rectangle's bounds: its world corners are screen points (origin bottom-left).
+Box RectBox(const RectTransform& rt, const glm::mat4& pixelsFromScreen) {
+    Box b;
+    for (const glm::vec3& c : rt.GetWorldCorners()) b.Add(glm::vec2(pixelsFromScreen * glm::vec4(c, 1.0f)));
+    return b;
+}
+
+// A collider's bounds through `pixelsFromWorld`; false for a shape it does not know.
+bool ColliderBox(const Collider2D& c, const glm::mat4& pixelsFromWorld, Box& out) {
+    const glm::mat4 m = pixelsFromWorld * c.transform().LocalToWorldMatrix();
+    auto at = [&](glm::vec2 local) { return glm::vec2(m * glm::vec4(local, 0.0f, 1.0f)); };
+    if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
+        const glm::vec2 h = box->size * 0.5f;
+        for (glm::vec2 k : kCorners) out.Add(at(c.offset + h * k));
+        return true;
+    }
+    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
+        // The circle turns into an ellipse; its bounds reach as far as each pixel axis
+        // leans on the local X and Y axes.
+        const glm::vec2 centre = at(c.offset);
+        const glm::vec2 reach{std::hypot(m[0][0], m[1][0]), std::hypot(m[0][1], m[1][1])};
+        out.Add(centre - reach * circle->radius);
+        out.Add(centre + reach * circle->radius);
+        return true;
+    }
+    return false;
+}
+
+void AddButtons(SceneObject& o, const glm::mat4& pixelsFromScreen, Box clip, bool canvasRoot,
+                std::vector<ShownObject>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    if (!canvasRoot && o.GetComponent<Canvas>()) return; // listed as a canvas of its own
+    if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+        const Box box = RectBox(*rt, pixelsFromScreen);
+        // A mask cuts its own object's drawing too.
+        if (o.GetComponent<RectMask>()) clip = clip.Cut(box);
+        if (const Button* button = o.GetComponent<Button>()) {
+            const Graphic* g = o.GetComponent<Graphic>();
+            const bool drawn = g && g->Enabled() && g->DrawColor().a > 0.0f;
+            out.push_back({o.name, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, drawn && !box.Cut(clip).Empty(),
+                           button->Enabled() && button->interactable});
+        }
+    }
+    for (SceneObject* child : o.Children()) AddButtons(*child, pixelsFromScreen, clip, false, out);
+}
+
+void AddColliders(Engine& engine, glm::ivec2 screen, std::vector<ShownObject>& out) {
+    Camera* camera = Camera::Main(engine);
+    if (!camera) return;
+    OrthoView view = camera->View();
+    view.width = std::max(1, screen.x);
+    view.height = std::max(1, screen.y);
+    const glm::mat4 pixelsFromWorld = view.PixelsFromWorld();
+    const double time = engine.Clock().time;
+
+    // One entry an object, its colliders' bounds together; components come object by object.
+    struct Found {
+        SceneObject* object;
+        Box box;
+    };
+    std::vector<Found> found;
+    for (const Collider2D* c : engine.FindObjectsOfType<Collider2D>()) {
+        Box box;
+        if (!c->Enabled() || !ColliderBox(*c, pixelsFromWorld, box)) continue;
+        if (!found.empty() && found.back().object == &c->sceneObject())
+            found.back().box.Add(box);
+        else
+            found.push_back({&c->sceneObject(), box});
+    }
+    for (const auto& [o, box] : found) {
+        Box seen = box.Cut(ScreenBox(screen));
+        const SpriteRenderer* s = o->GetComponent<SpriteRenderer>();
+        const bool drawn = s && s->Enabled() && s->sprite && s->DrawColor(time).a > 0.0f;
+        // A clipped sprite shows only through its clip rectangle (a reel's window).
+        if (const SpriteClip* clip = s ? s->clip.Get() : nullptr; clip && clip->IsActiveAndEnabled()) {
+            const glm::mat4 m = pixelsFromWorld * clip->transform().LocalToWorldMatrix();
+            Box window;
+            for (glm::vec2 k : kCorners) window.Add(glm::vec2(m * glm::vec4(clip->size * 0.5f * k, 0.0f, 1.0f)));
+            seen = seen.Cut(window);
+        }
+        out.push_back({o->name, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, drawn && !seen.Empty(), true});
+    }
+}
+
+double Hundredths(float v) { return std::round(double(v) * 100.0) / 100.0; }
+
+} // namespace
+
+std::vector<ShownObject> ShownObjects(Engine& engine, glm::ivec2 screen) {
+    std::vector<ShownObject> out;
+    std::vector<Canvas*> canvases(RenderWorldOf(engine).canvases.begin(), RenderWorldOf(engine).canvases.end());
+    // Drawing order; canvases of one order keep the order the renderer meets them in.
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const glm::mat4 pixelsFromScreen = PixelsFromScreen(screen.y);
+    for (Canvas* canvas : canvases) {
+        canvas->Layout(screen);
+        AddButtons(canvas->sceneObject(), pixelsFromScreen, ScreenBox(screen), true, out);
+    }
+    AddColliders(engine, screen, out);
+    return out;
+}
+
+std::string ShownObjectsJson(const std::vector<ShownObject>& objects) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ShownObject& o : objects) {
+        list.push_back({{"name", o.name},
+                        {"x", Hundredths(o.x)},
+                        {"y", Hundredths(o.y)},
+                        {"w", Hundredths(o.w)},
+                        {"h", Hundredths(o.h)},
+                        {"visible", o.visible},
+                        {"interactable", o.interactable}});
+    }
+    return list.dump(2) + "\n";
+}
+
+} // namespace Goldrift

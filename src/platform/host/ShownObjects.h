@@ -1,0 +1,42 @@
+#pragma once
+// The objects a script can press and where they stand on the screen: what the shot
+// script's `objects` step writes, so a test can check a screen's layout against its picture.
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace Goldrift {
+
+class Engine;
+
+// One pressable object. Its rectangle is in screen pixels as the picture shows them (origin
+// top-left, y down): the upright bounds of the whole object, not cut by the screen's edge
+// or a mask, so a control that sticks out of the screen shows as such.
+struct ShownObject {
+    std::string name;
+    float x = 0, y = 0, w = 0, h = 0;
+    bool visible = false;      // some of it is drawn on the screen now
+    bool interactable = false; // a press on it is taken now
+};
+
+// The pressable objects of `engine` on a screen of `screen` pixels:
+// - every active object on an active canvas that carries a Button, canvas by canvas in
+//   drawing order (lowest sorting order first), depth first in each. Interactable: the
+//   button is enabled and its interactable flag is set. Visible: the graphic on the
+//   button's own object (the one the button tints) is enabled and drawn with an alpha
+//   above 0, and part of the rectangle lies on the screen and inside every RectMask above it.
+// - then, seen through the main camera (none without one), every active object with an
+//   enabled 2D collider, in creation order, with the bounds of its colliders. Interactable:
+//   always, since the point queries that hand presses to the world find every such
+//   collider (whether the game acts on the press is not the platform's to know). Visible:
+//   a sprite renderer on the object is enabled, has a sprite and draws with an alpha above
+//   0, and part of the bounds lies on the screen and inside the renderer's clip rectangle.
+// The canvases are laid out for `screen` first, as the host does before every pointer event.
+std::vector<ShownObject> ShownObjects(Engine& engine, glm::ivec2 screen);
+
+// `objects` as a JSON array of {"name", "x", "y", "w", "h", "visible", "interactable"},
+// the numbers to a hundredth of a pixel.
+std::string ShownObjectsJson(const std::vector<ShownObject>& objects);
+
+} // namespace Goldrift
