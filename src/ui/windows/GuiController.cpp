@@ -1,0 +1,352 @@
+#include "ui/windows/GuiController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "tween/SimpleTween.h"
+#include "ui/faders/GuiFader_v2.h"
+#include "ui/windows/WarningMessController.h"
+
+namespace Zorvan {
+
+using Goldrift::Handle;
+using Goldrift::SceneObject;
+
+namespace {
+
+constexpr float kBigWinSeconds = 3.0f;
+
+// "00.0": at least two integer digits and one decimal, halves rounded away from zero.
+std::string LevelXPText(float xp) {
+    const double tenths = std::round(std::abs(static_cast<double>(xp)) * 10.0);
+    return fmt::format("{}{:04.1f}", xp < 0.0f && tenths > 0.0 ? "-" : "", tenths / 10.0);
+}
+
+} // namespace
+
+GuiController::~GuiController() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void GuiController::Awake() {
+    if (instance_ && instance_ != this) {
+        engine().Destroy(sceneObject());
+        return;
+    }
+    instance_ = this;
+}
+
+void GuiController::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+SceneObject* GuiController::PopupLayer() const {
+    Goldrift::Canvas* layer = Goldrift::Need(popup.Get(), "GuiController.popup");
+    return layer ? &layer->sceneObject() : nullptr;
+}
+
+const SceneObject* GuiController::Template(const Goldrift::ObjectHandle& field, std::string_view what,
+                                           std::source_location where) const {
+    return Goldrift::Need(field.Get(), what, where);
+}
+
+// ---- window life ----
+
+PopUpsController* GuiController::Create(const SceneObject* templ, SceneObject* parent, const glm::vec3* position) {
+    if (!templ || !parent) return nullptr;
+    SceneObject& copy = engine().Instantiate(*templ, parent);
+    auto* window = copy.GetComponent<PopUpsController>();
+    if (!Goldrift::Need(window, "PopUpsController of window template " + templ->name)) {
+        engine().Destroy(copy);
+        return nullptr;
+    }
+    GuiFader_v2* fader = copy.GetComponent<GuiFader_v2>();
+    if (fader && position) fader->Options().position = {position->x, position->y};
+    const auto* frame = copy.GetComponent<Goldrift::RectTransform>();
+    Goldrift::RectTransform* panel = fader ? fader->guiPanel.Get() : nullptr;
+    if (fader && fader->winOptions && frame && panel) {
+        const WindowOpions& options = *fader->winOptions;
+        Goldrift::Transform& t = panel->transform();
+        if (options.instantiatePosition == Position::CustomPosition) {
+            t.SetPosition({options.position.x, options.position.y, 0.0f});
+        } else if (auto at = PlacePoint(options.instantiatePosition, WorldRectOf(*frame), WorldSizeOf(*panel),
+                                        t.Position().z)) {
+            t.SetPosition(*at);
+        }
+    }
+    if (!window->soundPlayPopUp) window->soundPlayPopUp = soundPlayPopUp;
+    window->SetControlActivity(false);
+    return window;
+}
+
+PopUpsController* GuiController::CreateWindow(const SceneObject* templ, SceneObject* parent) {
+    return Create(templ, parent, nullptr);
+}
+
+PopUpsController* GuiController::CreateWindow(const SceneObject* templ, SceneObject* parent, glm::vec3 position) {
+    return Create(templ, parent, &position);
+}
+
+void GuiController::Track(PopUpsController& window) {
+    const Handle<PopUpsController> h(&window);
+    if (std::find(PopupsList.begin(), PopupsList.end(), h) == PopupsList.end()) PopupsList.push_back(h);
+}
+
+PopUpsController* GuiController::ShowPopup(const SceneObject* templ, SceneObject* parent,
+                                           WindowCallback closeCallBack) {
+    return ShowPopup(templ, parent, nullptr, std::move(closeCallBack));
+}
+
+PopUpsController* GuiController::ShowPopup(const SceneObject* templ, SceneObject* parent, WindowCallback openCallBack,
+                                           WindowCallback closeCallBack) {
+    if (!templ) return nullptr;
+    return Open(Create(templ, parent, nullptr), std::move(openCallBack), std::move(closeCallBack));
+}
+
+PopUpsController* GuiController::ShowPopup(const SceneObject* templ, SceneObject* parent, glm::vec3 position,
+                                           WindowCallback openCallBack, WindowCallback closeCallBack) {
+    if (!templ) return nullptr;
+    return Open(Create(templ, parent, &position), std::move(openCallBack), std::move(closeCallBack));
+}
+
+void GuiController::Closed(const Handle<GuiController>& manager, PopUpsController* window) {
+    if (GuiController* g = manager.Get()) {
+        g->PopUpCloseH(window);
+    } else {
+        window->engine().Destroy(window->sceneObject()); // its manager went first
+    }
+}
+
+PopUpsController* GuiController::Open(PopUpsController* window, WindowCallback openCallBack,
+                                      WindowCallback closeCallBack) {
+    if (!window) return nullptr;
+    Track(*window);
+    const Handle<GuiController> self(this);
+    window->PopUpInit(
+        [self, open = std::move(openCallBack)](PopUpsController* w) {
+            if (GuiController* g = self.Get()) g->PopUpOpenH(w);
+            if (open) open(w);
+        },
+        [self, close = std::move(closeCallBack)](PopUpsController* w) {
+            Closed(self, w);
+            if (close) close(w);
+        });
+    window->ShowWindow();
+    return window;
+}
+
+PopUpsController* GuiController::ShowPopUp(const SceneObject* templ) {
+    if (!Goldrift::Need(templ, "window template")) return nullptr;
+    return ShowPopup(templ, PopupLayer(), nullptr, nullptr);
+}
+
+void GuiController::PopUpOpenH(PopUpsController* window) {
+    // A window whose close has begun never joins the open windows again.
+    if (!window || window->IsClosing()) return;
+    Track(*window);
+}
+
+void GuiController::PopUpCloseH(PopUpsController* window) {
+    if (!window) return;
+    const auto it = std::find(PopupsList.begin(), PopupsList.end(), Handle<PopUpsController>(window));
+    if (it == PopupsList.end()) return;
+    PopupsList.erase(it);
+    // At the end of the frame: the rest of the close handling still reads the window.
+    engine().Destroy(window->sceneObject());
+}
+
+bool GuiController::HasNoPopUp() const {
+    // A window destroyed by someone else does not keep the manager busy.
+    return std::none_of(PopupsList.begin(), PopupsList.end(),
+                        [](const Handle<PopUpsController>& w) { return bool(w); });
+}
+
+void GuiController::SetControlActivity(bool activity) {
+    for (Goldrift::Button* b : sceneObject().GetComponentsInChildren<Goldrift::Button>(true))
+        b->interactable = activity;
+}
+
+void GuiController::RefreshGui() { GUIrefreshers.Invoke(); }
+
+// ---- named windows ----
+
+void GuiController::ShowMainMenu() {
+    ShowPopup(Template(MainMenuWindowTemplate, "GuiController.MainMenuWindowTemplate"), PopupLayer(), nullptr, nullptr);
+}
+
+void GuiController::ShowSettings() {
+    ShowPopup(Template(SettingsWindowTemplate, "GuiController.SettingsWindowTemplate"), PopupLayer(), nullptr, nullptr);
+}
+
+void GuiController::ShowShop() {
+    ShowPopup(Template(ShopWindowTemplate, "GuiController.ShopWindowTemplate"), PopupLayer(), nullptr, nullptr);
+}
+
+void GuiController::ShowLevelXP(float xp) {
+    PopUpsController* window = ShowPopup(Template(LevelXPWindowTemplate, "GuiController.LevelXPWindowTemplate"),
+                                         PopupLayer(), nullptr, nullptr);
+    if (!window) return;
+    if (auto* level = window->GetComponent<ILevelXPWindow>()) level->SetXPValue(LevelXPText(xp));
+}
+
+// ---- messages ----
+
+WarningMessController* GuiController::CreateMessage(const SceneObject* templ, const std::string& caption,
+                                                    const std::string& message, HookCallback yesCallBack,
+                                                    HookCallback cancelCallBack, HookCallback noCallBack) {
+    if (!templ) return nullptr;
+    PopUpsController* window = Create(templ, PopupLayer(), nullptr);
+    if (!window) return nullptr;
+    auto* box = dynamic_cast<WarningMessController*>(window);
+    if (!Goldrift::Need(box, "WarningMessController of message template " + templ->name)) {
+        engine().Destroy(window->sceneObject());
+        return nullptr;
+    }
+    Track(*box);
+    const bool yes = bool(yesCallBack), cancel = bool(cancelCallBack), no = bool(noCallBack);
+    const Handle<GuiController> self(this);
+    box->PopUpInit(
+        [self](PopUpsController* w) {
+            if (GuiController* g = self.Get()) g->PopUpOpenH(w);
+        },
+        [self, yesCallBack = std::move(yesCallBack), cancelCallBack = std::move(cancelCallBack),
+         noCallBack = std::move(noCallBack)](PopUpsController* w) {
+            Closed(self, w);
+            switch (static_cast<WarningMessController*>(w)->Answer()) {
+            case MessageAnswer::Yes:
+                if (yesCallBack) yesCallBack();
+                break;
+            case MessageAnswer::Cancel:
+                if (cancelCallBack) cancelCallBack();
+                break;
+            case MessageAnswer::No:
+                if (noCallBack) noCallBack();
+                break;
+            case MessageAnswer::None: break;
+            }
+        });
+    box->SetMessage(caption, message, yes, cancel, no);
+    box->ShowWindow();
+    return box;
+}
+
+void GuiController::ShowMessageWithCloseButton(const std::string& caption, const std::string& message,
+                                               HookCallback cancelCallBack) {
+    CreateMessage(Template(MessageWindowTemplate, "GuiController.MessageWindowTemplate"), caption, message, nullptr,
+                  std::move(cancelCallBack), nullptr);
+}
+
+void GuiController::ShowMessageWithYesNoCloseButton(const std::string& caption, const std::string& message,
+                                                    HookCallback yesCallBack, HookCallback cancelCallBack,
+                                                    HookCallback noCallBack) {
+    CreateMessage(Template(MessageWindowTemplate, "GuiController.MessageWindowTemplate"), caption, message,
+                  std::move(yesCallBack), std::move(cancelCallBack), std::move(noCallBack));
+}
+
+void GuiController::ShowMessageWithYesCloseButton(const std::string& caption, const std::string& message,
+                                                  HookCallback yesCallBack, HookCallback cancelCallBack) {
+    CreateMessage(Template(MessageWindowTemplate, "GuiController.MessageWindowTemplate"), caption, message,
+                  std::move(yesCallBack), std::move(cancelCallBack), nullptr);
+}
+
+void GuiController::ShowMessageWithYesNoButton(const std::string& caption, const std::string& message,
+                                               HookCallback yesCallBack, HookCallback noCallBack) {
+    CreateMessage(Template(MessageWindowTemplate, "GuiController.MessageWindowTemplate"), caption, message,
+                  std::move(yesCallBack), nullptr, std::move(noCallBack));
+}
+
+void GuiController::ShowMessageLevelUpCongratulation(const std::string& caption, const std::string& message,
+                                                     HookCallback yesCallBack, HookCallback cancelCallBack,
+                                                     HookCallback noCallBack) {
+    CreateMessage(Template(LevelUpCongratulationTemplate, "GuiController.LevelUpCongratulationTemplate"), caption,
+                  message, std::move(yesCallBack), std::move(cancelCallBack), std::move(noCallBack));
+}
+
+void GuiController::ShowMessageAbout(const std::string& caption, const std::string& message, HookCallback yesCallBack,
+                                     HookCallback cancelCallBack, HookCallback noCallBack) {
+    CreateMessage(Template(AboutTemplate, "GuiController.AboutTemplate"), caption, message, std::move(yesCallBack),
+                  std::move(cancelCallBack), std::move(noCallBack));
+}
+
+void GuiController::ShowMessageBigDeal(const std::string& caption, const std::string& message, HookCallback yesCallBack,
+                                       HookCallback cancelCallBack, HookCallback noCallBack) {
+    CreateMessage(Template(BigDealTemplate, "GuiController.BigDealTemplate"), caption, message, std::move(yesCallBack),
+                  std::move(cancelCallBack), std::move(noCallBack));
+}
+
+void GuiController::CloseAfter(float seconds, WarningMessController& banner, HookCallback completeCallBack) {
+    SimpleTween::Value(sceneObject(), 0.0f, 1.0f, seconds)
+        .AddCompleteCallBack(
+            [banner = Handle<WarningMessController>(&banner), completeCallBack = std::move(completeCallBack)] {
+                if (completeCallBack) completeCallBack();
+                if (WarningMessController* b = banner.Get()) b->CloseWindow();
+            });
+}
+
+void GuiController::ShowMessageBigWin(const std::string& caption, const std::string& message,
+                                      HookCallback completeCallBack) {
+    WarningMessController* banner = CreateMessage(Template(BigWinTemplate, "GuiController.BigWinTemplate"), caption,
+                                                  message, nullptr, nullptr, nullptr);
+    if (banner) CloseAfter(kBigWinSeconds, *banner, std::move(completeCallBack));
+}
+
+void GuiController::ShowBanner(const Goldrift::ObjectHandle& templ, std::string_view what, float time,
+                               const std::string& caption, const std::string& message, HookCallback completeCallBack) {
+    WarningMessController* banner = CreateMessage(Template(templ, what), caption, message, nullptr, nullptr, nullptr);
+    // Without a time the banner stays until its own close control closes it.
+    if (banner && time > 0.0f) CloseAfter(time, *banner, std::move(completeCallBack));
+}
+
+void GuiController::ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,
+                                       HookCallback completeCallBack) {
+    switch (jackPotType) {
+    case JackPotType::Mini: ShowMessageMiniJackpot(time, message, std::move(completeCallBack)); break;
+    case JackPotType::Maxi: ShowMessageMaxiJackpot(time, message, std::move(completeCallBack)); break;
+    case JackPotType::Mega: ShowMessageMegaJackpot(time, message, std::move(completeCallBack)); break;
+    case JackPotType::None:
+        if (completeCallBack) completeCallBack();
+        break;
+    }
+}
+
+void GuiController::ShowMessageMiniJackpot(float time, const std::string& message, HookCallback completeCallBack) {
+    ShowBanner(MiniJackpotTemplate, "GuiController.MiniJackpotTemplate", time, "", message,
+               std::move(completeCallBack));
+}
+
+void GuiController::ShowMessageMaxiJackpot(float time, const std::string& message, HookCallback completeCallBack) {
+    ShowBanner(MaxiJackpotTemplate, "GuiController.MaxiJackpotTemplate", time, "", message,
+               std::move(completeCallBack));
+}
+
+void GuiController::ShowMessageMegaJackpot(float time, const std::string& message, HookCallback completeCallBack) {
+    ShowBanner(MegaJackpotTemplate, "GuiController.MegaJackpotTemplate", time, "", message,
+               std::move(completeCallBack));
+}
+
+void GuiController::ShowMessage(const std::string& caption, const std::string& message, float showTime,
+                                HookCallback completeCallBack) {
+    StartRoutine(ShowMessageC(caption, message, showTime, std::move(completeCallBack)));
+}
+
+Goldrift::Routine GuiController::ShowMessageC(std::string caption, std::string message, float showTime,
+                                              HookCallback completeCallBack) {
+    const Handle<WarningMessController> window =
+        CreateMessage(Template(MessageWindowTemplate, "GuiController.MessageWindowTemplate"), caption, message, nullptr,
+                      nullptr, nullptr);
+    // Past the wait only the routine's own locals are used: whoever started it may outlive
+    // the manager.
+    co_await Goldrift::WaitForSeconds(showTime);
+    if (completeCallBack) completeCallBack();
+    if (WarningMessController* w = window.Get()) w->CloseWindow();
+}
+
+} // namespace Zorvan

@@ -1,0 +1,150 @@
+#pragma once
+// The window manager of a scene: makes popup windows from window templates under the popup
+// layer, places them, opens them, knows which are open and destroys each one when it has
+// closed. It offers the game's message windows (plain messages, questions, the level-up
+// congratulation, the about box, the deal offer, the big-win and jackpot banners) and plays
+// the window manager for the spin controller (ISlotGui).
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/machine/EventList.h"
+#include "engine/slot/SlotHooks.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "ui/windows/PopUpsController.h"
+
+namespace Goldrift {
+class Canvas;
+class SceneObject;
+} // namespace Goldrift
+
+namespace Zorvan {
+
+class WarningMessController;
+
+class GuiController : public Goldrift::ComponentT<GuiController>, public ISlotGui {
+public:
+    using WindowCallback = PopUpsController::WindowCallback;
+
+    // The scene's window manager, or null while there is none.
+    static GuiController* Instance() { return instance_; }
+
+    // Set in the scene: the popup layer (windows are made under it) and the window templates.
+    Goldrift::Handle<Goldrift::Canvas> popup;
+    Goldrift::ObjectHandle MainMenuWindowTemplate, MessageWindowTemplate, SettingsWindowTemplate, LevelXPWindowTemplate,
+        LevelUpCongratulationTemplate, AboutTemplate, BigDealTemplate, BigWinTemplate, ShopWindowTemplate,
+        GameInfoTemplate3x3, GameInfoTemplate3x5, GameInfoTemplate4x5, MiniJackpotTemplate, MaxiJackpotTemplate,
+        MegaJackpotTemplate;
+    EventList GUIrefreshers; // fired by RefreshGui
+    // The windows this manager opened and that have not finished closing, from their creation
+    // on: a window still fading in counts as open.
+    std::vector<Goldrift::Handle<PopUpsController>> PopupsList;
+    // Handed to every window made here that has no popup sound of its own.
+    PopUpsController::PopUpSoundHook soundPlayPopUp;
+
+    ~GuiController() override;
+
+    // ---- window life ----
+    // A copy of `templ` under `parent`, placed by its fader's options, buttons dead; none when
+    // the template or the parent is missing or the template is no window.
+    PopUpsController* CreateWindow(const Goldrift::SceneObject* templ, Goldrift::SceneObject* parent);
+    // The same, placed at `position` when the options say CustomPosition.
+    PopUpsController* CreateWindow(const Goldrift::SceneObject* templ, Goldrift::SceneObject* parent,
+                                   glm::vec3 position);
+    // Creates and opens a window; the callbacks follow the manager's own open and close reports.
+    PopUpsController* ShowPopup(const Goldrift::SceneObject* templ, Goldrift::SceneObject* parent,
+                                WindowCallback closeCallBack);
+    PopUpsController* ShowPopup(const Goldrift::SceneObject* templ, Goldrift::SceneObject* parent,
+                                WindowCallback openCallBack, WindowCallback closeCallBack);
+    PopUpsController* ShowPopup(const Goldrift::SceneObject* templ, Goldrift::SceneObject* parent, glm::vec3 position,
+                                WindowCallback openCallBack, WindowCallback closeCallBack);
+    // ShowPopup under the popup layer without callbacks.
+    PopUpsController* ShowPopUp(const Goldrift::SceneObject* templ);
+    // The windows' open and close reports: a closed window leaves the list and is destroyed.
+    void PopUpOpenH(PopUpsController* window);
+    void PopUpCloseH(PopUpsController* window);
+    // True when no window of this manager is open (from its creation to the end of its close).
+    bool HasNoPopUp() const override;
+    // Every button under the manager's object takes input or none does.
+    void SetControlActivity(bool activity);
+    // Fires GUIrefreshers.
+    void RefreshGui();
+
+    // ---- named windows ----
+    void ShowMainMenu();
+    void ShowSettings();
+    void ShowShop();
+    // The level window, showing `xp` as "00.0" (07.2, 45.0, 100.0).
+    void ShowLevelXP(float xp);
+    void ShowRateUs() {}
+
+    // ---- messages ----
+    // A message window of `templ` under the popup layer; only the buttons whose callback is
+    // given show, and the answer that closes it runs its callback.
+    WarningMessController* CreateMessage(const Goldrift::SceneObject* templ, const std::string& caption,
+                                         const std::string& message, HookCallback yesCallBack,
+                                         HookCallback cancelCallBack, HookCallback noCallBack);
+    void ShowMessageWithCloseButton(const std::string& caption, const std::string& message,
+                                    HookCallback cancelCallBack);
+    void ShowMessageWithYesNoCloseButton(const std::string& caption, const std::string& message,
+                                         HookCallback yesCallBack, HookCallback cancelCallBack,
+                                         HookCallback noCallBack);
+    void ShowMessageWithYesCloseButton(const std::string& caption, const std::string& message, HookCallback yesCallBack,
+                                       HookCallback cancelCallBack);
+    void ShowMessageWithYesNoButton(const std::string& caption, const std::string& message, HookCallback yesCallBack,
+                                    HookCallback noCallBack);
+    void ShowMessageLevelUpCongratulation(const std::string& caption, const std::string& message,
+                                          HookCallback yesCallBack, HookCallback cancelCallBack,
+                                          HookCallback noCallBack);
+    void ShowMessageAbout(const std::string& caption, const std::string& message, HookCallback yesCallBack,
+                          HookCallback cancelCallBack, HookCallback noCallBack);
+    void ShowMessageBigDeal(const std::string& caption, const std::string& message, HookCallback yesCallBack,
+                            HookCallback cancelCallBack, HookCallback noCallBack);
+    // The big-win banner for 3 s; then `completeCallBack`, then the banner closes.
+    void ShowMessageBigWin(const std::string& caption, const std::string& message,
+                           HookCallback completeCallBack) override;
+    // The banner of the tier (None: just the callback). For `time` > 0 seconds, then the
+    // callback and the close; otherwise it stays until its own close control closes it.
+    void ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,
+                            HookCallback completeCallBack) override;
+    void ShowMessageMiniJackpot(float time, const std::string& message, HookCallback completeCallBack);
+    void ShowMessageMaxiJackpot(float time, const std::string& message, HookCallback completeCallBack);
+    void ShowMessageMegaJackpot(float time, const std::string& message, HookCallback completeCallBack);
+    // Starts ShowMessageC as a routine of the manager.
+    void ShowMessage(const std::string& caption, const std::string& message, float showTime,
+                     HookCallback completeCallBack) override;
+    // A message window for `showTime` seconds, then the callback, then the window closes.
+    Goldrift::Routine ShowMessageC(std::string caption, std::string message, float showTime,
+                                   HookCallback completeCallBack);
+
+    // Becomes Instance, or removes its own object when there already is one.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Goldrift::SceneObject* PopupLayer() const;
+    // The template behind `field`, logging `what` when it is missing.
+    const Goldrift::SceneObject* Template(const Goldrift::ObjectHandle& field, std::string_view what,
+                                          std::source_location where = std::source_location::current()) const;
+    PopUpsController* Create(const Goldrift::SceneObject* templ, Goldrift::SceneObject* parent,
+                             const glm::vec3* position);
+    // Follows a window from its creation: it counts as open until its close has ended.
+    void Track(PopUpsController& window);
+    // Tracks and opens `window` (none: nothing) with the manager's reports, then the callbacks.
+    PopUpsController* Open(PopUpsController* window, WindowCallback openCallBack, WindowCallback closeCallBack);
+    // A window's close report: to the manager, or, when it is gone, the window just goes.
+    static void Closed(const Goldrift::Handle<GuiController>& manager, PopUpsController* window);
+    // A banner of `templ` for `time` seconds (> 0), then `completeCallBack` and the close.
+    void ShowBanner(const Goldrift::ObjectHandle& templ, std::string_view what, float time, const std::string& caption,
+                    const std::string& message, HookCallback completeCallBack);
+    void CloseAfter(float seconds, WarningMessController& banner, HookCallback completeCallBack);
+
+    static inline GuiController* instance_ = nullptr;
+};
+
+} // namespace Zorvan
