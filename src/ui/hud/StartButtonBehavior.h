@@ -9,6 +9,7 @@
 // as a new spin), and a press dragged off the button before it is released.
 #include <functional>
 
+#include "engine/machine/MachineDef.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
@@ -19,8 +20,6 @@ class Text;
 }
 
 namespace Zorvan {
-
-enum class SpinTypes { Single = 0, Auto = 1 };
 
 // "Single" or "Auto".
 const char* SpinTypeName(SpinTypes type);

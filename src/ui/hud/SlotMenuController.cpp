@@ -1,0 +1,293 @@
+#include "ui/hud/SlotMenuController.h"
+
+#include <algorithm>
+
+#include "engine/slot/SlotController.h"
+#include "lines/LinesController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "player/SlotPlayer.h"
+#include "tween/SimpleTween.h"
+#include "ui/hud/StartButtonBehavior.h"
+#include "ui/windows/GuiController.h"
+
+namespace Zorvan {
+
+namespace {
+
+constexpr float kLevelBarTime = 0.3f;
+
+void SetText(const Goldrift::Handle<Goldrift::Text>& label, const std::string& text) {
+    if (Goldrift::Text* t = label.Get()) t->text = text;
+}
+
+void SetVisible(const Goldrift::Handle<Goldrift::Text>& label, bool visible) {
+    if (Goldrift::Text* t = label.Get()) t->sceneObject().SetActive(visible);
+}
+
+} // namespace
+
+SlotPlayer* SlotMenuController::SPlayer() { return SlotPlayer::Instance(); }
+
+std::string SlotMenuController::GetMoneyName(int count) { return count > 1 ? "coins" : "coin"; }
+
+// ---- life ----
+
+void SlotMenuController::Start() {
+    if (StartButtonBehavior* start = StartButton()) {
+        start->ClickDelegate = [] {
+            if (SlotController* c = Goldrift::Need(SlotController::Instance(), "SlotMenuController.slotController"))
+                c->SpinPress();
+        };
+        start->ChangeStateDelegate = [](bool armed) {
+            if (SlotController* c = SlotController::Instance()) c->SetAutoPlay(armed);
+        };
+    }
+    buttons.clear();
+    for (Goldrift::Button* b : GetComponentsInChildren<Goldrift::Button>(true)) buttons.emplace_back(b);
+    if (SlotPlayer* player = SPlayer()) Subscribe(*player);
+    Refresh();
+}
+
+void SlotMenuController::Subscribe(SlotPlayer& player) {
+    subscribed_ = &player;
+    listeners_[0] = player.ChangeCoinsEvent.AddListener([this](int n) { ChangeBalanceHandler(n); });
+    listeners_[1] = player.ChangeLevelEvent.AddListener(
+        [this](int level, int reward, bool use) { ChangeLevelHandler(level, reward, use); });
+    listeners_[2] = player.ChangeLevelProgressEvent.AddListener([this](float p) { ChangeLevelProgressHandler(p); });
+    listeners_[3] = player.ChangeFreeSpinsEvent.AddListener([this](int n) { ChangeFreeSpinsHandler(n); });
+    listeners_[4] = player.ChangeAutoSpinsEvent.AddListener([this](int n) { ChangeAutoSpinsHandler(n); });
+    listeners_[5] = player.ChangeTotalBetEvent.AddListener([this](int n) { ChangeTotalBetHandler(n); });
+    listeners_[6] = player.ChangeLineBetEvent.AddListener([this](int n) { ChangeLineBetHandler(n); });
+    listeners_[7] = player.ChangeSelectedLinesEvent.AddListener([this](int n) { ChangeSelectedLinesHandler(n); });
+    listeners_[8] = player.ChangeMiniJackPotEvent.AddListener([this](int n) { ChangeMiniJackPotHandler(n); });
+    listeners_[9] = player.ChangeMaxiJackPotEvent.AddListener([this](int n) { ChangeMaxiJackPotHandler(n); });
+    listeners_[10] = player.ChangeMegaJackPotEvent.AddListener([this](int n) { ChangeMegaJackPotHandler(n); });
+}
+
+void SlotMenuController::OnDestroy() {
+    SlotPlayer* player = subscribed_.Get();
+    if (!player) return;
+    player->ChangeCoinsEvent.RemoveListener(listeners_[0]);
+    player->ChangeLevelEvent.RemoveListener(listeners_[1]);
+    player->ChangeLevelProgressEvent.RemoveListener(listeners_[2]);
+    player->ChangeFreeSpinsEvent.RemoveListener(listeners_[3]);
+    player->ChangeAutoSpinsEvent.RemoveListener(listeners_[4]);
+    player->ChangeTotalBetEvent.RemoveListener(listeners_[5]);
+    player->ChangeLineBetEvent.RemoveListener(listeners_[6]);
+    player->ChangeSelectedLinesEvent.RemoveListener(listeners_[7]);
+    player->ChangeMiniJackPotEvent.RemoveListener(listeners_[8]);
+    player->ChangeMaxiJackPotEvent.RemoveListener(listeners_[9]);
+    player->ChangeMegaJackPotEvent.RemoveListener(listeners_[10]);
+}
+
+StartButtonBehavior* SlotMenuController::StartButton() const {
+    const Goldrift::Button* button = spinButton.Get();
+    return button ? button->GetComponent<StartButtonBehavior>() : nullptr;
+}
+
+bool SlotMenuController::AllWays() const {
+    const LinesController* lines = linesController.Get();
+    return lines && lines->createAllPossibleLines;
+}
+
+// ---- what the HUD shows ----
+
+void SlotMenuController::Refresh() {
+    RefreshLevel();
+    RefreshBalance();
+    RefreshJackPots();
+    RefreshBetLines();
+    RefreshSpins();
+    RefreshInfo();
+}
+
+void SlotMenuController::RefreshLevel() {
+    SimpleTween::Cancel(levelTweenId, false);
+    levelTweenId = 0;
+    const SlotPlayer* player = SPlayer();
+    Goldrift::Image* bar = levelSlider.Get();
+    if (player && bar) {
+        levelxp = player->LevelProgress();
+        if (levelxp > oldLevelxp) {
+            const Goldrift::Handle<Goldrift::Image> slider = levelSlider;
+            levelTweenId = SimpleTween::Value(&sceneObject(), oldLevelxp, levelxp, kLevelBarTime)
+                               .SetOnUpdate([this, slider](float value) {
+                                   oldLevelxp = value;
+                                   if (Goldrift::Image* b = slider.Get()) b->fillAmount = value / 100.0f;
+                               })
+                               .ID();
+        } else {
+            // Equal or lower (a new level starts at 0): no animation.
+            bar->fillAmount = levelxp / 100.0f;
+            oldLevelxp = levelxp;
+        }
+    }
+    if (player) SetText(LevelNumberText, std::to_string(player->Level()));
+}
+
+void SlotMenuController::RefreshBalance() {
+    if (const SlotPlayer* player = SPlayer()) SetText(BalanceSumText, std::to_string(player->Coins()));
+}
+
+void SlotMenuController::RefreshJackPots() {
+    const SlotPlayer* player = SPlayer();
+    if (!player) return;
+    SetText(MiniJackpotSumText, std::to_string(player->MiniJackPot()));
+    SetText(MaxiJackpotSumText, std::to_string(player->MaxiJackPot()));
+    SetText(MegaJackpotSumText, std::to_string(player->MegaJackPot()));
+}
+
+void SlotMenuController::RefreshBetLines() {
+    const SlotPlayer* player = SPlayer();
+    if (!player) return;
+    SetText(LineBetSumText, std::to_string(player->LineBet()));
+    SetText(TotalBetSumText, std::to_string(player->TotalBet()));
+    ChangeSelectedLinesHandler(player->SelectedLinesCount());
+}
+
+void SlotMenuController::RefreshSpins() {
+    const SlotPlayer* player = SPlayer();
+    if (!player) return;
+    SetText(AutoSpinsCountText, std::to_string(player->AutoSpinCount()));
+    ChangeFreeSpinsHandler(player->FreeSpins());
+}
+
+void SlotMenuController::RefreshInfo() {
+    const SlotPlayer* player = SPlayer();
+    if (!player) return;
+    if (winCoins != 0)
+        SetText(InfoText, std::to_string(winCoins));
+    else
+        SetText(InfoText, player->TotalBet() > 0 ? "GOLDRIFT" : "Select any slot line!");
+}
+
+void SlotMenuController::SetWinInfo(int coins) {
+    winCoinsTweenTime = std::max(winCoinsTweenTime, 0.0f);
+    SimpleTween::Cancel(coinsTweenId, false);
+    coinsTweenId = 0;
+    winCoins = coins;
+    if (winCoins >= 1) {
+        const Goldrift::Handle<Goldrift::Text> info = InfoText;
+        coinsTweenId = SimpleTween::Value(&sceneObject(), static_cast<float>(oldWinCoins), static_cast<float>(winCoins),
+                                          winCoinsTweenTime)
+                           .SetOnUpdate([this, info](float value) {
+                               oldWinCoins = static_cast<int>(value);
+                               SetText(info, std::to_string(oldWinCoins));
+                           })
+                           .ID();
+    } else {
+        oldWinCoins = 0;
+    }
+    RefreshInfo();
+}
+
+void SlotMenuController::ResetAuto() {
+    if (StartButtonBehavior* start = StartButton()) start->ResetAuto();
+}
+
+void SlotMenuController::SetControlActivity(bool activity) {
+    for (const auto& handle : buttons)
+        if (Goldrift::Button* b = handle.Get()) b->interactable = activity;
+}
+
+void SlotMenuController::SetControlActivity(bool activity, bool startButtonAcivity) {
+    SetControlActivity(activity);
+    if (Goldrift::Button* b = spinButton.Get()) b->interactable = startButtonAcivity;
+}
+
+// ---- buttons ----
+
+void SlotMenuController::MainMenu_Click() {
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowMainMenu();
+}
+
+void SlotMenuController::GameInfo_Click(const Goldrift::SceneObject* templ) {
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowPopUp(templ);
+}
+
+void SlotMenuController::Lobby_Click() {
+    if (engine().Scenes().HasScene(0)) engine().Scenes().LoadScene(0);
+}
+
+void SlotMenuController::Level_Click() {
+    SlotPlayer* player = SPlayer();
+    GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui");
+    if (player && gui) gui->ShowLevelXP(player->LevelProgress());
+}
+
+void SlotMenuController::Shop_Click() {
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowShop();
+}
+
+void SlotMenuController::LinesPlus_Click() {
+    if (LinesController* lines = Goldrift::Need(linesController.Get(), "SlotMenuController.linesController"))
+        lines->IncSelectedLines();
+}
+
+void SlotMenuController::LinesMinus_Click() {
+    if (LinesController* lines = Goldrift::Need(linesController.Get(), "SlotMenuController.linesController"))
+        lines->DecSelectedLines();
+}
+
+void SlotMenuController::LineBetPlus_Click() {
+    if (SlotPlayer* player = SPlayer()) player->SetLineBet(player->LineBet() + 1);
+}
+
+void SlotMenuController::LineBetMinus_Click() {
+    if (SlotPlayer* player = SPlayer()) player->SetLineBet(player->LineBet() - 1);
+}
+
+void SlotMenuController::AutoSpinPlus_Click() {
+    if (SlotPlayer* player = SPlayer()) player->SetAutoSpinsCount(player->AutoSpinCount() + 1);
+}
+
+void SlotMenuController::AutoSpinMinus_Click() {
+    if (SlotPlayer* player = SPlayer()) player->SetAutoSpinsCount(player->AutoSpinCount() - 1);
+}
+
+void SlotMenuController::MaxBet_Click() {
+    if (LinesController* lines = linesController.Get()) lines->SelectAllLines(true);
+    if (SlotPlayer* player = SPlayer()) player->SetMaxLineBet();
+}
+
+// ---- the player's events ----
+
+void SlotMenuController::ChangeBalanceHandler(int newBalance) { SetText(BalanceSumText, std::to_string(newBalance)); }
+
+void SlotMenuController::ChangeLevelHandler(int newLevel, int reward, bool useLevelReward) {
+    RefreshLevel();
+    if (!useLevelReward || reward < 1) return;
+    GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui");
+    if (!gui) return;
+    gui->ShowMessageLevelUpCongratulation(
+        std::to_string(reward), std::to_string(newLevel),
+        [reward] {
+            if (SlotPlayer* player = SPlayer()) player->SetCoinsCount(player->Coins() + reward);
+        },
+        nullptr, nullptr);
+}
+
+void SlotMenuController::ChangeLevelProgressHandler(float) { RefreshLevel(); }
+
+void SlotMenuController::ChangeFreeSpinsHandler(int count) {
+    SetVisible(FreeSpinText, count > 0);
+    SetText(FreeSpinCountText, count > 0 ? std::to_string(count) : "");
+}
+
+void SlotMenuController::ChangeAutoSpinsHandler(int count) { SetText(AutoSpinsCountText, std::to_string(count)); }
+void SlotMenuController::ChangeTotalBetHandler(int count) { SetText(TotalBetSumText, std::to_string(count)); }
+void SlotMenuController::ChangeLineBetHandler(int count) { SetText(LineBetSumText, std::to_string(count)); }
+
+void SlotMenuController::ChangeSelectedLinesHandler(int count) {
+    // Every combination of window points in play is counted in ways, not lines.
+    SetText(LinesCountText, AllWays() ? std::to_string(count) + " WAYS" : std::to_string(count));
+}
+
+void SlotMenuController::ChangeMiniJackPotHandler(int count) { SetText(MiniJackpotSumText, std::to_string(count)); }
+void SlotMenuController::ChangeMaxiJackPotHandler(int count) { SetText(MaxiJackpotSumText, std::to_string(count)); }
+void SlotMenuController::ChangeMegaJackPotHandler(int count) { SetText(MegaJackpotSumText, std::to_string(count)); }
+
+} // namespace Zorvan

@@ -1,0 +1,109 @@
+#pragma once
+// The machine screen's HUD: the player's balance, level and level bar, line bet, total bet,
+// selected lines (or "N WAYS" on a machine whose lines are every combination), automatic
+// spins, free spins, the three jackpot pools and the information line that counts the last
+// win up. It follows the player's change events, offers the screen's button handlers, pays
+// the level-up reward through the congratulation window, and lets the spin controller switch
+// the screen's buttons on and off (ISlotMenu). Every label may be absent.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/slot/SlotHooks.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "player/ChangeEvent.h"
+
+namespace Goldrift {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+} // namespace Goldrift
+
+namespace Zorvan {
+
+class LinesController;
+class SlotPlayer;
+class StartButtonBehavior;
+
+class SlotMenuController : public Goldrift::ComponentT<SlotMenuController>, public ISlotMenu {
+public:
+    // The win count-up's length in seconds; never negative.
+    float winCoinsTweenTime = 1.0f;
+
+    Goldrift::Handle<Goldrift::Image> levelSlider; // fill = level progress / 100
+    Goldrift::Handle<Goldrift::Text> LevelNumberText, BalanceSumText, LineBetSumText, TotalBetSumText, LinesCountText,
+        AutoSpinsCountText, FreeSpinText, FreeSpinCountText, InfoText, MiniJackpotSumText, MaxiJackpotSumText,
+        MegaJackpotSumText;
+    Goldrift::Handle<Goldrift::Button> spinButton; // carries the StartButtonBehavior
+    Goldrift::Handle<LinesController> linesController;
+    // The game-info window of this machine's layout, for InfoButton.
+    Goldrift::ObjectHandle gameInfoTemplate;
+
+    int winCoins = 0;    // shown in the information line (0: no win)
+    int oldWinCoins = 0; // where the count-up has got to
+    int coinsTweenId = 0;
+    float levelxp = 0.0f;    // level progress last read
+    float oldLevelxp = 0.0f; // what the bar shows
+    int levelTweenId = 0;
+    std::vector<Goldrift::Handle<Goldrift::Button>> buttons; // every button under the HUD
+
+    static SlotPlayer* SPlayer();
+    // "coins" for more than one, else "coin".
+    static std::string GetMoneyName(int count);
+
+    void Refresh();
+    void RefreshLevel();
+    void RefreshBalance();
+    void RefreshJackPots();
+    void RefreshBetLines();
+    void RefreshSpins();
+    void RefreshInfo();
+
+    // ISlotMenu.
+    void SetWinInfo(int coins) override;
+    void ResetAuto() override;
+    void SetControlActivity(bool activity) override;
+    void SetControlActivity(bool activity, bool startButtonAcivity) override;
+
+    // The screen's buttons.
+    void MainMenu_Click();
+    void GameInfo_Click(const Goldrift::SceneObject* templ);
+    void Lobby_Click();
+    void Level_Click();
+    void Shop_Click();
+    void LinesPlus_Click();
+    void LinesMinus_Click();
+    void LineBetPlus_Click();
+    void LineBetMinus_Click();
+    void AutoSpinPlus_Click();
+    void AutoSpinMinus_Click();
+    void MaxBet_Click();
+
+    // The player's events.
+    void ChangeBalanceHandler(int newBalance);
+    void ChangeLevelHandler(int newLevel, int reward, bool useLevelReward);
+    void ChangeLevelProgressHandler(float newProgress);
+    void ChangeFreeSpinsHandler(int count);
+    void ChangeAutoSpinsHandler(int count);
+    void ChangeTotalBetHandler(int count);
+    void ChangeLineBetHandler(int count);
+    void ChangeSelectedLinesHandler(int count);
+    void ChangeMiniJackPotHandler(int count);
+    void ChangeMaxiJackPotHandler(int count);
+    void ChangeMegaJackPotHandler(int count);
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    StartButtonBehavior* StartButton() const;
+    bool AllWays() const;
+    void Subscribe(SlotPlayer& player);
+
+    Goldrift::Handle<SlotPlayer> subscribed_;
+    std::size_t listeners_[11] = {};
+};
+
+} // namespace Zorvan

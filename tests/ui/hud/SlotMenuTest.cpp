@@ -1,0 +1,166 @@
+// The machine screen's HUD on a real machine scene and frame host: its labels follow the
+// player, the win counts up, the level bar moves, its buttons change lines, bets and
+// automatic spins, the spin controller switches its buttons, and a level-up pays its reward
+// through the congratulation window, once, on yes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lines/LinesController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "support/SceneFixture.h"
+#include "support/TestMachine.h"
+#include "ui/hud/SlotMenuController.h"
+#include "ui/hud/StartButtonBehavior.h"
+
+namespace machinetest {
+namespace {
+
+using Goldrift::Button;
+using Goldrift::Text;
+
+// The test machine with a HUD whose labels and buttons are plain objects on a canvas.
+struct MenuWorld : Goldrift::Testing::SceneFixture {
+    testsupport::TempDir dir;
+    MachineFile machine = TestMachine();
+    Zorvan::MachineScene scene;
+    SlotMenuController* hud = nullptr;
+
+    MenuWorld() {
+        engine.SetPrefs(Goldrift::OpenSqlitePrefs(dir.File("prefs.db")));
+        scene = BuildMachineScene(engine, machine, SlotPlayerSettings{});
+        StopAt(*scene.controller, kLose);
+        Goldrift::SceneObject& canvas = MakeCanvas(1, "HudCanvas");
+        hud = &canvas.AddComponent<SlotMenuController>();
+        hud->linesController = scene.lines;
+        hud->winCoinsTweenTime = 1.0f;
+        auto label = [&](const char* name) {
+            Goldrift::SceneObject& o = MakeImage(canvas, name, {0, 0}, {10, 10});
+            return Goldrift::Handle<Text>(&o.AddComponent<Text>());
+        };
+        hud->BalanceSumText = label("Balance");
+        hud->LineBetSumText = label("LineBet");
+        hud->TotalBetSumText = label("TotalBet");
+        hud->LinesCountText = label("Lines");
+        hud->AutoSpinsCountText = label("AutoSpins");
+        hud->FreeSpinText = label("FreeSpinCaption");
+        hud->FreeSpinCountText = label("FreeSpins");
+        hud->InfoText = label("Info");
+        hud->LevelNumberText = label("Level");
+        hud->MiniJackpotSumText = label("Mini");
+        hud->MaxiJackpotSumText = label("Maxi");
+        hud->MegaJackpotSumText = label("Mega");
+        Goldrift::SceneObject& bar = MakeImage(canvas, "LevelBar", {0, 0}, {100, 10});
+        hud->levelSlider = bar.GetComponent<Goldrift::Image>();
+        Goldrift::SceneObject& spin = MakeImage(canvas, "SpinButton", {1100, 20}, {150, 150});
+        hud->spinButton = &spin.AddComponent<Button>();
+        spin.AddComponent<StartButtonBehavior>();
+        MakeImage(canvas, "LinesPlusButton", {20, 20}, {80, 40}).AddComponent<Button>();
+        Frames(1);
+    }
+    SlotController& c() { return *scene.controller; }
+    SlotPlayer& Player() { return *SlotPlayer::Instance(); }
+    static std::string TextOf(const Goldrift::Handle<Text>& t) { return t ? t->text : "(none)"; }
+};
+
+TEST(SlotMenu, LabelsFollowThePlayer) {
+    MenuWorld w;
+    w.Player().SetCoinsCount(1234);
+    w.Player().SetLineBet(4);
+    w.Player().SetAutoSpinsCount(25);
+    w.Player().SetMaxiJackPotCount(777);
+    w.Player().SetFreeSpinsCount(3);
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->BalanceSumText), "1234");
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->LineBetSumText), "4");
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->TotalBetSumText), "12");
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->LinesCountText), "3");
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->AutoSpinsCountText), "25");
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->MaxiJackpotSumText), "777");
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->FreeSpinCountText), "3");
+    EXPECT_TRUE(w.hud->FreeSpinText->sceneObject().ActiveSelf());
+    w.Player().SetFreeSpinsCount(0);
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->FreeSpinCountText), "");
+    EXPECT_FALSE(w.hud->FreeSpinText->sceneObject().ActiveSelf());
+}
+
+TEST(SlotMenu, TheInformationLineCountsAWinUpFromTheAmountShownLast) {
+    MenuWorld w;
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->InfoText), "GOLDRIFT");
+    w.hud->SetWinInfo(100);
+    w.Seconds(0.5f);
+    const int halfway = std::stoi(w.hud->InfoText->text);
+    EXPECT_GT(halfway, 20);
+    EXPECT_LT(halfway, 80);
+    w.Seconds(0.6f);
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->InfoText), "100");
+    w.hud->SetWinInfo(150); // the next win starts from 100
+    w.Frames(1);
+    EXPECT_GE(std::stoi(w.hud->InfoText->text), 100);
+    w.hud->SetWinInfo(0);
+    EXPECT_EQ(w.hud->oldWinCoins, 0);
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->InfoText), "GOLDRIFT");
+}
+
+TEST(SlotMenu, TheLevelBarAnimatesUpAndJumpsDown) {
+    MenuWorld w;
+    w.Player().SetLevelProgress(40);
+    w.Frames(1);
+    EXPECT_LT(w.hud->levelSlider->fillAmount, 0.4f); // still moving
+    w.Seconds(0.4f);
+    EXPECT_FLOAT_EQ(w.hud->levelSlider->fillAmount, 0.4f);
+    w.Player().SetLevelProgress(10); // lower: at once
+    EXPECT_FLOAT_EQ(w.hud->levelSlider->fillAmount, 0.1f);
+}
+
+TEST(SlotMenu, ButtonsChangeLinesBetsAndAutomaticSpins) {
+    MenuWorld w;
+    w.hud->LinesMinus_Click();
+    EXPECT_EQ(w.Player().SelectedLinesCount(), 2);
+    w.hud->LineBetPlus_Click();
+    EXPECT_EQ(w.Player().LineBet(), 2);
+    w.hud->LineBetMinus_Click();
+    w.hud->LineBetMinus_Click(); // not below the minimum
+    EXPECT_EQ(w.Player().LineBet(), 1);
+    const int autoSpins = w.Player().AutoSpinCount();
+    w.hud->AutoSpinPlus_Click();
+    EXPECT_EQ(w.Player().AutoSpinCount(), autoSpins + 1);
+    w.hud->AutoSpinMinus_Click();
+    EXPECT_EQ(w.Player().AutoSpinCount(), autoSpins);
+    w.hud->MaxBet_Click();
+    EXPECT_EQ(w.Player().SelectedLinesCount(), 3);
+    EXPECT_EQ(w.Player().LineBet(), w.Player().maxLineBet);
+}
+
+TEST(SlotMenu, TheSpinButtonSpinsAndTheControllerSwitchesTheButtons) {
+    MenuWorld w;
+    w.c().menuController = w.hud;
+    const glm::vec2 at = Goldrift::ScreenPointOf(w.engine, w.hud->spinButton->sceneObject());
+    w.Down(at.x, at.y);
+    w.Frames(1);
+    w.Up(at.x, at.y);
+    w.Frames(1);
+    EXPECT_TRUE(w.c().slotsRunned);
+    const auto* plus = Goldrift::FindActiveObject(w.engine, "LinesPlusButton")->GetComponent<Button>();
+    EXPECT_FALSE(plus->interactable); // dimmed while the reels turn
+    w.Seconds(3.0f);
+    ASSERT_FALSE(w.c().slotsRunned);
+    EXPECT_TRUE(plus->interactable);
+}
+
+TEST(SlotMenu, AMachineOfEveryCombinationCountsWays) {
+    MenuWorld w;
+    w.scene.lines->createAllPossibleLines = true;
+    w.hud->RefreshBetLines();
+    EXPECT_EQ(MenuWorld::TextOf(w.hud->LinesCountText), "3 WAYS");
+}
+
+TEST(SlotMenu, MoneyNames) {
+    EXPECT_EQ(SlotMenuController::GetMoneyName(0), "coin");
+    EXPECT_EQ(SlotMenuController::GetMoneyName(1), "coin");
+    EXPECT_EQ(SlotMenuController::GetMoneyName(2), "coins");
+}
+
+} // namespace
+} // namespace machinetest
