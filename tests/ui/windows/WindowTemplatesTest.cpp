@@ -1,0 +1,230 @@
+// The window templates built in code, on the headless engine with the real frame host:
+// what they are made of, which animations they use, and each one opened and closed through
+// the window manager by taps and timers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host/GameHost.h"
+#include "platform/ui/Button.h"
+#include "support/SceneFixture.h"
+#include "ui/faders/GuiFader_v2.h"
+#include "ui/windows/GuiController.h"
+#include "ui/windows/WarningMessController.h"
+#include "ui/windows/WindowTemplates.h"
+
+using namespace Goldrift;
+using namespace Zorvan;
+
+namespace {
+
+struct TemplateWorld : Goldrift::Testing::SceneFixture {
+    GuiController* gui = &engine.CreateObject("Gui").AddComponent<GuiController>();
+    WindowTemplates made = BuildWindowTemplates(engine, *gui);
+
+    TemplateWorld() { Frames(1); }
+    std::vector<std::pair<const char*, ObjectHandle>> All() const {
+        return {{"message", made.message},
+                {"levelUp", made.levelUpCongratulation},
+                {"about", made.about},
+                {"bigDeal", made.bigDeal},
+                {"bigWin", made.bigWin},
+                {"miniJackpot", made.miniJackpot},
+                {"maxiJackpot", made.maxiJackpot},
+                {"megaJackpot", made.megaJackpot}};
+    }
+    bool Tap(const char* name) {
+        SceneObject* o = FindActiveObject(engine, name);
+        if (!o) return false;
+        const glm::vec2 at = ScreenPointOf(engine, *o);
+        Down(at.x, at.y);
+        Frames(1);
+        Up(at.x, at.y);
+        Frames(1);
+        return true;
+    }
+    std::vector<WarningMessController*> Windows() { return engine.FindObjectsOfType<WarningMessController>(); }
+};
+
+void CollectSprites(const SceneObject& o, std::vector<std::string>& out) {
+    if (const Image* image = o.GetComponent<Image>(); image && image->sprite) out.push_back(image->sprite->path);
+    for (const SceneObject* child : o.Children()) CollectSprites(*child, out);
+}
+
+} // namespace
+
+TEST(WindowTemplates, EachIsAMessageWindowTemplateWithItsPartsAndArtThatExists) {
+    TemplateWorld w;
+    ASSERT_TRUE(w.gui->popup) << "a popup canvas is made for a manager without one";
+    EXPECT_GT(w.gui->popup->sortingOrder, 10) << "drawn over the HUD";
+    EXPECT_EQ(w.gui->MessageWindowTemplate, w.made.message);
+    EXPECT_EQ(w.gui->LevelUpCongratulationTemplate, w.made.levelUpCongratulation);
+    EXPECT_EQ(w.gui->AboutTemplate, w.made.about);
+    EXPECT_EQ(w.gui->BigDealTemplate, w.made.bigDeal);
+    EXPECT_EQ(w.gui->BigWinTemplate, w.made.bigWin);
+    EXPECT_EQ(w.gui->MiniJackpotTemplate, w.made.miniJackpot);
+    EXPECT_EQ(w.gui->MaxiJackpotTemplate, w.made.maxiJackpot);
+    EXPECT_EQ(w.gui->MegaJackpotTemplate, w.made.megaJackpot);
+    for (const auto& [name, handle] : w.All()) {
+        const SceneObject* t = handle.Get();
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(t->IsTemplate()) << name;
+        const auto* fader = t->GetComponent<GuiFader_v2>();
+        ASSERT_NE(fader, nullptr) << name;
+        EXPECT_TRUE(fader->backGround && fader->guiPanel && fader->winOptions) << name;
+        const auto* box = t->GetComponent<WarningMessController>();
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(box->caption && box->message) << name;
+        std::vector<std::string> sprites;
+        CollectSprites(*t, sprites);
+        EXPECT_FALSE(sprites.empty()) << name;
+        for (const std::string& path : sprites) {
+            EXPECT_TRUE(std::filesystem::exists(std::string(GOLDRIFT_SOURCE_DIR) + "/data/" + path))
+                << name << ": " << path;
+        }
+    }
+}
+
+TEST(WindowTemplates, TogetherTheyFadeMoveInFromEverySideAndScaleFromSeveralEdges) {
+    TemplateWorld w;
+    bool fades = false;
+    std::set<Zorvan::Position> movesInFrom;
+    std::set<ScaleType> scales;
+    for (const auto& [name, handle] : w.All()) {
+        const WindowOpions& o = *handle->GetComponent<GuiFader_v2>()->winOptions;
+        fades |= o.inAnim == WinAnimType::AlphaFade || o.outAnim == WinAnimType::AlphaFade;
+        if (o.inAnim == WinAnimType::Move) movesInFrom.insert(o.instantiatePosition);
+        if (o.inAnim == WinAnimType::Scale) scales.insert(o.inScaleAnim.scaleType);
+        if (o.outAnim == WinAnimType::Scale) scales.insert(o.outScaleAnim.scaleType);
+    }
+    EXPECT_TRUE(fades);
+    EXPECT_EQ(movesInFrom,
+              (std::set<Zorvan::Position>{Zorvan::Position::LeftMiddleOut, Zorvan::Position::RightMiddleOut,
+                                          Zorvan::Position::MiddleBottomOut, Zorvan::Position::MiddleTopOut}));
+    EXPECT_GE(scales.size(), 4u);
+    EXPECT_TRUE(scales.count(ScaleType::CenterXY));
+}
+
+TEST(WindowTemplates, EachOpensThroughTheManagerInTheMiddleAndClosesItsOwnWay) {
+    struct Case {
+        const char* name;
+        std::function<void(GuiController&, std::vector<std::string>&)> show;
+        std::vector<const char*> buttons; // the buttons that show
+        const char* tap;                  // nullptr: it closes by itself
+        std::vector<std::string> calls;   // the callbacks that ran by the end
+        std::string caption, message;
+    };
+    auto note = [](std::vector<std::string>& calls, const char* what) {
+        return [&calls, what] { calls.push_back(what); };
+    };
+    const Case cases[] = {
+        {"question",
+         [&](GuiController& g, auto& c) {
+             g.ShowMessageWithYesNoCloseButton("Leave?", "Sure?", note(c, "yes"), note(c, "cancel"), note(c, "no"));
+         },
+         {"YesButton", "CancelButton", "NoButton", "CloseButton"},
+         "NoButton",
+         {"no"},
+         "Leave?",
+         "Sure?"},
+        {"plain message",
+         [&](GuiController& g, auto&) { g.ShowMessageWithCloseButton("Sorry.", "No credit.", nullptr); },
+         {"CloseButton"},
+         "CloseButton",
+         {},
+         "Sorry.",
+         "No credit."},
+        {"level up",
+         [&](GuiController& g, auto& c) {
+             g.ShowMessageLevelUpCongratulation("500", "7", note(c, "paid"), nullptr, nullptr);
+         },
+         {"YesButton"},
+         "YesButton",
+         {"paid"},
+         "500",
+         "7"},
+        {"about",
+         [&](GuiController& g, auto& c) {
+             g.ShowMessageAbout("DEVELOPED BY BRIGHTLOOM", "Need Help??", note(c, "support"), nullptr, nullptr);
+         },
+         {"YesButton", "CloseButton"},
+         "CloseButton",
+         {},
+         "DEVELOPED BY BRIGHTLOOM",
+         "Need Help??"},
+        {"deal",
+         [&](GuiController& g, auto& c) {
+             g.ShowMessageBigDeal("10000", "", note(c, "shop"), note(c, "later"), nullptr);
+         },
+         {"YesButton", "CancelButton"},
+         "CancelButton",
+         {"later"},
+         "10000",
+         ""},
+        {"big win",
+         [&](GuiController& g, auto& c) { g.ShowMessageBigWin("", "12500", note(c, "done")); },
+         {},
+         nullptr,
+         {"done"},
+         "",
+         "12500"},
+        {"mini jackpot",
+         [&](GuiController& g, auto& c) { g.ShowMessageJackpot(0, "120", JackPotType::Mini, note(c, "x")); },
+         {"CloseButton"},
+         "CloseButton",
+         {},
+         "",
+         "120"},
+        {"maxi jackpot",
+         [&](GuiController& g, auto& c) { g.ShowMessageJackpot(0, "1500", JackPotType::Maxi, note(c, "x")); },
+         {"CloseButton"},
+         "CloseButton",
+         {},
+         "",
+         "1500"},
+        {"mega jackpot",
+         [&](GuiController& g, auto& c) { g.ShowMessageJackpot(0, "25000", JackPotType::Mega, note(c, "x")); },
+         {"CloseButton"},
+         "CloseButton",
+         {},
+         "",
+         "25000"},
+    };
+    for (const Case& c : cases) {
+        TemplateWorld w;
+        std::vector<std::string> calls;
+        c.show(*w.gui, calls);
+        EXPECT_FALSE(w.gui->HasNoPopUp()) << c.name;
+        w.Seconds(0.5f);
+        ASSERT_EQ(w.Windows().size(), 1u) << c.name;
+        WarningMessController& box = *w.Windows()[0];
+        EXPECT_TRUE(box.IsVisible()) << c.name;
+        EXPECT_EQ(box.Caption(), c.caption) << c.name;
+        EXPECT_EQ(box.Message(), c.message) << c.name;
+        EXPECT_FLOAT_EQ(box.message->color.a, 1.0f) << c.name;
+        const RectTransform& panel = *box.GetComponent<GuiFader_v2>()->guiPanel;
+        const WorldRect r = WorldRectOf(panel);
+        EXPECT_NEAR(r.MidX(), 640.0f, 0.5f) << c.name;
+        EXPECT_NEAR(r.MidY(), 360.0f, 0.5f) << c.name;
+        EXPECT_EQ(panel.transform().localScale(), glm::vec3(1.0f)) << c.name;
+        EXPECT_TRUE(r.left >= 0 && r.right <= 1280 && r.bottom >= 0 && r.top <= 720) << c.name;
+        for (const char* b : {"YesButton", "CancelButton", "NoButton", "CloseButton"}) {
+            const bool expected = std::find_if(c.buttons.begin(), c.buttons.end(),
+                                               [&](const char* s) { return std::string(s) == b; }) != c.buttons.end();
+            EXPECT_EQ(FindActiveObject(w.engine, b) != nullptr, expected) << c.name << ": " << b;
+        }
+        if (c.tap) {
+            ASSERT_TRUE(w.Tap(c.tap)) << c.name;
+            w.Seconds(0.5f);
+        } else {
+            w.Seconds(3.5f);
+        }
+        EXPECT_TRUE(w.gui->HasNoPopUp()) << c.name;
+        EXPECT_TRUE(w.Windows().empty()) << c.name << ": destroyed once closed";
+        EXPECT_EQ(calls, c.calls) << c.name;
+    }
+}
