@@ -14,6 +14,8 @@
 #include "support/TestMachine.h"
 #include "ui/hud/SlotMenuController.h"
 #include "ui/hud/StartButtonBehavior.h"
+#include "ui/windows/GuiController.h"
+#include "ui/windows/WindowTemplates.h"
 
 namespace machinetest {
 namespace {
@@ -154,6 +156,45 @@ TEST(SlotMenu, AMachineOfEveryCombinationCountsWays) {
     w.scene.lines->createAllPossibleLines = true;
     w.hud->RefreshBetLines();
     EXPECT_EQ(MenuWorld::TextOf(w.hud->LinesCountText), "3 WAYS");
+}
+
+// A level gained offers its reward in the congratulation window; yes pays it, once.
+TEST(SlotMenu, ALevelUpPaysItsRewardOnYesOnce) {
+    MenuWorld w;
+    Goldrift::SceneObject& guiObject = w.engine.CreateObject("GuiController");
+    GuiController& gui = guiObject.AddComponent<GuiController>();
+    BuildWindowTemplates(w.engine, gui);
+    w.Frames(1);
+    w.Player().SetCoinsCount(500);
+    w.hud->ChangeLevelHandler(7, 250, true);
+    w.Seconds(1.0f); // the window has opened
+    ASSERT_FALSE(gui.HasNoPopUp());
+    EXPECT_EQ(w.Player().Coins(), 500); // nothing is paid before the answer
+    Goldrift::SceneObject* yes = Goldrift::FindActiveObject(w.engine, "YesButton");
+    ASSERT_NE(yes, nullptr);
+    const glm::vec2 at = Goldrift::ScreenPointOf(w.engine, *yes);
+    for (int tap = 0; tap < 2; ++tap) { // a second tap meets a closing window
+        w.Down(at.x, at.y);
+        w.Frames(1);
+        w.Up(at.x, at.y);
+        w.Frames(1);
+    }
+    w.Seconds(1.0f);
+    EXPECT_EQ(w.Player().Coins(), 750);
+    EXPECT_TRUE(gui.HasNoPopUp());
+}
+
+TEST(SlotMenu, ALevelUpWithoutARewardOnlyRefreshesTheLevel) {
+    MenuWorld w;
+    Goldrift::SceneObject& guiObject = w.engine.CreateObject("GuiController");
+    GuiController& gui = guiObject.AddComponent<GuiController>();
+    BuildWindowTemplates(w.engine, gui);
+    w.Frames(1);
+    for (auto [reward, use] : {std::pair{0, true}, std::pair{100, false}}) {
+        w.hud->ChangeLevelHandler(3, reward, use);
+        w.Frames(2);
+        EXPECT_TRUE(gui.HasNoPopUp()) << reward << " " << use;
+    }
 }
 
 TEST(SlotMenu, MoneyNames) {
