@@ -68,6 +68,19 @@ struct SceneFixture {
     void Down(float x, float y, int id = kMousePointerId) { host.Pointer({PointerPhase::Down, id, {x, y}}); }
     void Move(float x, float y, int id = kMousePointerId) { host.Pointer({PointerPhase::Move, id, {x, y}}); }
     void Up(float x, float y, int id = kMousePointerId) { host.Pointer({PointerPhase::Up, id, {x, y}}); }
+
+    // Presses and releases the mouse over the first active object called `name`, a frame
+    // after each, as a player's tap; false when there is no such object.
+    bool Tap(const std::string& name) {
+        SceneObject* o = FindActiveObject(engine, name);
+        if (!o) return false;
+        const glm::vec2 at = ScreenPointOf(engine, *o);
+        Down(at.x, at.y);
+        Frames(1);
+        Up(at.x, at.y);
+        Frames(1);
+        return true;
+    }
 };
 
 } // namespace Goldrift::Testing

@@ -58,19 +58,6 @@ struct WindowWorld : Goldrift::Testing::SceneFixture {
         return *engine.Instantiate(templ, popupLayer).GetComponent<W>();
     }
 
-    // Presses and releases the pointer over the first active object called `name`; false
-    // when there is none.
-    bool Tap(const char* name) {
-        SceneObject* o = FindActiveObject(engine, name);
-        if (!o) return false;
-        const glm::vec2 at = ScreenPointOf(engine, *o);
-        Down(at.x, at.y);
-        Frames(1);
-        Up(at.x, at.y);
-        Frames(1);
-        return true;
-    }
-
     std::vector<std::string> events;
     PopUpsController::WindowCallback Note(std::string what) {
         return [this, what](PopUpsController*) { events.push_back(what); };

@@ -138,11 +138,7 @@ TEST(SlotMenu, ButtonsChangeLinesBetsAndAutomaticSpins) {
 TEST(SlotMenu, TheSpinButtonSpinsAndTheControllerSwitchesTheButtons) {
     MenuWorld w;
     w.c().menuController = w.hud;
-    const glm::vec2 at = Goldrift::ScreenPointOf(w.engine, w.hud->spinButton->sceneObject());
-    w.Down(at.x, at.y);
-    w.Frames(1);
-    w.Up(at.x, at.y);
-    w.Frames(1);
+    ASSERT_TRUE(w.Tap("SpinButton"));
     EXPECT_TRUE(w.c().slotsRunned);
     const auto* plus = Goldrift::FindActiveObject(w.engine, "LinesPlusButton")->GetComponent<Button>();
     EXPECT_FALSE(plus->interactable); // dimmed while the reels turn
@@ -170,15 +166,8 @@ TEST(SlotMenu, ALevelUpPaysItsRewardOnYesOnce) {
     w.Seconds(1.0f); // the window has opened
     ASSERT_FALSE(gui.HasNoPopUp());
     EXPECT_EQ(w.Player().Coins(), 500); // nothing is paid before the answer
-    Goldrift::SceneObject* yes = Goldrift::FindActiveObject(w.engine, "YesButton");
-    ASSERT_NE(yes, nullptr);
-    const glm::vec2 at = Goldrift::ScreenPointOf(w.engine, *yes);
-    for (int tap = 0; tap < 2; ++tap) { // a second tap meets a closing window
-        w.Down(at.x, at.y);
-        w.Frames(1);
-        w.Up(at.x, at.y);
-        w.Frames(1);
-    }
+    ASSERT_TRUE(w.Tap("YesButton"));
+    w.Tap("YesButton"); // a second tap meets a closing window, or none
     w.Seconds(1.0f);
     EXPECT_EQ(w.Player().Coins(), 750);
     EXPECT_TRUE(gui.HasNoPopUp());

@@ -37,16 +37,6 @@ struct TemplateWorld : Goldrift::Testing::SceneFixture {
                 {"maxiJackpot", made.maxiJackpot},
                 {"megaJackpot", made.megaJackpot}};
     }
-    bool Tap(const char* name) {
-        SceneObject* o = FindActiveObject(engine, name);
-        if (!o) return false;
-        const glm::vec2 at = ScreenPointOf(engine, *o);
-        Down(at.x, at.y);
-        Frames(1);
-        Up(at.x, at.y);
-        Frames(1);
-        return true;
-    }
     std::vector<WarningMessController*> Windows() { return engine.FindObjectsOfType<WarningMessController>(); }
 };
 
