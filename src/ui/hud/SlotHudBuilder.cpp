@@ -171,6 +171,11 @@ WindowParts MakeWindow(Engine& engine, const std::string& name, glm::vec2 size, 
     SceneObject& dim = engine.CreateObject("Background", &root);
     dim.AddComponent<RectTransform>().Fill();
     dim.AddComponent<Goldrift::Image>().color = Color::Black().WithAlpha(0.55f);
+    // An opaque backing inside the panel's edge: the reels must not show through the text.
+    AddRect(engine, "Backing", dim, {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(16.0f))
+        .sceneObject()
+        .AddComponent<Goldrift::Image>()
+        .color = Color::Hex(0x120818, 0.96f);
     SceneObject& panel = AddRect(engine, "Panel", root, {0.5f, 0.5f}, {0.0f, 0.0f}, size).sceneObject();
     AddPicture(panel, kPanel, size, true);
     parts.panel = &panel;
@@ -304,7 +309,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
 
     // ---- top ----
     layout.lobby =
-        AddButton(engine, "LobbyButton", c, {}, {84, 60}, "LOBBY", 20, On(hud, &SlotMenuController::Lobby_Click), {})
+        AddButton(engine, "LobbyButton", c, {}, {84, 60}, "LOBBY", 18, On(hud, &SlotMenuController::Lobby_Click), {})
             .GetComponent<RectTransform>();
     layout.mainMenu = AddButton(engine, "MainMenuButton", c, {}, {84, 60}, "MENU", 20,
                                 On(hud, &SlotMenuController::MainMenu_Click), {})
@@ -385,6 +390,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
             for (const char* name : {"LinesMinusButton", "LinesPlusButton"})
                 for (SceneObject* child : group.sceneObject().Children())
                     if (child->name == name) child->SetActive(false);
+            hud.LinesCountText->fontSize = 24; // "1024 WAYS" across the whole group
         }
         layout.lines = &group;
     }

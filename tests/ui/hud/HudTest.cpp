@@ -4,81 +4,14 @@
 // refusals show as message windows for 1.5 s, the info button opens the machine's game
 // information, and on a machine of every combination there are no lines buttons.
 #include <gmock/gmock.h>
-#include "support/TestMachine.h"
 
-#include "engine/machine/MachineLoader.h"
 #include "lines/LinesController.h"
 #include "platform/Log.h"
-#include "platform/host/GameHost.h"
-#include "platform/ui/Button.h"
-#include "support/SceneFixture.h"
-#include "support/ShippedMachines.h"
-#include "ui/hud/SlotHudBuilder.h"
-#include "ui/hud/SlotMenuController.h"
+#include "support/HudFixture.h"
 #include "ui/hud/StartButtonBehavior.h"
-#include "ui/windows/GuiController.h"
-#include "ui/windows/WarningMessController.h"
 
 namespace machinetest {
 namespace {
-
-struct HudWorld : Goldrift::Testing::SceneFixture {
-    testsupport::TempDir dir;
-    MachineFile machine;
-    Zorvan::MachineScene scene;
-    GuiController* gui = nullptr;
-    SlotMenuController* hud = nullptr;
-
-    explicit HudWorld(MachineFile file = TestMachine()) : machine(std::move(file)) {
-        engine.SetPrefs(Goldrift::OpenSqlitePrefs(dir.File("prefs.db")));
-        SlotPlayerSettings settings;
-        settings.saveData = true;
-        scene = BuildMachineScene(engine, machine, settings);
-        gui = &BuildSlotWindows(engine, machine);
-        hud = &BuildSlotHud(engine, *scene.controller, scene.lines, machine, gui);
-        StopAt(*scene.controller, kLose);
-        Frames(1);
-    }
-    SlotController& c() { return *scene.controller; }
-    SlotPlayer& Player() { return *SlotPlayer::Instance(); }
-    static std::string TextOf(const Goldrift::Handle<Goldrift::Text>& text) { return text ? text->text : "(none)"; }
-    Goldrift::Button* ButtonOf(const char* name) {
-        Goldrift::SceneObject* o = Goldrift::FindActiveObject(engine, name);
-        return o ? o->GetComponent<Goldrift::Button>() : nullptr;
-    }
-    glm::vec2 At(const char* name) {
-        Goldrift::SceneObject* o = Goldrift::FindActiveObject(engine, name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? Goldrift::ScreenPointOf(engine, *o) : glm::vec2(-1.0f);
-    }
-    void Click(const char* name) {
-        const glm::vec2 at = At(name);
-        Down(at.x, at.y);
-        Frames(1);
-        Up(at.x, at.y);
-        Frames(1);
-    }
-    // Holds the pointer on `name` for `seconds`, then lets go.
-    void Hold(const char* name, float seconds) {
-        const glm::vec2 at = At(name);
-        Down(at.x, at.y);
-        Seconds(seconds);
-        Up(at.x, at.y);
-        Frames(1);
-    }
-    void Key(const char* name) {
-        host.Key({Goldrift::KeyName(name), true});
-        Frames(1);
-        host.Key({Goldrift::KeyName(name), false});
-        Frames(1);
-    }
-    // The message of the message window open now; "" when none is.
-    std::string Message() {
-        for (const auto& w : gui->PopupsList)
-            if (auto* box = dynamic_cast<WarningMessController*>(w.Get())) return box->Message();
-        return "";
-    }
-};
 
 class Hud : public ::testing::Test {
 protected:
@@ -232,13 +165,6 @@ TEST_F(Hud, TheTopBarsButtonsOpenTheirWindows) {
         w.Seconds(0.3f);
         EXPECT_TRUE(w.gui->HasNoPopUp()) << window;
     }
-}
-
-MachineFile Frost() {
-    auto loaded = LoadMachineFile((testsupport::MachinesDir() / "frost.json").string(),
-                                  std::string(GOLDRIFT_SOURCE_DIR) + "/data");
-    EXPECT_TRUE(loaded.value);
-    return loaded.value ? *loaded.value : MachineFile{};
 }
 
 // Every combination is in play: the count says ways and there is nothing to choose.
