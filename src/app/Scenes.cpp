@@ -14,7 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/hud/MachineHud.h"
+#include "ui/hud/SlotHudBuilder.h"
 
 namespace Goldrift::App {
 
@@ -72,7 +72,8 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
         scenes.RegisterScene(int(k) + 1, name, [game, k](Engine& e) {
             const Zorvan::MachineFile& machine = game->machines[k];
             Zorvan::MachineScene scene = Zorvan::BuildMachineScene(e, machine, game->game.player);
-            Zorvan::BuildMachineHud(e, *scene.controller, scene.lines, machine.name);
+            Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine);
+            Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
         });
     }
 }

@@ -1,52 +1,17 @@
-// The stand-in HUD of a machine scene run by the real frame host: its numbers follow the
-// player, its buttons change lines and bets and spin, Space spins, and the spin
-// controller's refusals show as a message for 1.5 s.
+// The machine screen's HUD as the machine scenes build it (BuildSlotWindows, BuildSlotHud),
+// run by the real frame host: its numbers follow the player, its buttons change lines and
+// bets and spin, Space spins, a long press arms automatic spinning, the spin controller's
+// refusals show as message windows for 1.5 s, the info button opens the machine's game
+// information, and on a machine of every combination there are no lines buttons.
 #include <gmock/gmock.h>
-#include "support/TestMachine.h"
 
+#include "lines/LinesController.h"
 #include "platform/Log.h"
-#include "platform/host/GameHost.h"
-#include "platform/ui/Button.h"
-#include "support/SceneFixture.h"
-#include "ui/hud/MachineHud.h"
+#include "support/HudFixture.h"
+#include "ui/hud/StartButtonBehavior.h"
 
 namespace machinetest {
 namespace {
-
-struct HudWorld : Goldrift::Testing::SceneFixture {
-    testsupport::TempDir dir;
-    MachineFile machine = TestMachine();
-    Zorvan::MachineScene scene;
-    MachineHud* hud = nullptr;
-
-    HudWorld() {
-        engine.SetPrefs(Goldrift::OpenSqlitePrefs(dir.File("prefs.db")));
-        SlotPlayerSettings settings;
-        settings.saveData = true;
-        scene = BuildMachineScene(engine, machine, settings);
-        hud = &BuildMachineHud(engine, *scene.controller, scene.lines, machine.name);
-        StopAt(*scene.controller, kLose);
-        Frames(1);
-    }
-    SlotController& c() { return *scene.controller; }
-    SlotPlayer& Player() { return *SlotPlayer::Instance(); }
-    std::string TextOf(const Goldrift::Handle<Goldrift::Text>& text) { return text ? text->text : "(none)"; }
-    void Click(const char* name) {
-        Goldrift::SceneObject* o = Goldrift::FindActiveObject(engine, name);
-        ASSERT_NE(o, nullptr) << name;
-        const glm::vec2 at = Goldrift::ScreenPointOf(engine, *o);
-        Down(at.x, at.y);
-        Frames(1);
-        Up(at.x, at.y);
-        Frames(1);
-    }
-    void Key(const char* name) {
-        host.Key({Goldrift::KeyName(name), true});
-        Frames(1);
-        host.Key({Goldrift::KeyName(name), false});
-        Frames(1);
-    }
-};
 
 class Hud : public ::testing::Test {
 protected:
@@ -56,11 +21,11 @@ protected:
 TEST_F(Hud, ShowsThePlayersNumbers) {
     w.Player().SetCoinsCount(1234);
     w.Player().SetLineBet(4);
-    EXPECT_EQ(w.TextOf(w.hud->balanceText), "1234");
-    EXPECT_EQ(w.TextOf(w.hud->linesText), "3");
-    EXPECT_EQ(w.TextOf(w.hud->lineBetText), "4");
-    EXPECT_EQ(w.TextOf(w.hud->totalBetText), "12");
-    EXPECT_EQ(w.TextOf(w.hud->winText), "0");
+    EXPECT_EQ(w.TextOf(w.hud->BalanceSumText), "1234");
+    EXPECT_EQ(w.TextOf(w.hud->LinesCountText), "3");
+    EXPECT_EQ(w.TextOf(w.hud->LineBetSumText), "4");
+    EXPECT_EQ(w.TextOf(w.hud->TotalBetSumText), "12");
+    EXPECT_EQ(w.TextOf(w.hud->InfoText), "GOLDRIFT") << "no win to show";
 }
 
 TEST_F(Hud, ButtonsChangeLinesAndBets) {
@@ -69,68 +34,151 @@ TEST_F(Hud, ButtonsChangeLinesAndBets) {
     w.Click("LineBetPlusButton");
     w.Click("LineBetPlusButton");
     EXPECT_EQ(w.Player().LineBet(), 3);
-    EXPECT_EQ(w.TextOf(w.hud->totalBetText), "6");
+    EXPECT_EQ(w.TextOf(w.hud->TotalBetSumText), "6");
     w.Click("LineBetMinusButton");
     EXPECT_EQ(w.Player().LineBet(), 2);
     w.Click("MaxBetButton");
     EXPECT_EQ(w.Player().SelectedLinesCount(), 3);
     EXPECT_EQ(w.Player().LineBet(), w.Player().maxLineBet);
+    const int autoSpins = w.Player().AutoSpinCount();
+    w.Click("AutoSpinPlusButton");
+    EXPECT_EQ(w.Player().AutoSpinCount(), autoSpins + 1);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), std::to_string(autoSpins + 1));
 }
 
 TEST_F(Hud, SpaceAndTheSpinButtonSpin) {
     w.Key("space");
     EXPECT_TRUE(w.c().slotsRunned);
-    // Controls other than the spin button are off while the reels turn.
-    EXPECT_FALSE(w.hud->linesPlus->interactable);
+    // Controls other than the spin button are off while the reels turn, the lobby too.
+    EXPECT_FALSE(w.ButtonOf("LinesPlusButton")->interactable);
+    EXPECT_FALSE(w.ButtonOf("LobbyButton")->interactable);
     w.Seconds(3.0f);
     ASSERT_FALSE(w.c().slotsRunned);
-    EXPECT_TRUE(w.hud->linesPlus->interactable);
+    EXPECT_TRUE(w.ButtonOf("LinesPlusButton")->interactable);
     w.Click("SpinButton");
     EXPECT_TRUE(w.c().slotsRunned);
     w.Seconds(3.0f);
     EXPECT_EQ(w.c().spinCount, 2u);
-    EXPECT_EQ(w.TextOf(w.hud->balanceText), std::to_string(w.Player().Coins()));
+    EXPECT_EQ(w.TextOf(w.hud->BalanceSumText), std::to_string(w.Player().Coins()));
 }
 
-TEST_F(Hud, ARefusalShowsItsTextForOneAndAHalfSeconds) {
-    w.Player().SetCoinsCount(1);
-    w.Click("AutoButton");
-    EXPECT_EQ(w.hud->Message(), "You don't have enough credit.");
-    EXPECT_FALSE(w.c().auto_);
-    EXPECT_EQ(w.TextOf(w.hud->autoLabel), "AUTO");
+struct RefusalCase {
+    const char* what;
+    void (*setUp)(HudWorld&);
+    const char* message;
+};
+
+class HudRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(HudRefusal, ShowsAMessageWindowForOneAndAHalfSeconds) {
+    HudWorld w;
+    GetParam().setUp(w);
+    w.Click("SpinButton");
+    EXPECT_EQ(w.c().spinCount, 0u);
+    EXPECT_EQ(w.Message(), GetParam().message);
+    EXPECT_TRUE(Goldrift::FindActiveObject(w.engine, "MessageWindow"));
     w.Seconds(1.3f);
-    EXPECT_EQ(w.hud->Message(), "You don't have enough credit.");
-    w.Seconds(0.3f);
-    EXPECT_EQ(w.hud->Message(), "");
-    EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "MessageBox"));
+    EXPECT_EQ(w.Message(), GetParam().message);
+    // 1.5 s, then its 0.2 s fade out.
+    w.Seconds(0.5f);
+    EXPECT_EQ(w.Message(), "");
+    EXPECT_TRUE(w.gui->HasNoPopUp());
+    w.Frames(1);
+    EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "MessageWindow"));
 }
 
-TEST_F(Hud, AutoPlaysUntilStopped) {
+INSTANTIATE_TEST_SUITE_P(Spin, HudRefusal,
+                         ::testing::Values(RefusalCase{"NoCredit", [](HudWorld& w) { w.Player().SetCoinsCount(1); },
+                                                       "You don't have enough credit."},
+                                           RefusalCase{"NoLines",
+                                                       [](HudWorld& w) { w.scene.lines->DeSelectTopLines(0); },
+                                                       "Please select a any line."}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Hud, AHoldOnTheSpinButtonPlaysAutomaticallyUntilATapStopsIt) {
     w.Player().SetAutoSpinsCount(100);
-    w.Click("AutoButton");
-    EXPECT_EQ(w.TextOf(w.hud->autoLabel), "STOP");
+    w.Hold("SpinButton", 2.2f);
+    EXPECT_TRUE(w.c().auto_);
+    EXPECT_EQ(w.TextOf(w.hud->spinButton->GetComponent<StartButtonBehavior>()->autoText), "AUTO");
     w.Seconds(6.0f);
     EXPECT_GE(w.c().spinCount, 2u);
-    w.Click("AutoButton");
+    w.Click("SpinButton");
     const uint32_t spins = w.c().spinCount;
     w.Seconds(6.0f);
     // The spin under way ends; no other follows.
     EXPECT_EQ(w.c().spinCount, spins);
     EXPECT_FALSE(w.c().slotsRunned);
-    EXPECT_EQ(w.TextOf(w.hud->autoLabel), "AUTO");
+    EXPECT_FALSE(w.c().auto_);
+    EXPECT_EQ(w.TextOf(w.hud->spinButton->GetComponent<StartButtonBehavior>()->autoText), "");
 }
 
-// Without the spin controller the spin and auto buttons do nothing, but say what is missing.
-TEST_F(Hud, ASpinButtonWithoutItsControllerSaysWhatIsMissing) {
+TEST_F(Hud, ARefusalDisarmsAutomaticSpinning) {
+    w.Player().SetCoinsCount(1);
+    w.Hold("SpinButton", 2.2f);
+    EXPECT_EQ(w.Message(), "You don't have enough credit.");
+    EXPECT_FALSE(w.c().auto_);
+    EXPECT_EQ(w.TextOf(w.hud->spinButton->GetComponent<StartButtonBehavior>()->autoText), "");
+}
+
+// Without the spin controller the spin button and Space do nothing, but say what is missing.
+TEST_F(Hud, SpinningWithoutTheControllerSaysWhatIsMissing) {
     w.engine.Destroy(w.c());
     w.Frames(1);
-    for (const char* button : {"SpinButton", "AutoButton"}) {
+    {
         Goldrift::Log::Capture log;
-        w.Click(button);
-        EXPECT_THAT(log.Lines(), ::testing::Contains(::testing::MatchesRegex(
-                                     "src/ui/hud/MachineHud\\.cpp:[0-9]+: missing MachineHud\\.controller")))
-            << button;
+        w.Click("SpinButton");
+        EXPECT_THAT(log.Lines(),
+                    ::testing::Contains(::testing::MatchesRegex("src/ui/hud/SlotMenuController\\.cpp:[0-9]+: missing "
+                                                                "SlotMenuController\\.slotController")));
     }
+    Goldrift::Log::Capture log;
+    w.Key("space");
+    EXPECT_THAT(log.Lines(), ::testing::Contains(::testing::MatchesRegex(
+                                 "src/ui/hud/SlotHudBuilder\\.cpp:[0-9]+: missing HudKeys\\.slotController")));
+}
+
+TEST_F(Hud, TheInfoButtonOpensTheMachinesGameInformation) {
+    w.Click("InfoButton");
+    w.Seconds(0.3f);
+    Goldrift::SceneObject* window = Goldrift::FindActiveObject(w.engine, "GameInfoWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(w.gui->HasNoPopUp());
+    Goldrift::Text* caption = nullptr;
+    for (Goldrift::Text* t : window->GetComponentsInChildren<Goldrift::Text>())
+        if (t->sceneObject().name == "Caption") caption = t;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, w.machine.name);
+    w.Click("CloseButton");
+    w.Seconds(0.3f);
+    EXPECT_TRUE(w.gui->HasNoPopUp());
+    EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "GameInfoWindow"));
+}
+
+// The window buttons of the top bar each open their window.
+TEST_F(Hud, TheTopBarsButtonsOpenTheirWindows) {
+    for (auto [button, window] : {std::pair{"MainMenuButton", "MainMenuWindow"},
+                                  std::pair{"LevelButton", "LevelWindow"}, std::pair{"ShopButton", "ShopWindow"}}) {
+        w.Click(button);
+        w.Seconds(0.3f);
+        EXPECT_TRUE(Goldrift::FindActiveObject(w.engine, window)) << button;
+        w.Click("CloseButton");
+        w.Seconds(0.3f);
+        EXPECT_TRUE(w.gui->HasNoPopUp()) << window;
+    }
+}
+
+// Every combination is in play: the count says ways and there is nothing to choose.
+TEST(HudWays, AMachineOfEveryCombinationHasNoLinesButtons) {
+    HudWorld w(Frost());
+    ASSERT_TRUE(w.scene.lines->createAllPossibleLines);
+    EXPECT_EQ(w.TextOf(w.hud->LinesCountText), std::to_string(w.Player().SelectedLinesCount()) + " WAYS");
+    EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "LinesMinusButton"));
+    EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "LinesPlusButton"));
+    EXPECT_TRUE(Goldrift::FindActiveObject(w.engine, "LineBetPlusButton"));
+    // They stay hidden through a spin, when the spin controller switches the buttons back on.
+    w.Key("space");
+    w.Seconds(4.0f);
+    EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "LinesPlusButton"));
 }
 
 } // namespace

@@ -1,0 +1,444 @@
+#include "ui/hud/SlotHudBuilder.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/machine/MachineFile.h"
+#include "engine/slot/SlotController.h"
+#include "lines/LinesController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/input/Input.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/faders/GuiFader_v2.h"
+#include "ui/hud/HudLayout.h"
+#include "ui/hud/SlotMenuController.h"
+#include "ui/hud/StartButtonBehavior.h"
+#include "ui/windows/GuiController.h"
+#include "ui/windows/WarningMessController.h"
+
+namespace Zorvan {
+
+using Goldrift::Color;
+using Goldrift::Engine;
+using Goldrift::RectTransform;
+using Goldrift::SceneObject;
+using Goldrift::Text;
+
+// ---- keys ----
+
+void HudKeys::Update() {
+    const Goldrift::InputState* input = Goldrift::Services(engine()).input;
+    if (!input || !input->GetKeyDown("space")) return;
+    SlotMenuController* hud = menu.Get();
+    const Goldrift::Button* spin = hud ? hud->spinButton.Get() : nullptr;
+    if (!spin || !spin->IsInteractable()) return;
+    auto* start = spin->GetComponent<StartButtonBehavior>();
+    if (start && start->SpinType() == SpinTypes::Auto) {
+        start->ResetAuto(); // as a tap while armed: disarm, no spin
+        return;
+    }
+    if (SlotController* c = Goldrift::Need(SlotController::Instance(), "HudKeys.slotController")) c->SpinPress();
+}
+
+namespace {
+
+const Color kGold = Color::Hex(0xffd860);
+const Color kLabel = Color::Hex(0xc8b890);
+const Color kOnGold = Color::Hex(0x2a1400);
+const Color kFree = Color::Hex(0x7fe0ff);
+
+constexpr const char* kButton = "art/common/button.svg";
+constexpr const char* kPanel = "art/common/panel.svg";
+
+// ---- pieces ----
+
+RectTransform& AddRect(Engine& engine, const std::string& name, SceneObject& parent, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size) {
+    SceneObject& o = engine.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.Set(anchor, anchor, position, size);
+    return rect;
+}
+
+Text& AddText(Engine& engine, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
+              int fontSize, Color color, const std::string& value = {}, bool bold = true) {
+    auto& text = AddRect(engine, name, parent, {0.5f, 0.5f}, position, size).sceneObject().AddComponent<Text>();
+    text.text = value;
+    text.fontSize = fontSize;
+    text.color = color;
+    text.bold = bold;
+    text.alignment = Goldrift::TextAnchor::MiddleCenter;
+    text.horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
+    text.raycastTarget = false;
+    return text;
+}
+
+Goldrift::Image& AddPicture(SceneObject& o, const char* picture, glm::vec2 size, bool raycast) {
+    auto& image = o.AddComponent<Goldrift::Image>();
+    image.sprite = Goldrift::MakeSprite(picture, size / 100.0f);
+    image.raycastTarget = raycast;
+    return image;
+}
+
+// A group of the HUD: a rectangle HudLayout places, with the panel picture behind it or none.
+RectTransform& AddGroup(Engine& engine, const std::string& name, SceneObject& parent, glm::vec2 size,
+                        const char* picture = kPanel) {
+    RectTransform& rect = AddRect(engine, name, parent, {0.0f, 0.0f}, {0.0f, 0.0f}, size);
+    if (picture) AddPicture(rect.sceneObject(), picture, size, false);
+    return rect;
+}
+
+// A gold button with a dark label; `click` runs when it is released over it.
+Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject& parent, glm::vec2 position,
+                            glm::vec2 size, const std::string& label, int fontSize, std::function<void()> click,
+                            glm::vec2 anchor = {0.5f, 0.5f}) {
+    SceneObject& o = AddRect(engine, name, parent, anchor, position, size).sceneObject();
+    AddPicture(o, kButton, size, true);
+    auto& button = o.AddComponent<Goldrift::Button>();
+    button.onClick.AddListener(std::move(click));
+    AddText(engine, "Label", o, {0.0f, 0.0f}, size, fontSize, kOnGold, label);
+    return button;
+}
+
+// A caption over a value in a group of `size`; returns the value.
+Text& AddInfo(Engine& engine, SceneObject& group, glm::vec2 size, const char* caption, int valueSize = 30) {
+    AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 18.0f}, {size.x - 12.0f, 24.0f}, 18, kLabel, caption);
+    return AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f}, valueSize,
+                   kGold, "0");
+}
+
+// A handler of the HUD, run while the HUD still exists.
+std::function<void()> On(SlotMenuController& hud, void (SlotMenuController::*click)()) {
+    return [h = Goldrift::Handle<SlotMenuController>(&hud), click] {
+        if (SlotMenuController* m = h.Get()) (m->*click)();
+    };
+}
+
+// A value with a minus button at its left and a plus button at its right.
+Text& AddStepper(Engine& engine, SlotMenuController& hud, RectTransform& group, const char* caption,
+                 const std::string& minusName, const std::string& plusName, void (SlotMenuController::*minus)(),
+                 void (SlotMenuController::*plus)()) {
+    const glm::vec2 size = group.sizeDelta;
+    SceneObject& g = group.sceneObject();
+    Text& value = AddInfo(engine, g, size, caption);
+    const glm::vec2 button{50.0f, 46.0f};
+    const float x = 0.5f * size.x - 6.0f - 0.5f * button.x;
+    AddButton(engine, minusName, g, {-x, -10.0f}, button, "-", 34, On(hud, minus));
+    AddButton(engine, plusName, g, {x, -10.0f}, button, "+", 34, On(hud, plus));
+    return value;
+}
+
+// ---- windows ----
+
+// The level window: the level progress in its value label.
+class LevelXPWindow : public Goldrift::ComponentT<LevelXPWindow, PopUpsController>, public ILevelXPWindow {
+public:
+    Goldrift::Handle<Text> value;
+    void SetXPValue(const std::string& text) override {
+        if (Text* t = value.Get()) t->text = text + " %";
+    }
+};
+
+// What a window template is made of.
+struct WindowParts {
+    SceneObject* root = nullptr;
+    SceneObject* panel = nullptr;
+    Text* caption = nullptr;
+    Text* message = nullptr;
+};
+
+// A window template: a dimming background over the screen, a panel of `size` in the middle
+// with a caption and a message, the window component W and a close button at the panel's
+// top-right corner. It fades in and out where it stands.
+template <class W>
+WindowParts MakeWindow(Engine& engine, const std::string& name, glm::vec2 size, Color captionColor,
+                       int messageSize = 30) {
+    WindowParts parts;
+    SceneObject& root = engine.CreateTemplate(name);
+    parts.root = &root;
+    root.AddComponent<RectTransform>().Fill();
+    auto& fader = root.AddComponent<GuiFader_v2>();
+    WindowOpions options;
+    options.instantiatePosition = Position::AsIs;
+    fader.winOptions = options;
+    SceneObject& dim = engine.CreateObject("Background", &root);
+    dim.AddComponent<RectTransform>().Fill();
+    dim.AddComponent<Goldrift::Image>().color = Color::Black().WithAlpha(0.55f);
+    // An opaque backing inside the panel's edge: the reels must not show through the text.
+    AddRect(engine, "Backing", dim, {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(16.0f))
+        .sceneObject()
+        .AddComponent<Goldrift::Image>()
+        .color = Color::Hex(0x120818, 0.96f);
+    SceneObject& panel = AddRect(engine, "Panel", root, {0.5f, 0.5f}, {0.0f, 0.0f}, size).sceneObject();
+    AddPicture(panel, kPanel, size, true);
+    parts.panel = &panel;
+    fader.backGround = dim.GetComponent<RectTransform>();
+    fader.guiPanel = panel.GetComponent<RectTransform>();
+    parts.caption =
+        &AddText(engine, "Caption", panel, {0.0f, 0.5f * size.y - 44.0f}, {size.x - 120.0f, 50.0f}, 38, captionColor);
+    parts.message = &AddText(engine, "Message", panel, {0.0f, 10.0f}, {size.x - 60.0f, size.y - 170.0f}, messageSize,
+                             Color::Hex(0xfff6c0), {}, false);
+    parts.message->horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
+    W& window = root.AddComponent<W>();
+    window.BindCloseButton(AddButton(engine, "CloseButton", panel, {0.5f * size.x - 38.0f, 0.5f * size.y - 36.0f},
+                                     {56, 48}, "X", 28, [] {}));
+    return parts;
+}
+
+// A message window with the yes, cancel and no buttons under its message.
+SceneObject& MakeMessageWindow(Engine& engine, const std::string& name, glm::vec2 size, Color captionColor,
+                               const char* yes = "YES", const char* cancel = "OK", const char* no = "NO") {
+    WindowParts parts = MakeWindow<WarningMessController>(engine, name, size, captionColor);
+    auto* box = parts.root->GetComponent<WarningMessController>();
+    box->caption = parts.caption;
+    box->message = parts.message;
+    const float y = -0.5f * size.y + 50.0f;
+    const glm::vec2 button{150.0f, 60.0f};
+    box->yesButton = &AddButton(engine, "YesButton", *parts.panel, {-170.0f, y}, button, yes, 26, [] {});
+    box->cancelButton = &AddButton(engine, "CancelButton", *parts.panel, {0.0f, y}, button, cancel, 26, [] {});
+    box->noButton = &AddButton(engine, "NoButton", *parts.panel, {170.0f, y}, button, no, 26, [] {});
+    box->BindButtons();
+    return *parts.root;
+}
+
+SceneObject& MakeInfoWindow(Engine& engine, const std::string& name, const std::string& caption,
+                            const std::string& message) {
+    WindowParts parts = MakeWindow<PopUpsController>(engine, name, {620.0f, 400.0f}, kGold, 26);
+    parts.caption->text = caption;
+    parts.message->text = message;
+    parts.message->sceneObject().GetComponent<RectTransform>()->sizeDelta = {560.0f, 260.0f};
+    return *parts.root;
+}
+
+std::string GameInfoText(const MachineFile& machine) {
+    const int lines = machine.createAllPossibleLines ? 0 : static_cast<int>(machine.lines.size());
+    std::string text = fmt::format("{} reels, {} rows. ", machine.reelsCount, machine.rows);
+    int ways = 1;
+    for (const MachineReel& reel : machine.reels) ways *= std::max(reel.rows, 1);
+    text += machine.createAllPossibleLines ? fmt::format("{} ways to win: every combination pays.", ways)
+                                           : fmt::format("{} pay lines, chosen with LINES.", lines);
+    if (machine.def.useScatter) text += "\nScatters anywhere pay and give free spins.";
+    text += "\nLine up jackpot symbols for the MINI, MAXI and MEGA pools.";
+    return text;
+}
+
+} // namespace
+
+GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine) {
+    SceneObject& layer = engine.CreateObject("PopupCanvas");
+    auto& canvas = layer.AddComponent<Goldrift::Canvas>();
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.sortingOrder = 20; // above the HUD
+    GuiController& gui = layer.AddComponent<GuiController>();
+    gui.popup = &canvas;
+
+    const glm::vec2 message{620.0f, 340.0f};
+    gui.MessageWindowTemplate = MakeMessageWindow(engine, "MessageWindow", message, kGold).Handle();
+    gui.LevelUpCongratulationTemplate =
+        MakeMessageWindow(engine, "LevelUpWindow", message, kGold, "COLLECT", "LATER", "NO").Handle();
+    gui.AboutTemplate = MakeMessageWindow(engine, "AboutWindow", message, kGold).Handle();
+    gui.BigDealTemplate = MakeMessageWindow(engine, "BigDealWindow", message, kGold, "BUY", "CLOSE", "NO").Handle();
+    gui.BigWinTemplate = MakeMessageWindow(engine, "BigWinBanner", {640.0f, 300.0f}, kGold).Handle();
+    gui.MiniJackpotTemplate =
+        MakeMessageWindow(engine, "MiniJackpotBanner", {640.0f, 300.0f}, Color::Hex(0x9ef07a)).Handle();
+    gui.MaxiJackpotTemplate =
+        MakeMessageWindow(engine, "MaxiJackpotBanner", {640.0f, 300.0f}, Color::Hex(0x7fc8ff)).Handle();
+    gui.MegaJackpotTemplate =
+        MakeMessageWindow(engine, "MegaJackpotBanner", {640.0f, 300.0f}, Color::Hex(0xff7a9a)).Handle();
+
+    {
+        WindowParts level = MakeWindow<LevelXPWindow>(engine, "LevelWindow", {520.0f, 300.0f}, kGold);
+        level.caption->text = "LEVEL PROGRESS";
+        level.root->GetComponent<LevelXPWindow>()->value = level.message;
+        level.message->fontSize = 48;
+        level.message->bold = true;
+        level.message->color = kGold;
+        gui.LevelXPWindowTemplate = level.root->Handle();
+    }
+    {
+        WindowParts menu = MakeWindow<PopUpsController>(engine, "MainMenuWindow", {520.0f, 340.0f}, kGold);
+        menu.caption->text = "MENU";
+        menu.message->text = "";
+        AddButton(engine, "MenuLobbyButton", *menu.panel, {0.0f, 10.0f}, {260.0f, 70.0f}, "LOBBY", 30, [&engine] {
+            if (engine.Scenes().HasScene(0)) engine.Scenes().LoadScene(0);
+        });
+        gui.MainMenuWindowTemplate = menu.root->Handle();
+    }
+    gui.ShopWindowTemplate =
+        MakeInfoWindow(engine, "ShopWindow", "SHOP", "Coin packs are on their way.\nCome back soon!").Handle();
+
+    SceneObject& info = MakeInfoWindow(engine, "GameInfoWindow", machine.name, GameInfoText(machine));
+    if (machine.layout == "3x3")
+        gui.GameInfoTemplate3x3 = info.Handle();
+    else if (machine.layout == "4x5")
+        gui.GameInfoTemplate4x5 = info.Handle();
+    else
+        gui.GameInfoTemplate3x5 = info.Handle();
+    return gui;
+}
+
+SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, LinesController* lines,
+                                 const MachineFile& machine, GuiController* gui) {
+    SceneObject& canvasObject = engine.CreateObject("HudCanvas");
+    auto& canvas = canvasObject.AddComponent<Goldrift::Canvas>();
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.sortingOrder = 10; // above the touch pad
+    SlotMenuController& hud = canvasObject.AddComponent<SlotMenuController>();
+    hud.linesController = lines;
+    if (gui) {
+        hud.gameInfoTemplate = machine.layout == "3x3"   ? gui->GameInfoTemplate3x3
+                               : machine.layout == "4x5" ? gui->GameInfoTemplate4x5
+                                                         : gui->GameInfoTemplate3x5;
+    }
+    canvasObject.AddComponent<HudKeys>().menu = &hud;
+    HudLayout& layout = canvasObject.AddComponent<HudLayout>();
+    layout.canvases.emplace_back(&canvas);
+    if (gui) layout.canvases.emplace_back(gui->popup);
+    SceneObject& c = canvasObject;
+
+    // The bars first: the groups draw over them.
+    layout.topBar = &AddGroup(engine, "TopBar", c, {0.0f, 84.0f});
+    layout.bottomBar = &AddGroup(engine, "BottomBar", c, {0.0f, 124.0f});
+
+    // ---- top ----
+    layout.lobby =
+        AddButton(engine, "LobbyButton", c, {}, {84, 60}, "LOBBY", 18, On(hud, &SlotMenuController::Lobby_Click), {})
+            .GetComponent<RectTransform>();
+    layout.mainMenu = AddButton(engine, "MainMenuButton", c, {}, {84, 60}, "MENU", 20,
+                                On(hud, &SlotMenuController::MainMenu_Click), {})
+                          .GetComponent<RectTransform>();
+    {
+        RectTransform& level = AddGroup(engine, "LevelButton", c, {190, 60});
+        level.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
+            On(hud, &SlotMenuController::Level_Click));
+        level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
+        SceneObject& g = level.sceneObject();
+        AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 18, kLabel, "LEVEL");
+        hud.LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
+        RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
+        back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
+        back.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = false;
+        RectTransform& fill = AddRect(engine, "LevelBar", g, {0.5f, 0.5f}, {30, 0}, {106, 14});
+        auto& bar = fill.sceneObject().AddComponent<Goldrift::Image>();
+        bar.color = Color::Hex(0xf4b828);
+        bar.type = Goldrift::ImageType::Filled;
+        bar.fillMethod = Goldrift::FillMethod::Horizontal;
+        bar.fillAmount = 0.0f;
+        bar.raycastTarget = false;
+        hud.levelSlider = &bar;
+        layout.level = &level;
+    }
+    struct Pool {
+        const char* name;
+        const char* caption;
+        Color color;
+        Goldrift::Handle<Text>* sum;
+        HudLayout::Rect* rect;
+    };
+    for (const Pool& pool :
+         {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &layout.mini},
+          Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &layout.maxi},
+          Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &layout.mega}}) {
+        RectTransform& group = AddGroup(engine, pool.name, c, {150, 64});
+        AddText(engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 18, pool.color, pool.caption);
+        *pool.sum = &AddText(engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32}, 26,
+                             kGold, "0");
+        *pool.rect = &group;
+    }
+    {
+        RectTransform& free = AddGroup(engine, "FreeSpins", c, {150, 64}, nullptr);
+        hud.FreeSpinText =
+            &AddText(engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 18, kFree, "FREE SPINS");
+        hud.FreeSpinCountText =
+            &AddText(engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
+        layout.freeSpins = &free;
+    }
+    layout.shop =
+        AddButton(engine, "ShopButton", c, {}, {110, 60}, "SHOP", 22, On(hud, &SlotMenuController::Shop_Click), {})
+            .GetComponent<RectTransform>();
+    layout.info = AddButton(engine, "InfoButton", c, {}, {70, 60}, "i", 32,
+                            [h = Goldrift::Handle<SlotMenuController>(&hud)] {
+                                if (SlotMenuController* m = h.Get()) m->GameInfo_Click(m->gameInfoTemplate.Get());
+                            },
+                            {})
+                      .GetComponent<RectTransform>();
+
+    // ---- bottom ----
+    {
+        RectTransform& balance = AddGroup(engine, "Balance", c, {210, 84});
+        SceneObject& coin =
+            AddRect(engine, "Coin", balance.sceneObject(), {0.5f, 0.5f}, {-76, -8}, {40, 40}).sceneObject();
+        AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
+        AddText(engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 18, kLabel, "BALANCE");
+        hud.BalanceSumText =
+            &AddText(engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
+        layout.balance = &balance;
+    }
+    {
+        RectTransform& group = AddGroup(engine, "Lines", c, {192, 84});
+        hud.LinesCountText = &AddStepper(engine, hud, group, "LINES", "LinesMinusButton", "LinesPlusButton",
+                                         &SlotMenuController::LinesMinus_Click, &SlotMenuController::LinesPlus_Click);
+        // Every combination is in play on such a machine: nothing to choose.
+        if (machine.createAllPossibleLines || (lines && lines->createAllPossibleLines)) {
+            for (const char* name : {"LinesMinusButton", "LinesPlusButton"})
+                for (SceneObject* child : group.sceneObject().Children())
+                    if (child->name == name) child->SetActive(false);
+            hud.LinesCountText->fontSize = 24; // "1024 WAYS" across the whole group
+        }
+        layout.lines = &group;
+    }
+    {
+        RectTransform& group = AddGroup(engine, "LineBet", c, {192, 84});
+        hud.LineBetSumText =
+            &AddStepper(engine, hud, group, "LINE BET", "LineBetMinusButton", "LineBetPlusButton",
+                        &SlotMenuController::LineBetMinus_Click, &SlotMenuController::LineBetPlus_Click);
+        layout.lineBet = &group;
+    }
+    {
+        RectTransform& group = AddGroup(engine, "TotalBet", c, {150, 84});
+        hud.TotalBetSumText = &AddInfo(engine, group.sceneObject(), group.sizeDelta, "TOTAL BET");
+        layout.totalBet = &group;
+    }
+    layout.maxBet = AddButton(engine, "MaxBetButton", c, {}, {130, 64}, "MAX BET", 24,
+                              On(hud, &SlotMenuController::MaxBet_Click), {})
+                        .GetComponent<RectTransform>();
+    {
+        RectTransform& group = AddGroup(engine, "AutoSpins", c, {176, 84});
+        hud.AutoSpinsCountText =
+            &AddStepper(engine, hud, group, "AUTO SPINS", "AutoSpinMinusButton", "AutoSpinPlusButton",
+                        &SlotMenuController::AutoSpinMinus_Click, &SlotMenuController::AutoSpinPlus_Click);
+        layout.autoSpins = &group;
+    }
+    {
+        RectTransform& group = AddGroup(engine, "InfoLine", c, {480, 44});
+        hud.InfoText = &AddText(engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold);
+        // The text follows the line's width in both arrangements.
+        hud.InfoText->sceneObject().GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {-16, 0});
+        layout.infoLine = &group;
+    }
+    {
+        const glm::vec2 size(HudLayout::kLandscapeSpin);
+        RectTransform& spin = AddRect(engine, "SpinButton", c, {0, 0}, {0, 0}, size);
+        SceneObject& s = spin.sceneObject();
+        AddPicture(s, "art/common/spin_button.svg", size, true);
+        hud.spinButton = &s.AddComponent<Goldrift::Button>();
+        auto& start = s.AddComponent<StartButtonBehavior>();
+        Text& label = AddText(engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
+        label.sceneObject().GetComponent<RectTransform>()->Set({0.0f, 0.08f}, {1.0f, 0.3f}, {0, 0}, {0, 0});
+        start.autoText = &label;
+        layout.spin = &spin;
+    }
+
+    controller.menuController = &hud;
+    controller.guiController = gui;
+    return hud;
+}
+
+} // namespace Zorvan

@@ -1,0 +1,39 @@
+#pragma once
+// Builds the machine screen's interface in code: the HUD (SlotMenuController with its labels,
+// buttons and spin button, arranged by HudLayout) on a canvas of its own above the touch pad,
+// and the window manager (GuiController) with its popup canvas above the HUD and the window
+// templates of the screen: messages, the level-up congratulation, the big-win and jackpot
+// banners, the level, the menu, the shop and the machine's game information.
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace Goldrift {
+class Engine;
+}
+
+namespace Zorvan {
+
+class GuiController;
+class LinesController;
+class SlotController;
+class SlotMenuController;
+struct MachineFile;
+
+// The keyboard of the machine screen: Space does what a tap on the spin button does (spins,
+// or disarms automatic spinning) while the spin button takes input.
+class HudKeys : public Goldrift::ComponentT<HudKeys> {
+public:
+    Goldrift::Handle<SlotMenuController> menu;
+    void Update() override;
+};
+
+// The popup canvas with the window manager of `machine`'s screen and its window templates.
+GuiController& BuildSlotWindows(Goldrift::Engine& engine, const MachineFile& machine);
+
+// The HUD over the machine of `controller` (its line set `lines`, may be null), with the
+// window manager `gui` (may be null: the HUD's window buttons then only say it is missing).
+// Sets the controller's menuController and guiController.
+SlotMenuController& BuildSlotHud(Goldrift::Engine& engine, SlotController& controller, LinesController* lines,
+                                 const MachineFile& machine, GuiController* gui);
+
+} // namespace Zorvan

@@ -1,0 +1,129 @@
+// The machine screen fits every screen shape: on each shipped machine and each of the
+// phone, tablet and desktop shapes, what a player can press (the HUD's controls and the
+// machine's line buttons) lies on the screen and nothing overlaps; the reels stand in the
+// band between the bars; the HUD's text stays readable. Checked headless through the
+// objects list, and end to end through `goldrift shot` and its `objects` step.
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/slot/MachineView.h"
+#include "platform/render/Camera.h"
+#include "support/GoldriftRun.h"
+#include "support/HudFixture.h"
+#include "ui/hud/HudLayout.h"
+
+namespace machinetest {
+namespace {
+
+struct Screen {
+    int w, h;
+};
+const Screen kScreens[] = {{2520, 1080}, {2400, 1080}, {1280, 720}, {1920, 1080},
+                           {1024, 768},  {1080, 1920}, {720, 1560}, {768, 1024}};
+
+// The HUD's controls every arrangement shows, by the names scripts press them by.
+const char* const kControls[] = {"LobbyButton",         "MainMenuButton",     "LevelButton",       "ShopButton",
+                                 "InfoButton",          "LineBetMinusButton", "LineBetPlusButton", "MaxBetButton",
+                                 "AutoSpinMinusButton", "AutoSpinPlusButton", "SpinButton"};
+
+class HudLayoutOn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HudLayoutOn, EveryScreenShowsEveryControlOnTheScreenAndNothingOverlaps) {
+    HudWorld w(LoadShipped(GetParam()));
+    for (const Screen s : kScreens) {
+        SCOPED_TRACE(fmt::format("{}x{}", s.w, s.h));
+        w.Resize(s.w, s.h);
+        w.Frames(2);
+        const auto objects = Goldrift::ShownObjects(w.engine, {s.w, s.h});
+        for (const std::string& problem : LayoutProblems(objects, {s.w, s.h})) ADD_FAILURE() << problem;
+        for (const char* name : kControls) {
+            const bool shown = std::any_of(objects.begin(), objects.end(), [&](const Goldrift::ShownObject& o) {
+                return o.name == name && o.visible && o.interactable;
+            });
+            EXPECT_TRUE(shown) << name;
+        }
+        const bool lineButtons = std::any_of(objects.begin(), objects.end(), [](const Goldrift::ShownObject& o) {
+            return o.name.rfind("LineButton", 0) == 0 && o.visible;
+        });
+        EXPECT_EQ(lineButtons, !w.machine.createAllPossibleLines) << "the line buttons show in the free band";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, HudLayoutOn, ::testing::ValuesIn(testsupport::ShippedMachinePaths()),
+                         [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
+
+// The arrangement follows the screen's shape, and the camera keeps the reels between the bars.
+TEST(HudLayout, UprightScreensGetThePortraitArrangementAndTheReelsStandBetweenTheBars) {
+    HudWorld w;
+    auto* layout = w.hud->GetComponent<HudLayout>();
+    ASSERT_NE(layout, nullptr);
+    for (const Screen s : kScreens) {
+        SCOPED_TRACE(fmt::format("{}x{}", s.w, s.h));
+        w.Resize(s.w, s.h);
+        w.Frames(1);
+        EXPECT_EQ(layout->Portrait(), s.h > s.w);
+        // The design area never drops below what the arrangement is drawn for.
+        EXPECT_GE(layout->DesignSize().x, layout->Portrait() ? 720.0f : 1280.0f - 0.5f);
+        EXPECT_GE(layout->DesignSize().y, layout->Portrait() ? 1280.0f : 720.0f - 0.5f);
+        const auto* view = Goldrift::Camera::Main(w.engine)->GetComponent<MachineView>();
+        EXPECT_FLOAT_EQ(view->hudTop, layout->TopShare());
+        EXPECT_FLOAT_EQ(view->hudBottom, layout->BottomShare());
+        EXPECT_GT(1.0f - view->hudTop - view->hudBottom, 0.4f) << "room for the reels";
+        // The reel window's top and bottom edges lie in the band the bars leave free.
+        const auto* camera = Goldrift::Camera::Main(w.engine);
+        const float size = camera->orthographicSize, y = camera->transform().localPosition().y;
+        const float windowTop = 0.5f * view->content.y, windowBottom = -0.5f * view->content.y;
+        const auto share = [&](float worldY) { return (worldY - (y - size)) / (2.0f * size); };
+        EXPECT_LE(share(windowTop), 1.0f - view->hudTop + 1e-4f);
+        EXPECT_GE(share(windowBottom), view->hudBottom - 1e-4f);
+    }
+}
+
+// No HUD text under 18 design pixels: it stays readable on a phone.
+TEST(HudLayout, TheHudsTextIsNeverSmallerThan18DesignPixels) {
+    HudWorld w;
+    for (const Goldrift::Text* t : w.hud->GetComponentsInChildren<Goldrift::Text>(true))
+        EXPECT_GE(t->fontSize, 18) << t->sceneObject().name;
+}
+
+// The real game, end to end: the objects list of `goldrift shot` on a wide phone and an
+// upright one.
+TEST(HudShot, TheObjectsOfTheShotFitTheScreen) {
+    struct Case {
+        int scene, w, h;
+    };
+    for (const Case c : {Case{2, 2400, 1080}, Case{3, 720, 1560}, Case{1, 1024, 768}}) {
+        const std::string size = fmt::format("{}x{}", c.w, c.h);
+        SCOPED_TRACE(fmt::format("scene {} at {}", c.scene, size));
+        const std::string stem = fmt::format("shots/hud-{}-{}-{}", ::getpid(), c.scene, size);
+        const std::string script = stem + ".txt";
+        std::filesystem::create_directories("shots");
+        std::ofstream(script) << "wait 0.5\nobjects " << stem << ".json\n";
+        const testsupport::RunResult r = testsupport::RunGoldrift(
+            fmt::format("shot --scene {} --frames 31 --size {} --out {}.png --script {}", c.scene, size, stem, script));
+        ASSERT_EQ(r.code, 0) << r.errors;
+        std::ifstream in(stem + ".json");
+        const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(list.is_array());
+        std::vector<Goldrift::ShownObject> objects;
+        for (const auto& o : list)
+            objects.push_back({o["name"].get<std::string>(), o["x"].get<float>(), o["y"].get<float>(),
+                               o["w"].get<float>(), o["h"].get<float>(), o["visible"].get<bool>(),
+                               o["interactable"].get<bool>()});
+        for (const std::string& problem : LayoutProblems(objects, {c.w, c.h})) ADD_FAILURE() << problem;
+        for (const char* name : kControls)
+            EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return o.name == name; }))
+                << name;
+        std::filesystem::remove(script);
+    }
+}
+
+} // namespace
+} // namespace machinetest
