@@ -21,7 +21,7 @@
 #include "ui/hud/SlotMenuController.h"
 #include "ui/hud/StartButtonBehavior.h"
 #include "ui/windows/GuiController.h"
-#include "ui/windows/WarningMessController.h"
+#include "ui/windows/WindowTemplates.h"
 
 namespace Zorvan {
 
@@ -192,22 +192,6 @@ WindowParts MakeWindow(Engine& engine, const std::string& name, glm::vec2 size, 
     return parts;
 }
 
-// A message window with the yes, cancel and no buttons under its message.
-SceneObject& MakeMessageWindow(Engine& engine, const std::string& name, glm::vec2 size, Color captionColor,
-                               const char* yes = "YES", const char* cancel = "OK", const char* no = "NO") {
-    WindowParts parts = MakeWindow<WarningMessController>(engine, name, size, captionColor);
-    auto* box = parts.root->GetComponent<WarningMessController>();
-    box->caption = parts.caption;
-    box->message = parts.message;
-    const float y = -0.5f * size.y + 50.0f;
-    const glm::vec2 button{150.0f, 60.0f};
-    box->yesButton = &AddButton(engine, "YesButton", *parts.panel, {-170.0f, y}, button, yes, 26, [] {});
-    box->cancelButton = &AddButton(engine, "CancelButton", *parts.panel, {0.0f, y}, button, cancel, 26, [] {});
-    box->noButton = &AddButton(engine, "NoButton", *parts.panel, {170.0f, y}, button, no, 26, [] {});
-    box->BindButtons();
-    return *parts.root;
-}
-
 SceneObject& MakeInfoWindow(Engine& engine, const std::string& name, const std::string& caption,
                             const std::string& message) {
     WindowParts parts = MakeWindow<PopUpsController>(engine, name, {620.0f, 400.0f}, kGold, 26);
@@ -239,19 +223,8 @@ GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine) {
     GuiController& gui = layer.AddComponent<GuiController>();
     gui.popup = &canvas;
 
-    const glm::vec2 message{620.0f, 340.0f};
-    gui.MessageWindowTemplate = MakeMessageWindow(engine, "MessageWindow", message, kGold).Handle();
-    gui.LevelUpCongratulationTemplate =
-        MakeMessageWindow(engine, "LevelUpWindow", message, kGold, "COLLECT", "LATER", "NO").Handle();
-    gui.AboutTemplate = MakeMessageWindow(engine, "AboutWindow", message, kGold).Handle();
-    gui.BigDealTemplate = MakeMessageWindow(engine, "BigDealWindow", message, kGold, "BUY", "CLOSE", "NO").Handle();
-    gui.BigWinTemplate = MakeMessageWindow(engine, "BigWinBanner", {640.0f, 300.0f}, kGold).Handle();
-    gui.MiniJackpotTemplate =
-        MakeMessageWindow(engine, "MiniJackpotBanner", {640.0f, 300.0f}, Color::Hex(0x9ef07a)).Handle();
-    gui.MaxiJackpotTemplate =
-        MakeMessageWindow(engine, "MaxiJackpotBanner", {640.0f, 300.0f}, Color::Hex(0x7fc8ff)).Handle();
-    gui.MegaJackpotTemplate =
-        MakeMessageWindow(engine, "MegaJackpotBanner", {640.0f, 300.0f}, Color::Hex(0xff7a9a)).Handle();
+    // The message windows and banners; the windows of the machine screen follow.
+    BuildWindowTemplates(engine, gui);
 
     {
         WindowParts level = MakeWindow<LevelXPWindow>(engine, "LevelWindow", {520.0f, 300.0f}, kGold);
