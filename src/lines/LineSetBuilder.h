@@ -23,8 +23,8 @@ struct LineSetLook {
     Goldrift::MaterialRef dotMaterial; // none: a fading dot material
     Goldrift::SpritePtr buttonNormal;  // none: art/common/line_button.svg
     Goldrift::SpritePtr buttonPressed; // none: art/common/line_button_pressed.svg
-    float dotSize = 0.22f;             // dot diameter
-    float dotSpacing = 0.3f;           // authored lines' dot distance
+    float dotSize = 0.11f;             // dot diameter
+    float dotSpacing = 0.085f;         // authored lines' dot distance: close enough to read as one path
     float buttonSize = 0.42f;          // button diameter
     int dotSortingLayerID = 0;
     int dotSortingOrder = 40; // above the tiles (which draw at about 0 to 10)
