@@ -7,6 +7,7 @@
 #include "platform/Prefs.h"
 #include "platform/host/GameHost.h"
 #include "platform/sdl/SdlHost.h"
+#include "ui/windows/GuiController.h"
 
 namespace Goldrift::App {
 
@@ -39,7 +40,10 @@ int Play(const PlayArgs& args) {
     SdlHost::EventSink sink;
     sink.pointer = [&](const PointerInput& e) { host.Pointer(e); };
     sink.key = [&](const KeyInput& e) {
-        if (e.down && e.key.View() == "escape") quit = true;
+        // Escape closes the window on top (the game does that); with no window open it quits.
+        const Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
+        if (e.down && e.key.View() == "escape" && (!gui || gui->HasNoPopUp())) quit = true;
+        if (e.down && e.key.View() == "f11") sdl->ToggleFullscreen();
         host.Key(e);
     };
     double last = sdl->Seconds();

@@ -118,6 +118,11 @@ public:
     IAudio& Audio() override { return sdlAudio_ ? static_cast<IAudio&>(*sdlAudio_) : *fallbackAudio_; }
     IDevice& Device() override { return *device_; }
     bool AudioDevice() const override { return sdlAudio_ != nullptr; }
+    void ToggleFullscreen() override {
+        if (!window_) return;
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     double Seconds() const override {
         return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
     }

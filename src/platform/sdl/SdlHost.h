@@ -43,6 +43,8 @@ public:
     };
     // Handles the pending window-system events; false once the user asked to quit.
     virtual bool PollEvents(const EventSink& sink) = 0;
+    // Switches the window between full screen (at the desktop's size) and windowed.
+    virtual void ToggleFullscreen() = 0;
     // Seconds since SDL started (the real frame clock of `play`).
     virtual double Seconds() const = 0;
 };

@@ -35,7 +35,12 @@ using Goldrift::Text;
 
 void HudKeys::Update() {
     const Goldrift::InputState* input = Goldrift::Services(engine()).input;
-    if (!input || !input->GetKeyDown("space")) return;
+    if (!input) return;
+    if (input->GetKeyDown("escape")) {
+        if (GuiController* gui = GuiController::Instance()) gui->CloseTopWindow();
+        return;
+    }
+    if (!input->GetKeyDown("space")) return;
     SlotMenuController* hud = menu.Get();
     const Goldrift::Button* spin = hud ? hud->spinButton.Get() : nullptr;
     if (!spin || !spin->IsInteractable()) return;

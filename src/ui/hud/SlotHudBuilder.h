@@ -19,8 +19,9 @@ class SlotController;
 class SlotMenuController;
 struct MachineFile;
 
-// The keyboard of the machine screen: Space does what a tap on the spin button does (spins,
-// or disarms automatic spinning) while the spin button takes input.
+// The keyboard of the machine screen: Escape closes the window on top; Space does what a tap
+// on the spin button does (spins, or disarms automatic spinning) while the spin button takes
+// input.
 class HudKeys : public Goldrift::ComponentT<HudKeys> {
 public:
     Goldrift::Handle<SlotMenuController> menu;

@@ -169,6 +169,16 @@ bool GuiController::HasNoPopUp() const {
                         [](const Handle<PopUpsController>& w) { return bool(w); });
 }
 
+bool GuiController::CloseTopWindow() {
+    for (auto it = PopupsList.rbegin(); it != PopupsList.rend(); ++it) {
+        if (PopUpsController* window = it->Get()) {
+            window->CloseWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
 void GuiController::SetControlActivity(bool activity) {
     for (Goldrift::Button* b : sceneObject().GetComponentsInChildren<Goldrift::Button>(true))
         b->interactable = activity;

@@ -70,6 +70,9 @@ public:
     void PopUpCloseH(PopUpsController* window);
     // True when no window of this manager is open (from its creation to the end of its close).
     bool HasNoPopUp() const override;
+    // Closes the window shown last that is still open (as its close button does, without
+    // the sound); false when none is open. Escape does this on the desktop.
+    bool CloseTopWindow();
     // Every button under the manager's object takes input or none does.
     void SetControlActivity(bool activity);
     // Fires GUIrefreshers.

@@ -154,6 +154,22 @@ TEST_F(Hud, TheInfoButtonOpensTheMachinesGameInformation) {
     EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "GameInfoWindow"));
 }
 
+TEST_F(Hud, EscapeClosesTheWindowOnTopFirst) {
+    w.Click("InfoButton");
+    w.Seconds(0.3f);
+    w.gui->ShowLevelXP(40.0f); // the level window opens over the game information
+    w.Seconds(0.3f);
+    ASSERT_TRUE(Goldrift::FindActiveObject(w.engine, "LevelWindow"));
+    w.Key("escape");
+    w.Seconds(0.5f);
+    EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "LevelWindow"));
+    EXPECT_TRUE(Goldrift::FindActiveObject(w.engine, "GameInfoWindow"));
+    w.Key("escape");
+    w.Seconds(0.5f);
+    EXPECT_TRUE(w.gui->HasNoPopUp());
+    EXPECT_FALSE(w.gui->CloseTopWindow()); // nothing left to close
+}
+
 // The window buttons of the top bar each open their window.
 TEST_F(Hud, TheTopBarsButtonsOpenTheirWindows) {
     for (auto [button, window] : {std::pair{"MainMenuButton", "MainMenuWindow"},
