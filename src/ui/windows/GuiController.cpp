@@ -1,6 +1,7 @@
 #include "ui/windows/GuiController.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,6 +24,7 @@ using Goldrift::SceneObject;
 namespace {
 
 constexpr float kBigWinSeconds = 3.0f;
+constexpr float kBigWinCountSeconds = 2.0f; // the amount counts up, then holds
 
 // "00.0": at least two integer digits and one decimal, halves rounded away from zero.
 std::string LevelXPText(float xp) {
@@ -305,7 +307,23 @@ void GuiController::ShowMessageBigWin(const std::string& caption, const std::str
                                       HookCallback completeCallBack) {
     WarningMessController* banner = CreateMessage(Template(BigWinTemplate, "GuiController.BigWinTemplate"), caption,
                                                   message, nullptr, nullptr, nullptr);
-    if (banner) CloseAfter(kBigWinSeconds, *banner, std::move(completeCallBack));
+    if (!banner) return;
+    // An amount counts up from 0 over most of the banner's time and ends on the exact figure.
+    int amount = 0;
+    const auto [end, error] = std::from_chars(message.data(), message.data() + message.size(), amount);
+    if (error == std::errc() && end == message.data() + message.size() && amount > 0) {
+        const Goldrift::Handle<WarningMessController> shown(banner);
+        banner->SetMessage("0");
+        SimpleTween::Value(&banner->sceneObject(), 0.0f, static_cast<float>(amount), kBigWinCountSeconds)
+            .SetEase(EaseAnim::EaseOutCubic)
+            .SetOnUpdate([shown](float value) {
+                if (WarningMessController* b = shown.Get()) b->SetMessage(std::to_string(static_cast<int>(value)));
+            })
+            .AddCompleteCallBack([shown, message] {
+                if (WarningMessController* b = shown.Get()) b->SetMessage(message);
+            });
+    }
+    CloseAfter(kBigWinSeconds, *banner, std::move(completeCallBack));
 }
 
 void GuiController::ShowBanner(const Goldrift::ObjectHandle& templ, std::string_view what, float time,

@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/faders/GuiFader_v2.h"
+#include "ui/windows/CoinShower.h"
 #include "ui/windows/GuiController.h"
 #include "ui/windows/WarningMessController.h"
 
@@ -203,6 +204,10 @@ SceneObject& BuildBigWin(Engine& e) {
     Picture(e, "CoinLeft", p, {-250, -50}, {110, 110}, kCoinArt);
     Picture(e, "CoinRight", p, {250, -50}, {110, 110}, kCoinArt);
     w.box->message = &Label(e, "Message", p, {0, -50}, {360, 100}, 76, kWhite);
+    // Coins rain over the banner while it shows; the window manager counts the amount up.
+    SceneObject& rain = e.CreateObject("CoinShower", &p);
+    rain.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 360});
+    rain.AddComponent<CoinShower>();
     return *w.root;
 }
 

@@ -79,8 +79,8 @@ TEST_F(Gui, AWindowCountsAsOpenFromItsCreationUntilItsCloseEnds) {
     EXPECT_FALSE(gui().HasNoPopUp()) << "in the frame it was made";
     WarningMessController* banner = w.OnlyMessage();
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->Message(), "5000");
     w.Seconds(2.9f);
+    EXPECT_EQ(banner->Message(), "5000"); // counted up by now
     EXPECT_TRUE(banner->IsVisible());
     EXPECT_EQ(done, 0);
     w.Seconds(0.15f); // 3 s: the callback, then the close starts

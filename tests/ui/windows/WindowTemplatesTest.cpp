@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 #include "ui/faders/GuiFader_v2.h"
+#include "ui/windows/CoinShower.h"
 #include "ui/windows/GuiController.h"
 #include "ui/windows/WarningMessController.h"
 #include "ui/windows/WindowTemplates.h"
@@ -38,6 +39,19 @@ struct TemplateWorld : Goldrift::Testing::SceneFixture {
                 {"megaJackpot", made.megaJackpot}};
     }
     std::vector<WarningMessController*> Windows() { return engine.FindObjectsOfType<WarningMessController>(); }
+    // The coins of every coin shower shown now.
+    std::vector<RectTransform*> Coins() {
+        std::vector<RectTransform*> coins;
+        for (CoinShower* rain : engine.FindObjectsOfType<CoinShower>())
+            for (RectTransform* r : rain->GetComponentsInChildren<RectTransform>())
+                if (&r->sceneObject() != &rain->sceneObject()) coins.push_back(r);
+        return coins;
+    }
+    std::vector<glm::vec2> CoinPositions() {
+        std::vector<glm::vec2> at;
+        for (RectTransform* r : Coins()) at.push_back(r->anchoredPosition());
+        return at;
+    }
 };
 
 void CollectSprites(const SceneObject& o, std::vector<std::string>& out) {
@@ -194,6 +208,8 @@ TEST(WindowTemplates, EachOpensThroughTheManagerInTheMiddleAndClosesItsOwnWay) {
         WarningMessController& box = *w.Windows()[0];
         EXPECT_TRUE(box.IsVisible()) << c.name;
         EXPECT_EQ(box.Caption(), c.caption) << c.name;
+        // The big win counts its amount up for its first two seconds.
+        if (std::string(c.name) == "big win") w.Seconds(1.6f);
         EXPECT_EQ(box.Message(), c.message) << c.name;
         EXPECT_FLOAT_EQ(box.message->color.a, 1.0f) << c.name;
         const RectTransform& panel = *box.GetComponent<GuiFader_v2>()->guiPanel;
@@ -217,4 +233,28 @@ TEST(WindowTemplates, EachOpensThroughTheManagerInTheMiddleAndClosesItsOwnWay) {
         EXPECT_TRUE(w.Windows().empty()) << c.name << ": destroyed once closed";
         EXPECT_EQ(calls, c.calls) << c.name;
     }
+}
+// The big-win banner counts its amount up from 0 to the exact figure while coins rain over
+// it; the rain goes with the banner.
+TEST(WindowTemplates, TheBigWinCountsItsAmountUpUnderACoinShower) {
+    TemplateWorld w;
+    w.gui->ShowMessageBigWin("", "1250", nullptr);
+    w.Frames(2);
+    auto* banner = w.Windows().empty() ? nullptr : w.Windows().front();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_LT(std::stoi(banner->Message()), 1250); // counting
+    const auto coins = [&] { return static_cast<int>(w.Coins().size()); };
+    const int raining = coins();
+    EXPECT_GT(raining, 5);
+    const std::vector<glm::vec2> before = w.CoinPositions();
+    w.Seconds(0.5f);
+    EXPECT_NE(w.CoinPositions(), before); // they fall
+    const int midway = std::stoi(banner->Message());
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 1250);
+    w.Seconds(1.7f);
+    EXPECT_EQ(banner->Message(), "1250");
+    w.Seconds(2.0f); // closed after its three seconds
+    EXPECT_TRUE(w.gui->HasNoPopUp());
+    EXPECT_EQ(coins(), 0);
 }
