@@ -1,11 +1,13 @@
 // LineBehavior: the dots of a line, their visibility, flashing and the burn on selection.
 #include <cmath>
+#include <string>
 
 #include "engine/rules/LineBehavior.h"
 #include "input/Creator.h"
 #include "lines/LineButtonBehavior.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
+#include "platform/render/TextMesh.h"
 
 namespace Zorvan {
 
@@ -101,6 +103,17 @@ void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpritePtr& spri
     for (int e = 1; e < k - 1; ++e)
         dot(start + (d / length) * (length * static_cast<float>(e) / static_cast<float>(k - 1)));
     if (createEndPoint) dot(end);
+}
+
+void LineBehavior::ShowWinAmount(int coins) {
+    Goldrift::SceneObject* label = winAmountLabel.Get();
+    if (!label) return;
+    if (auto* text = label->GetComponentInChildren<Goldrift::TextMesh>(true)) text->text = std::to_string(coins);
+    label->SetActive(true);
+}
+
+void LineBehavior::HideWinAmount() {
+    if (Goldrift::SceneObject* label = winAmountLabel.Get()) label->SetActive(false);
 }
 
 void LineBehavior::SetLineVisible(bool visible) {

@@ -86,6 +86,22 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
     };
     show(false);
     line.GetComponent<LineBehavior>()->ChangeSelectionEvent.AddListener(show);
+
+    // What the line pays, on a dark plate toward the reels, in the line's colour; shown during
+    // the line's turn of the win show.
+    SceneObject& amount = engine.CreateObject("WinAmount " + std::to_string(number), &line);
+    amount.transform().SetPosition({x + (left ? 1.0f : -1.0f) * 1.6f * size, y, box.min.z - 0.05f});
+    auto& plate = amount.AddComponent<SpriteRenderer>();
+    plate.sprite = MakeSprite("art/common/panel.svg", {2.2f * size, 1.1f * size});
+    plate.sortingOrder = look.buttonSortingOrder + 2;
+    SceneObject& amountText = engine.CreateObject("Amount", &amount);
+    auto& figure = amountText.AddComponent<TextMesh>();
+    figure.lineHeight = 0.75f * size;
+    figure.bold = true;
+    figure.color = LineColor(number);
+    figure.sortingOrder = look.buttonSortingOrder + 3;
+    amount.SetActive(false);
+    line.GetComponent<LineBehavior>()->winAmountLabel = &amount;
 }
 
 } // namespace

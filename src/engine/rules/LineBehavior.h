@@ -119,6 +119,12 @@ public:
     std::vector<Goldrift::MaterialPropertyBlock> mpB; // one per dot, same order
     bool burnCancel = false;
     Goldrift::Color lineInfoColor = Goldrift::Color::White();
+    // The amount this line pays, shown beside its button during its turn of the win show
+    // (set by the line set's builder; absent on lines without a button).
+    Goldrift::ObjectHandle winAmountLabel;
+    // The line's turn of the win show begins (its amount `coins` beside its lit button) or ends.
+    void ShowWinAmount(int coins);
+    void HideWinAmount();
     Goldrift::Color lineInfoBGColor = Goldrift::Color::Hex(0x0000ff);
 
     // ---- win show ----

@@ -6,6 +6,7 @@
 #include "engine/slot/SlotController.h"
 #include "engine/slot/WinShowTiles.h"
 #include "platform/Engine.h"
+#include "player/SlotPlayer.h"
 #include "tween/SimpleTween.h"
 
 namespace Zorvan {
@@ -29,6 +30,7 @@ void WinController::HideAllLines() {
         if (!line) continue;
         line->LineFlashing(false);
         line->LineBurn(false, 0.0f);
+        line->HideWinAmount();
     }
 }
 
@@ -108,21 +110,28 @@ void WinController::SinglePass(WinShowType kind, LineWinCallBack lineWinCallBack
     SceneObject* top = topJumpTarget.Get();
     SceneObject* bottom = bottomJumpTarget.Get();
     const bool flash = winLineFlashing;
+    // A line's amount is its pay at the line bet of the spin being shown.
+    const SlotPlayer* player = sC ? sC->SPlayer() : nullptr;
+    const int lineBet = player ? player->LineBet() : 1;
     TweenSeq ts;
     for (LineBehavior* lineBeh : lineBehL) {
         if (!lineBeh || !lineBeh->IsWinningLine()) continue;
         const Handle<LineBehavior> line(lineBeh);
-        ts.Add([line, kind, top, bottom, flash, lineWinCallBack](Continuation done) {
+        ts.Add([line, kind, top, bottom, flash, lineBet, lineWinCallBack](Continuation done) {
             LineBehavior* l = line.Get();
             if (!l) return done();
             if (flash) {
                 l->LineFlashing(true);
                 l->SetLineVisible(true);
             }
+            if (l->win) l->ShowWinAmount(l->win->Pay() * lineBet);
             auto shown = [line, flash, lineWinCallBack, done = std::move(done)](const WinData* win) {
-                if (LineBehavior* after = line.Get(); after && flash) {
-                    after->LineFlashing(false);
-                    after->SetLineVisible(false);
+                if (LineBehavior* after = line.Get()) {
+                    after->HideWinAmount();
+                    if (flash) {
+                        after->LineFlashing(false);
+                        after->SetLineVisible(false);
+                    }
                 }
                 if (lineWinCallBack) lineWinCallBack(win);
                 done();

@@ -7,6 +7,7 @@
 #include "engine/slot/SlotController.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
 #include "support/LinesFixture.h"
 
 namespace linestest {
@@ -83,6 +84,34 @@ TEST_F(MachineShow, TheControllerEvaluatesTheLineSetAndShowsItsWins) {
 
     // The zoom show comes back within ten seconds of its first pass.
     EXPECT_TRUE(RunUntil([&] { return LargestTileScale() > 1.05f; }, 10.5));
+}
+
+// During a winning line's turn its amount (pay at the spin's line bet) shows beside its
+// button; between turns, after the show and from the next spin on, no amount shows.
+TEST_F(MachineShow, EachWinningLineShowsItsAmountDuringItsTurn) {
+    SlotController& c = Build(WinShowType::Zoom);
+    SlotPlayer::Instance()->SetLineBet(2);
+    const auto shownAmounts = [&] {
+        std::vector<const LineBehavior*> shown;
+        for (const auto& line : lines->lines)
+            if (line->winAmountLabel && line->winAmountLabel->ActiveInHierarchy()) shown.push_back(line.Get());
+        return shown;
+    };
+    c.RunSlots();
+    ASSERT_TRUE(RunUntil([&] { return !shownAmounts().empty(); }, 30.0));
+    const auto shown = shownAmounts();
+    ASSERT_EQ(shown.size(), 1u); // one line at a time
+    const LineBehavior& line = *shown[0];
+    ASSERT_TRUE(line.win.has_value());
+    const auto* text = line.winAmountLabel->GetComponentInChildren<Goldrift::TextMesh>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, std::to_string(line.win->Pay() * 2));
+    ASSERT_TRUE(RunUntil([&] { return !c.SpinRoutineRunning(); }, 120.0));
+    EXPECT_TRUE(shownAmounts().empty());
+    // The repeating show brings them back; a new spin takes them away at once.
+    ASSERT_TRUE(RunUntil([&] { return !shownAmounts().empty(); }, 12.0));
+    c.RunSlots();
+    EXPECT_TRUE(shownAmounts().empty());
 }
 
 TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
