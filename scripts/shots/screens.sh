@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
 # The machine screens at the phone and tablet shapes the game must fit, into shots/:
-# each machine with its HUD at rest, at 1280x720, 2400x1080, 1024x768 and 1080x1920.
+# each machine with its HUD at rest; Pharaoh's Gold mid-spin and in its win show (the shot's
+# fixed seed makes its first spin win); and the windows its HUD opens (game info, level,
+# menu, shop), each at 1280x720, 2400x1080, 1024x768 and 1080x1920.
 #   scripts/shots/screens.sh [GOLDRIFT]   (default build/goldrift)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe=${1:-$root/build/goldrift}
+out=$root/shots
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-for scene in 1 2 3; do
-  for size in 1280x720 2400x1080 1024x768 1080x1920; do
-    "$exe" shot --scene "$scene" --frames 30 --size "$size" --out "$root/shots/screen-$scene-$size.png"
+script=$(mktemp)
+trap 'rm -f "$script"' EXIT
+for size in 1280x720 2400x1080 1024x768 1080x1920; do
+  for scene in 1 2 3; do
+    "$exe" shot --scene "$scene" --frames 30 --size "$size" --out "$out/screen-$scene-$size.png"
   done
+  printf 'wait 0.5\nkey space\nwait 1.2\nshot %s\nwait 3.8\nshot %s\n' \
+    "$out/spin-2-$size.png" "$out/winshow-2-$size.png" > "$script"
+  "$exe" shot --scene 2 --frames 1 --size "$size" --script "$script" --out "$out/winshow-2-$size-end.png"
+  rm -f "$out/winshow-2-$size-end.png"
+  {
+    for pair in InfoButton:info LevelButton:level MainMenuButton:menu ShopButton:shop; do
+      printf 'click %s\nwait 1.0\nshot %s\nkey escape\nwait 1.0\n' "${pair%%:*}" "$out/window-${pair##*:}-$size.png"
+    done
+  } > "$script"
+  "$exe" shot --scene 2 --frames 1 --size "$size" --script "$script" --out "$out/window-end.png"
+  rm -f "$out/window-end.png"
 done
