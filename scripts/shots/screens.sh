@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The machine screens at the phone and tablet shapes the game must fit, into shots/:
+# The machine screens at the phone and tablet shapes the game must fit, into build/shots/
+# (or $GOLDRIFT_SHOTS): the pictures are made again from the code, so they are not kept in git:
 # each machine with its HUD at rest; Pharaoh's Gold mid-spin and in its win show (the shot's
 # fixed seed makes its first spin win); and the windows its HUD opens (game info, level,
 # menu, shop), each at 1280x720, 2400x1080, 1024x768 and 1080x1920.
@@ -7,7 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe=${1:-$root/build/goldrift}
-out=$root/shots
+out=${GOLDRIFT_SHOTS:-$root/build/shots}
+mkdir -p "$out"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
