@@ -255,16 +255,60 @@ public:
     }
 
     void DeleteAll() override {
+        if (step_.depth > 0) {
+            // Should the step not commit, the file still holds these and must lose them later.
+            for (auto& [key, value] : values_) step_.keys.insert(key);
+        }
         if (db_ && deleteAll_.Run()) {
             unsaved_.clear();
         } else if (db_) {
+            if (step_.depth > 0) step_.failed = true;
             ReportUnsaved(ErrorText(db_));
             for (auto& [key, value] : values_) unsaved_.insert(key); // to be deleted once writes work
         }
         values_.clear();
     }
 
+    bool Atomically(const std::function<void()>& writes) override {
+        if (step_.depth > 0 || !db_) {
+            ++step_.depth;
+            writes();
+            --step_.depth;
+            return step_.depth > 0 || db_ != nullptr;
+        }
+        bool began = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!began) ReportUnsaved(ErrorText(db_));
+        step_ = Step{1, !began, {}};
+        try {
+            writes();
+        } catch (...) {
+            EndStep(false);
+            throw;
+        }
+        return EndStep(began);
+    }
+
 private:
+    // One durable step in progress: how deeply calls are nested, whether a write in it
+    // failed, and the keys it wrote (to be written again if the step does not commit).
+    struct Step {
+        int depth = 0;
+        bool failed = false;
+        std::set<std::string, std::less<>> keys;
+    };
+
+    bool EndStep(bool commit) {
+        Step step = std::move(step_);
+        step_ = Step{};
+        bool ok = commit && !step.failed && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) {
+            if (commit && !step.failed) ReportUnsaved(ErrorText(db_));
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            unsaved_.merge(step.keys);
+        }
+        return ok;
+    }
+
     template <class T> T Get(std::string_view key, T def) const {
         auto it = values_.find(key);
         if (it == values_.end()) return def;
@@ -314,6 +358,10 @@ private:
     // keeps the file complete once the cause (a full disk, a lock) goes away.
     void Saved(std::string_view key, bool ok) {
         if (!db_) return;
+        if (step_.depth > 0) {
+            step_.keys.emplace(key);
+            if (!ok) step_.failed = true;
+        }
         if (!ok) {
             ReportUnsaved(ErrorText(db_));
             unsaved_.emplace(key);
@@ -322,6 +370,7 @@ private:
         if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
         for (auto it = unsaved_.begin(); it != unsaved_.end();) {
             if (!Save(*it)) break;
+            if (step_.depth > 0) step_.keys.insert(*it);
             it = unsaved_.erase(it);
         }
     }
@@ -453,6 +502,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_; // keys whose last write failed
     bool reportedUnsaved_ = false;
+    Step step_;
 };
 
 std::string EnvOrEmpty(const char* name) {

@@ -2,6 +2,7 @@
 // The key-value preference store: typed int, float and string values under string keys.
 // Every setter is durable when it returns. Failures to write are reported on the debug
 // log once and never stop the game: the value stays readable for the rest of the session.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,16 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+
+    // Runs `writes` as one durable step: every set and delete it makes reaches the file
+    // together or none does, so a stop in between never leaves half of them stored. A call
+    // inside another joins the outer step. True when the step is on disk; false when the
+    // store keeps values in memory only or the step failed (the values stay readable and
+    // are written again with the next write that succeeds).
+    virtual bool Atomically(const std::function<void()>& writes) {
+        writes();
+        return true;
+    }
 };
 
 // The store's file when none is given: $GOLDRIFT_PREFS, else $XDG_DATA_HOME/goldrift/prefs.db,

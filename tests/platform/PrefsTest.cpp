@@ -424,6 +424,77 @@ TEST_F(PrefsFixture, DeleteAllBlockedMidSessionIsCaughtUpLater) {
     EXPECT_EQ(fresh->GetInt("c"), 3);
 }
 
+// ---- durable steps ---------------------------------------------------------------------
+
+// A stop inside a step (here the process ends in the middle of it, as a kill would) leaves
+// the file as it was before the step; a step that ends is stored whole. A nested step joins
+// the outer one, so its writes go with the outer step's fate.
+TEST_F(PrefsFixture, AStepIsStoredWholeOrNotAtAll) {
+    OpenSqlitePrefs(path)->SetInt("zv_slot_coins", 100);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto p = OpenSqlitePrefs(path);
+        p->Atomically([&] {
+            p->SetInt("zv_slot_coins", 60);
+            p->Atomically([&] { p->SetString("zv_slot_pending", "spin"); });
+            _exit(0);
+        });
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    {
+        auto after = Open();
+        EXPECT_EQ(after->GetInt("zv_slot_coins"), 100);
+        EXPECT_FALSE(after->HasKey("zv_slot_pending"));
+    }
+
+    auto p = Open();
+    EXPECT_TRUE(p->Atomically([&] {
+        p->SetInt("zv_slot_coins", 60);
+        p->SetString("zv_slot_pending", "spin");
+        p->DeleteKey("zv_slot_fbcoins");
+    }));
+    auto fresh = Open();
+    EXPECT_EQ(fresh->GetInt("zv_slot_coins"), 60);
+    EXPECT_EQ(fresh->GetString("zv_slot_pending"), "spin");
+}
+
+// A step that cannot reach the file says so and keeps its values for the session; the next
+// good write stores them.
+TEST_F(PrefsFixture, AStepBlockedByAnotherWriterIsCaughtUpLater) {
+    auto p = Open();
+    p->SetInt("zv_slot_coins", 100);
+    Log::Capture log;
+    {
+        RawDb other(path);
+        other.Exec("BEGIN IMMEDIATE");
+        EXPECT_FALSE(p->Atomically([&] {
+            p->SetInt("zv_slot_coins", 60);
+            p->SetInt("zv_slot_level", 2);
+        }));
+        EXPECT_EQ(p->GetInt("zv_slot_coins"), 60);
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(p->Atomically([&] { p->SetInt("zv_slot_fbcoins", 1); }));
+    auto fresh = Open();
+    EXPECT_EQ(fresh->GetInt("zv_slot_coins"), 60);
+    EXPECT_EQ(fresh->GetInt("zv_slot_level"), 2);
+    EXPECT_EQ(fresh->GetInt("zv_slot_fbcoins"), 1);
+}
+
+// A store that lives in memory only runs the step and says it is not on disk.
+TEST_F(PrefsFixture, AStepOfAStoreInMemoryReportsItIsNotDurable) {
+    std::string file = dir.File("plain");
+    WriteAll(file, "x");
+    auto p = OpenSqlitePrefs(file + "/prefs.db");
+    EXPECT_FALSE(p->Atomically([&] { p->SetInt("a", 1); }));
+    EXPECT_EQ(p->GetInt("a"), 1);
+}
+
 // ---- default location -----------------------------------------------------------------
 
 class ScopedEnv {
