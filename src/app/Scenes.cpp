@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/SceneServices.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
 #include "platform/Engine.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "services/HouseAds.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/SlotHudBuilder.h"
 
 namespace Goldrift::App {
@@ -29,7 +32,7 @@ void BuildLobbyList(Engine& engine, const Zorvan::GameData& game) {
     canvasObject.AddComponent<Canvas>().referenceResolution = {1280, 720};
 
     SceneObject& title = engine.CreateObject("Title", &canvasObject);
-    title.AddComponent<RectTransform>().Set({0.5f, 1}, {0.5f, 1}, {0, -110}, {900, 90});
+    title.AddComponent<RectTransform>().Set({0.5f, 1}, {0.5f, 1}, {0, -130}, {900, 90});
     auto& titleText = title.AddComponent<Text>();
     titleText.text = game.game.title.empty() ? "GOLDRIFT" : game.game.title;
     titleText.fontSize = 64;
@@ -66,7 +69,10 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));
     SceneManager& scenes = engine.Scenes();
-    scenes.RegisterScene(0, "lobby", [game](Engine& e) { BuildLobbyList(e, *game); });
+    scenes.RegisterScene(0, "lobby", [game](Engine& e) {
+        BuildLobbyList(e, *game);
+        SceneServices(e, *game);
+    });
     for (size_t k = 0; k < game->machines.size(); ++k) {
         const std::string name = game->machines[k].name;
         scenes.RegisterScene(int(k) + 1, name, [game, k](Engine& e) {
@@ -74,6 +80,9 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             Zorvan::MachineScene scene = Zorvan::BuildMachineScene(e, machine, game->game.player);
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
+            // The banner's band stays free of the HUD.
+            if (auto* layout = e.FindObjectOfType<Zorvan::HudLayout>()) layout->topReserve = Zorvan::kBannerBand;
+            SceneServices(e, *game);
         });
     }
 }

@@ -63,7 +63,7 @@ public:
         }
         Goldrift::SceneObject& text = engine_.CreateObject("Text", &banner);
         text.AddComponent<Goldrift::RectTransform>().Set({0, 0}, {1, 1}, {36, 0}, {-88, -8});
-        MakeLabel(engine_, text, "Name", machine_.name.empty() ? "GOLDRIFT" : "PLAY " + machine_.name + " NOW!", 26,
+        MakeLabel(engine_, text, "Name", machine_.name.empty() ? "GOLDRIFT" : "PLAY " + machine_.name + "!", 24,
                   Goldrift::Color::Hex(0xffd860));
         Goldrift::SceneObject& ad = engine_.CreateObject("AdMark", &banner);
         ad.AddComponent<Goldrift::RectTransform>().Set({1, 1}, {1, 1}, {-6, -4}, {30, 16}, {1, 1});

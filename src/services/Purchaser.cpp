@@ -149,6 +149,14 @@ ShopThingData* Purchaser::GetProductById(const std::string& id) {
     return nullptr;
 }
 
+std::vector<const ShopThingData*> Purchaser::ShopThings() const {
+    std::vector<const ShopThingData*> listed;
+    for (const auto* list : {&consumable, &nonConsumable, &subscriptions})
+        for (const ShopThingData& thing : *list)
+            if (thing.showInShop) listed.push_back(&thing);
+    return listed;
+}
+
 void Purchaser::GoodPurchaseMessage(const std::string&, const std::string& prodName) {
     if (showMessage) showMessage("Succesfull!!!", prodName + " purchased successfull.", 3.0f);
 }

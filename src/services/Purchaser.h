@@ -49,6 +49,9 @@ public:
     void BuyProductID(const std::string& productId);
     void RestorePurchases();
     void AddCoins(int count);
+    // What the shop window lists: the products with showInShop, consumable, then
+    // non-consumable, then subscriptions.
+    std::vector<const ShopThingData*> ShopThings() const;
     // The first product with this id (consumable, then non-consumable, then subscriptions).
     ShopThingData* GetProductById(const std::string& id);
     void GoodPurchaseMessage(const std::string& prodId, const std::string& prodName);

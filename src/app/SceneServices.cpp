@@ -1,0 +1,63 @@
+#include "app/SceneServices.h"
+
+#include <cctype>
+
+#include "engine/machine/MachineLoader.h"
+#include "platform/Engine.h"
+#include "services/AdManager.h"
+#include "services/Purchaser.h"
+#include "ui/windows/GuiController.h"
+
+namespace Goldrift::App {
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The picture a machine's banner shows: its top symbol that is no wild or scatter.
+std::string BannerPicture(const Zorvan::MachineFile& machine) {
+    const auto& icons = machine.def.slotIcons;
+    for (auto it = icons.rbegin(); it != icons.rend(); ++it) {
+        const std::string name = Lower(it->iconSprite.name + " " + it->iconSprite.path);
+        if (name.find("wild") == std::string::npos && name.find("scatter") == std::string::npos &&
+            name.find("jackpot") == std::string::npos)
+            return it->iconSprite.path;
+    }
+    return icons.empty() ? std::string() : icons.front().iconSprite.path;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+Zorvan::ServiceSettings GameServiceSettings(const Zorvan::GameData& game) {
+    Zorvan::ServiceSettings s;
+    s.store = game.game.store;
+    s.ads = game.game.ads;
+    s.storePageLink = game.game.links.ANDROID_RATE_URL;
+    for (size_t k = 0; k < game.machines.size(); ++k)
+        s.houseAds.machines.push_back({Upper(game.machines[k].name), BannerPicture(game.machines[k]), int(k) + 1});
+    return s;
+}
+
+Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& game) {
+    auto& layers = engine.Extension<Zorvan::ServiceLayers>();
+    if (!layers.IsOpen()) {
+        layers.Open(GameServiceSettings(game));
+        // Through whichever window manager the screen has when the message comes.
+        layers.Shop()->showMessage = [](const std::string& caption, const std::string& text, float seconds) {
+            if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance())
+                gui->ShowMessage(caption, text, seconds, nullptr);
+        };
+    }
+    layers.AddBanner();
+    return layers;
+}
+
+} // namespace Goldrift::App
