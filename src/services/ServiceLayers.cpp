@@ -1,13 +1,10 @@
 #include "services/ServiceLayers.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
-
 #include "platform/Engine.h"
 #include "services/AdManager.h"
 #include "services/FBholder.h"
 #include "services/Purchaser.h"
+#include "services/ShopList.h"
 
 namespace Zorvan {
 
@@ -21,14 +18,6 @@ public:
         if (layers) layers->Tick();
     }
 };
-
-// "$0.99": the currency directly before the price in its shortest form (4.99, 5).
-std::string PriceText(const ShopThingData& thing) {
-    const float p = thing.thingPrice;
-    const std::string number =
-        std::fabs(p - std::round(p)) < 0.005f ? fmt::format("{}", int(std::lround(p))) : fmt::format("{:.2f}", p);
-    return thing.currency + number;
-}
 
 } // namespace
 
