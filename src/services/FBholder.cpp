@@ -252,6 +252,8 @@ void FBholder::ShowPhoto() {
     }
     if (playerPhoto == shownPhoto_ && (playerPhoto || button->sprite == buttonOwnSprite_)) return;
     button->sprite = playerPhoto ? playerPhoto : buttonOwnSprite_;
+    // An image with no picture of its own (a slot for the photo) shows nothing until there is one.
+    button->SetEnabled(button->sprite != nullptr);
     shownPhoto_ = playerPhoto;
 }
 

@@ -5,6 +5,7 @@
 #include "services/FBholder.h"
 #include "services/Purchaser.h"
 #include "services/ShopList.h"
+#include "services/SocialButton.h"
 
 namespace Zorvan {
 
@@ -46,6 +47,8 @@ void ServiceLayers::Open(const ServiceSettings& settings) {
     auto& account = o.AddComponent<FBholder>();
     account.sdk = social_.get();
     account.storePageLink = settings.storePageLink;
+    // The one-time login bonus: paid by the player, who keeps the flag.
+    account.LoginEvent.push_back([this](bool loggedIn, const std::string&) { PayLoginBonus(engine_, loggedIn); });
     auto& shop = o.AddComponent<Purchaser>();
     shop.purchasing = store_.get();
     shop.Configure(settings.store);
