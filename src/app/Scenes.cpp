@@ -12,6 +12,7 @@
 #include "ui/hud/SlotHudBuilder.h"
 #include "ui/loading/SceneLoader.h"
 #include "ui/lobby/LobbyBuilder.h"
+#include "ui/menus/StoredSoundSettings.h"
 
 namespace Goldrift::App {
 
@@ -23,9 +24,13 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));
     SceneManager& scenes = engine.Scenes();
-    // The sound master, when the scene has one, is found by the settings window itself; the
-    // social login is wired here once the account component exists.
-    scenes.RegisterScene(0, "lobby", [game](Engine& e) { Zorvan::BuildLobby(e, *game); });
+    // The settings window finds the scene's sound controls: the sound master once the scene
+    // has one, else the stored settings alone. The social login is wired here once the account
+    // component exists.
+    scenes.RegisterScene(0, "lobby", [game](Engine& e) {
+        Zorvan::BuildLobby(e, *game);
+        Zorvan::EnsureSoundControls(e, game->game.sound);
+    });
     for (size_t k = 0; k < game->machines.size(); ++k) {
         const std::string name = game->machines[k].name;
         scenes.RegisterScene(int(k) + 1, name, [game, k](Engine& e) {
@@ -36,6 +41,7 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             menus.links = game->game.links;
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
+            Zorvan::EnsureSoundControls(e, game->game.sound);
         });
     }
 }

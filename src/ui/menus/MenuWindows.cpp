@@ -199,13 +199,13 @@ SceneObject& LineHelperTemplate(Engine& e, const MachineFile& m) {
     const float spacing = 3.0f;
     const glm::vec2 grid{m.reelsCount * (cell + spacing) - spacing, m.rows * (cell + spacing) - spacing};
     SceneObject& helper = e.CreateTemplate("PayLinePicture");
-    helper.AddComponent<Goldrift::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, grid + glm::vec2(12, 40));
-    Flat(e, "Back", helper, {0, 14}, grid + glm::vec2(12, 12), Color::Hex(0x0a0612));
+    helper.AddComponent<Goldrift::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, grid + glm::vec2(12, 12));
+    Flat(e, "Back", helper, {0, 0}, grid + glm::vec2(12, 12), Color::Hex(0x0a0612));
     auto& h = helper.AddComponent<PayLineHelper>();
     h.imagePanel = cellTemplate.Handle();
     h.Line = rowTemplate.Handle();
     h.spacing = spacing;
-    h.numberText = &Label(e, "Number", helper, {0, -0.5f * grid.y - 6.0f}, {grid.x, 26}, 22, kPaleGold, "");
+    h.numberText = &Label(e, "Number", helper, {0, -0.5f * grid.y - 22.0f}, {grid.x, 26}, 22, kPaleGold, "");
     return helper;
 }
 
@@ -226,9 +226,12 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
     const std::vector<int> symbols = PayingSymbols(m.def, m.reelsCount);
     for (size_t first = 0; first < symbols.size(); first += 9) {
         SceneObject& s = page(pages.empty() ? "SymbolsPage" : "SymbolsPage2");
-        for (size_t k = first; k < std::min(symbols.size(), first + 9); ++k) {
-            const int i = static_cast<int>(k - first);
-            SymbolRow(e, s, m, symbols[k], {-320.0f + 320.0f * static_cast<float>(i % 3), 142.0f - 142.0f * (i / 3)});
+        const int onPage = static_cast<int>(std::min<size_t>(9, symbols.size() - first));
+        const float top = 71.0f * static_cast<float>((onPage + 2) / 3 - 1); // the rows centred on the page
+        for (int i = 0; i < onPage; ++i) {
+            const int inRow = std::min(3, onPage - (i / 3) * 3);
+            const float x = 320.0f * (static_cast<float>(i % 3) - 0.5f * static_cast<float>(inRow - 1));
+            SymbolRow(e, s, m, symbols[first + i], {x, top - 142.0f * static_cast<float>(i / 3)});
         }
     }
     {

@@ -103,19 +103,26 @@ void PayTableController::CreatePayLinesInfo() {
     std::stable_sort(lines.begin(), lines.end(),
                      [](const LineBehavior* a, const LineBehavior* b) { return a->number < b->number; });
     const glm::vec2 size = SizeOf(templ, {120.0f, 80.0f});
-    const int columns = std::max(1, std::min(gridColumns, static_cast<int>(lines.size())));
-    const int gridRows = (static_cast<int>(lines.size()) + columns - 1) / columns;
-    const glm::vec2 pitch = size + glm::vec2(14.0f, 12.0f);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    const int count = static_cast<int>(lines.size());
+    const int columns = std::max(1, std::min(gridColumns, count));
+    const int gridRows = (count + columns - 1) / columns;
+    // Each picture with its number under it; the whole grid shrinks to fit its parent.
+    const glm::vec2 pitch = size + glm::vec2(16.0f, 34.0f);
+    const glm::vec2 whole{pitch.x * static_cast<float>(columns), pitch.y * static_cast<float>(gridRows)};
+    const float fit = std::min({1.0f, grid->sizeDelta.x / whole.x, grid->sizeDelta.y / whole.y});
+    for (int i = 0; i < count; ++i) {
         SceneObject& picture = engine().Instantiate(*templ, &grid->sceneObject());
         picture.SetActive(true);
         if (auto* helper = picture.GetComponent<PayLineHelper>()) helper->Create(lines[i], controller->slotGroupsBeh);
         // Rows of `columns`, the last row centred.
-        const int row = static_cast<int>(i) / columns;
-        const int inRow = std::min(columns, static_cast<int>(lines.size()) - row * columns);
-        const int col = static_cast<int>(i) % columns;
-        PlaceCentre(picture, {pitch.x * (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)),
-                              pitch.y * (0.5f * static_cast<float>(gridRows - 1) - static_cast<float>(row))});
+        const int row = i / columns;
+        const int inRow = std::min(columns, count - row * columns);
+        const int col = i % columns;
+        PlaceCentre(
+            picture,
+            fit * glm::vec2(pitch.x * (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)),
+                            pitch.y * (0.5f * static_cast<float>(gridRows - 1) - static_cast<float>(row)) + 12.0f));
+        picture.transform().SetLocalScale({fit, fit, 1.0f});
     }
 }
 
