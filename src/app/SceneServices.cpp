@@ -4,8 +4,16 @@
 
 #include "engine/machine/MachineLoader.h"
 #include "platform/Engine.h"
+#include "platform/ui/RectTransform.h"
 #include "services/AdManager.h"
+#include "services/HouseAds.h"
 #include "services/Purchaser.h"
+#include "services/ShopList.h"
+#include "services/SocialButton.h"
+#include "ui/hud/HudLayout.h"
+#include "ui/lobby/LobbyBuilder.h"
+#include "ui/lobby/LobbyMenuController.h"
+#include "ui/menus/MenuControllers.h"
 #include "ui/windows/GuiController.h"
 
 namespace Goldrift::App {
@@ -41,6 +49,10 @@ Zorvan::ServiceSettings GameServiceSettings(const Zorvan::GameData& game) {
     s.store = game.game.store;
     s.ads = game.game.ads;
     s.storePageLink = game.game.links.ANDROID_RATE_URL;
+    s.houseAds.pressable = [] {
+        const Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
+        return !gui || gui->HasNoPopUp();
+    };
     for (size_t k = 0; k < game.machines.size(); ++k)
         s.houseAds.machines.push_back({Upper(game.machines[k].name), BannerPicture(game.machines[k]), int(k) + 1});
     return s;
@@ -57,6 +69,27 @@ Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& gam
         };
     }
     layers.AddBanner();
+    // The banner's band stays free of the screen's controls.
+    if (auto* hud = engine.FindObjectOfType<Zorvan::HudLayout>()) hud->topReserve = Zorvan::kBannerBand;
+    if (auto* lobby = engine.FindObjectOfType<Zorvan::LobbyLayout>()) lobby->topReserve = Zorvan::kBannerBand;
+    // The lobby's social button: its press through the lobby's hook.
+    if (SceneObject* button = engine.Find("FacebookButton")) {
+        Zorvan::WireFacebookButton(*button, /*bindPress=*/false);
+        if (auto* lobby = Zorvan::LobbyMenuController::Instance()) lobby->faceBookLogin = Zorvan::FacebookButtonPress;
+    }
+    // The shop window lists the store's packs each time it shows.
+    if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance()) {
+        SceneObject* templ = gui->ShopWindowTemplate.Get();
+        if (auto* shop = templ ? templ->GetComponent<Zorvan::ShopWindowController>() : nullptr) {
+            shop->listItems = [](Zorvan::ShopWindowController& window) {
+                RectTransform* items = window.itemsParent.Get();
+                if (!items) return;
+                auto* list = items->GetComponent<Zorvan::ShopThingList>();
+                if (!list) list = &items->sceneObject().AddComponent<Zorvan::ShopThingList>();
+                list->CreateThingTab();
+            };
+        }
+    }
     return layers;
 }
 

@@ -11,27 +11,34 @@ namespace Zorvan {
 
 namespace {
 
-// Shows the banner when its advertisement has "arrived".
+// Shows the banner when its advertisement has "arrived", and lets it take presses only
+// when the game says so.
 class HouseBannerArrival : public Goldrift::ComponentT<HouseBannerArrival> {
 public:
     int framesLeft = 0;
     Goldrift::ObjectHandle banner;
+    std::function<bool()> pressable;
     void Update() override {
-        if (framesLeft < 0 || --framesLeft > 0) return;
-        framesLeft = -1;
-        if (Goldrift::SceneObject* o = banner.Get()) o->SetActive(true);
+        if (framesLeft >= 0 && --framesLeft <= 0) {
+            framesLeft = -1;
+            if (Goldrift::SceneObject* o = banner.Get()) o->SetActive(true);
+        }
+        Goldrift::SceneObject* o = banner.Get();
+        if (auto* button = o ? o->GetComponent<Goldrift::Button>() : nullptr)
+            button->interactable = !pressable || pressable();
     }
 };
 
 class HouseBannerView final : public IBannerView {
 public:
     HouseBannerView(Goldrift::Engine& engine, const HouseAdsSettings::Machine* machine, int loadFrames,
-                    int sortingOrder, AdPosition position)
+                    int sortingOrder, AdPosition position, std::function<bool()> pressable)
         : engine_(engine),
           machine_(machine ? *machine : HouseAdsSettings::Machine{}),
           loadFrames_(loadFrames),
           sortingOrder_(sortingOrder),
-          position_(position) {}
+          position_(position),
+          pressable_(std::move(pressable)) {}
     ~HouseBannerView() override {
         if (Goldrift::SceneObject* o = root_.Get()) engine_.Destroy(o);
     }
@@ -72,6 +79,8 @@ public:
         auto& arrival = root.AddComponent<HouseBannerArrival>();
         arrival.framesLeft = loadFrames_;
         arrival.banner = banner.Handle();
+        arrival.pressable = pressable_;
+        if (pressable_) button.interactable = pressable_();
     }
 
 private:
@@ -80,6 +89,7 @@ private:
     int loadFrames_;
     int sortingOrder_;
     AdPosition position_;
+    std::function<bool()> pressable_;
     Goldrift::ObjectHandle root_;
 };
 
@@ -105,7 +115,7 @@ std::unique_ptr<IBannerView> HouseAds::CreateBannerView(const std::string& adUni
     (void)size; // one size: the banner band of the game's screens
     ++viewsMade_;
     return std::make_unique<HouseBannerView>(engine_, NextMachine(), settings.loadFrames, settings.sortingOrder,
-                                             position);
+                                             position, settings.pressable);
 }
 
 } // namespace Zorvan

@@ -4,6 +4,7 @@
 // it a few frames after its load (as a network's banner arrives), and pressing it opens the
 // machine it advertises. Its size on the screen: BannerBand() design pixels at the top,
 // which the game's screens keep free of their controls.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ struct HouseAdsSettings {
     };
     std::vector<Machine> machines;
     int loadFrames = 12;   // frames from the load to the banner showing
-    int sortingOrder = 50; // above the screen's own canvases, under the popup windows
+    int sortingOrder = 15; // above the screens' own canvases (10), under the popup windows (20, 30)
+    // Whether the banner takes presses now (none: always); the game says no while a window
+    // is open, as the window's answers are then the only controls.
+    std::function<bool()> pressable;
 };
 
 class HouseAds final : public IAdSdk {

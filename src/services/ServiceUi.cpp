@@ -8,35 +8,16 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/loading/ScreenFit.h"
 
 namespace Zorvan {
-
-void FitCanvasTo(Goldrift::Canvas& canvas, glm::ivec2 screen) {
-    const glm::ivec2 s = glm::max(screen, glm::ivec2(1));
-    const bool portrait = s.y > s.x;
-    const glm::vec2 reference = portrait ? glm::vec2(720.0f, 1280.0f) : glm::vec2(1280.0f, 720.0f);
-    const float aspect = float(s.x) / float(s.y);
-    canvas.referenceResolution = reference;
-    canvas.matchWidthOrHeight = aspect >= reference.x / reference.y ? 1.0f : 0.0f;
-    canvas.Layout({0, 0});
-    canvas.Layout(screen);
-}
-
-void FitCanvas::Fit() {
-    Goldrift::IDevice* device = Goldrift::Services(engine()).device;
-    Goldrift::Canvas* canvas = GetComponent<Goldrift::Canvas>();
-    if (!device || !canvas || device->ScreenSize() == fitted_) return;
-    fitted_ = device->ScreenSize();
-    FitCanvasTo(*canvas, fitted_);
-}
 
 Goldrift::SceneObject& MakeFittedCanvas(Goldrift::Engine& engine, const std::string& name, int sortingOrder) {
     Goldrift::SceneObject& o = engine.CreateObject(name);
     o.AddComponent<Goldrift::Canvas>().sortingOrder = sortingOrder;
-    FitCanvas& fit = o.AddComponent<FitCanvas>();
+    o.AddComponent<ScreenFitter>();
     if (Goldrift::IDevice* device = Goldrift::Services(engine).device)
-        FitCanvasTo(*o.GetComponent<Goldrift::Canvas>(), device->ScreenSize());
-    (void)fit;
+        FitCanvas(*o.GetComponent<Goldrift::Canvas>(), device->ScreenSize());
     return o;
 }
 

@@ -17,9 +17,15 @@ void FacebookButtonView::Update() {
         if (t->text != shown) t->text = shown;
     }
     if (account && picture && account->facebookButton != picture) account->facebookButton = picture;
+    const int beside = picture && picture->Enabled() ? 1 : 0;
+    Goldrift::RectTransform* r = label ? label->GetComponent<Goldrift::RectTransform>() : nullptr;
+    if (r && beside != placed_) {
+        placed_ = beside;
+        r->Set({0.5f, 0.5f}, {0.5f, 0.5f}, beside ? besideAt : plainAt, beside ? besideSize : plainSize);
+    }
 }
 
-FacebookButtonView& WireFacebookButton(Goldrift::SceneObject& button) {
+FacebookButtonView& WireFacebookButton(Goldrift::SceneObject& button, bool bindPress) {
     Goldrift::Engine& e = button.engine();
     Goldrift::Text* text = nullptr;
     for (Goldrift::Text* t : button.GetComponentsInChildren<Goldrift::Text>(true)) {
@@ -34,17 +40,15 @@ FacebookButtonView& WireFacebookButton(Goldrift::SceneObject& button) {
     auto& image = slot.AddComponent<Goldrift::Image>();
     image.raycastTarget = false;
     image.SetEnabled(false); // until there is a picture
-    if (text) {
-        if (auto* tr = text->GetComponent<Goldrift::RectTransform>()) {
-            const glm::vec2 size = r ? r->sizeDelta : glm::vec2(150, 64);
-            tr->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f * (side + 4.0f), 0}, {size.x - side - 10.0f, size.y});
-        }
-        text->horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
-    }
     auto& view = button.AddComponent<FacebookButtonView>();
+    const glm::vec2 size = r ? r->sizeDelta : glm::vec2(150, 64);
+    view.plainSize = size;
+    view.besideAt = {0.5f * (side + 4.0f), 0};
+    view.besideSize = {size.x - side - 10.0f, size.y};
     view.label = text;
     view.picture = &image;
-    if (auto* b = button.GetComponent<Goldrift::Button>()) b->onClick.AddListener(FacebookButtonPress);
+    if (auto* b = bindPress ? button.GetComponent<Goldrift::Button>() : nullptr)
+        b->onClick.AddListener(FacebookButtonPress);
     return view;
 }
 

@@ -108,5 +108,21 @@ TEST(Ads, PressingTheBannerOpensTheMachineItAdvertises) {
     }
 }
 
+TEST(Ads, BannerTakesNoPressWhileTheGameSaysNo) {
+    testsupport::TempDir dir;
+    AdsWorld w(dir.Path().string());
+    bool windowOpen = true;
+    w.layers->Ads()->settings.pressable = [&] { return !windowOpen; };
+    w.Open(1);
+    ASSERT_EQ(w.Banners().size(), 1u);
+    EXPECT_FALSE(w.Banners()[0].interactable);
+    ASSERT_TRUE(w.Tap("AdBanner"));
+    w.Frames(4);
+    EXPECT_EQ(w.engine.Scenes().ActiveSceneIndex(), 1);
+    windowOpen = false;
+    w.Frames(1);
+    EXPECT_TRUE(w.Banners()[0].interactable);
+}
+
 } // namespace
 } // namespace servicestest
