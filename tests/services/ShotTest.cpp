@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/Prefs.h"
 #include "services/HouseAds.h"
 #include "support/GoldriftRun.h"
 #include "support/HudFixture.h"
@@ -61,6 +62,41 @@ TEST_P(ServicesShot, BannerShowsOnTheLobbyAndAMachineAndCoversNoControl) {
             for (const std::string& problem : machinetest::LayoutProblems(objects, size)) ADD_FAILURE() << problem;
         }
     }
+}
+
+bool Has(const std::vector<Goldrift::ShownObject>& objects, const std::string& name) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [&](const auto& o) { return o.name == name && o.visible && o.interactable; });
+}
+
+// The real game, as a player: the lobby's shop, a pack bought through the confirmation, and a
+// login through the social button; what it paid is read back from its store file.
+TEST(ServicesGame, ShopAndLoginThroughRealPresses) {
+    testsupport::TempDir dir;
+    const std::string prefs = dir.File("prefs.db");
+    const glm::ivec2 size{1280, 720};
+    const auto shop = ShotObjects("0", size, prefs, "wait 0.5\nclick ShopButton\nwait 1.0\n");
+    for (const char* name : {"ShopItem1", "ShopItem2", "ShopItem3"}) EXPECT_TRUE(Has(shop, name)) << name;
+    EXPECT_FALSE(Has(shop, "AdBanner")); // a window is open
+    const auto sheet =
+        ShotObjects("0", size, prefs, "wait 0.5\nclick ShopButton\nwait 1.0\nclick ShopItem1\nwait 0.5\n");
+    EXPECT_TRUE(Has(sheet, "YesButton"));
+    EXPECT_TRUE(Has(sheet, "NoButton"));
+    for (const std::string& problem : machinetest::LayoutProblems(sheet, size)) ADD_FAILURE() << problem;
+    {
+        auto store = Goldrift::OpenSqlitePrefs(prefs);
+        EXPECT_EQ(store->GetInt("zv_slot_coins"), 20000); // the sheet was left unanswered
+    }
+    ShotObjects("0", size, prefs,
+                "wait 0.5\nclick ShopButton\nwait 1.0\nclick ShopItem1\nwait 0.5\nclick YesButton\nwait 1.0\n");
+    ShotObjects("0", size, prefs, "wait 0.5\nclick FacebookButton\nwait 1.0\n");
+    ShotObjects("0", size, prefs, "wait 0.5\nclick FacebookButton\nwait 1.0\n"); // logs out
+    ShotObjects("0", size, prefs, "wait 0.5\nclick FacebookButton\nwait 1.0\n"); // in again: no second bonus
+    auto store = Goldrift::OpenSqlitePrefs(prefs);
+    EXPECT_EQ(store->GetInt("zv_slot_coins"), 20000 + 5000 + 1000);
+    EXPECT_EQ(store->GetInt("_fblastlogined_"), 1);
+    const std::string completed = store->GetString("zv_iap_completed");
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), '\n'), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ServicesShot,
