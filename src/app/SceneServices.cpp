@@ -87,6 +87,10 @@ Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& gam
                 auto* list = items->GetComponent<Zorvan::ShopThingList>();
                 if (!list) list = &items->sceneObject().AddComponent<Zorvan::ShopThingList>();
                 list->CreateThingTab();
+                // The frame's coin picture belongs to its "coming soon" look; the packs take its place.
+                for (SceneObject* child : items->sceneObject().Parent() ? items->sceneObject().Parent()->Children()
+                                                                        : std::vector<SceneObject*>{})
+                    if (child->name == "Coins") child->SetActive(list->shopThings.empty());
             };
         }
     }
