@@ -199,8 +199,8 @@ struct RecordingPurchasing : IPurchasing {
 };
 
 TEST(Store, ProductsAreRegisteredWithStoreIdsAndListedAsTheDataSays) {
+    RecordingPurchasing service; // outlives the engine, whose Purchaser lets go of it
     Goldrift::Testing::SceneFixture world;
-    RecordingPurchasing service;
     PurchaserSettings settings;
     settings.appKey = "com.example.apple";
     settings.googleKey = "com.example.google";
