@@ -92,9 +92,9 @@ void ShopThingList::CreateThingTab() {
     if (Pages() > 1) {
         Goldrift::Engine& e = engine();
         const float x = 1.5f * kCard.x + kCardGap + 0.5f * kArrow.x;
-        Goldrift::SceneObject& prev = MakeTextButton(e, sceneObject(), "ShopPrevButton", "<", {-x, 0}, kArrow);
+        Goldrift::SceneObject& prev = MakeTextButton(e, sceneObject(), "PrevTabButton", "<", {-x, 0}, kArrow);
         prev.GetComponent<Goldrift::Button>()->onClick.AddListener([this] { ShowPage(page_ - 1); });
-        Goldrift::SceneObject& next = MakeTextButton(e, sceneObject(), "ShopNextButton", ">", {x, 0}, kArrow);
+        Goldrift::SceneObject& next = MakeTextButton(e, sceneObject(), "NextTabButton", ">", {x, 0}, kArrow);
         next.GetComponent<Goldrift::Button>()->onClick.AddListener([this] { ShowPage(page_ + 1); });
         prev_ = prev.Handle();
         next_ = next.Handle();

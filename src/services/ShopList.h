@@ -1,7 +1,7 @@
 #pragma once
 // The shop window's list of coin packs: one entry ShopItem1, ShopItem2, ... per product the
 // store lists (its picture, amount, old amount struck through, price "$0.99"; pressing it
-// buys the pack), three a page, with ShopPrevButton and ShopNextButton when there are more.
+// buys the pack), three a page, with PrevTabButton and NextTabButton when there are more.
 // The window's frame is the menus' (ShopWindowController); this fills its items rectangle.
 #include <string>
 #include <vector>

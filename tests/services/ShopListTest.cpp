@@ -59,8 +59,8 @@ TEST(ShopList, EntriesShowPictureAmountsAndPrice) {
         EXPECT_EQ(h.strike->Enabled(), *r.old != '\0'); // the old amount is struck through
         EXPECT_FALSE(h.thingLabelImage->sceneObject().ActiveSelf());
     }
-    EXPECT_FALSE(w.Shown("ShopPrevButton"));
-    EXPECT_FALSE(w.Shown("ShopNextButton"));
+    EXPECT_FALSE(w.Shown("PrevTabButton"));
+    EXPECT_FALSE(w.Shown("NextTabButton"));
 }
 
 TEST(ShopList, PriceIsTheCurrencyDirectlyBeforeTheShortestNumber) {
@@ -98,14 +98,14 @@ TEST(ShopList, ThreeAPageWithArrows) {
                 EXPECT_EQ(w.Shown("ShopItem" + std::to_string(k + 1)), k / 3 == page)
                     << "page " << page << " item " << k;
             }
-            EXPECT_EQ(w.Shown("ShopPrevButton"), page > 0);
-            EXPECT_EQ(w.Shown("ShopNextButton"), page + 1 < pages);
+            EXPECT_EQ(w.Shown("PrevTabButton"), page > 0);
+            EXPECT_EQ(w.Shown("NextTabButton"), page + 1 < pages);
             if (page + 1 < pages) {
-                ASSERT_TRUE(w.Tap("ShopNextButton"));
+                ASSERT_TRUE(w.Tap("NextTabButton"));
             }
         }
         if (pages > 1) {
-            ASSERT_TRUE(w.Tap("ShopPrevButton"));
+            ASSERT_TRUE(w.Tap("PrevTabButton"));
             EXPECT_EQ(w.list->Page(), pages - 2);
         }
         // Made again (the window shows again): the same entries, no copies.
