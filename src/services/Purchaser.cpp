@@ -68,12 +68,15 @@ void Purchaser::OnDestroy() {
 void Purchaser::InitializePurchasing() {
     if (IsInitialized() || initializing_ || !purchasing) return;
     ConfigurationBuilder builder;
+    // The store-specific id: the store's key, a dot, the product id; the bare id while the
+    // deployment has set no key (as the desktop data ships).
+    auto storeId = [](const std::string& key, const std::string& id) { return key.empty() ? id : key + "." + id; };
     auto add = [&](std::vector<ShopThingData>& list, ProductType type) {
         for (ShopThingData& thing : list) {
             if (thing.kProductID.empty()) continue;
             builder.AddProduct(thing.kProductID, type,
-                               {{"AppleAppStore", appKey + "." + thing.kProductID},
-                                {"GooglePlay", googleKey + "." + thing.kProductID}});
+                               {{"AppleAppStore", storeId(appKey, thing.kProductID)},
+                                {"GooglePlay", storeId(googleKey, thing.kProductID)}});
             thing.clickEvent->RemoveAllListeners();
             thing.clickEvent->AddListener([this, id = thing.kProductID] { BuyProductID(id); });
         }

@@ -249,6 +249,15 @@ TEST(Store, ProductsAreRegisteredWithStoreIdsAndListedAsTheDataSays) {
     EXPECT_EQ(shop.GetProductById("vip"), &shop.subscriptions[0]);
 }
 
+TEST(Store, WithoutDeploymentKeysTheStoreIdsAreTheProductIds) {
+    testsupport::TempDir dir;
+    ServicesWorld w(dir.Path().string(), [](ServiceSettings& s) { s.localStore.declinePurchases = true; });
+    ASSERT_TRUE(w.Shop().appKey.empty()); // the shipped data sets none
+    Log::Capture log;
+    w.Buy(kPile);
+    EXPECT_TRUE(log.Has("OnPurchaseFailed: FAIL. Product: 'coins_5000', PurchaseFailureReason: PaymentDeclined"));
+}
+
 TEST(Store, LocalStoreAnswersWithTheIdOfItsStore) {
     for (const char* storeName : {"AppleAppStore", "GooglePlay"}) {
         testsupport::TempDir dir;
