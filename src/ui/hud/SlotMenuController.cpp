@@ -18,6 +18,8 @@ namespace Zorvan {
 namespace {
 
 constexpr float kLevelBarTime = 0.3f;
+constexpr const char* kAutoSpinsCaption = "AUTO SPINS";
+constexpr const char* kAutoSpinsLeftCaption = "SPINS LEFT";
 
 void SetText(const Goldrift::Handle<Goldrift::Text>& label, const std::string& text) {
     if (Goldrift::Text* t = label.Get()) t->text = text;
@@ -41,8 +43,9 @@ void SlotMenuController::Start() {
             if (SlotController* c = Goldrift::Need(SlotController::Instance(), "SlotMenuController.slotController"))
                 c->SpinPress();
         };
-        start->ChangeStateDelegate = [](bool armed) {
+        start->ChangeStateDelegate = [self = Goldrift::Handle<SlotMenuController>(this)](bool armed) {
             if (SlotController* c = SlotController::Instance()) c->SetAutoPlay(armed);
+            if (SlotMenuController* hud = self.Get(); hud && !armed) hud->RefreshSpins();
         };
     }
     buttons.clear();
@@ -151,6 +154,7 @@ void SlotMenuController::RefreshBetLines() {
 void SlotMenuController::RefreshSpins() {
     const SlotPlayer* player = SPlayer();
     if (!player) return;
+    SetText(AutoSpinsCaptionText, kAutoSpinsCaption);
     SetText(AutoSpinsCountText, std::to_string(player->AutoSpinCount()));
     ChangeFreeSpinsHandler(player->FreeSpins());
 }
@@ -182,6 +186,11 @@ void SlotMenuController::SetWinInfo(int coins) {
         oldWinCoins = 0;
     }
     RefreshInfo();
+}
+
+void SlotMenuController::ShowAutoSpinsLeft(int count) {
+    SetText(AutoSpinsCaptionText, kAutoSpinsLeftCaption);
+    SetText(AutoSpinsCountText, std::to_string(count));
 }
 
 void SlotMenuController::ResetAuto() {
