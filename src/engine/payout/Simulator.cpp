@@ -373,8 +373,8 @@ SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimPro
     const auto started = std::chrono::steady_clock::now();
     const uint64_t count = ChunkCount(options.spins);
     const int stride = std::max(options.chunkStride, 1);
-    const int threads = static_cast<int>(
-        std::max<uint64_t>(1, std::min<uint64_t>(std::max(options.threads, 1), std::max<uint64_t>(count / stride, 1))));
+    // Threads beyond the number of chunks find no work and end at once.
+    const int threads = std::max(options.threads, 1);
     std::vector<SimChunk> chunks(count);
     std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]);
     for (uint64_t i = 0; i < count; ++i) done[i] = false;
