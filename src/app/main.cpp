@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     reportCmd->add_flag("--exact", report.exact, "add the exact full-cycle figures");
     reportCmd->add_option("--threads", report.threads, "worker threads for --exact (0: all cores)")
         ->check(CLI::Range(0, kMostThreads));
+    reportCmd->add_option("--line-bet", report.lineBet, "coins per line of the exact figures");
+    reportCmd->add_option("--data", report.dataDir, "data folder of the machine's pictures");
 
     SimulateArgs sim;
     auto* simCmd = app.add_subcommand("simulate", "Monte Carlo simulation of paid spins");
@@ -65,6 +67,9 @@ int main(int argc, char** argv) {
     simCmd->add_option("--threads", sim.threads, "worker threads")->check(CLI::Range(1, kMostThreads));
     simCmd->add_option("--line-bet", sim.lineBet, "coins per line");
     simCmd->add_option("--lines", sim.lines, "selected lines (default: all)");
+    simCmd->add_option("--ci", sim.ci, "stop once the 95% half-width of the return is below W points")
+        ->check(CLI::Range(0.0, 100.0));
+    simCmd->add_option("--data", sim.dataDir, "data folder of the machine's pictures and game.json");
     simCmd->add_flag("--json", sim.json, "print JSON");
 
     try {
