@@ -72,6 +72,12 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
         scenes.RegisterScene(int(k) + 1, name, [game, k](Engine& e) {
             const Zorvan::MachineFile& machine = game->machines[k];
             Zorvan::MachineScene scene = Zorvan::BuildMachineScene(e, machine, game->game.player);
+            // A spin interrupted on any machine of the game is finished wherever play resumes.
+            scene.controller->findMachine = [game](std::string_view name) -> const Zorvan::MachineFile* {
+                for (const Zorvan::MachineFile& m : game->machines)
+                    if (m.name == name) return &m;
+                return nullptr;
+            };
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
         });
