@@ -7,8 +7,8 @@
 namespace Zorvan {
 
 std::string PendingSpin::ToText() const {
-    const nlohmann::json j = {{"machine", machine}, {"lineBet", lineBet}, {"lines", lines},
-                              {"stops", stops},     {"free", freeSpin},   {"paid", paid}, {"won", won}};
+    const nlohmann::json j = {{"machine", machine}, {"lineBet", lineBet}, {"lines", lines}, {"stops", stops},
+                              {"free", freeSpin},   {"paid", paid},       {"won", won}};
     return j.dump();
 }
 
@@ -56,8 +56,7 @@ std::optional<PendingSpin> PendingSpin::Parse(std::string_view text, std::string
     p.machine = name->get<std::string>();
     p.freeSpin = free->get<bool>();
     if (!intIn("lineBet", 1, 1000000000, p.lineBet) || !intIn("paid", Nothing, FreeSpins, p.paid) ||
-        !intIn("won", 0, INT_MAX, p.won) ||
-        !intsIn("lines", 1, p.lines) || !intsIn("stops", 0, p.stops))
+        !intIn("won", 0, INT_MAX, p.won) || !intsIn("lines", 1, p.lines) || !intsIn("stops", 0, p.stops))
         return std::nullopt;
     return p;
 }

@@ -19,8 +19,8 @@
 // After every wait up to ShowWin the player is looked up again; when it is gone the spin
 // ends there. The charge is one durable step with a PendingSpin record of the spin's stops,
 // and each payment one step with the record's progress (the last removes it); Start finishes
-// a spin that a previous run left unpaid (SpinRecall.cpp). All player values change through SlotPlayer; the money rules of a spin are those
-// of SpinRules, which the simulator shares. The payout report's operations (GetIconNames,
+// a spin that a previous run left unpaid (SpinRecall.cpp). All player values change through SlotPlayer; the money rules
+// of a spin are those of SpinRules, which the simulator shares. The payout report's operations (GetIconNames,
 // CreatePropabilityTable, CreatePayTable, SetRow) come with the base SlotMachineReport,
 // over the reels' own strips.
 #include <cstdint>
@@ -185,9 +185,9 @@ private:
     static inline Goldrift::ObjectHandle instanceObject_;
     Goldrift::RoutineHandle spinRoutine_;
     bool started_ = false;
-    bool reelsStopped_ = false; // set by the last reel of the running spin
-    bool showComplete_ = false; // set when the win show of the running spin has ended
-    bool spinGoesOn_ = false;   // cleared when a phase finds the player gone: the spin stops
+    bool reelsStopped_ = false;  // set by the last reel of the running spin
+    bool showComplete_ = false;  // set when the win show of the running spin has ended
+    bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
     PendingSpin pending_;        // the running spin's record
     bool recording_ = false;     // pending_ is in the store

@@ -72,8 +72,8 @@ void SlotController::PayStep(int paid, const std::function<void()>& changes) {
     const int before = player.Coins();
     NoteSaved(player.Atomically([&] {
         changes();
-        pending_.won = static_cast<int>(
-            std::clamp<int64_t>(int64_t{pending_.won} + player.Coins() - before, 0, INT_MAX));
+        pending_.won =
+            static_cast<int>(std::clamp<int64_t>(int64_t{pending_.won} + player.Coins() - before, 0, INT_MAX));
         WritePending(paid);
     }));
 }
