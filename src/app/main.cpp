@@ -51,7 +51,19 @@ int main(int argc, char** argv) {
     simCmd->add_option("--lines", sim.lines, "selected lines (default: all)");
     simCmd->add_flag("--json", sim.json, "print JSON");
 
+    SoakArgs soak;
+    auto* soakCmd = app.add_subcommand("soak", "");
+    soakCmd->group(""); // hidden: the crash-safety test's auto-player
+    soakCmd->add_option("--data", soak.dataDir, "data folder");
+    soakCmd->add_option("--prefs", soak.prefsFile, "preference store file");
+    soakCmd->add_option("--scene", soak.scene, "machine scene number")->check(CLI::Range(1, 1000));
+    soakCmd->add_option("--frames", soak.frames, "frames to play")->check(CLI::Range(0, 100000000));
+    soakCmd->add_option("--seed", soak.seed, "random seed");
+    soakCmd->add_flag("--torn-writes", soak.tornWrites, "commit each write on its own");
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*soakCmd) return Soak(soak);
 
     if (*shotCmd) return Shot(shot);
     if (*validateCmd) return Validate(validateFiles);
