@@ -2,12 +2,14 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Commands.h"
+#include "app/Scenes.h"
 
 using namespace Goldrift::App;
 
 int main(int argc, char** argv) {
     CLI::App app{"Goldrift - a casino slot-machine game and slot toolkit"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", [] { return "goldrift " GOLDRIFT_VERSION " (data: " + DataDir("") + ")"; });
 
     PlayArgs play;
     auto addPlayOptions = [&](CLI::App* c) {
