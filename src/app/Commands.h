@@ -46,7 +46,18 @@ struct SimulateArgs {
     bool json = false;
 };
 
+// The hidden soak command: auto-play headless on a store, announcing each durable step.
+struct SoakArgs {
+    std::string dataDir;
+    std::string prefsFile;
+    int scene = 1;
+    int frames = 3600;
+    std::optional<uint64_t> seed;
+    bool tornWrites = false; // commit every write on its own (to show what one-step writes prevent)
+};
+
 int Play(const PlayArgs& args);
+int Soak(const SoakArgs& args);
 int Shot(const ShotArgs& args);
 int Validate(const std::vector<std::string>& files);
 int Report(const ReportArgs& args);
