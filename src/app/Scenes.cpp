@@ -6,6 +6,7 @@
 
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
+#include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
@@ -74,6 +75,7 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             Zorvan::MachineScene scene = Zorvan::BuildMachineScene(e, machine, game->game.player);
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
+            ZorvanFW::BuildFortuneWheel(e, machine, *scene.events);
         });
     }
 }
