@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kLevelBarTime = 0.3f;
 constexpr const char* kAutoSpinsCaption = "AUTO SPINS";
+constexpr float kDimmedLabelAlpha = 0.45f;
 constexpr const char* kAutoSpinsLeftCaption = "SPINS LEFT";
 
 void SetText(const Goldrift::Handle<Goldrift::Text>& label, const std::string& text) {
@@ -200,12 +201,20 @@ void SlotMenuController::ResetAuto() {
 
 void SlotMenuController::SetControlActivity(bool activity) {
     for (const auto& handle : buttons)
-        if (Goldrift::Button* b = handle.Get()) b->interactable = activity;
+        if (Goldrift::Button* b = handle.Get()) SetButtonActivity(*b, activity);
 }
 
 void SlotMenuController::SetControlActivity(bool activity, bool startButtonAcivity) {
     SetControlActivity(activity);
-    if (Goldrift::Button* b = spinButton.Get()) b->interactable = startButtonAcivity;
+    if (Goldrift::Button* b = spinButton.Get()) SetButtonActivity(*b, startButtonAcivity);
+}
+
+void SlotMenuController::SetButtonActivity(Goldrift::Button& button, bool activity) {
+    button.interactable = activity;
+    // The button's picture takes the disabled tint; its label fades with it, so that a
+    // control that does nothing now plainly looks it.
+    for (Goldrift::SceneObject* child : button.sceneObject().Children())
+        if (auto* label = child->GetComponent<Goldrift::Text>()) label->color.a = activity ? 1.0f : kDimmedLabelAlpha;
 }
 
 // ---- buttons ----

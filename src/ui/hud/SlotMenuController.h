@@ -103,6 +103,7 @@ public:
     void OnDestroy() override;
 
 private:
+    static void SetButtonActivity(Goldrift::Button& button, bool activity);
     StartButtonBehavior* StartButton() const;
     bool AllWays() const;
     void Subscribe(SlotPlayer& player);

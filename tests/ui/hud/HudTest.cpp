@@ -198,10 +198,13 @@ TEST_F(Hud, ButtonsThatDoNothingDuringASpinLookDimmed) {
     for (const char* name : {"LobbyButton", "MainMenuButton", "MaxBetButton", "LineBetPlusButton", "SpinButton"}) {
         const auto* image = w.ButtonOf(name)->GetComponent<Goldrift::Image>();
         EXPECT_LT(image->DrawColor().a, 0.6f) << name;
+        for (const auto* label : w.ButtonOf(name)->GetComponentsInChildren<Goldrift::Text>())
+            EXPECT_LT(label->DrawColor().a, 0.6f) << name << " " << label->sceneObject().name;
     }
     w.Seconds(3.0f);
     ASSERT_FALSE(w.c().slotsRunned);
     EXPECT_FLOAT_EQ(w.ButtonOf("LobbyButton")->GetComponent<Goldrift::Image>()->DrawColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(w.ButtonOf("LobbyButton")->GetComponentsInChildren<Goldrift::Text>().front()->DrawColor().a, 1.0f);
 }
 
 TEST_F(Hud, ARefusalDisarmsAutomaticSpinning) {
