@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/SceneSound.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
 #include "platform/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "sound/SoundBank.h"
 #include "ui/hud/SlotHudBuilder.h"
 
 namespace Goldrift::App {
@@ -66,6 +68,9 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));
     SceneManager& scenes = engine.Scenes();
+    // Every scene's sound, after its build: whatever a scene made gets its sounds.
+    auto bank = std::make_shared<Zorvan::SoundBank>(context.dataDir, Zorvan::DefaultSoundDir(context.dataDir));
+    scenes.SetAfterBuild([game, bank](Engine& e, int index) { AttachSceneSound(e, *game, *bank, index); });
     scenes.RegisterScene(0, "lobby", [game](Engine& e) { BuildLobbyList(e, *game); });
     for (size_t k = 0; k < game->machines.size(); ++k) {
         const std::string name = game->machines[k].name;
