@@ -74,40 +74,68 @@ double HighFade(double hz) {
 
 double RaisedCosine(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : 0.5 - 0.5 * std::cos(std::numbers::pi * x); }
 
-// Adds one note (one frequency of it) into `out` from sample `at` on.
+// The pitch of a voice `t` seconds into its note, in semitones from the note.
+double PitchAt(const Instrument& ins, double t, double hold, float glide, double cents) {
+    double semis = cents / 100.0;
+    if (glide != 0 && hold > 0) semis += glide * RaisedCosine(std::min(t / hold, 1.0));
+    if (ins.drop > 0) semis += ins.drop * std::exp(-t / ins.dropTime);
+    if (ins.vibCents > 0) {
+        const double onset = std::clamp((t - ins.vibDelay) / 0.25, 0.0, 1.0);
+        semis += ins.vibCents / 100.0 * onset * std::sin(kTwoPi * ins.vibRate * t);
+    }
+    return semis;
+}
+
+// Adds one note (one frequency of it) into `out` from sample `at` on. Each partial is a
+// rotating phasor; its step is worked out again every kBlock samples (0.7 ms), which is
+// fine enough for glides and vibrato and keeps the phase continuous.
 void RenderVoice(const Instrument& ins, double freq, double hold, float velocity, float glide, size_t at,
                  std::vector<float>& out) {
+    constexpr size_t kBlock = 32;
     const double rate = kRate;
-    const double release = ins.release;
-    const size_t length = size_t((hold + release) * rate) + 1;
+    const size_t length = std::min(size_t((hold + ins.release) * rate) + 1, at < out.size() ? out.size() - at : 0);
     const int voices = ins.detuneCents > 0 ? 2 : 1;
+    struct Osc {
+        double re = 0, im = 0; // the phasor: im is the sine
+        double amp, fall, ratio;
+    };
     for (int v = 0; v < voices; ++v) {
         const double cents = voices == 2 ? (v == 0 ? -0.5 : 0.5) * ins.detuneCents : 0.0;
-        const double voiceGain = velocity / double(voices);
-        for (const Partial& p : ins.partials) {
-            double phase = 0;
-            double amp = p.amp * voiceGain;
-            const double fall = std::exp(-p.decay / rate);
-            for (size_t i = 0; i < length && at + i < out.size(); ++i) {
-                const double t = double(i) / rate;
-                double env = ins.attack > 0 ? RaisedCosine(t / ins.attack) : 1.0;
-                if (t > hold) env *= 1.0 - RaisedCosine((t - hold) / release);
-                if (amp * env < 1e-6 && t > ins.attack) {
-                    if (p.decay > 0 || t > hold) break;
+        std::vector<Osc> osc;
+        for (const Partial& p : ins.partials)
+            osc.push_back({1.0, 0.0, p.amp * velocity / voices, std::exp(-p.decay / rate), p.ratio});
+        for (size_t b = 0; b < length; b += kBlock) {
+            const double t0 = double(b) / rate;
+            const double base = freq * std::exp2(PitchAt(ins, t0, hold, glide, cents) / 12.0);
+            const size_t n = std::min(kBlock, length - b);
+            // The envelope runs straight between its values at the block's ends.
+            auto envelope = [&](double t) {
+                double e = ins.attack > 0 ? RaisedCosine(t / ins.attack) : 1.0;
+                return t > hold ? e * (1.0 - RaisedCosine((t - hold) / ins.release)) : e;
+            };
+            const double env0 = envelope(t0);
+            const double envStep = (envelope(double(b + n) / rate) - env0) / double(n);
+            bool audible = false;
+            for (Osc& o : osc) {
+                const double hz = base * o.ratio;
+                const double level = hz < rate * 0.45 ? HighFade(hz) : 0.0;
+                const double step = kTwoPi * hz / rate;
+                const double cr = std::cos(step), sr = std::sin(step);
+                // Renormalise once a block so rounding never grows or shrinks the phasor.
+                const double norm = 1.0 / std::sqrt(o.re * o.re + o.im * o.im);
+                o.re *= norm;
+                o.im *= norm;
+                if (o.amp > 1e-6) audible = true;
+                double env = env0;
+                for (size_t i = 0; i < n; ++i, env += envStep) {
+                    out[at + b + i] += float(o.amp * level * env * o.im);
+                    const double re = o.re * cr - o.im * sr;
+                    o.im = o.re * sr + o.im * cr;
+                    o.re = re;
+                    o.amp *= o.fall;
                 }
-                double semis = cents / 100.0;
-                if (glide != 0 && hold > 0) semis += glide * RaisedCosine(std::min(t / hold, 1.0));
-                if (ins.drop > 0) semis += ins.drop * std::exp(-t / ins.dropTime);
-                if (ins.vibCents > 0) {
-                    const double onset = std::clamp((t - ins.vibDelay) / 0.25, 0.0, 1.0);
-                    semis += ins.vibCents / 100.0 * onset * std::sin(kTwoPi * ins.vibRate * t);
-                }
-                const double hz = freq * p.ratio * std::exp2(semis / 12.0);
-                if (hz < rate * 0.45) out[at + i] += float(amp * env * HighFade(hz) * std::sin(phase));
-                phase += kTwoPi * hz / rate;
-                if (phase > kTwoPi) phase -= kTwoPi;
-                amp *= fall;
             }
+            if (!audible) break;
         }
     }
 }
