@@ -18,6 +18,8 @@ struct ScriptHooks {
     std::function<bool(std::string_view)> knownKey;
     // Writes the screen to a file; false with `error` set when it could not.
     std::function<bool(const std::string& file, std::string& error)> shot;
+    // Runs after every frame the script steps (null: nothing), e.g. to mix that frame's sound.
+    std::function<void()> afterFrame;
 };
 
 // Runs `steps`; false with `error` naming the line when a step fails.
