@@ -373,13 +373,13 @@ std::vector<float> Render(const Recipe& recipe) {
         while (end > 1 && std::fabs(mix[end - 1]) < loudest * 1e-3f) --end;
         out.assign(mix.begin(), mix.begin() + std::ptrdiff_t(end));
     }
+    if (!recipe.loop) FadeEdges(out, 0.0015, 0.02);
     float loudest = 0;
     for (float s : out) loudest = std::max(loudest, std::fabs(s));
     if (loudest > 0) {
         const float scale = recipe.peak / loudest;
         for (float& s : out) s *= scale;
     }
-    if (!recipe.loop) FadeEdges(out, 0.0015, 0.02);
     return out;
 }
 
