@@ -11,6 +11,7 @@
 #include "sound/ButtonClickSound.h"
 #include "sound/SoundBank.h"
 #include "sound/SoundMasterBuilder.h"
+#include "ui/menus/StoredSoundSettings.h"
 #include "ui/windows/GuiController.h"
 
 namespace Goldrift::App {
@@ -66,6 +67,10 @@ void AttachSceneSound(Engine& engine, const Zorvan::GameData& game, Zorvan::Soun
     } else if (IAudio* audio = Services(engine).audio) {
         sound->SetNewBackGroundClipAndPlay(bank.Load(*audio, music));
     }
+    // The settings window now changes what is heard: the stand-in that only kept the
+    // settings in the store (the scene had no sound master while it was built) goes.
+    for (Zorvan::StoredSoundSettings* stored : engine.FindObjectsOfType<Zorvan::StoredSoundSettings>(true))
+        engine.DestroyImmediate(stored);
     sound->sceneObject().AddComponent<ReelStopSounds>();
     Zorvan::AttachButtonClickSounds(engine);
     if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance()) {
