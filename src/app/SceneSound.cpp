@@ -59,14 +59,20 @@ std::string SceneMusic(const Zorvan::GameData& game, const std::string& dataDir,
     return std::filesystem::exists(dataDir + "/" + recipe, ec) ? recipe : lobby;
 }
 
-void AttachSceneSound(Engine& engine, const Zorvan::GameData& game, Zorvan::SoundBank& bank, int sceneIndex) {
-    Zorvan::SoundMasterController* sound = Zorvan::SoundMasterController::Instance();
+Zorvan::SoundMasterController& EnsureSoundMaster(Engine& engine, const Zorvan::GameData& game, Zorvan::SoundBank& bank,
+                                                 int sceneIndex) {
     const std::string music = SceneMusic(game, bank.DataDir(), sceneIndex);
-    if (!sound) {
-        sound = &Zorvan::BuildSoundMaster(engine, game.game.sound, bank, music);
-    } else if (IAudio* audio = Services(engine).audio) {
-        sound->SetNewBackGroundClipAndPlay(bank.Load(*audio, music));
+    Zorvan::SoundMasterController* sound = Zorvan::SoundMasterController::Instance();
+    if (!sound) return Zorvan::BuildSoundMaster(engine, game.game.sound, bank, music);
+    if (IAudio* audio = Services(engine).audio) {
+        const AudioClip clip = bank.Load(*audio, music);
+        if (clip.id != sound->bkgMusic.id) sound->SetNewBackGroundClipAndPlay(clip);
     }
+    return *sound;
+}
+
+void AttachSceneSound(Engine& engine, const Zorvan::GameData& game, Zorvan::SoundBank& bank, int sceneIndex) {
+    Zorvan::SoundMasterController* sound = &EnsureSoundMaster(engine, game, bank, sceneIndex);
     // The settings window now changes what is heard: the stand-in that only kept the
     // settings in the store (the scene had no sound master while it was built) goes.
     for (Zorvan::StoredSoundSettings* stored : engine.FindObjectsOfType<Zorvan::StoredSoundSettings>(true))

@@ -11,10 +11,15 @@ class Engine;
 namespace Zorvan {
 struct GameData;
 class SoundBank;
+class SoundMasterController;
 } // namespace Zorvan
 
 namespace Goldrift::App {
 
+// The scene's sound master: the one there is (given the scene's music), else a new one.
+// Scene builds that hand its clips on (the fortune wheel) call it first.
+Zorvan::SoundMasterController& EnsureSoundMaster(Engine& engine, const Zorvan::GameData& game, Zorvan::SoundBank& bank,
+                                                 int sceneIndex);
 void AttachSceneSound(Engine& engine, const Zorvan::GameData& game, Zorvan::SoundBank& bank, int sceneIndex);
 // The music recipe of a scene: the lobby's for scene 0, else the one named after the
 // machine's art folder ("sound/music_fruit.json" for art/fruit/), else the lobby's.
