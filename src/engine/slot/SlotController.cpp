@@ -281,7 +281,8 @@ void SlotController::BeginSpin() {
     SetInputActivity(false);
     winController->HideAllLines();
     if (ISlotSound* sound = SSound()) {
-        sound->StopAllClip(true);
+        // Effects stop at a new spin; the scene's music plays on.
+        sound->StopAllClip(false);
         sound->SoundPlayRotation(0.0f, true);
     }
 }
