@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/Scenes.h"
 
 using namespace Goldrift::App;
 
@@ -21,6 +22,7 @@ constexpr int kMostFrames = 100'000'000;
 int main(int argc, char** argv) {
     CLI::App app{"Goldrift - a casino slot-machine game and slot toolkit"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", [] { return "goldrift " GOLDRIFT_VERSION " (data: " + DataDir("") + ")"; });
 
     PlayArgs play;
     auto addPlayOptions = [&](CLI::App* c) {
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
     reportCmd->add_flag("--exact", report.exact, "add the exact full-cycle figures");
     reportCmd->add_option("--threads", report.threads, "worker threads for --exact (0: all cores)")
         ->check(CLI::Range(0, kMostThreads));
+    reportCmd->add_option("--line-bet", report.lineBet, "coins per line of the exact figures");
+    reportCmd->add_option("--data", report.dataDir, "data folder of the machine's pictures");
 
     SimulateArgs sim;
     auto* simCmd = app.add_subcommand("simulate", "Monte Carlo simulation of paid spins");
@@ -65,7 +69,20 @@ int main(int argc, char** argv) {
     simCmd->add_option("--threads", sim.threads, "worker threads")->check(CLI::Range(1, kMostThreads));
     simCmd->add_option("--line-bet", sim.lineBet, "coins per line");
     simCmd->add_option("--lines", sim.lines, "selected lines (default: all)");
+    simCmd->add_option("--ci", sim.ci, "stop once the 95% half-width of the return is below W points")
+        ->check(CLI::Range(0.0, 100.0));
+    simCmd->add_option("--data", sim.dataDir, "data folder of the machine's pictures and game.json");
     simCmd->add_flag("--json", sim.json, "print JSON");
+
+    SoakArgs soak;
+    auto* soakCmd = app.add_subcommand("soak", "");
+    soakCmd->group(""); // hidden: the crash-safety test's auto-player
+    soakCmd->add_option("--data", soak.dataDir, "data folder");
+    soakCmd->add_option("--prefs", soak.prefsFile, "preference store file");
+    soakCmd->add_option("--scene", soak.scene, "machine scene number")->check(CLI::Range(1, 1000));
+    soakCmd->add_option("--frames", soak.frames, "frames to play")->check(CLI::Range(0, 100000000));
+    soakCmd->add_option("--seed", soak.seed, "random seed");
+    soakCmd->add_flag("--torn-writes", soak.tornWrites, "commit each write on its own");
 
     try {
         app.parse(argc, argv);
@@ -80,6 +97,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "goldrift: %s\n", e.what());
         return 2;
     }
+
+    if (*soakCmd) return Soak(soak);
 
     if (*shotCmd) return Shot(shot);
     if (*validateCmd) return Validate(validateFiles);

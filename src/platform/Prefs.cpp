@@ -293,7 +293,7 @@ public:
             // Should the step not commit, the file still holds these and must lose them later.
             for (auto& [key, value] : values_) step_.keys.insert(key);
         }
-        if (db_ && deleteAll_.Run()) {
+        if (db_ && !StepNotBegun() && deleteAll_.Run()) {
             unsaved_.clear();
         } else if (db_) {
             if (step_.depth > 0) step_.failed = true;
@@ -331,6 +331,10 @@ private:
         std::set<std::string, std::less<>> keys;
     };
 
+    // In a step whose transaction could not begin: a write now would reach the file on its
+    // own, splitting the step, so it waits for the next write that succeeds instead.
+    bool StepNotBegun() const { return step_.depth > 0 && step_.failed && sqlite3_get_autocommit(db_); }
+
     bool EndStep(bool commit) {
         Step step = std::move(step_);
         step_ = Step{};
@@ -362,7 +366,7 @@ private:
 
     // Writes the key's current state (its value, or its absence) to the file.
     bool Save(std::string_view key) {
-        if (!db_) return false;
+        if (!db_ || StepNotBegun()) return false;
         auto it = values_.find(key);
         if (it == values_.end()) {
             BindText(delete_.get(), 1, key);

@@ -201,6 +201,15 @@ void SlotPlayer::AddFbCoins() {
     SetCoinsCount(SaturatedAdd(coins_, defFBCoinsCount));
 }
 
+bool SlotPlayer::Atomically(const std::function<void()>& changes) {
+    Goldrift::IPrefs* store = SaveStore();
+    if (!store) {
+        changes();
+        return true;
+    }
+    return store->Atomically(changes);
+}
+
 void SlotPlayer::SetDefaultData() {
     SetCoinsCount(defCoinsCount);
     if (Goldrift::IPrefs* store = Store()) store->SetInt(saveFbCoinsKey, 0);
