@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
+#include "app/ScriptActions.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -82,7 +83,10 @@ int Shot(const ShotArgs& args) {
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, args.scene, error)) return Fail(error);
 
+    // Frames are only stepped; the scene is drawn when a picture is taken.
+    host.DrawEveryFrame(false);
     auto write = [&](const std::string& file, std::string& why) {
+        host.Draw();
         ImageRgba image;
         if (!sdl->Renderer().ReadPixels(image)) {
             why = "the screen cannot be read";
@@ -94,6 +98,8 @@ int Shot(const ShotArgs& args) {
     hooks.frameSeconds = 1.0f / 60.0f;
     hooks.knownKey = IsKnownKeyName;
     hooks.shot = write;
+    hooks.open = OpenScriptWindow;
+    hooks.hook = RunScriptHook;
     // The first frame starts the scene, so a script meets it drawn and started.
     host.Frame(hooks.frameSeconds);
     if (!RunShotScript(host, steps, hooks, error)) return Fail(args.script + ": " + error);

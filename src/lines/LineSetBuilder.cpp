@@ -157,6 +157,7 @@ LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const Machine
         line.dotSortingOrder = controller.dotSortingOrder;
         line.dotDistance = look.dotSpacing * box.rowStep;
         line.lineInfoColor = LineColor(k + 1);
+        line.lineInfoBGColor = Goldrift::Color::Hex(0x3a2a50); // the cells a line's picture leaves out
         const bool left = k < leftSlots;
         AddButton(engine, line.sceneObject(), look, box, buttonSize, k + 1, left, left ? k : k - leftSlots,
                   left ? leftSlots : count - leftSlots);

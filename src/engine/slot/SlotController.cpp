@@ -18,7 +18,6 @@ namespace Zorvan {
 namespace {
 
 constexpr const char* kSelectLineMessage = "Please select a any line.";
-constexpr const char* kNoCreditMessage = "You don't have enough credit.";
 constexpr float kRefusalTime = 1.5f;
 
 EaseAnim Ease(EaseAnimValue value) { return static_cast<EaseAnim>(value); }
@@ -139,7 +138,12 @@ void SlotController::RunSlots() {
     const SpinCharge charge =
         ChooseCharge(player->SelectedLinesCount(), player->FreeSpins(), player->Coins(), player->TotalBet());
     if (charge == SpinCharge::NoLines || charge == SpinCharge::NoCredit) {
-        ShowMessage(charge == SpinCharge::NoLines ? kSelectLineMessage : kNoCreditMessage);
+        if (charge == SpinCharge::NoLines)
+            ShowMessage(kSelectLineMessage);
+        else if (ISlotGui* gui = SGUI())
+            gui->ShowMessageNoCredit(kNoCreditMessage, kRefusalTime, nullptr);
+        else
+            Goldrift::Log::Write(kNoCreditMessage);
         if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
         return;
     }

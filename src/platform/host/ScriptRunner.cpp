@@ -90,6 +90,15 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
             if (!hooks.shot(s.text, why)) return fail("cannot write " + s.text + ": " + why);
             break;
         }
+        case K::Open:
+        case K::Hook: {
+            const auto& action = s.kind == K::Open ? hooks.open : hooks.hook;
+            if (!action) return fail(s.kind == K::Open ? "windows cannot be opened here" : "hooks cannot be run here");
+            std::string why;
+            if (!action(s.text, why)) return fail(why);
+            frames(1);
+            break;
+        }
         case K::Objects: {
             std::string why;
             if (!WriteWhole(s.text, ShownObjectsJson(ShownObjects(host.engine(), host.ScreenSize())), why))

@@ -11,6 +11,7 @@
 #include "player/SlotPlayer.h"
 #include "tween/SimpleTween.h"
 #include "ui/hud/StartButtonBehavior.h"
+#include "ui/loading/SceneLoader.h"
 #include "ui/windows/GuiController.h"
 
 namespace Zorvan {
@@ -209,7 +210,8 @@ void SlotMenuController::GameInfo_Click(const Goldrift::SceneObject* templ) {
 }
 
 void SlotMenuController::Lobby_Click() {
-    if (engine().Scenes().HasScene(0)) engine().Scenes().LoadScene(0);
+    // Through the loading screen, as every scene change.
+    LoadSceneThroughLoader(engine(), 0);
 }
 
 void SlotMenuController::Level_Click() {

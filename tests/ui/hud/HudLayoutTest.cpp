@@ -110,13 +110,9 @@ TEST(HudShot, TheObjectsOfTheShotFitTheScreen) {
             fmt::format("shot --scene {} --frames 31 --size {} --out {}.png --script {}", c.scene, size, stem, script));
         ASSERT_EQ(r.code, 0) << r.errors;
         std::ifstream in(stem + ".json");
-        const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-        ASSERT_TRUE(list.is_array());
-        std::vector<Goldrift::ShownObject> objects;
-        for (const auto& o : list)
-            objects.push_back({o["name"].get<std::string>(), o["x"].get<float>(), o["y"].get<float>(),
-                               o["w"].get<float>(), o["h"].get<float>(), o["visible"].get<bool>(),
-                               o["interactable"].get<bool>()});
+        const std::vector<Goldrift::ShownObject> objects =
+            testsupport::ObjectsFromJson(nlohmann::json::parse(in, nullptr, false));
+        ASSERT_FALSE(objects.empty());
         for (const std::string& problem : LayoutProblems(objects, {c.w, c.h})) ADD_FAILURE() << problem;
         for (const char* name : kControls)
             EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return o.name == name; }))
