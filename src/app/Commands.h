@@ -27,9 +27,11 @@ struct ShotArgs {
 
 struct ReportArgs {
     std::string machine;
+    std::string dataDir; // where the machine's pictures are (default: the machine's data folder)
     bool json = false;
     bool exact = false;
     int threads = 0;
+    int lineBet = 1;
 };
 
 struct SimulateArgs {
@@ -39,6 +41,8 @@ struct SimulateArgs {
     int threads = 1;
     int lineBet = 1;
     int lines = 0; // 0: all lines
+    double ci = 0; // above 0: stop once the 95% half-width is below this many points
+    std::string dataDir;
     bool json = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
+#include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/showcase/Showcase.h"
@@ -50,6 +51,7 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
             Zorvan::EnsureSoundControls(e, game->game.sound);
+            ZorvanFW::BuildFortuneWheel(e, machine, *scene.events);
         });
     }
 }

@@ -154,6 +154,10 @@ private:
     // The store to use now: the given one, else the engine's while in a scene.
     Goldrift::IPrefs* Store() const;
     int SavedInt(std::string_view key, int def) const;
+    // After a load: a stored value that the player's rules changed (a balance of -500 is 0)
+    // is written back, so the file holds what the game shows.
+    void WriteBack(std::string_view key, int value);
+    void WriteBack(std::string_view key, float value);
 
     static inline SlotPlayer* instance_ = nullptr;
     Goldrift::IPrefs* prefs_ = nullptr;

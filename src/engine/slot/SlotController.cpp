@@ -245,7 +245,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
     PayFreeSpins(pay);
     co_await ProgressLevel(pay.levelProgress);
     if (!spinGoesOn_) co_return;
-    co_await WaitMiniGame();
+    co_await WaitMiniGame(pay.Coins());
     if (!spinGoesOn_) co_return;
     EndSpin();
     co_await ShowWin();
@@ -268,6 +268,8 @@ Goldrift::Routine SlotController::WaitNoWindow() {
 }
 
 void SlotController::BeginSpin() {
+    // A mini game's prize belongs to the spin that launched it.
+    if (SlotEvents* events = SlotEvents::Instance()) events->TakeMiniGameWin();
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
     slotsRunned = true;
     spinGoesOn_ = true;
@@ -397,8 +399,20 @@ Goldrift::Routine SlotController::ProgressLevel(float progress) {
     winController->StartLineEvents();
 }
 
-Goldrift::Routine SlotController::WaitMiniGame() {
-    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) co_await Goldrift::WaitForSeconds(0.1f);
+Goldrift::Routine SlotController::WaitMiniGame(int shownWin) {
+    int prize = 0;
+    auto showPrize = [&] {
+        SlotEvents* events = SlotEvents::Instance();
+        if (!events || events->MiniGameWin() == prize) return;
+        prize = events->MiniGameWin();
+        if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(SpinRulesDetail::ClampInt(int64_t{shownWin} + prize));
+    };
+    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) {
+        showPrize();
+        co_await Goldrift::WaitForSeconds(0.1f);
+    }
+    showPrize();
+    if (SlotEvents* events = SlotEvents::Instance()) events->TakeMiniGameWin();
     RecheckPlayer();
 }
 

@@ -143,8 +143,9 @@ private:
     void PayFreeSpins(const SpinPayout& pay);
     // Waits until no window is open, then adds the level progress and starts the line events.
     Goldrift::Routine ProgressLevel(float progress);
-    // Waits in 0.1 s steps while a mini game runs.
-    Goldrift::Routine WaitMiniGame();
+    // Waits in 0.1 s steps while a mini game runs; what it pays joins the spin's `shownWin` on
+    // the HUD's win line as soon as it is paid.
+    Goldrift::Routine WaitMiniGame(int shownWin);
     // The spin is over for the player: requests are taken, input is back unless free spins go on.
     void EndSpin();
     // Runs the win show and waits in 0.2 s steps until it has ended.

@@ -36,7 +36,7 @@ void SlotEvents::OnDestroy() {
 
 void SlotEvents::StartFortuneWheel() {
     Goldrift::Log::Write("-------------- mini game start --------------------");
-    if (startMiniGame_) startMiniGame_();
+    if (startMiniGame_) startMiniGame_(autoStartMiniGame);
 }
 
 void SlotEvents::Scatter_3() {
@@ -53,7 +53,7 @@ void SlotEvents::Bonus5() { Goldrift::Log::Write("-------------- Bonus 5 win ---
 
 void SlotEvents::LineEventAAA() { Goldrift::Log::Write("-------------- AAA win --------------------"); }
 
-void SlotEvents::SetMiniGame(std::function<void()> start, std::function<bool()> running) {
+void SlotEvents::SetMiniGame(std::function<void(bool)> start, std::function<bool()> running) {
     startMiniGame_ = std::move(start);
     miniGameRunning_ = std::move(running);
 }
