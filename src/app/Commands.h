@@ -23,13 +23,22 @@ struct ShotArgs {
     std::string out;
     std::string size;
     std::string script;
+    std::string audio; // a WAV of the run's sound, or empty
+};
+
+struct SoundsArgs {
+    std::string dataDir;
+    std::string out; // empty: the default sound folder
+    bool force = false;
 };
 
 struct ReportArgs {
     std::string machine;
+    std::string dataDir; // where the machine's pictures are (default: the machine's data folder)
     bool json = false;
     bool exact = false;
     int threads = 0;
+    int lineBet = 1;
 };
 
 struct SimulateArgs {
@@ -39,13 +48,27 @@ struct SimulateArgs {
     int threads = 1;
     int lineBet = 1;
     int lines = 0; // 0: all lines
+    double ci = 0; // above 0: stop once the 95% half-width is below this many points
+    std::string dataDir;
     bool json = false;
 };
 
+// The hidden soak command: auto-play headless on a store, announcing each durable step.
+struct SoakArgs {
+    std::string dataDir;
+    std::string prefsFile;
+    int scene = 1;
+    int frames = 3600;
+    std::optional<uint64_t> seed;
+    bool tornWrites = false; // commit every write on its own (to show what one-step writes prevent)
+};
+
 int Play(const PlayArgs& args);
+int Soak(const SoakArgs& args);
 int Shot(const ShotArgs& args);
 int Validate(const std::vector<std::string>& files);
 int Report(const ReportArgs& args);
 int Simulate(const SimulateArgs& args);
+int Sounds(const SoundsArgs& args);
 
 } // namespace Goldrift::App

@@ -1,15 +1,20 @@
 #include "app/Scenes.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 
 #include <memory>
 
+#include "app/SceneSound.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
 #include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/showcase/Showcase.h"
+#include "sound/SoundBank.h"
+#include "sound/SoundMasterController.h"
 #include "ui/hud/SlotHudBuilder.h"
 #include "ui/loading/SceneLoader.h"
 #include "ui/lobby/LobbyBuilder.h"
@@ -25,6 +30,9 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));
     SceneManager& scenes = engine.Scenes();
+    // Every scene's sound, after its build: whatever a scene made gets its sounds.
+    auto bank = std::make_shared<Zorvan::SoundBank>(context.dataDir, Zorvan::DefaultSoundDir(context.dataDir));
+    scenes.SetAfterBuild([game, bank](Engine& e, int index) { AttachSceneSound(e, *game, *bank, index); });
     // The settings window finds the scene's sound controls: the sound master once the scene
     // has one, else the stored settings alone. The social login is wired here once the account
     // component exists.
@@ -34,16 +42,24 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     });
     for (size_t k = 0; k < game->machines.size(); ++k) {
         const std::string name = game->machines[k].name;
-        scenes.RegisterScene(int(k) + 1, name, [game, k](Engine& e) {
+        scenes.RegisterScene(int(k) + 1, name, [game, bank, k](Engine& e) {
             const Zorvan::MachineFile& machine = game->machines[k];
             Zorvan::EnsureSceneLoader(e);
             Zorvan::MachineScene scene = Zorvan::BuildMachineScene(e, machine, game->game.player);
+            // A spin interrupted on any machine of the game is finished wherever play resumes.
+            scene.controller->findMachine = [game](std::string_view name) -> const Zorvan::MachineFile* {
+                for (const Zorvan::MachineFile& m : game->machines)
+                    if (m.name == name) return &m;
+                return nullptr;
+            };
             Zorvan::MenuSettings menus;
             menus.links = game->game.links;
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
+            const Zorvan::WheelClips& sounds = EnsureSoundMaster(e, *game, *bank, int(k) + 1).wheelClips;
             Zorvan::EnsureSoundControls(e, game->game.sound);
-            ZorvanFW::BuildFortuneWheel(e, machine, *scene.events);
+            ZorvanFW::BuildFortuneWheel(e, machine, *scene.events,
+                                        {sounds.spinLoop, sounds.sectorHit, sounds.pointerTick});
         });
     }
 }
@@ -73,7 +89,16 @@ bool OpenScene(Engine& engine, const std::string& scene, std::string& error) {
 }
 
 std::string DataDir(const std::string& given) {
-    return given.empty() ? std::string(GOLDRIFT_SOURCE_DIR) + "/data" : given;
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("GOLDRIFT_DATA"); env && *env) return env;
+    // An installed game keeps its data beside itself: PREFIX/bin/goldrift, PREFIX/share/goldrift/data.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "goldrift" / "data";
+        if (std::filesystem::is_regular_file(installed / "game.json", ec)) return installed.lexically_normal().string();
+    }
+    return std::string(GOLDRIFT_SOURCE_DIR) + "/data";
 }
 
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {

@@ -1,8 +1,11 @@
-// goldrift report MACHINE [--json] [--exact]: the payout report of a machine, and with
-// --exact the figures of its full cycle.
+// goldrift report MACHINE [--json] [--exact] [--threads T] [--line-bet B] [--data DIR]: the
+// payout report of a machine, and with --exact the figures of its full cycle, feature by
+// feature. The report's sums are an estimate; the exact return follows them whenever the
+// full cycle is quick.
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -10,6 +13,7 @@
 
 #include "app/Commands.h"
 #include "app/ProgressBar.h"
+#include "app/ToolsOutput.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/payout/ClassExt.h"
 #include "engine/payout/FullCycle.h"
@@ -53,9 +57,27 @@ json TableJson(const ReportTable& table) {
     return rows;
 }
 
+// The sums count a line's lower entries again when a higher one pays (a pattern with "any"
+// positions also matches the windows of a longer one), and leave multipliers out.
+constexpr const char* kEstimateNote =
+    "estimate: an entry's percentage also counts the windows a higher entry of the same line pays, "
+    "and multipliers, jackpots and the wheel are left out";
+// Full cycles below this many combinations per thread run beneath the estimate by themselves
+// (a few seconds at most on one core).
+constexpr double kQuickCombinationsPerThread = 6e7;
+
 json ExactJson(const ExactFigures& f) {
     json j;
     j["combinations"] = f.combinations;
+    j["lineBet"] = f.lineBet;
+    j["features"] = FeaturesJson(f.features);
+    j["return"] = f.returnTotal ? json(*f.returnTotal) : json(nullptr);
+    j["maxWinOdds"] = f.maxWinOdds;
+    j["wheelProbability"] = f.wheelProbability;
+    j["wheelMean"] = f.wheelMean;
+    j["jackpotGrowth"] = {{"mini", f.jackPotGrowth[0]}, {"maxi", f.jackPotGrowth[1]}, {"mega", f.jackPotGrowth[2]}};
+    j["jackpotSeed"] = {{"mini", f.jackPotSeed[0]}, {"maxi", f.jackPotSeed[1]}, {"mega", f.jackPotSeed[2]}};
+    j["spinsPerFreeSpinTrigger"] = f.spinsPerFreeSpinTrigger ? json(*f.spinsPerFreeSpinTrigger) : json(nullptr);
     j["totalBet"] = f.totalBet;
     j["rtp"] = f.rtp;
     j["freeSpinsPerSpin"] = f.freeSpinsPerSpin;
@@ -79,9 +101,17 @@ json ExactJson(const ExactFigures& f) {
     return j;
 }
 
-void PrintExact(const ExactFigures& f) {
+std::string Odds(double p) { return p > 0 ? fmt::format("1 in {:.0f}", 1.0 / p) : std::string("never"); }
+
+void PrintExact(const ExactFigures& f, const SlotControllerSettings& settings) {
     auto row = [](const char* label, const std::string& value) { std::printf("  %-22s %s\n", label, value.c_str()); };
-    std::printf("\nFull cycle: every combination of stops, all %d lines, line bet 1\n", f.totalBet);
+    std::printf("\nFull cycle: every combination of stops, all %d lines, line bet %d\n", f.totalBet / f.lineBet,
+                f.lineBet);
+    const bool on[3] = {settings.useMiniJacPot, settings.useMaxiJacPot, settings.useMegaJacPot};
+    if (f.returnTotal)
+        PrintFeatures(f.features, on);
+    else
+        row("return", "none: free spins never end");
     row("combinations", fmt::format("{}", f.combinations));
     row("rtp", fmt::format("{:.4f} %  (lines and scatters)", f.rtp));
     row("free spins per spin", fmt::format("{:.6f}", f.freeSpinsPerSpin));
@@ -89,9 +119,18 @@ void PrintExact(const ExactFigures& f) {
         f.rtpWithFreeSpins ? fmt::format("{:.4f} %", *f.rtpWithFreeSpins) : std::string("none: free spins never end"));
     row("hit frequency", fmt::format("{:.4f} %", f.hitFrequency));
     row("standard deviation", fmt::format("{:.4f} total bets", f.standardDeviation));
-    row("max win", fmt::format("{:g} total bets", f.maxWin));
+    row("max win", fmt::format("{:g} total bets ({})", f.maxWin,
+                               f.maxWinOdds > 0 ? fmt::format("1 in {:.0f}", f.maxWinOdds) : "never"));
     row("jackpot per spin", fmt::format("mini {:.6g}, maxi {:.6g}, mega {:.6g}", f.jackPotProbability[0],
                                         f.jackPotProbability[1], f.jackPotProbability[2]));
+    const char* tiers[3] = {"jackpot mini", "jackpot maxi", "jackpot mega"};
+    for (int i = 0; i < 3; ++i)
+        if (on[i])
+            row(tiers[i], fmt::format("{}, grows {:g} a spin from {}", Odds(f.jackPotProbability[i]),
+                                      f.jackPotGrowth[i], f.jackPotSeed[i]));
+    row("fortune wheel", fmt::format("{}, mean prize {:g} coins", Odds(f.wheelProbability), f.wheelMean));
+    row("free-spin triggers", f.spinsPerFreeSpinTrigger ? fmt::format("1 in {:.1f} spins", *f.spinsPerFreeSpinTrigger)
+                                                        : std::string("never"));
     std::printf("  win distribution (total bets):\n");
     std::printf("    %-10s %12s %12s\n", "win", "spins %", "of rtp %");
     for (const auto& r : f.distribution) std::printf("    %-10s %12.4f %12.4f\n", r.label.c_str(), r.spins, r.rtp);
@@ -102,7 +141,7 @@ void PrintExact(const ExactFigures& f) {
 } // namespace
 
 int Report(const ReportArgs& args) {
-    auto loaded = LoadMachineFile(args.machine);
+    auto loaded = LoadMachineFile(args.machine, args.dataDir);
     for (const auto& e : loaded.report.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
     if (!loaded.value) return 1;
     const MachineFile& machine = *loaded.value;
@@ -122,13 +161,29 @@ int Report(const ReportArgs& args) {
         logLines = capture.Lines();
     }
 
+    CycleSetup cycle;
+    cycle.player = PlayerSettings(machine);
+    cycle.player.Validate();
+    cycle.wheel = WheelPrizes::Of(machine);
+    cycle.lineBet = args.lineBet;
+    if (args.lineBet < 1 || args.lineBet > cycle.player.maxLineBet) {
+        std::fprintf(stderr, "goldrift report: --line-bet %d: the line bet is 1 to %d\n", args.lineBet,
+                     cycle.player.maxLineBet);
+        return 2;
+    }
     std::optional<ExactFigures> exact;
-    if (args.exact) {
-        try {
-            FastEval eval(EvalSetup::FromMachine(machine));
+    try {
+        FastEval eval(EvalSetup::FromMachine(machine));
+        double combinations = 1;
+        for (int d = 0; d < eval.ReelsCount(); ++d) combinations *= eval.StripLength(d);
+        const int threads =
+            args.threads > 0 ? args.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        if (args.exact || combinations / threads < kQuickCombinationsPerThread) {
             ProgressBar bar("full cycle");
-            exact = RunFullCycle(eval, args.threads, std::ref(bar));
-        } catch (const std::exception& e) {
+            exact = RunFullCycle(eval, args.threads, cycle, std::ref(bar));
+        }
+    } catch (const std::exception& e) {
+        if (args.exact) {
             std::fprintf(stderr, "%s: %s\n", args.machine.c_str(), e.what());
             return 1;
         }
@@ -141,7 +196,10 @@ int Report(const ReportArgs& args) {
         j["payTable"] = TableJson(payTable);
         j["sumPayOut"] = sumPayOut;
         j["sumPayoutFreeSpins"] = sumPayoutFreeSpins;
-        if (exact) j["exact"] = ExactJson(*exact);
+        j["sumsAreEstimate"] = true;
+        j["estimateNote"] = kEstimateNote;
+        j["exactReturn"] = exact && exact->returnTotal ? json(*exact->returnTotal) : json(nullptr);
+        if (exact && args.exact) j["exact"] = ExactJson(*exact);
         std::printf("%s\n", j.dump(2).c_str());
         return 0;
     }
@@ -150,8 +208,12 @@ int Report(const ReportArgs& args) {
     std::printf("\nPay table (wild variants included)\n");
     PrintTable(payTable);
     std::printf("\n");
-    for (const auto& line : logLines) std::printf("%s\n", line.c_str());
-    if (exact) PrintExact(*exact);
+    for (const auto& line : logLines) std::printf("%s (estimate)\n", line.c_str());
+    std::printf("(%s)\n", kEstimateNote);
+    if (exact && exact->returnTotal)
+        std::printf("exact return (full cycle, line bet %d, every feature) %% = %.4f\n", exact->lineBet,
+                    *exact->returnTotal);
+    if (exact && args.exact) PrintExact(*exact, machine.controller);
     return 0;
 }
 

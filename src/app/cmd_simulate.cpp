@@ -1,5 +1,7 @@
 // goldrift simulate MACHINE --spins N [--seed S] [--threads T] [--line-bet B] [--lines N]
-// [--json]: plays N paid spins with the game's rules and reports what they returned.
+// [--ci W] [--data DIR] [--json]: plays N paid spins with the game's rules (or until the 95%
+// interval of the return is narrower than W points) and reports what they returned, feature
+// by feature. Ctrl-C stops it with the chunks played so far.
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -10,6 +12,7 @@
 
 #include "app/Commands.h"
 #include "app/ProgressBar.h"
+#include "app/ToolsOutput.h"
 #include "engine/machine/MachineLines.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/payout/Simulator.h"
@@ -21,21 +24,21 @@ namespace {
 using nlohmann::json;
 using namespace Zorvan;
 
-// The player settings of the game the machine belongs to (its data folder's game.json),
-// or the defaults when there is none.
-SlotPlayerSettings PlayerSettings(const MachineFile& machine) {
-    const auto gameFile = std::filesystem::path(machine.dataDir) / "game.json";
-    if (!std::filesystem::exists(gameFile)) return {};
-    auto game = LoadGameFile(gameFile.string(), machine.dataDir);
-    if (!game.value) {
-        std::fprintf(stderr, "%s: not used (it has errors); the player's defaults apply\n", gameFile.c_str());
-        return {};
-    }
-    return game.value->player;
-}
-
 json ResultJson(const SimResult& r, const std::string& machine) {
+    json trace = json::array();
+    for (const SimPoint& p : r.trace) trace.push_back({{"spins", p.spins}, {"rtp", p.rtp}, {"ci95", p.ci95}});
     return {{"machine", machine},
+            {"features", FeaturesJson(r.features)},
+            {"wheels", r.wheels},
+            {"standardDeviation", r.standardDeviation},
+            {"maxWin", r.maxWin},
+            {"maxWinCount", r.maxWinCount},
+            {"spinsPerFreeSpinTrigger", r.spinsPerFreeSpinTrigger ? json(*r.spinsPerFreeSpinTrigger) : json(nullptr)},
+            {"chunks", r.chunks},
+            {"chunkSpins", kSimChunk},
+            {"reachedTarget", r.reachedTarget},
+            {"cancelled", r.cancelled},
+            {"trace", std::move(trace)},
             {"spins", r.spins},
             {"freeSpinsPlayed", r.freeSpinsPlayed},
             {"lines", r.lines},
@@ -57,7 +60,8 @@ json ResultJson(const SimResult& r, const std::string& machine) {
             {"spinsPerSecond", r.spinsPerSecond}};
 }
 
-void PrintResult(const SimResult& r, const std::string& machine) {
+void PrintResult(const SimResult& r, const std::string& machine, const SlotControllerSettings& settings,
+                 double ciTarget) {
     auto row = [](const char* label, const std::string& value) { std::printf("  %-22s %s\n", label, value.c_str()); };
     std::printf("%s: %llu paid spins, %d lines x line bet %d\n", machine.c_str(),
                 static_cast<unsigned long long>(r.spins), r.lines, r.lineBet);
@@ -66,6 +70,16 @@ void PrintResult(const SimResult& r, const std::string& machine) {
     row("total won", fmt::format("{} (jackpots {})", r.totalWon, r.jackPotWon));
     row("rtp", fmt::format("{:.4f} % +- {:.4f} (95% confidence)", r.rtp, r.ci95));
     row("rtp without jackpots", fmt::format("{:.4f} %", r.rtpBase));
+    if (ciTarget > 0)
+        row("interval target", fmt::format("+- {:.4f}: {}", ciTarget, r.reachedTarget ? "reached" : "not reached"));
+    if (r.cancelled) row("stopped", "interrupted: the figures are those of the spins played");
+    const bool on[3] = {settings.useMiniJacPot, settings.useMaxiJacPot, settings.useMegaJacPot};
+    PrintFeatures(r.features, on, fmt::format(" +- {:.4f}", r.ci95));
+    row("standard deviation", fmt::format("{:.4f} total bets (a paid spin with its free spins)", r.standardDeviation));
+    row("max win", fmt::format("{:g} total bets ({} times)", r.maxWin, r.maxWinCount));
+    row("fortune wheel spins", fmt::format("{}", r.wheels));
+    row("free-spin triggers",
+        r.spinsPerFreeSpinTrigger ? fmt::format("1 in {:.1f} spins", *r.spinsPerFreeSpinTrigger) : std::string("none"));
     row("hit frequency", fmt::format("{:.4f} % of all spins", r.hitFrequency));
     row("jackpots", fmt::format("mini {}, maxi {}, mega {}", r.jackPots[0], r.jackPots[1], r.jackPots[2]));
     row("big wins", fmt::format("{}", r.bigWins));
@@ -78,7 +92,7 @@ void PrintResult(const SimResult& r, const std::string& machine) {
 } // namespace
 
 int Simulate(const SimulateArgs& args) {
-    auto loaded = LoadMachineFile(args.machine);
+    auto loaded = LoadMachineFile(args.machine, args.dataDir);
     for (const auto& e : loaded.report.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
     if (!loaded.value) return 1;
     const MachineFile& machine = *loaded.value;
@@ -94,6 +108,8 @@ int Simulate(const SimulateArgs& args) {
         problem = "--threads: at least 1";
     else if (args.lineBet < 1 || args.lineBet > options.player.maxLineBet)
         problem = fmt::format("--line-bet {}: the line bet is 1 to {}", args.lineBet, options.player.maxLineBet);
+    else if (args.ci < 0)
+        problem = "--ci: a half-width above 0 percentage points";
     else if (args.lines < 0 || args.lines > lineCount)
         problem = fmt::format("--lines {}: the machine has lines 1 to {}", args.lines, lineCount);
     if (!problem.empty()) {
@@ -104,12 +120,18 @@ int Simulate(const SimulateArgs& args) {
     options.seed = args.seed ? *args.seed : std::random_device{}();
     options.threads = args.threads;
     options.lineBet = args.lineBet;
+    options.ciTarget = args.ci;
+    options.wheel = WheelPrizes::Of(machine);
 
     SimResult result;
     try {
         FastEval eval(EvalSetup::FromMachine(machine, args.lines));
         ProgressBar bar("simulating");
-        result = Simulate(eval, options, std::ref(bar));
+        StopOnInterrupt interrupt;
+        options.cancel = &StopOnInterrupt::Flag();
+        result = Simulate(eval, options, [&](double done, double ci) {
+            bar.Draw(done, ci > 0 ? fmt::format("rtp +- {:.4f}", ci) : std::string());
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", args.machine.c_str(), e.what());
         return 1;
@@ -117,7 +139,7 @@ int Simulate(const SimulateArgs& args) {
     if (args.json)
         std::printf("%s\n", ResultJson(result, machine.name).dump(2).c_str());
     else
-        PrintResult(result, machine.name);
+        PrintResult(result, machine.name, machine.controller, args.ci);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GoldriftRun.h"
 #include "support/TestStore.h"
 #include "support/ToolsFixture.h"
 
@@ -60,6 +61,45 @@ TEST(ReportCommand, ExactAddsTheFullCycleFigures) {
     EXPECT_TRUE(e["distribution"][5]["to"].is_null());
 }
 
+TEST(ReportCommand, SumsSayTheyAreAnEstimateAndTheExactReturnFollows) {
+    const auto text = RunGoldrift("report " + kFruit);
+    ASSERT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("\nsum (without free spins) % = "), std::string::npos);
+    const size_t estimate = text.out.find(" (estimate)\n");
+    const size_t exact = text.out.find("exact return (full cycle, line bet 1, every feature) % = ");
+    ASSERT_NE(estimate, std::string::npos);
+    ASSERT_NE(exact, std::string::npos);
+    EXPECT_LT(estimate, exact);
+
+    const json j = json::parse(RunGoldrift("report " + kFruit + " --json").out);
+    EXPECT_EQ(j["sumsAreEstimate"], true);
+    EXPECT_TRUE(j["estimateNote"].is_string());
+    ASSERT_TRUE(j["exactReturn"].is_number());
+    // The shipped tuning: about 96% with every feature, the estimate well off it.
+    EXPECT_NEAR(j["exactReturn"].get<double>(), 95.88, 0.01);
+    const json e = json::parse(RunGoldrift("report " + kFruit + " --exact --json --line-bet 20").out)["exact"];
+    EXPECT_EQ(e["lineBet"], 20);
+    EXPECT_EQ(e["totalBet"], 9 * 20);
+    // The pool's coin a spin and the wheel's prizes do not grow with the bet.
+    EXPECT_LT(e["features"]["wheel"].get<double>(), 0.1);
+    EXPECT_LT(e["features"]["jackpots"]["mini"].get<double>(), 1.0);
+    EXPECT_EQ(RunGoldrift("report " + kFruit + " --line-bet 21").exitCode, 2);
+}
+
+TEST(SimulateCommand, CiStopsAtTheFirstChunkNarrowEnough) {
+    const auto r = RunGoldrift("simulate " + kFruit + " --spins 10000000 --seed 2 --threads 3 --ci 1.5 --json");
+    ASSERT_EQ(r.exitCode, 0);
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["reachedTarget"], true);
+    EXPECT_LT(j["ci95"].get<double>(), 1.5);
+    EXPECT_LT(j["spins"].get<uint64_t>(), 10000000u);
+    EXPECT_EQ(j["spins"].get<uint64_t>() % 65536, 0u);
+    // The chunk before was not yet narrow enough.
+    const json& trace = j["trace"];
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_GE(trace[trace.size() - 2]["ci95"].get<double>(), 1.5);
+}
+
 TEST(ReportCommand, MissingMachineFails) { EXPECT_EQ(RunGoldrift("report /nonexistent/machine.json").exitCode, 1); }
 
 TEST(SimulateCommand, JsonHasTheFiguresAndRepeatsForTheSameSeed) {
@@ -73,7 +113,7 @@ TEST(SimulateCommand, JsonHasTheFiguresAndRepeatsForTheSameSeed) {
     EXPECT_EQ(ja["spins"], 20000u);
     EXPECT_EQ(ja["seed"], 3u);
     EXPECT_EQ(ja["threads"], 2);
-    EXPECT_EQ(ja["totalBet"], 20000 * 5);
+    EXPECT_EQ(ja["totalBet"], 20000 * 9); // nine lines at line bet 1
     for (auto* j : {&ja, &jb}) {
         j->erase("seconds");
         j->erase("spinsPerSecond");
@@ -93,8 +133,37 @@ TEST_P(SimulateArguments, AreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Bad, SimulateArguments,
                          ::testing::Values(BadArgs{"--spins 0"}, BadArgs{"--spins 10 --line-bet 0"},
-                                           BadArgs{"--spins 10 --line-bet 21"}, BadArgs{"--spins 10 --lines 6"},
-                                           BadArgs{"--spins 10 --threads 0"}));
+                                           BadArgs{"--spins 10 --line-bet 21"}, BadArgs{"--spins 10 --lines 10"},
+                                           BadArgs{"--spins 10 --threads 0"}, BadArgs{"--spins 10 --ci -1"}));
+
+// Counts have bounds, checked on the value as typed: a sign or a digit too many never turns
+// into a run that does not end. Every misuse is one line on stderr and exit code 2.
+TEST(CommandLine, AMisuseIsOneLineOnStderrAndANonZeroExit) {
+    const struct {
+        std::string args;
+        std::string line;
+    } cases[] = {
+        {"simulate " + kFruit + " --spins -5", "goldrift: --spins: Value -5 not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins 99999999999999999999",
+         "goldrift: --spins: Value 99999999999999999999 not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins 1000000000001",
+         "goldrift: --spins: Value 1000000000001 not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins 10 --threads 99999",
+         "goldrift: --threads: Value 99999 not in range 1 to 1024\n"},
+        {"report --exact --threads -1 " + kFruit, "goldrift: --threads: Value -1 not in range 0 to 1024\n"},
+        {"shot --scene 0 --out shots/never.png --frames 100000001",
+         "goldrift: --frames: Value 100000001 not in range 0 to 100000000\n"},
+        {"simulate " + kFruit, "goldrift: --spins is required\n"},
+        {"simulate " + kFruit + " --spins ten", "goldrift: --spins: Value ten not in range 1 to 1000000000000\n"},
+        {"spin", "goldrift: The following argument was not expected: spin\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = testsupport::RunGoldrift(c.args);
+        EXPECT_EQ(run.code, 2) << c.args;
+        EXPECT_EQ(run.errors, c.line) << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists("shots/never.png"));
+}
 
 TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     std::ifstream in(kFruit);

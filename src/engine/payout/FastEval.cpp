@@ -80,6 +80,14 @@ SpinWin PlainEvaluator::Evaluate(std::span<const int> stops) {
     return ReadSpinWin(wc_);
 }
 
+uint8_t FastEval::HooksOf(const EventListPtr& event) {
+    if (!event) return 0;
+    const std::string& hook = event->Hook();
+    if (hook == "StartFortuneWheel") return kWheelHook;
+    if (hook == "Scatter_3" || hook == "Scatter_5") return kLevelHook;
+    return 0;
+}
+
 FastEval::FastEval(const EvalSetup& setup, uint64_t maxPrefixes) : settings_(setup.settings) {
     if (!setup.def) throw std::invalid_argument("no machine definition");
     if (setup.strips.empty() || setup.strips.size() != setup.reelRows.size())
@@ -232,7 +240,8 @@ void FastEval::BuildLineTree(const EvalSetup& setup) {
 
 uint16_t FastEval::Intern(const LineValue& v) {
     for (size_t i = 1; i < values_.size(); ++i)
-        if (values_[i].pay == v.pay && values_[i].freeSpins == v.freeSpins && values_[i].payMult == v.payMult)
+        if (values_[i].pay == v.pay && values_[i].freeSpins == v.freeSpins && values_[i].payMult == v.payMult &&
+            values_[i].hooks == v.hooks)
             return static_cast<uint16_t>(i);
     if (values_.size() >= kOpen) throw std::invalid_argument("too many different line wins");
     if (v.payMult < 0) throw std::invalid_argument("a pay multiplier is negative");
@@ -281,7 +290,9 @@ void FastEval::BuildLineTables(const EvalSetup& setup) {
         }
         if (shown) {
             line.FindWin(setup.def->payTableFull);
-            if (line.win) full[index] = Intern({line.win->Pay(), line.win->FreeSpins(), line.win->PayMult()});
+            if (line.win)
+                full[index] = Intern(
+                    {line.win->Pay(), line.win->FreeSpins(), line.win->PayMult(), HooksOf(line.win->WinEvent())});
         }
         for (int d = 0; d < reels && ++digit[d] == codes_; ++d) digit[d] = 0;
     }
@@ -325,7 +336,9 @@ void FastEval::BuildCountTables(const EvalSetup& setup) {
         for (int i = 0; i < points; ++i) tiles[i]->iconID = i < k ? def.scatter_id : (def.scatter_id ^ 1);
         wc.SearchWinSymbols();
         if (wc.scatterWin)
-            scatterTable_[k] = {true, {wc.scatterWin->Pay(), wc.scatterWin->FreeSpins(), wc.scatterWin->PayMult()}};
+            scatterTable_[k] = {true,
+                                {wc.scatterWin->Pay(), wc.scatterWin->FreeSpins(), wc.scatterWin->PayMult(),
+                                 HooksOf(wc.scatterWin->WinEvent())}};
     }
     // k tiles of the counted symbol (symbol 0 when the most frequent one counts), every
     // other tile a symbol of its own, so the counted symbol is the one chosen.
@@ -404,6 +417,7 @@ void FastEval::ReadReel(int reel, int stop, std::span<const Branch> in, Branches
                 acc.coins += int64_t{v.pay} * n;
                 acc.freeSpins += int64_t{v.freeSpins} * n;
                 acc.lines += n;
+                acc.hooks |= v.hooks;
                 if (v.payMult > 1)
                     for (int64_t i = 0; i < n && acc.mult < INT_MAX; ++i)
                         acc.mult = std::min<int64_t>(acc.mult * v.payMult, INT_MAX);
@@ -479,7 +493,8 @@ void FastEval::BuildPrefixes(uint64_t maxPrefixes) {
             p.lines = static_cast<uint16_t>(a.lines);
             p.scatters = static_cast<uint8_t>(a.scatters);
             p.jackPotSymbols = static_cast<uint8_t>(a.jackPotSymbols);
-            p.branches = static_cast<uint32_t>(open.size());
+            p.branches = static_cast<uint16_t>(open.size());
+            p.hooks = a.hooks;
             p.firstBranch = static_cast<uint32_t>(prefixBranches_.size());
             if (open.size() == 1)
                 p.branch = open[0];
@@ -487,8 +502,9 @@ void FastEval::BuildPrefixes(uint64_t maxPrefixes) {
                 prefixBranches_.insert(prefixBranches_.end(), open.begin(), open.end());
             prefixes_.push_back(p);
             prefixSymbolCounts_.insert(prefixSymbolCounts_.end(), a.symbolCounts.begin(), a.symbolCounts.end());
-            fits = prefixBranches_.size() <= kMaxPrefixBranches && a.coins <= INT32_MAX && a.freeSpins <= INT32_MAX &&
-                   a.mult <= INT32_MAX && a.lines <= 0xFFFF && a.scatters <= 0xFF && a.jackPotSymbols <= 0xFF;
+            fits = prefixBranches_.size() <= kMaxPrefixBranches && open.size() <= 0xFFFF && a.coins <= INT32_MAX &&
+                   a.freeSpins <= INT32_MAX && a.mult <= INT32_MAX && a.lines <= 0xFFFF && a.scatters <= 0xFF &&
+                   a.jackPotSymbols <= 0xFF;
             int d = depth - 1;
             while (d >= 0 && ++stops[d] == reels_[d].length) stops[d--] = 0;
             if (d < 0) break;
@@ -518,6 +534,7 @@ SpinWin FastEval::Evaluate(const int* stops, Scratch& scratch) const {
         acc.mult = p.mult;
         acc.scatters = p.scatters;
         acc.jackPotSymbols = p.jackPotSymbols;
+        acc.hooks = p.hooks;
         if (!acc.symbolCounts.empty())
             std::copy_n(&prefixSymbolCounts_[id * symbols_], symbols_, acc.symbolCounts.begin());
         in = p.branches == 1 ? std::span<const Branch>(&p.branch, 1)
@@ -526,6 +543,7 @@ SpinWin FastEval::Evaluate(const int* stops, Scratch& scratch) const {
         acc.coins = acc.freeSpins = acc.lines = 0;
         acc.mult = 1;
         acc.scatters = acc.jackPotSymbols = 0;
+        acc.hooks = 0;
         std::fill(acc.symbolCounts.begin(), acc.symbolCounts.end(), 0);
         Root(scratch.a);
         in = scratch.a;

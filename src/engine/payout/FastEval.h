@@ -67,7 +67,13 @@ public:
         int pay = 0;
         int freeSpins = 0;
         int payMult = 1;
+        uint8_t hooks = 0; // kWheelHook, kLevelHook: what the entry's event starts
     };
+    // Events of a win that pay something outside the spin's coins: the fortune wheel
+    // ("StartFortuneWheel") and a level-up ("Scatter_3", "Scatter_5").
+    static constexpr uint8_t kWheelHook = 1;
+    static constexpr uint8_t kLevelHook = 2;
+    static uint8_t HooksOf(const EventListPtr& event);
     // Running totals of one window while its reels are read.
     struct Acc {
         int64_t coins = 0;
@@ -76,6 +82,7 @@ public:
         int64_t mult = 1;                  // product of the line multipliers, stopped at INT_MAX
         int scatters = 0;                  // scatter tiles so far
         int jackPotSymbols = 0;            // counted jackpot tiles so far
+        uint8_t hooks = 0;                 // of the lines decided so far
         std::vector<uint8_t> symbolCounts; // per symbol, only when the most frequent one counts
     };
     // A branch of lines still undecided after some reels: its class of continuations, the
@@ -134,6 +141,16 @@ public:
     void Root(Branches& branches) const { branches.assign(1, Branch{0, 0, 1}); }
     void ReadReel(int reel, int stop, std::span<const Branch> in, Branches& out, Acc& acc) const;
     SpinWin Finish(const Acc& acc) const;
+    // The hooks a finished window raises (its winning lines' and scatter win's events), and
+    // the scatter win's coins before the multiplier (0 without one). After Evaluate, pass
+    // the scratch's acc.
+    uint8_t Hooks(const Acc& acc) const {
+        return acc.hooks |
+               (useScatter_ && scatterTable_[acc.scatters].win ? scatterTable_[acc.scatters].value.hooks : 0);
+    }
+    int ScatterCoins(const Acc& acc) const {
+        return useScatter_ && scatterTable_[acc.scatters].win ? scatterTable_[acc.scatters].value.pay : 0;
+    }
     // Whether the windows past a reel with no open branch can be counted by their scatter and
     // jackpot counts alone (not when the most frequent symbol is the jackpot symbol).
     bool CountsDecideRest() const { return jackPotMode_ != JackPotMode::MostFrequent; }
@@ -171,7 +188,9 @@ private:
         uint16_t lines;
         uint8_t scatters, jackPotSymbols;
         uint32_t firstBranch; // in prefixBranches_, when there is more than one
-        uint32_t branches;
+        uint16_t branches;
+        uint8_t hooks;
+        uint8_t unused;
         Branch branch; // the branch, when there is exactly one
     };
     static_assert(sizeof(Prefix) == 32);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <thread>
 
@@ -18,65 +19,242 @@ const std::array<const char*, 6> kRangeLabels{"0", "up to 1", "1-5", "5-20", "20
 
 } // namespace
 
-FullCycleTally::FullCycleTally(int totalBet, const SlotControllerSettings& settings)
-    : totalBet_(totalBet), settings_(&settings) {}
+double WheelPrizes::Mean() const {
+    if (coins.empty()) return 0.0;
+    double sum = 0;
+    for (int c : coins) sum += c;
+    return sum / static_cast<double>(coins.size());
+}
 
-void FullCycleTally::Add(const SpinWin& win, uint64_t n) {
-    // The win of a spin at line bet 1, by the game's pay-out rule.
-    const uint64_t w = static_cast<uint64_t>(std::max(WinCoins(win.coins, win.payMultiplier, 1, *settings_), 0));
+int WheelPrizes::Max() const { return coins.empty() ? 0 : *std::max_element(coins.begin(), coins.end()); }
+
+WheelPrizes WheelPrizes::Of(const MachineFile& machine) {
+    WheelPrizes w;
+    if (machine.wheel)
+        for (const auto& s : machine.wheel->sectors) w.coins.push_back(std::max(s.coins, 0));
+    return w;
+}
+
+FullCycleTally::FullCycleTally(int lines, const SlotControllerSettings& settings, CycleSetup setup)
+    : lines_(lines),
+      totalBet_(static_cast<int>(std::min<int64_t>(int64_t{lines} * std::max(setup.lineBet, 1), INT_MAX))),
+      settings_(&settings),
+      setup_(std::move(setup)),
+      sectors_(std::max<uint64_t>(setup_.wheel.coins.size(), 1)),
+      maxSector_(static_cast<uint64_t>(setup_.wheel.Max())),
+      maxSectorCount_(
+          static_cast<uint64_t>(std::count(setup_.wheel.coins.begin(), setup_.wheel.coins.end(), setup_.wheel.Max()))),
+      winLines_(static_cast<size_t>(std::max(lines, 0)) + 1, 0),
+      hookWinLines_(static_cast<size_t>(std::max(lines, 0)) + 1, 0) {
+    setup_.lineBet = std::max(setup_.lineBet, 1);
+}
+
+void FullCycleTally::AddRange(uint64_t coins, uint64_t weight) {
+    int range = 0;
+    while (range < kRanges - 1 && coins > static_cast<uint64_t>(kRangeTops[range]) * totalBet_) ++range;
+    rangeSpins_[range] += weight;
+    rangeWin_[range] += coins * weight;
+}
+
+void FullCycleTally::Add(const SpinWin& win, uint64_t n, uint8_t hooks, int scatterCoins) {
+    // The win of a spin at the line bet, by the game's pay-out rule.
+    const int bet = setup_.lineBet;
+    const uint64_t w = static_cast<uint64_t>(std::max(WinCoins(win.coins, win.payMultiplier, bet, *settings_), 0));
+    const uint64_t sc =
+        scatterCoins > 0
+            ? static_cast<uint64_t>(std::max(WinCoins(scatterCoins, win.payMultiplier, bet, *settings_), 0))
+            : 0;
+    int64_t spins = std::max(win.freeSpins, 0);
+    if (settings_->useLineBetFreeSpinMultiplier) spins *= bet;
     combinations_ += n;
     sumWin_ += w * n;
+    sumScatter_ += std::min(sc, w) * n;
     sumWin2_ += static_cast<unsigned __int128>(w) * w * n;
-    sumFreeSpins_ += static_cast<uint64_t>(std::max(win.freeSpins, 0)) * n;
+    sumFreeSpins_ += static_cast<uint64_t>(spins) * n;
+    if (spins > 0) triggers_ += n;
     if (win.lineWin || win.scatterWin) hits_ += n;
     if (win.jackPot != JackPotType::None) jackPots_[static_cast<int>(win.jackPot) - 1] += n;
-    maxWin_ = std::max(maxWin_, w);
-    int range = 0;
-    while (range < kRanges - 1 && w > static_cast<uint64_t>(kRangeTops[range]) * totalBet_) ++range;
-    rangeSpins_[range] += n;
-    rangeWin_[range] += w * n;
+    const bool levelHook = (hooks & FastEval::kLevelHook) != 0;
+    const size_t lineCount = std::min<size_t>(static_cast<size_t>(std::max(win.winningLines, 0)), winLines_.size() - 1);
+    if (!win.anyWin)
+        (levelHook ? hookLoses_ : loses_) += n;
+    else
+        (levelHook ? hookWinLines_ : winLines_)[lineCount] += n;
+
+    auto best = [&](uint64_t coins, uint64_t weight) {
+        if (coins > maxWin_) {
+            maxWin_ = coins;
+            maxWeight_ = 0;
+        }
+        if (coins == maxWin_) maxWeight_ += weight;
+    };
+    if ((hooks & FastEval::kWheelHook) != 0 && !setup_.wheel.coins.empty()) {
+        // The wheel pays once per spin, whatever number of wins started it.
+        wheels_ += n;
+        sumWinWheel_ += w * n;
+        for (int c : setup_.wheel.coins) AddRange(w + static_cast<uint64_t>(c), n);
+        best(w + maxSector_, n * maxSectorCount_);
+    } else {
+        AddRange(w, n * sectors_);
+        best(w, n * sectors_);
+    }
 }
 
 void FullCycleTally::Merge(const FullCycleTally& o) {
     combinations_ += o.combinations_;
     sumWin_ += o.sumWin_;
+    sumScatter_ += o.sumScatter_;
     sumWin2_ += o.sumWin2_;
     sumFreeSpins_ += o.sumFreeSpins_;
+    triggers_ += o.triggers_;
     hits_ += o.hits_;
+    wheels_ += o.wheels_;
+    sumWinWheel_ += o.sumWinWheel_;
     for (int i = 0; i < 3; ++i) jackPots_[i] += o.jackPots_[i];
-    maxWin_ = std::max(maxWin_, o.maxWin_);
+    if (o.maxWin_ > maxWin_) {
+        maxWin_ = o.maxWin_;
+        maxWeight_ = o.maxWeight_;
+    } else if (o.maxWin_ == maxWin_) {
+        maxWeight_ += o.maxWeight_;
+    }
     for (int i = 0; i < kRanges; ++i) {
         rangeSpins_[i] += o.rangeSpins_[i];
         rangeWin_[i] += o.rangeWin_[i];
     }
+    for (size_t i = 0; i < winLines_.size(); ++i) {
+        winLines_[i] += o.winLines_[i];
+        hookWinLines_[i] += o.hookWinLines_[i];
+    }
+    loses_ += o.loses_;
+    hookLoses_ += o.hookLoses_;
 }
 
 ExactFigures FullCycleTally::Figures() const {
     ExactFigures f;
     f.combinations = combinations_;
+    f.lineBet = setup_.lineBet;
     f.totalBet = totalBet_;
+    const SlotControllerSettings& s = *settings_;
+    const SlotPlayerSettings& player = setup_.player;
+    f.jackPotSeed = {player.miniStart, player.maxiStart, player.megaStart};
     if (combinations_ == 0 || totalBet_ <= 0) return f;
     const double n = static_cast<double>(combinations_);
     const double bet = totalBet_;
-    const double mean = static_cast<double>(sumWin_) / n / bet; // in total bets
-    const double meanSquare = static_cast<double>(sumWin2_) / n / (bet * bet);
+    const double wheelMean = setup_.wheel.Mean();
+    double wheelSquare = 0;
+    for (int c : setup_.wheel.coins) wheelSquare += static_cast<double>(c) * c;
+    if (!setup_.wheel.coins.empty()) wheelSquare /= static_cast<double>(setup_.wheel.coins.size());
+
+    const double mean = static_cast<double>(sumWin_) / n / bet; // lines and scatters, in total bets
     f.rtp = mean * 100.0;
     f.freeSpinsPerSpin = static_cast<double>(sumFreeSpins_) / n;
     if (f.freeSpinsPerSpin < 1.0) f.rtpWithFreeSpins = f.rtp / (1.0 - f.freeSpinsPerSpin);
     f.hitFrequency = static_cast<double>(hits_) / n * 100.0;
-    f.standardDeviation = std::sqrt(std::max(meanSquare - mean * mean, 0.0));
+    f.wheelProbability = static_cast<double>(wheels_) / n;
+    f.wheelMean = wheelMean;
+    if (triggers_) f.spinsPerFreeSpinTrigger = n / static_cast<double>(triggers_);
+    // The spin's win with its wheel prize: E[(w + W)^2] = E[w^2] + 2 E[w] E[W] + E[W^2] over
+    // the spins that start the wheel (W drawn independently of w).
+    const double withWheel = mean + f.wheelProbability * wheelMean / bet;
+    const double square = (static_cast<double>(sumWin2_) + 2.0 * wheelMean * static_cast<double>(sumWinWheel_) +
+                           wheelSquare * static_cast<double>(wheels_)) /
+                          n / (bet * bet);
+    f.standardDeviation = std::sqrt(std::max(square - withWheel * withWheel, 0.0));
     f.maxWin = static_cast<double>(maxWin_) / bet;
+    f.maxWinOdds = maxWeight_ ? n * static_cast<double>(sectors_) / static_cast<double>(maxWeight_) : 0.0;
     for (int i = 0; i < 3; ++i) f.jackPotProbability[i] = static_cast<double>(jackPots_[i]) / n;
+
+    // Feature by feature, per paid spin. A paid spin brings F = fs / (1 - fs) free spins on
+    // average; each returns what a paid spin's lines, scatters and wheel return.
+    FeatureReturn& r = f.features;
+    r.scatters = static_cast<double>(sumScatter_) / n / bet * 100.0;
+    r.lines = f.rtp - r.scatters;
+    r.wheel = f.wheelProbability * wheelMean / bet * 100.0;
+    const bool ends = f.freeSpinsPerSpin < 1.0;
+    const double perPaid = ends ? 1.0 / (1.0 - f.freeSpinsPerSpin) : 0.0; // spins per paid spin
+    r.freeSpins = (r.lines + r.scatters + r.wheel) * (perPaid - 1.0);
+    // A pool grows every spin and pays back what it grew, when it can be won at all.
+    const std::array<bool, 3> on{s.useMiniJacPot, s.useMaxiJacPot, s.useMegaJacPot};
+    for (int i = 0; i < 3; ++i) {
+        if (!on[i]) continue;
+        double step = s.jackPotIncValue;
+        if (s.jackPotIncType == JackPotIncType::Percent)
+            step = std::trunc(static_cast<float>(f.jackPotSeed[i]) * static_cast<float>(s.jackPotIncValue) / 100.0f);
+        f.jackPotGrowth[i] = std::max(step, 0.0);
+        if (jackPots_[i] > 0) r.jackPots[i] = f.jackPotGrowth[i] * perPaid / bet * 100.0;
+    }
+    r.total = r.lines + r.scatters + r.wheel + r.freeSpins + r.jackPots[0] + r.jackPots[1] + r.jackPots[2];
+    if (ends) f.returnTotal = r.total;
+
+    // Level rewards: the bar's step of each spin, by the game's progress rule.
+    std::vector<LevelStep> steps;
+    const double scale = s.useLineBetProgressMultiplier ? setup_.lineBet : 1.0;
+    auto addSteps = [&](const std::vector<uint64_t>& byLines, uint64_t loses, bool hook) {
+        if (loses) steps.push_back({s.loseSpinLevelProgress, static_cast<double>(loses) / n, hook});
+        for (size_t k = 0; k < byLines.size(); ++k)
+            if (byLines[k])
+                steps.push_back({static_cast<double>(static_cast<float>(s.winSpinLevelProgress) *
+                                                     static_cast<float>(k) * static_cast<float>(scale)),
+                                 static_cast<double>(byLines[k]) / n, hook});
+    };
+    addSteps(winLines_, loses_, false);
+    addSteps(hookWinLines_, hookLoses_, true);
+    if (player.useLevelRevard && ends) r.levelRewardCoins = LevelRewardPerSpin(steps, player.levelUpReward) * perPaid;
+
     for (int i = 0; i < kRanges; ++i) {
-        WinRange r;
-        r.label = kRangeLabels[i];
-        r.from = i == 0 ? 0 : kRangeTops[i - 1];
-        if (i < kRanges - 1) r.to = kRangeTops[i];
-        r.spins = static_cast<double>(rangeSpins_[i]) / n * 100.0;
-        r.rtp = sumWin_ ? static_cast<double>(rangeWin_[i]) / static_cast<double>(sumWin_) * 100.0 : 0.0;
-        f.distribution.push_back(r);
+        WinRange range;
+        range.label = kRangeLabels[i];
+        range.from = i == 0 ? 0 : kRangeTops[i - 1];
+        if (i < kRanges - 1) range.to = kRangeTops[i];
+        const double weight = n * static_cast<double>(sectors_);
+        double won = 0;
+        for (uint64_t v : rangeWin_) won += static_cast<double>(v);
+        range.spins = static_cast<double>(rangeSpins_[i]) / weight * 100.0;
+        range.rtp = won > 0 ? static_cast<double>(rangeWin_[i]) / won * 100.0 : 0.0;
+        f.distribution.push_back(range);
     }
     return f;
+}
+
+double LevelRewardPerSpin(const std::vector<LevelStep>& steps, int reward) {
+    // After a level-up the bar starts again at 0, so level-ups are renewals: the rate is the
+    // expected levels of one climb from 0 over its expected spins. Both follow from the
+    // bar's position backwards, in units of 0.001 percent.
+    constexpr int kUnitsPerPercent = 1000;
+    constexpr int kFull = 100 * kUnitsPerPercent;
+    if (reward <= 0 || steps.empty()) return 0.0;
+    struct Step {
+        int64_t units;
+        double p;
+        bool hook;
+    };
+    std::vector<Step> moves;
+    double stay = 0; // probability of a step that leaves the bar where it is
+    for (const LevelStep& s : steps) {
+        const int64_t units = std::llround(std::max(s.progress, 0.0) * kUnitsPerPercent);
+        if (units == 0 && !s.hook)
+            stay += s.p;
+        else
+            moves.push_back({units, s.p, s.hook});
+    }
+    if (stay >= 1.0) return 0.0;
+    std::vector<double> spins(kFull + 1, 0.0), levels(kFull + 1, 0.0);
+    for (int pos = kFull - 1; pos >= 0; --pos) {
+        double t = 1.0, l = 0.0;
+        for (const Step& m : moves) {
+            const int64_t to = pos + m.units;
+            if (to < kFull && !m.hook) {
+                t += m.p * spins[static_cast<size_t>(to)];
+                l += m.p * levels[static_cast<size_t>(to)];
+            } else {
+                // Whole hundreds are levels; a hook adds one more after the step.
+                l += m.p * (static_cast<double>(to / kFull) + (m.hook ? 1.0 : 0.0));
+            }
+        }
+        spins[static_cast<size_t>(pos)] = t / (1.0 - stay);
+        levels[static_cast<size_t>(pos)] = l / (1.0 - stay);
+    }
+    return spins[0] > 0 ? levels[0] / spins[0] * reward : 0.0;
 }
 
 namespace {
@@ -106,7 +284,7 @@ private:
     void Walk(int d) {
         const FastEval::Acc& acc = accs_[d];
         if (d == reels_) {
-            tally_.Add(eval_.Finish(acc));
+            tally_.Add(eval_.Finish(acc), 1, eval_.Hooks(acc), eval_.ScatterCoins(acc));
             return;
         }
         if (branches_[d].empty() && eval_.CountsDecideRest()) {
@@ -116,7 +294,7 @@ private:
             for (const FastEval::CountBin& bin : eval_.RestCounts(d)) {
                 rest.scatters = acc.scatters + bin.scatters;
                 rest.jackPotSymbols = acc.jackPotSymbols + bin.jackPotSymbols;
-                tally_.Add(eval_.Finish(rest), bin.combinations);
+                tally_.Add(eval_.Finish(rest), bin.combinations, eval_.Hooks(rest), eval_.ScatterCoins(rest));
             }
             return;
         }
@@ -137,6 +315,10 @@ private:
 } // namespace
 
 ExactFigures RunFullCycle(const FastEval& eval, int threads, const ProgressFn& progress) {
+    return RunFullCycle(eval, threads, CycleSetup{}, progress);
+}
+
+ExactFigures RunFullCycle(const FastEval& eval, int threads, const CycleSetup& setup, const ProgressFn& progress) {
     const auto started = std::chrono::steady_clock::now();
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int reels = eval.ReelsCount();
@@ -146,7 +328,7 @@ ExactFigures RunFullCycle(const FastEval& eval, int threads, const ProgressFn& p
     threads = static_cast<int>(std::min<uint64_t>(threads, items));
 
     std::atomic<uint64_t> nextItem{0}, doneItems{0};
-    std::vector<FullCycleTally> tallies(threads, FullCycleTally(eval.LinesCount(), eval.Settings()));
+    std::vector<FullCycleTally> tallies(threads, FullCycleTally(eval.LinesCount(), eval.Settings(), setup));
     auto work = [&](int t) {
         Walker walker(eval, tallies[t]);
         std::vector<int> stops(fixed);
@@ -165,7 +347,7 @@ ExactFigures RunFullCycle(const FastEval& eval, int threads, const ProgressFn& p
     });
     if (progress) progress(1.0);
 
-    FullCycleTally total(eval.LinesCount(), eval.Settings());
+    FullCycleTally total(eval.LinesCount(), eval.Settings(), setup);
     for (const auto& t : tallies) total.Merge(t);
     ExactFigures f = total.Figures();
     f.threads = threads;

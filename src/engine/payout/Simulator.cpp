@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "engine/payout/WorkerThreads.h"
@@ -56,26 +57,19 @@ uint64_t SimRandom::Below(uint64_t n) {
     return static_cast<uint64_t>(m >> 64);
 }
 
+uint64_t ChunkSeed(uint64_t seed, uint64_t chunk) {
+    uint64_t mix = seed ^ (0xD1B54A32D192ED03ull * (chunk + 1));
+    return SplitMix(mix);
+}
+
+uint64_t ChunkCount(uint64_t spins) { return (spins + kSimChunk - 1) / kSimChunk; }
+
 namespace {
 
-// One player's share of the simulation.
-struct Share {
-    uint64_t paid = 0;
-    uint64_t freeSpins = 0;
-    uint64_t hits = 0;
-    int64_t won = 0;
-    int64_t jackPotWon = 0;
-    std::array<uint64_t, 3> jackPots{};
-    uint64_t bigWins = 0;
-    uint64_t capped = 0;
-    // Sum and sum of squares of what each paid spin brought with its free spins, in coins.
-    int64_t roundSum = 0;
-    unsigned __int128 roundSquares = 0;
-};
-
+// The player of one chunk.
 class Player {
 public:
-    Player(const FastEval& eval, const SimOptions& o, uint64_t seed)
+    Player(const FastEval& eval, const SimOptions& o, uint64_t seed, bool first)
         : eval_(eval),
           options_(o),
           rng_(seed),
@@ -85,9 +79,12 @@ public:
         values_.lineBet = o.lineBet;
         values_.minWin = o.player.minWin;
         values_.poolStarts = {o.player.miniStart, o.player.maxiStart, o.player.megaStart};
-        values_.pools = values_.poolStarts; // a new player starts with full pools
+        // The first chunk's player starts with full pools; later chunks start from 0 and
+        // are handed the pools of the chunks before them when merged.
+        if (first) values_.pools = values_.poolStarts;
         lines_ = eval.LinesCount();
         totalBet_ = static_cast<int>(std::min<int64_t>(int64_t{lines_} * o.lineBet, INT_MAX));
+        levelReward_ = o.player.useLevelRevard ? o.player.levelUpReward : 0;
         // Stops are drawn as one index into all combinations when they fit in 64 bits.
         uint64_t combos = 1;
         for (int d = 0; d < eval.ReelsCount() && combos; ++d)
@@ -97,19 +94,16 @@ public:
         DrawStops(nextStops_);
     }
 
-    // Plays `paidSpins` paid spins into `result`. The sums are kept here and handed over at
-    // the end: tallies of several threads side by side in memory would slow each other down.
-    void Play(uint64_t paidSpins, std::atomic<uint64_t>& progress, Share& result) {
-        Share out;
+    // Plays `paidSpins` paid spins into `out`.
+    void Play(uint64_t paidSpins, SimChunk& out) {
         int freeSpins = 0;
-        constexpr uint64_t kReportEvery = 1 << 16;
         for (uint64_t i = 0; i < paidSpins; ++i) {
             // A paid spin, then the free spins it brings (all played before the next paid
             // spin). The simulated player always has the coins, so the only question of the
             // charge is whether a free spin is pending.
             uint64_t chain = 0;
             ++out.paid;
-            int64_t round = Spin(freeSpins, out);
+            int64_t round = Spin(freeSpins, false, out);
             while (ChooseCharge(lines_, freeSpins, INT_MAX, totalBet_) == SpinCharge::FreeSpin) {
                 if (chain == options_.freeSpinCap) {
                     ++out.capped;
@@ -119,14 +113,12 @@ public:
                 --freeSpins;
                 ++chain;
                 ++out.freeSpins;
-                round += Spin(freeSpins, out);
+                round += Spin(freeSpins, true, out);
             }
             out.roundSum += round;
             out.roundSquares += static_cast<unsigned __int128>(round) * static_cast<uint64_t>(round);
-            if ((i + 1) % kReportEvery == 0) progress.fetch_add(kReportEvery, std::memory_order_relaxed);
         }
-        progress.fetch_add(paidSpins % kReportEvery, std::memory_order_relaxed);
-        result = out;
+        out.poolsLeft = {values_.pools.mini, values_.pools.maxi, values_.pools.mega};
     }
 
 private:
@@ -153,8 +145,8 @@ private:
         }
     }
 
-    // One spin: evaluation and pay-out; returns the coins credited.
-    int64_t Spin(int& freeSpins, Share& out) {
+    // One spin: evaluation, pay-out, wheel and level bar; returns the coins credited.
+    int64_t Spin(int& freeSpins, bool free, SimChunk& out) {
         // The stops are drawn one spin ahead, so that the tables the next window needs are on
         // their way from memory while this one is evaluated.
         stops_.swap(nextStops_);
@@ -163,16 +155,60 @@ private:
         const SpinWin win = eval_.Evaluate(stops_.data(), scratch_);
         const SpinPayout pay = SettleSpin(win, values_, eval_.Settings());
         values_.pools = pay.pools;
+        ++out.spinsPlayed;
         freeSpins = static_cast<int>(std::min<int64_t>(int64_t{freeSpins} + pay.freeSpinsWon, INT_MAX));
+        out.freeSpinTriggers += pay.freeSpinsWon > 0;
         out.hits += win.lineWin || win.scatterWin;
-        if (win.jackPot != JackPotType::None) ++out.jackPots[static_cast<int>(win.jackPot) - 1];
+        if (win.jackPot != JackPotType::None) {
+            const int tier = static_cast<int>(win.jackPot) - 1;
+            if (out.jackPots[tier]++ == 0) out.firstJackPot[tier] = pay.jackPotCoins;
+            out.jackPotWon[tier] += pay.jackPotCoins;
+        }
         out.bigWins += pay.bigWin;
-        out.jackPotWon += pay.jackPotCoins;
-        const int64_t coins = int64_t{pay.jackPotCoins} + pay.winCoins;
-        out.won += coins;
+        int64_t wheel = 0;
+        const uint8_t hooks = win.anyWin ? eval_.Hooks(scratch_.acc) : 0;
+        if ((hooks & FastEval::kWheelHook) && !options_.wheel.coins.empty()) {
+            // Once per spin, whatever number of wins started it: one sector, its coins as they are.
+            wheel = options_.wheel.coins[rng_.Below(options_.wheel.coins.size())];
+            ++out.wheels;
+        }
+        if (free) {
+            out.freeSpinWon += pay.winCoins + wheel;
+        } else {
+            const int64_t scatter =
+                win.scatterWin ? std::min<int64_t>(WinCoins(eval_.ScatterCoins(scratch_.acc), win.payMultiplier,
+                                                            values_.lineBet, eval_.Settings()),
+                                                   pay.winCoins)
+                               : 0;
+            out.scatterWon += scatter;
+            out.lineWon += pay.winCoins - scatter;
+            out.wheelWon += wheel;
+        }
+        // The level bar as the player keeps it: whole hundreds are levels, the rest dropped.
+        level_ += pay.levelProgress;
+        if (level_ >= 100.0f) LevelUp(static_cast<int64_t>(std::trunc(static_cast<double>(level_) / 100.0)));
+        if (hooks & FastEval::kLevelHook) {
+            level_ += 100.0f;
+            LevelUp(static_cast<int64_t>(std::trunc(static_cast<double>(level_) / 100.0)));
+        }
+        const int64_t coins = int64_t{pay.jackPotCoins} + pay.winCoins + wheel;
+        if (coins > out.maxWin) {
+            out.maxWin = coins;
+            out.maxWinCount = 0;
+        }
+        out.maxWinCount += coins == out.maxWin;
         return coins;
     }
 
+    void LevelUp(int64_t levels) {
+        outLevelCoins_ += levels * levelReward_;
+        level_ = 0.0f;
+    }
+
+public:
+    int64_t outLevelCoins_ = 0;
+
+private:
     const FastEval& eval_;
     const SimOptions& options_;
     SimRandom rng_;
@@ -181,77 +217,202 @@ private:
     SpinPlayerValues values_;
     int lines_ = 0;
     int totalBet_ = 0;
+    int64_t levelReward_ = 0;
+    float level_ = 0.0f;
     uint64_t combinations_ = 0; // 0: more than 64 bits, stops drawn reel by reel
     uint64_t rejectBelow_ = 0;
 };
 
-} // namespace
+// The running sums of merged chunks, in chunk order.
+class Merger {
+public:
+    Merger(const SimOptions& o, int lines) : bet_(int64_t{lines} * o.lineBet) {}
 
-SimResult Simulate(const FastEval& eval, const SimOptions& options, const ProgressFn& progress) {
-    const auto started = std::chrono::steady_clock::now();
-    const int threads = static_cast<int>(
-        std::max<uint64_t>(1, std::min<uint64_t>(std::max(options.threads, 1), std::max<uint64_t>(options.spins, 1))));
-    std::vector<Share> shares(threads);
-    std::atomic<uint64_t> done{0};
-    std::vector<uint64_t> counts(threads), seeds(threads);
-    for (int t = 0; t < threads; ++t) {
-        counts[t] = options.spins / threads + (static_cast<uint64_t>(t) < options.spins % threads ? 1 : 0);
-        // Each player's seed follows from the run's seed and the player's number.
-        uint64_t mix = options.seed ^ (0xD1B54A32D192ED03ull * (static_cast<uint64_t>(t) + 1));
-        seeds[t] = SplitMix(mix);
+    void Add(const SimChunk& c, bool first) {
+        if (!first) {
+            // The pools the earlier chunks left pay with this chunk's first jackpot of each tier.
+            for (int i = 0; i < 3; ++i) {
+                if (c.jackPots[i] > 0) {
+                    total_.jackPotWon[i] += carry_[i];
+                    total_.roundSum += carry_[i];
+                    carry_[i] = c.poolsLeft[i];
+                } else {
+                    carry_[i] += c.poolsLeft[i];
+                }
+            }
+        } else {
+            carry_ = c.poolsLeft;
+        }
+        total_.paid += c.paid;
+        total_.freeSpins += c.freeSpins;
+        total_.hits += c.hits;
+        total_.spinsPlayed += c.spinsPlayed;
+        total_.lineWon += c.lineWon;
+        total_.scatterWon += c.scatterWon;
+        total_.wheelWon += c.wheelWon;
+        total_.freeSpinWon += c.freeSpinWon;
+        for (int i = 0; i < 3; ++i) {
+            total_.jackPotWon[i] += c.jackPotWon[i];
+            total_.jackPots[i] += c.jackPots[i];
+        }
+        total_.wheels += c.wheels;
+        total_.bigWins += c.bigWins;
+        total_.capped += c.capped;
+        total_.freeSpinTriggers += c.freeSpinTriggers;
+        total_.levelCoins += c.levelCoins;
+        if (c.maxWin > total_.maxWin) {
+            total_.maxWin = c.maxWin;
+            total_.maxWinCount = 0;
+        }
+        if (c.maxWin == total_.maxWin) total_.maxWinCount += c.maxWinCount;
+        total_.roundSum += c.roundSum;
+        total_.roundSquares += c.roundSquares;
     }
-    RunWorkerThreads(
-        threads,
-        [&](int t) {
-            Player player(eval, options, seeds[t]);
-            player.Play(counts[t], done, shares[t]);
-        },
-        [&] {
-            if (progress && options.spins)
-                progress(static_cast<double>(done.load()) / static_cast<double>(options.spins));
-        });
-    if (progress) progress(1.0);
 
+    // Return and 95% half-width so far, in percent.
+    double Rtp() const { return Ratio(total_.roundSum); }
+    double Ci95() const {
+        if (total_.paid == 0 || bet_ <= 0) return 0;
+        const double n = static_cast<double>(total_.paid);
+        const double b = static_cast<double>(bet_);
+        const double mean = static_cast<double>(total_.roundSum) / n / b;
+        const double meanSquare = static_cast<double>(total_.roundSquares) / n / (b * b);
+        return 1.96 * std::sqrt(std::max(meanSquare - mean * mean, 0.0) / n) * 100.0;
+    }
+    double Ratio(int64_t coins) const {
+        return total_.paid && bet_ > 0
+                   ? static_cast<double>(coins) / (static_cast<double>(bet_) * static_cast<double>(total_.paid)) * 100.0
+                   : 0.0;
+    }
+    const SimChunk& Total() const { return total_; }
+
+private:
+    int64_t bet_;
+    SimChunk total_;
+    std::array<int64_t, 3> carry_{};
+};
+
+bool Reached(const SimOptions& o, const Merger& m) { return o.ciTarget > 0 && m.Ci95() < o.ciTarget; }
+
+SimResult Result(const FastEval& eval, const SimOptions& options, const Merger& m, uint64_t chunks) {
+    const SimChunk& t = m.Total();
     SimResult r;
-    Share total;
-    for (const Share& s : shares) {
-        total.paid += s.paid;
-        total.freeSpins += s.freeSpins;
-        total.hits += s.hits;
-        total.won += s.won;
-        total.jackPotWon += s.jackPotWon;
-        for (int i = 0; i < 3; ++i) total.jackPots[i] += s.jackPots[i];
-        total.bigWins += s.bigWins;
-        total.capped += s.capped;
-        total.roundSum += s.roundSum;
-        total.roundSquares += s.roundSquares;
-    }
-    r.spins = total.paid;
-    r.freeSpinsPlayed = total.freeSpins;
+    r.spins = t.paid;
+    r.freeSpinsPlayed = t.freeSpins;
     r.lines = eval.LinesCount();
     r.lineBet = options.lineBet;
     const int64_t bet = int64_t{r.lines} * options.lineBet;
-    r.totalBet = bet * static_cast<int64_t>(total.paid);
-    r.totalWon = total.won;
-    r.jackPotWon = total.jackPotWon;
-    r.jackPots = total.jackPots;
-    r.bigWins = total.bigWins;
+    r.totalBet = bet * static_cast<int64_t>(t.paid);
+    r.jackPotWon = t.jackPotWon[0] + t.jackPotWon[1] + t.jackPotWon[2];
+    r.totalWon = t.lineWon + t.scatterWon + t.wheelWon + t.freeSpinWon + r.jackPotWon;
+    r.jackPots = t.jackPots;
+    r.wheels = t.wheels;
+    r.bigWins = t.bigWins;
     r.seed = options.seed;
-    r.threads = threads;
     r.freeSpinCap = options.freeSpinCap;
-    r.cappedChains = total.capped;
+    r.cappedChains = t.capped;
+    r.chunks = chunks;
+    r.maxWinCount = t.maxWinCount;
     if (r.totalBet > 0) {
-        r.rtp = static_cast<double>(r.totalWon) / static_cast<double>(r.totalBet) * 100.0;
-        r.rtpBase = static_cast<double>(r.totalWon - r.jackPotWon) / static_cast<double>(r.totalBet) * 100.0;
-        // Each paid spin with its free spins is one draw of the return; the interval is the
-        // normal one around their mean.
-        const double n = static_cast<double>(total.paid);
-        const double mean = static_cast<double>(total.roundSum) / n / static_cast<double>(bet);
-        const double meanSquare = static_cast<double>(total.roundSquares) / n / (static_cast<double>(bet) * bet);
-        r.ci95 = 1.96 * std::sqrt(std::max(meanSquare - mean * mean, 0.0) / n) * 100.0;
+        r.rtp = m.Ratio(r.totalWon);
+        r.rtpBase = m.Ratio(r.totalWon - r.jackPotWon);
+        r.ci95 = m.Ci95();
+        r.standardDeviation = r.ci95 / 1.96 / 100.0 * std::sqrt(static_cast<double>(t.paid));
+        r.maxWin = static_cast<double>(t.maxWin) / static_cast<double>(bet);
+        FeatureReturn& f = r.features;
+        f.lines = m.Ratio(t.lineWon);
+        f.scatters = m.Ratio(t.scatterWon);
+        f.wheel = m.Ratio(t.wheelWon);
+        f.freeSpins = m.Ratio(t.freeSpinWon);
+        for (int i = 0; i < 3; ++i) f.jackPots[i] = m.Ratio(t.jackPotWon[i]);
+        f.total = r.rtp;
+        f.levelRewardCoins = static_cast<double>(t.levelCoins) / static_cast<double>(t.paid);
     }
-    const uint64_t played = total.paid + total.freeSpins;
-    if (played) r.hitFrequency = static_cast<double>(total.hits) / static_cast<double>(played) * 100.0;
+    if (t.freeSpinTriggers)
+        r.spinsPerFreeSpinTrigger = static_cast<double>(t.spinsPlayed) / static_cast<double>(t.freeSpinTriggers);
+    if (t.spinsPlayed) r.hitFrequency = static_cast<double>(t.hits) / static_cast<double>(t.spinsPlayed) * 100.0;
+    return r;
+}
+
+} // namespace
+
+SimChunk PlayChunk(const FastEval& eval, const SimOptions& options, uint64_t chunk) {
+    const uint64_t from = chunk * kSimChunk;
+    const uint64_t spins = options.spins > from ? std::min(kSimChunk, options.spins - from) : 0;
+    SimChunk c;
+    Player player(eval, options, ChunkSeed(options.seed, chunk), chunk == 0);
+    player.Play(spins, c);
+    c.levelCoins = player.outLevelCoins_;
+    return c;
+}
+
+SimResult MergeChunks(const FastEval& eval, const SimOptions& options, const std::vector<SimChunk>& chunks) {
+    Merger m(options, eval.LinesCount());
+    std::vector<SimPoint> trace;
+    uint64_t used = 0;
+    bool reached = false;
+    for (const SimChunk& c : chunks) {
+        m.Add(c, used == 0);
+        ++used;
+        // About 200 points of the return as it converges.
+        if (chunks.size() <= 200 || used % ((chunks.size() + 199) / 200) == 0 || used == chunks.size())
+            trace.push_back({m.Total().paid, m.Rtp(), m.Ci95()});
+        if (Reached(options, m)) {
+            reached = true;
+            break;
+        }
+    }
+    if (trace.empty() || trace.back().spins != m.Total().paid) trace.push_back({m.Total().paid, m.Rtp(), m.Ci95()});
+    SimResult r = Result(eval, options, m, used);
+    r.trace = std::move(trace);
+    r.reachedTarget = reached;
+    return r;
+}
+
+SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    const uint64_t count = ChunkCount(options.spins);
+    const int stride = std::max(options.chunkStride, 1);
+    // Threads beyond the number of chunks find no work and end at once.
+    const int threads = std::max(options.threads, 1);
+    std::vector<SimChunk> chunks(count);
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]);
+    for (uint64_t i = 0; i < count; ++i) done[i] = false;
+    std::atomic<uint64_t> next{0}, doneSpins{0};
+    std::atomic<uint64_t> stopAt{count}; // no chunk from here on starts
+    auto stopped = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
+    auto mine = [&](uint64_t i) { return static_cast<int>(i % static_cast<uint64_t>(stride)) == options.chunkOffset; };
+    RunWorkerThreads(
+        threads,
+        [&](int) {
+            for (uint64_t i; (i = next.fetch_add(1)) < stopAt.load() && !stopped();) {
+                if (!mine(i)) continue;
+                chunks[i] = PlayChunk(eval, options, i);
+                doneSpins.fetch_add(chunks[i].paid, std::memory_order_relaxed);
+                done[i].store(true, std::memory_order_release);
+            }
+        },
+        [&, merger = Merger(options, eval.LinesCount()), merged = uint64_t{0}]() mutable {
+            // The chunks done in order so far: their interval, and the end of the run once it
+            // is narrow enough.
+            while (merged < count && stride == 1 && done[merged].load(std::memory_order_acquire)) {
+                merger.Add(chunks[merged], merged == 0);
+                ++merged;
+                if (Reached(options, merger)) stopAt.store(merged);
+            }
+            if (progress && options.spins)
+                progress(
+                    std::min(1.0, static_cast<double>(doneSpins.load()) * stride / static_cast<double>(options.spins)),
+                    merger.Ci95());
+        });
+    // What was played, in order: up to the first chunk not done (cancelled runs).
+    uint64_t complete = 0;
+    while (complete < count && (!mine(complete) || done[complete].load())) ++complete;
+    std::vector<SimChunk> played(chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(complete));
+    SimResult r = MergeChunks(eval, options, played);
+    if (progress) progress(1.0, r.ci95);
+    r.cancelled = !r.reachedTarget && complete < count;
+    r.threads = threads;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     r.spinsPerSecond = r.seconds > 0 ? static_cast<double>(r.spins) / r.seconds : 0.0;
     return r;

@@ -50,7 +50,9 @@ TEST_P(ShippedMath, PaysAFairReturnOftenEnough) {
     RecordProperty("rtp", std::to_string(f.rtp()));
     RecordProperty("hit_rate", std::to_string(hit));
     EXPECT_LT(f.freeSpinsPerSpin(), 0.25) << "free spins must run out quickly";
-    EXPECT_GT(f.rtp(), 0.90);
+    // Lines, scatters and free spins alone: the jackpot pools and the fortune wheel bring
+    // the rest of the return (FeatureReturnTest holds the whole).
+    EXPECT_GT(f.rtp(), 0.78);
     EXPECT_LT(f.rtp(), 0.97);
     EXPECT_GT(hit, 0.35) << "a third of spins or more pay something on all lines";
 }

@@ -1,0 +1,79 @@
+#pragma once
+// What `report` and `simulate` print alike: the return feature by feature (as text and as
+// JSON), and Ctrl-C turned into a request to stop with what has been done so far.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/machine/MachineLoader.h"
+#include "engine/payout/FullCycle.h"
+
+namespace Goldrift::App {
+
+// The player settings of the game the machine belongs to (its data folder's game.json),
+// or the defaults when there is none.
+inline Zorvan::SlotPlayerSettings PlayerSettings(const Zorvan::MachineFile& machine) {
+    const auto gameFile = std::filesystem::path(machine.dataDir) / "game.json";
+    if (!std::filesystem::exists(gameFile)) return {};
+    auto game = Zorvan::LoadGameFile(gameFile.string(), machine.dataDir);
+    if (!game.value) {
+        std::fprintf(stderr, "%s: not used (it has errors); the player's defaults apply\n", gameFile.c_str());
+        return {};
+    }
+    return game.value->player;
+}
+
+inline nlohmann::json FeaturesJson(const Zorvan::FeatureReturn& f) {
+    return {{"lines", f.lines},
+            {"scatters", f.scatters},
+            {"wheel", f.wheel},
+            {"jackpots", {{"mini", f.jackPots[0]}, {"maxi", f.jackPots[1]}, {"mega", f.jackPots[2]}}},
+            {"freeSpins", f.freeSpins},
+            {"total", f.total},
+            {"levelRewardCoinsPerSpin", f.levelRewardCoins}};
+}
+
+// The feature table: `on` says which jackpot tiers the machine has.
+inline void PrintFeatures(const Zorvan::FeatureReturn& f, const bool (&on)[3], const std::string& totalNote = {}) {
+    auto row = [](const char* label, double value) { std::printf("    %-22s %9.4f %%\n", label, value); };
+    std::printf("  return feature by feature (percent of the total bet):\n");
+    row("lines", f.lines);
+    row("scatters", f.scatters);
+    row("fortune wheel", f.wheel);
+    const char* tiers[3] = {"jackpot mini", "jackpot maxi", "jackpot mega"};
+    for (int i = 0; i < 3; ++i)
+        if (on[i]) row(tiers[i], f.jackPots[i]);
+    row("free spins", f.freeSpins);
+    std::printf("    %-22s %9.4f %%%s\n", "total", f.total, totalNote.c_str());
+    std::printf("    %-22s %9.3f coins per paid spin (outside the return)\n", "level rewards", f.levelRewardCoins);
+}
+
+// While alive, Ctrl-C sets Requested() instead of ending the process; a second Ctrl-C ends
+// it as usual.
+class StopOnInterrupt {
+public:
+    StopOnInterrupt() {
+        Flag() = false;
+        previous_ = std::signal(SIGINT, [](int) {
+            if (Flag().exchange(true)) std::_Exit(130);
+        });
+    }
+    ~StopOnInterrupt() { std::signal(SIGINT, previous_); }
+    StopOnInterrupt(const StopOnInterrupt&) = delete;
+    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+    static std::atomic<bool>& Flag() {
+        static std::atomic<bool> flag{false};
+        return flag;
+    }
+    bool Requested() const { return Flag().load(); }
+
+private:
+    void (*previous_)(int) = SIG_DFL;
+};
+
+} // namespace Goldrift::App
