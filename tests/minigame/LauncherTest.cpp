@@ -166,12 +166,15 @@ TEST(Launcher, EachLaunchTakesTheSoundMastersClips) {
     EXPECT_GE(std::count(played.begin(), played.end(), "wheel_tick"), 1);
 }
 
-TEST(Launcher, NoTemplateNoWheelAndNoWheelDataNoLauncher) {
+TEST(Launcher, WithoutATemplateCreateShowsNothing) {
     MachineWithWheel m;
     m.launcher->fortuneWheelTemplate = {};
     m.launcher->Create(true);
     EXPECT_EQ(m.launcher->MiniGame(), nullptr);
+    EXPECT_FALSE(m.Events().MiniGameStarted());
+}
 
+TEST(Launcher, AMachineWithoutWheelDataGetsNoLauncher) {
     HudWorld plain; // the test machine has no wheel
     EXPECT_EQ(BuildFortuneWheel(plain.engine, plain.machine, *plain.scene.events), nullptr);
     plain.scene.events->StartFortuneWheel();
