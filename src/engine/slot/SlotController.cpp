@@ -275,6 +275,7 @@ void SlotController::BeginSpin() {
     spinGoesOn_ = true;
     --autoCount;
     ++spinCount;
+    if (ISlotMenu* menu = auto_ ? SMenu() : nullptr) menu->ShowAutoSpinsLeft(std::max(autoCount, 0));
     Goldrift::Log::Write(fmt::format("Spins count from game start: {}", spinCount));
 
     SetInputActivity(false);
