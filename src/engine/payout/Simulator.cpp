@@ -369,8 +369,7 @@ SimResult MergeChunks(const FastEval& eval, const SimOptions& options, const std
     return r;
 }
 
-SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress) {
-    const auto started = std::chrono::steady_clock::now();
+std::vector<SimChunk> PlayChunks(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress) {
     const uint64_t count = ChunkCount(options.spins);
     const int stride = std::max(options.chunkStride, 1);
     // Threads beyond the number of chunks find no work and end at once.
@@ -394,7 +393,7 @@ SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimPro
         },
         [&, merger = Merger(options, eval.LinesCount()), merged = uint64_t{0}]() mutable {
             // The chunks done in order so far: their interval, and the end of the run once it
-            // is narrow enough.
+            // is narrow enough (when this process plays every chunk).
             while (merged < count && stride == 1 && done[merged].load(std::memory_order_acquire)) {
                 merger.Add(chunks[merged], merged == 0);
                 ++merged;
@@ -405,14 +404,30 @@ SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimPro
                     std::min(1.0, static_cast<double>(doneSpins.load()) * stride / static_cast<double>(options.spins)),
                     merger.Ci95());
         });
-    // What was played, in order: up to the first chunk not done (cancelled runs).
+    return chunks;
+}
+
+uint64_t CompleteChunks(const SimOptions& options, const std::vector<SimChunk>& chunks) {
     uint64_t complete = 0;
-    while (complete < count && (!mine(complete) || done[complete].load())) ++complete;
-    std::vector<SimChunk> played(chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(complete));
-    SimResult r = MergeChunks(eval, options, played);
+    while (complete < chunks.size()) {
+        const uint64_t from = complete * kSimChunk;
+        if (chunks[complete].paid != std::min(kSimChunk, options.spins - from)) break;
+        ++complete;
+    }
+    return complete;
+}
+
+SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<SimChunk> chunks = PlayChunks(eval, options, progress);
+    // What was played, in order: up to the first chunk not done (cancelled runs).
+    const uint64_t complete = CompleteChunks(options, chunks);
+    const bool partial = complete < chunks.size();
+    chunks.resize(complete);
+    SimResult r = MergeChunks(eval, options, chunks);
     if (progress) progress(1.0, r.ci95);
-    r.cancelled = !r.reachedTarget && complete < count;
-    r.threads = threads;
+    r.cancelled = !r.reachedTarget && partial;
+    r.threads = std::max(options.threads, 1);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     r.spinsPerSecond = r.seconds > 0 ? static_cast<double>(r.spins) / r.seconds : 0.0;
     return r;
