@@ -73,9 +73,7 @@ public:
         : eval_(eval),
           options_(o),
           rng_(seed),
-          scratch_(eval.MakeScratch()),
-          stops_(eval.ReelsCount()),
-          nextStops_(eval.ReelsCount()) {
+          scratch_(eval.MakeScratch()) {
         values_.lineBet = o.lineBet;
         values_.minWin = o.player.minWin;
         values_.poolStarts = {o.player.miniStart, o.player.maxiStart, o.player.megaStart};
@@ -91,7 +89,12 @@ public:
             combos = __builtin_mul_overflow(combos, static_cast<uint64_t>(eval.StripLength(d)), &combos) ? 0 : combos;
         combinations_ = combos;
         rejectBelow_ = combos ? (0 - combos) % combos : 0;
-        DrawStops(nextStops_);
+        current_.resize(eval.ReelsCount());
+        for (auto& stops : ahead_) {
+            stops.resize(eval.ReelsCount());
+            DrawStops(stops);
+            eval_.Prefetch(stops.data());
+        }
     }
 
     // Plays `paidSpins` paid spins into `out`.
@@ -147,12 +150,14 @@ private:
 
     // One spin: evaluation, pay-out, wheel and level bar; returns the coins credited.
     int64_t Spin(int& freeSpins, bool free, SimChunk& out) {
-        // The stops are drawn one spin ahead, so that the tables the next window needs are on
-        // their way from memory while this one is evaluated.
-        stops_.swap(nextStops_);
-        DrawStops(nextStops_);
-        eval_.Prefetch(nextStops_.data());
-        const SpinWin win = eval_.Evaluate(stops_.data(), scratch_);
+        // The stops are drawn a few spins ahead, so that the tables a window needs are in the
+        // cache by the time it is evaluated (one spin is shorter than a trip to memory).
+        std::vector<int>& stops = ahead_[next_];
+        std::swap(stops, current_);
+        next_ = (next_ + 1) % kAhead;
+        DrawStops(stops);
+        eval_.Prefetch(stops.data());
+        const SpinWin win = eval_.Evaluate(current_.data(), scratch_);
         const SpinPayout pay = SettleSpin(win, values_, eval_.Settings());
         values_.pools = pay.pools;
         ++out.spinsPlayed;
@@ -213,7 +218,10 @@ private:
     const SimOptions& options_;
     SimRandom rng_;
     FastEval::Scratch scratch_;
-    std::vector<int> stops_, nextStops_;
+    static constexpr int kAhead = 4;
+    std::array<std::vector<int>, kAhead> ahead_; // the next windows' stops, in a ring
+    std::vector<int> current_;
+    int next_ = 0;
     SpinPlayerValues values_;
     int lines_ = 0;
     int totalBet_ = 0;
