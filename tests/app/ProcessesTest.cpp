@@ -14,7 +14,6 @@ namespace {
 using nlohmann::json;
 using toolstest::RunGoldrift;
 
-
 // The figures of a run without what depends on the clock.
 json Figures(const std::string& out) {
     json j = json::parse(out);

@@ -125,11 +125,23 @@ public:
         asm volatile("" : : "r"(p));
         __builtin_prefetch(p);
     }
+    // The second step for a window whose prefix is already in the cache: its tail's win.
+    void PrefetchTail(const int* stops) const {
+        if (!useTails_) return;
+        const Prefix& p = prefixes_[PrefixId(stops)];
+        if (p.branches != 1) return;
+        const TailWin* t = tails_.data() + static_cast<size_t>(p.branch.index) * tailPairs_ +
+                           static_cast<uint32_t>(stops[prefixDepth_]) * reels_[prefixDepth_ + 1].length +
+                           stops[prefixDepth_ + 1];
+        asm volatile("" : : "r"(t));
+        __builtin_prefetch(t);
+    }
 
     int ReelsCount() const { return static_cast<int>(reels_.size()); }
     int StripLength(int reel) const { return reels_[reel].length; }
     int LinesCount() const { return linesCount_; }   // lines in play
     int PrefixDepth() const { return prefixDepth_; } // reels read in advance
+    bool UsesTails() const { return useTails_; }     // the last two reels by one lookup per branch
     const SlotControllerSettings& Settings() const { return settings_; }
 
     // Expected free spins won per spin (at line bet 1), computed from the symbol shares.
@@ -200,6 +212,7 @@ private:
     void BuildWindowTables(const EvalSetup& setup);
     void BuildCountTables(const EvalSetup& setup);
     void BuildPrefixes(uint64_t maxPrefixes);
+    void BuildTails();
     uint64_t PrefixId(const int* stops) const {
         uint64_t id = 0;
         for (int d = 0; d < prefixDepth_; ++d) id = id * static_cast<uint64_t>(reels_[d].length) + stops[d];
@@ -232,6 +245,20 @@ private:
     std::vector<Branch> prefixBranches_;
     std::vector<uint8_t> prefixSymbolCounts_;         // [prefix * symbols + id] (most-frequent mode)
     std::vector<std::pair<uint32_t, int>> lineMasks_; // reels without a point (bits), line count
+    // When two reels follow the ones read in advance (and no line win multiplies): the win
+    // each open branch takes from them, for every pair of their stops, so a spin does one
+    // lookup per open branch. The branches of the prefixes then hold their tail's number in
+    // `index` (the full cycle walks from Root and never reads them).
+    struct TailWin {
+        int32_t coins;
+        int32_t freeSpins;
+        uint16_t lines;
+        uint8_t hooks;
+        uint8_t unused;
+    };
+    std::vector<TailWin> tails_; // [tail * tailPairs_ + stop * length + stop]
+    uint32_t tailPairs_ = 0;
+    bool useTails_ = false;
 };
 
 // A warning when the free spins of `machine` never end on average: one or more won per paid

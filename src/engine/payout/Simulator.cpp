@@ -70,10 +70,7 @@ namespace {
 class Player {
 public:
     Player(const FastEval& eval, const SimOptions& o, uint64_t seed, bool first)
-        : eval_(eval),
-          options_(o),
-          rng_(seed),
-          scratch_(eval.MakeScratch()) {
+        : eval_(eval), options_(o), rng_(seed), scratch_(eval.MakeScratch()) {
         values_.lineBet = o.lineBet;
         values_.minWin = o.player.minWin;
         values_.poolStarts = {o.player.miniStart, o.player.maxiStart, o.player.megaStart};
@@ -157,6 +154,8 @@ private:
         next_ = (next_ + 1) % kAhead;
         DrawStops(stops);
         eval_.Prefetch(stops.data());
+        // Two windows ahead the prefix has arrived: fetch what it leads to.
+        eval_.PrefetchTail(ahead_[(next_ + 1) % kAhead].data());
         const SpinWin win = eval_.Evaluate(current_.data(), scratch_);
         const SpinPayout pay = SettleSpin(win, values_, eval_.Settings());
         values_.pools = pay.pools;
