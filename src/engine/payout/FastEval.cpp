@@ -569,11 +569,10 @@ void FastEval::BuildTails() {
     useTails_ = true;
 }
 
-SpinWin FastEval::Evaluate(const int* stops, Scratch& scratch) const {
+SpinWin FastEval::Evaluate(const int* stops, uint64_t id, Scratch& scratch) const {
     if (useTails_) {
         // The prefix's state, then one lookup per open branch for the last two reels.
         Acc& acc = scratch.acc;
-        const uint64_t id = PrefixId(stops);
         const Prefix& p = prefixes_[id];
         acc.coins = p.coins;
         acc.freeSpins = p.freeSpins;
@@ -608,7 +607,6 @@ SpinWin FastEval::Evaluate(const int* stops, Scratch& scratch) const {
     Acc& acc = scratch.acc;
     std::span<const Branch> in;
     if (prefixDepth_ > 0) {
-        const uint64_t id = PrefixId(stops);
         const Prefix& p = prefixes_[id];
         acc.coins = p.coins;
         acc.freeSpins = p.freeSpins;

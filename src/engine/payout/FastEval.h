@@ -114,21 +114,32 @@ public:
 
     Scratch MakeScratch() const;
     // The totals of the window that the stops show (one stop per reel, each on its strip).
-    SpinWin Evaluate(const int* stops, Scratch& scratch) const;
+    SpinWin Evaluate(const int* stops, Scratch& scratch) const {
+        return Evaluate(stops, prefixDepth_ > 0 ? PrefixId(stops) : 0, scratch);
+    }
+    // The same with the number of the first reels' stops (PrefixId) known already.
+    SpinWin Evaluate(const int* stops, uint64_t prefixId, Scratch& scratch) const;
+    // The stops of the reels read in advance as one number: reel 0 first, each stop a digit.
+    uint64_t PrefixId(const int* stops) const {
+        uint64_t id = 0;
+        for (int d = 0; d < prefixDepth_; ++d) id = id * static_cast<uint64_t>(reels_[d].length) + stops[d];
+        return id;
+    }
     // Starts loading what Evaluate(stops) will read first, so that a caller who knows the
     // next window early does not wait for memory.
-    void Prefetch(const int* stops) const {
+    void Prefetch(const int* stops) const { Prefetch(PrefixId(stops)); }
+    void Prefetch(uint64_t prefixId) const {
         if (prefixDepth_ == 0) return;
-        const Prefix* p = prefixes_.data() + PrefixId(stops);
+        const Prefix* p = prefixes_.data() + prefixId;
         // GCC deletes a prefetch whose address comes out of a loop unless the address is
         // marked as used.
         asm volatile("" : : "r"(p));
         __builtin_prefetch(p);
     }
     // The second step for a window whose prefix is already in the cache: its tail's win.
-    void PrefetchTail(const int* stops) const {
+    void PrefetchTail(const int* stops, uint64_t prefixId) const {
         if (!useTails_) return;
-        const Prefix& p = prefixes_[PrefixId(stops)];
+        const Prefix& p = prefixes_[prefixId];
         if (p.branches != 1) return;
         const TailWin* t = tails_.data() + static_cast<size_t>(p.branch.index) * tailPairs_ +
                            static_cast<uint32_t>(stops[prefixDepth_]) * reels_[prefixDepth_ + 1].length +
@@ -213,11 +224,6 @@ private:
     void BuildCountTables(const EvalSetup& setup);
     void BuildPrefixes(uint64_t maxPrefixes);
     void BuildTails();
-    uint64_t PrefixId(const int* stops) const {
-        uint64_t id = 0;
-        for (int d = 0; d < prefixDepth_; ++d) id = id * static_cast<uint64_t>(reels_[d].length) + stops[d];
-        return id;
-    }
     uint16_t Intern(const LineValue& v);
 
     SlotControllerSettings settings_;

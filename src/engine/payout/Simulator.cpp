@@ -86,11 +86,12 @@ public:
             combos = __builtin_mul_overflow(combos, static_cast<uint64_t>(eval.StripLength(d)), &combos) ? 0 : combos;
         combinations_ = combos;
         rejectBelow_ = combos ? (0 - combos) % combos : 0;
-        current_.resize(eval.ReelsCount());
-        for (auto& stops : ahead_) {
-            stops.resize(eval.ReelsCount());
-            DrawStops(stops);
-            eval_.Prefetch(stops.data());
+        current_.stops.resize(eval.ReelsCount());
+        depth_ = eval.PrefixDepth();
+        for (Window& w : ahead_) {
+            w.stops.resize(eval.ReelsCount());
+            DrawStops(w);
+            eval_.Prefetch(w.prefix);
         }
     }
 
@@ -122,7 +123,18 @@ public:
     }
 
 private:
-    // The stops of one window, every combination equally likely.
+    // The stops of one window, every combination equally likely, and the number of the
+    // first reels' stops that the evaluation starts from.
+    struct Window {
+        std::vector<int> stops;
+        uint64_t prefix = 0;
+    };
+    void DrawStops(Window& w) {
+        DrawStops(w.stops);
+        uint64_t id = 0;
+        for (int d = 0; d < depth_; ++d) id = id * static_cast<uint64_t>(eval_.StripLength(d)) + w.stops[d];
+        w.prefix = id;
+    }
     void DrawStops(std::vector<int>& stops) {
         const int reels = eval_.ReelsCount();
         if (!combinations_) {
@@ -149,14 +161,15 @@ private:
     int64_t Spin(int& freeSpins, bool free, SimChunk& out) {
         // The stops are drawn a few spins ahead, so that the tables a window needs are in the
         // cache by the time it is evaluated (one spin is shorter than a trip to memory).
-        std::vector<int>& stops = ahead_[next_];
-        std::swap(stops, current_);
+        Window& fresh = ahead_[next_];
+        std::swap(fresh, current_);
         next_ = (next_ + 1) % kAhead;
-        DrawStops(stops);
-        eval_.Prefetch(stops.data());
+        DrawStops(fresh);
+        eval_.Prefetch(fresh.prefix);
         // Two windows ahead the prefix has arrived: fetch what it leads to.
-        eval_.PrefetchTail(ahead_[(next_ + 1) % kAhead].data());
-        const SpinWin win = eval_.Evaluate(current_.data(), scratch_);
+        const Window& soon = ahead_[(next_ + 1) % kAhead];
+        eval_.PrefetchTail(soon.stops.data(), soon.prefix);
+        const SpinWin win = eval_.Evaluate(current_.stops.data(), current_.prefix, scratch_);
         const SpinPayout pay = SettleSpin(win, values_, eval_.Settings());
         values_.pools = pay.pools;
         ++out.spinsPlayed;
@@ -218,9 +231,10 @@ private:
     SimRandom rng_;
     FastEval::Scratch scratch_;
     static constexpr int kAhead = 4;
-    std::array<std::vector<int>, kAhead> ahead_; // the next windows' stops, in a ring
-    std::vector<int> current_;
+    std::array<Window, kAhead> ahead_; // the next windows, in a ring
+    Window current_;
     int next_ = 0;
+    int depth_ = 0;
     SpinPlayerValues values_;
     int lines_ = 0;
     int totalBet_ = 0;
