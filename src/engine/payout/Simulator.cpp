@@ -80,6 +80,9 @@ public:
         lines_ = eval.LinesCount();
         totalBet_ = static_cast<int>(std::min<int64_t>(int64_t{lines_} * o.lineBet, INT_MAX));
         levelReward_ = o.player.useLevelRevard ? o.player.levelUpReward : 0;
+        loseProgress_ = eval.Settings().loseSpinLevelProgress;
+        // One spin's growth of each pool, by the game's rule applied to empty pools.
+        growth_ = GrowJackPotPools(JackPotPools{}, values_.poolStarts, eval.Settings());
         // Stops are drawn as one index into all combinations when they fit in 64 bits.
         uint64_t combos = 1;
         for (int d = 0; d < eval.ReelsCount() && combos; ++d)
@@ -119,6 +122,7 @@ public:
             out.roundSum += round;
             out.roundSquares += static_cast<unsigned __int128>(round) * static_cast<uint64_t>(round);
         }
+        ApplyGrowth();
         out.poolsLeft = {values_.pools.mini, values_.pools.maxi, values_.pools.mega};
     }
 
@@ -167,9 +171,20 @@ private:
         DrawStops(fresh);
         eval_.Prefetch(fresh.prefix);
         // Two windows ahead the prefix has arrived: fetch what it leads to.
-        const Window& soon = ahead_[(next_ + 1) % kAhead];
+        const Window& soon = ahead_[(next_ + 3) % kAhead];
         eval_.PrefetchTail(soon.stops.data(), soon.prefix);
         const SpinWin win = eval_.Evaluate(current_.stops.data(), current_.prefix, scratch_);
+        if (!win.anyWin) {
+            // Most spins win nothing: the pools grow by their step (added up until a win needs
+            // them), the bar moves by the losing spin's progress, nothing is paid.
+            ++pendingGrowth_;
+            ++out.spinsPlayed;
+            level_ += loseProgress_;
+            if (level_ >= 100.0f) LevelUp(static_cast<int64_t>(std::trunc(static_cast<double>(level_) / 100.0)));
+            out.maxWinCount += out.maxWin == 0;
+            return 0;
+        }
+        ApplyGrowth();
         const SpinPayout pay = SettleSpin(win, values_, eval_.Settings());
         values_.pools = pay.pools;
         ++out.spinsPlayed;
@@ -217,6 +232,17 @@ private:
         return coins;
     }
 
+    // The growth of the spins without win since the last one applied: n steps of a pool that
+    // never shrinks, stopped at the int range as each single step would be.
+    void ApplyGrowth() {
+        if (pendingGrowth_ == 0) return;
+        for (JackPotType t : {JackPotType::Mini, JackPotType::Maxi, JackPotType::Mega})
+            if (growth_[t] > 0)
+                values_.pools[t] = static_cast<int>(
+                    std::min<int64_t>(INT_MAX, int64_t{values_.pools[t]} + int64_t{growth_[t]} * pendingGrowth_));
+        pendingGrowth_ = 0;
+    }
+
     void LevelUp(int64_t levels) {
         outLevelCoins_ += levels * levelReward_;
         level_ = 0.0f;
@@ -230,7 +256,7 @@ private:
     const SimOptions& options_;
     SimRandom rng_;
     FastEval::Scratch scratch_;
-    static constexpr int kAhead = 4;
+    static constexpr int kAhead = 8;
     std::array<Window, kAhead> ahead_; // the next windows, in a ring
     Window current_;
     int next_ = 0;
@@ -240,6 +266,9 @@ private:
     int totalBet_ = 0;
     int64_t levelReward_ = 0;
     float level_ = 0.0f;
+    float loseProgress_ = 0.0f;
+    JackPotPools growth_;
+    int64_t pendingGrowth_ = 0;
     uint64_t combinations_ = 0; // 0: more than 64 bits, stops drawn reel by reel
     uint64_t rejectBelow_ = 0;
 };
