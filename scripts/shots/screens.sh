@@ -2,8 +2,9 @@
 # The machine screens at the phone and tablet shapes the game must fit, into build/shots/
 # (or $GOLDRIFT_SHOTS): the pictures are made again from the code, so they are not kept in git:
 # each machine with its HUD at rest; Pharaoh's Gold mid-spin and in its win show (the shot's
-# fixed seed makes its first spin win); and the windows its HUD opens (game info, level,
-# menu, shop), each at 1280x720, 2400x1080, 1024x768 and 1080x1920.
+# fixed seed makes its first spin win); the windows its HUD opens (game info, level, menu,
+# shop); and the message windows and banners the script's `open` step opens, each at
+# 1280x720, 2400x1080, 1024x768 and 1080x1920.
 #   scripts/shots/screens.sh [GOLDRIFT]   (default build/goldrift)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,6 +25,12 @@ for size in 1280x720 2400x1080 1024x768 1080x1920; do
   {
     for pair in InfoButton:info LevelButton:level MainMenuButton:menu ShopButton:shop; do
       printf 'click %s\nwait 1.0\nshot %s\nkey escape\nwait 1.0\n' "${pair%%:*}" "$out/window-${pair##*:}-$size.png"
+    done
+  } > "$script"
+  "$exe" shot --scene 2 --frames 1 --size "$size" --script "$script" --out "$out/window-end.png"
+  {
+    for window in Settings NoCredit Message LevelUp About BigDeal BigWin MiniJackpot MaxiJackpot MegaJackpot; do
+      printf 'open %s\nwait 1.0\nshot %s\nkey escape\nwait 1.0\n' "$window" "$out/window-$window-$size.png"
     done
   } > "$script"
   "$exe" shot --scene 2 --frames 1 --size "$size" --script "$script" --out "$out/window-end.png"

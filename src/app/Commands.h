@@ -23,6 +23,13 @@ struct ShotArgs {
     std::string out;
     std::string size;
     std::string script;
+    std::string audio; // a WAV of the run's sound, or empty
+};
+
+struct SoundsArgs {
+    std::string dataDir;
+    std::string out; // empty: the default sound folder
+    bool force = false;
 };
 
 struct ReportArgs {
@@ -49,10 +56,22 @@ struct SimulateArgs {
     bool json = false;
 };
 
+// The hidden soak command: auto-play headless on a store, announcing each durable step.
+struct SoakArgs {
+    std::string dataDir;
+    std::string prefsFile;
+    int scene = 1;
+    int frames = 3600;
+    std::optional<uint64_t> seed;
+    bool tornWrites = false; // commit every write on its own (to show what one-step writes prevent)
+};
+
 int Play(const PlayArgs& args);
+int Soak(const SoakArgs& args);
 int Shot(const ShotArgs& args);
 int Validate(const std::vector<std::string>& files);
 int Report(const ReportArgs& args);
 int Simulate(const SimulateArgs& args);
+int Sounds(const SoundsArgs& args);
 
 } // namespace Goldrift::App

@@ -1,62 +1,26 @@
 #include "app/Scenes.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 
 #include <memory>
 
+#include "app/SceneSound.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
+#include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/render/Camera.h"
 #include "platform/showcase/Showcase.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
+#include "sound/SoundBank.h"
+#include "sound/SoundMasterController.h"
 #include "ui/hud/SlotHudBuilder.h"
+#include "ui/loading/SceneLoader.h"
+#include "ui/lobby/LobbyBuilder.h"
+#include "ui/menus/StoredSoundSettings.h"
 
 namespace Goldrift::App {
-
-namespace {
-
-// Until the lobby exists: the game's title and one button per machine.
-void BuildLobbyList(Engine& engine, const Zorvan::GameData& game) {
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.transform().SetLocalPosition({0, 0, -10});
-    camera.AddComponent<Camera>().backgroundColor = Color::Hex(0x140a1e);
-    SceneObject& canvasObject = engine.CreateObject("LobbyCanvas");
-    canvasObject.AddComponent<Canvas>().referenceResolution = {1280, 720};
-
-    SceneObject& title = engine.CreateObject("Title", &canvasObject);
-    title.AddComponent<RectTransform>().Set({0.5f, 1}, {0.5f, 1}, {0, -110}, {900, 90});
-    auto& titleText = title.AddComponent<Text>();
-    titleText.text = game.game.title.empty() ? "GOLDRIFT" : game.game.title;
-    titleText.fontSize = 64;
-    titleText.bold = true;
-    titleText.color = Color::Hex(0xffd860);
-    titleText.alignment = TextAnchor::MiddleCenter;
-    titleText.raycastTarget = false;
-
-    for (size_t k = 0; k < game.machines.size(); ++k) {
-        SceneObject& o = engine.CreateObject("Machine" + std::to_string(k + 1), &canvasObject);
-        o.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80.0f - 120.0f * float(k)}, {420, 96});
-        o.AddComponent<Image>().sprite = MakeSprite("art/common/button.svg", {4.2f, 0.96f});
-        const int scene = int(k) + 1;
-        o.AddComponent<Button>().onClick.AddListener([&engine, scene] { engine.Scenes().LoadScene(scene); });
-        SceneObject& label = engine.CreateObject("Label", &o);
-        label.AddComponent<RectTransform>().Fill();
-        auto& text = label.AddComponent<Text>();
-        text.text = game.machines[k].name;
-        text.fontSize = 36;
-        text.bold = true;
-        text.color = Color::Hex(0x2a1400);
-        text.alignment = TextAnchor::MiddleCenter;
-        text.raycastTarget = false;
-    }
-}
-
-} // namespace
 
 void RegisterGameScenes(Engine& engine, const GameContext& context) {
     auto loaded = Zorvan::LoadGame(context.dataDir + "/game.json", context.dataDir);
@@ -66,14 +30,36 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));
     SceneManager& scenes = engine.Scenes();
-    scenes.RegisterScene(0, "lobby", [game](Engine& e) { BuildLobbyList(e, *game); });
+    // Every scene's sound, after its build: whatever a scene made gets its sounds.
+    auto bank = std::make_shared<Zorvan::SoundBank>(context.dataDir, Zorvan::DefaultSoundDir(context.dataDir));
+    scenes.SetAfterBuild([game, bank](Engine& e, int index) { AttachSceneSound(e, *game, *bank, index); });
+    // The settings window finds the scene's sound controls: the sound master once the scene
+    // has one, else the stored settings alone. The social login is wired here once the account
+    // component exists.
+    scenes.RegisterScene(0, "lobby", [game](Engine& e) {
+        Zorvan::BuildLobby(e, *game);
+        Zorvan::EnsureSoundControls(e, game->game.sound);
+    });
     for (size_t k = 0; k < game->machines.size(); ++k) {
         const std::string name = game->machines[k].name;
-        scenes.RegisterScene(int(k) + 1, name, [game, k](Engine& e) {
+        scenes.RegisterScene(int(k) + 1, name, [game, bank, k](Engine& e) {
             const Zorvan::MachineFile& machine = game->machines[k];
+            Zorvan::EnsureSceneLoader(e);
             Zorvan::MachineScene scene = Zorvan::BuildMachineScene(e, machine, game->game.player);
-            Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine);
+            // A spin interrupted on any machine of the game is finished wherever play resumes.
+            scene.controller->findMachine = [game](std::string_view name) -> const Zorvan::MachineFile* {
+                for (const Zorvan::MachineFile& m : game->machines)
+                    if (m.name == name) return &m;
+                return nullptr;
+            };
+            Zorvan::MenuSettings menus;
+            menus.links = game->game.links;
+            Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
+            const Zorvan::WheelClips& sounds = EnsureSoundMaster(e, *game, *bank, int(k) + 1).wheelClips;
+            Zorvan::EnsureSoundControls(e, game->game.sound);
+            ZorvanFW::BuildFortuneWheel(e, machine, *scene.events,
+                                        {sounds.spinLoop, sounds.sectorHit, sounds.pointerTick});
         });
     }
 }
@@ -103,7 +89,16 @@ bool OpenScene(Engine& engine, const std::string& scene, std::string& error) {
 }
 
 std::string DataDir(const std::string& given) {
-    return given.empty() ? std::string(GOLDRIFT_SOURCE_DIR) + "/data" : given;
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("GOLDRIFT_DATA"); env && *env) return env;
+    // An installed game keeps its data beside itself: PREFIX/bin/goldrift, PREFIX/share/goldrift/data.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "goldrift" / "data";
+        if (std::filesystem::is_regular_file(installed / "game.json", ec)) return installed.lexically_normal().string();
+    }
+    return std::string(GOLDRIFT_SOURCE_DIR) + "/data";
 }
 
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {

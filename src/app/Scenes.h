@@ -21,7 +21,8 @@ void RegisterAllScenes(Engine& engine, const GameContext& context);
 // Loads `scene`: a scene number or "showcase". False with `error` when there is no such scene.
 bool OpenScene(Engine& engine, const std::string& scene, std::string& error);
 
-// The data folder: `given`, else the source tree's data/.
+// The data folder: `given`, else $GOLDRIFT_DATA, else the installed data beside the executable
+// (PREFIX/share/goldrift/data for PREFIX/bin/goldrift), else the source tree's data/.
 std::string DataDir(const std::string& given);
 // Parses "WxH" (each 16..8192); the default when empty.
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error);

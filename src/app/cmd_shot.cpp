@@ -9,9 +9,11 @@
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
+#include "app/ScriptActions.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/audio/Wav.h"
 #include "platform/host/GameHost.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/sdl/SdlHost.h"
@@ -53,6 +55,8 @@ int Shot(const ShotArgs& args) {
     if (args.out.empty()) return Fail("--out is required");
     options.window = false;
     options.audio = false; // a picture needs no sound: what would be played is only recorded
+    // --audio: the run's sound through the real mixer, on SDL's dummy (or disk) driver.
+    options.audioCapture = !args.audio.empty();
     std::string dataDir = DataDir(args.dataDir);
     options.fontDirs = {dataDir + "/fonts"};
 
@@ -82,7 +86,10 @@ int Shot(const ShotArgs& args) {
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, args.scene, error)) return Fail(error);
 
+    // Frames are only stepped; the scene is drawn when a picture is taken.
+    host.DrawEveryFrame(false);
     auto write = [&](const std::string& file, std::string& why) {
+        host.Draw();
         ImageRgba image;
         if (!sdl->Renderer().ReadPixels(image)) {
             why = "the screen cannot be read";
@@ -94,11 +101,33 @@ int Shot(const ShotArgs& args) {
     hooks.frameSeconds = 1.0f / 60.0f;
     hooks.knownKey = IsKnownKeyName;
     hooks.shot = write;
+    hooks.open = OpenScriptWindow;
+    hooks.hook = RunScriptHook;
+    int framesRun = 0;
+    bool audioOk = true;
+    auto frame = [&] {
+        host.Frame(hooks.frameSeconds);
+        ++framesRun;
+        if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
+    };
+    hooks.afterFrame = [&] {
+        ++framesRun;
+        if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
+    };
     // The first frame starts the scene, so a script meets it drawn and started.
-    host.Frame(hooks.frameSeconds);
+    frame();
     if (!RunShotScript(host, steps, hooks, error)) return Fail(args.script + ": " + error);
-    for (int i = 1; i < args.frames; ++i) host.Frame(hooks.frameSeconds);
+    for (int i = 1; i < args.frames; ++i) frame();
     if (!write(args.out, error)) return Fail("cannot write " + args.out + ": " + error);
+    if (options.audioCapture) {
+        // Exactly as long as the run: frames x frame step.
+        const double seconds = double(framesRun) * double(hooks.frameSeconds);
+        int rate = 0, channels = 0;
+        std::vector<int16_t> pcm = sdl->CapturedAudio(seconds, rate, channels);
+        if (rate == 0) return Fail("no sound could be mixed for " + args.audio);
+        if (!audioOk) std::fprintf(stderr, "goldrift shot: the mixer fell behind; the sound ends in silence\n");
+        if (!WriteWav(args.audio, std::span<const int16_t>(pcm), rate, channels, error)) return Fail(error);
+    }
     return 0;
 }
 

@@ -1,13 +1,28 @@
 // goldrift: the game and its tools. See README.md for the commands.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "app/Commands.h"
+#include "app/Scenes.h"
 
 using namespace Goldrift::App;
+
+namespace {
+
+// Counts a user may ask for: enough for any real run, small enough that a slip (a sign, a
+// digit too many) is refused instead of running for ever. A value is checked as typed, so
+// "-5" is not wrapped into a huge unsigned count first.
+constexpr int64_t kMostSpins = 1'000'000'000'000;
+constexpr int kMostThreads = 1024;
+constexpr int kMostFrames = 100'000'000;
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Goldrift - a casino slot-machine game and slot toolkit"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", [] { return "goldrift " GOLDRIFT_VERSION " (data: " + DataDir("") + ")"; });
 
     PlayArgs play;
     auto addPlayOptions = [&](CLI::App* c) {
@@ -25,10 +40,17 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--data", shot.dataDir, "data folder");
     shotCmd->add_option("--prefs", shot.prefsFile, "preference store file");
     shotCmd->add_option("--scene", shot.scene, "scene number, or 'showcase'")->required();
-    shotCmd->add_option("--frames", shot.frames, "frames to step before the shot");
+    shotCmd->add_option("--frames", shot.frames, "frames to step before the shot")->check(CLI::Range(0, kMostFrames));
     shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
     shotCmd->add_option("--size", shot.size, "screen size WxH");
     shotCmd->add_option("--script", shot.script, "input script to run first");
+    shotCmd->add_option("--audio", shot.audio, "also write the run's sound to this WAV file");
+
+    SoundsArgs sounds;
+    auto* soundsCmd = app.add_subcommand("sounds", "render the sound recipes into WAV files");
+    soundsCmd->add_option("--data", sounds.dataDir, "data folder (holds sound/*.json)");
+    soundsCmd->add_option("--out", sounds.out, "folder for the WAV files");
+    soundsCmd->add_flag("--force", sounds.force, "render every recipe, not only the changed ones");
 
     std::vector<std::string> validateFiles;
     auto* validateCmd = app.add_subcommand("validate", "check game and machine files");
@@ -39,7 +61,8 @@ int main(int argc, char** argv) {
     reportCmd->add_option("machine", report.machine, "machine file")->required();
     reportCmd->add_flag("--json", report.json, "print JSON");
     reportCmd->add_flag("--exact", report.exact, "add the exact full-cycle figures");
-    reportCmd->add_option("--threads", report.threads, "worker threads for --exact (0: all cores)");
+    reportCmd->add_option("--threads", report.threads, "worker threads for --exact (0: all cores)")
+        ->check(CLI::Range(0, kMostThreads));
     reportCmd->add_option("--line-bet", report.lineBet, "coins per line of the exact figures");
     reportCmd->add_option("--data", report.dataDir, "data folder of the machine's pictures");
     reportCmd->add_option("--html", report.html, "write the par sheet (one self-contained HTML page) to FILE");
@@ -49,18 +72,46 @@ int main(int argc, char** argv) {
     SimulateArgs sim;
     auto* simCmd = app.add_subcommand("simulate", "Monte Carlo simulation of paid spins");
     simCmd->add_option("machine", sim.machine, "machine file")->required();
-    simCmd->add_option("--spins", sim.spins, "paid spins to play")->required();
+    simCmd->add_option("--spins", sim.spins, "paid spins to play")
+        ->required()
+        ->check(CLI::Range(int64_t{1}, kMostSpins));
     simCmd->add_option("--seed", sim.seed, "random seed");
-    simCmd->add_option("--threads", sim.threads, "worker threads");
+    simCmd->add_option("--threads", sim.threads, "worker threads")->check(CLI::Range(1, kMostThreads));
     simCmd->add_option("--line-bet", sim.lineBet, "coins per line");
     simCmd->add_option("--lines", sim.lines, "selected lines (default: all)");
-    simCmd->add_option("--ci", sim.ci, "stop once the 95% half-width of the return is below W points");
+    simCmd->add_option("--ci", sim.ci, "stop once the 95% half-width of the return is below W points")
+        ->check(CLI::Range(0.0, 100.0));
     simCmd->add_option("--data", sim.dataDir, "data folder of the machine's pictures and game.json");
     simCmd->add_flag("--json", sim.json, "print JSON");
 
-    CLI11_PARSE(app, argc, argv);
+    SoakArgs soak;
+    auto* soakCmd = app.add_subcommand("soak", "");
+    soakCmd->group(""); // hidden: the crash-safety test's auto-player
+    soakCmd->add_option("--data", soak.dataDir, "data folder");
+    soakCmd->add_option("--prefs", soak.prefsFile, "preference store file");
+    soakCmd->add_option("--scene", soak.scene, "machine scene number")->check(CLI::Range(1, 1000));
+    soakCmd->add_option("--frames", soak.frames, "frames to play")->check(CLI::Range(0, 100000000));
+    soakCmd->add_option("--seed", soak.seed, "random seed");
+    soakCmd->add_flag("--torn-writes", soak.tornWrites, "commit each write on its own");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // A misuse is one line on stderr and exit code 2, like the commands' own refusals.
+        std::fprintf(stderr, "goldrift: %s\n", e.what());
+        return 2;
+    }
+
+    if (*soakCmd) return Soak(soak);
 
     if (*shotCmd) return Shot(shot);
+    if (*soundsCmd) return Sounds(sounds);
     if (*validateCmd) return Validate(validateFiles);
     if (*reportCmd) return Report(report);
     if (*simCmd) return Simulate(sim);

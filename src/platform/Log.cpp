@@ -23,13 +23,13 @@ void Log::Write(std::string_view line) {
     for (Capture* c : Captures()) c->lines_.emplace_back(line);
 }
 
-void detail::LogMissing(std::string_view what, const std::source_location& where) {
+void detail::LogMissing(std::string_view what, SourceLine where) {
     constexpr std::string_view root = GOLDRIFT_SOURCE_DIR "/";
     std::string_view file = where.file_name();
     if (file.starts_with(root)) file.remove_prefix(root.size());
     std::string line(file);
     line += ':';
-    line += std::to_string(where.line());
+    line += std::to_string(where.line);
     line += ": missing ";
     line += what;
     Log::Write(line);

@@ -37,15 +37,31 @@ public:
     };
 };
 
+// The file and line of a call, taken as a default argument. It is the compiler's own
+// builtins rather than std::source_location, which clang 14 (the fuzzers' compiler) cannot
+// build with this standard library; a std::source_location converts where there is one.
+struct SourceLine {
+    const char* file = "";
+    unsigned line = 0;
+
+    static constexpr SourceLine current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+        return {file, line};
+    }
+#if defined(__cpp_lib_source_location)
+    constexpr SourceLine(const std::source_location& where) : file(where.file_name()), line(where.line()) {}
+#endif
+    constexpr SourceLine(const char* file, unsigned line) : file(file), line(line) {}
+    constexpr const char* file_name() const { return file; }
+};
+
 namespace detail {
 // Writes "FILE:LINE: missing WHAT"; FILE is the path below the source tree (whole outside it).
-void LogMissing(std::string_view what, const std::source_location& where);
+void LogMissing(std::string_view what, SourceLine where);
 } // namespace detail
 
 // Logs "FILE:LINE: missing WHAT" when `part` is null and returns it, for
 // `if (!Need(p, "...")) return;` where a missing scene part would otherwise leave no clue.
-template <class T>
-T* Need(T* part, std::string_view what, std::source_location where = std::source_location::current()) {
+template <class T> T* Need(T* part, std::string_view what, SourceLine where = SourceLine::current()) {
     if (!part) detail::LogMissing(what, where);
     return part;
 }

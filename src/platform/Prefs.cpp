@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <map>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <system_error>
@@ -113,9 +114,48 @@ int QueryInt(sqlite3* db, const char* sql, int& rc) {
     return sqlite3_column_int(s.get(), 0);
 }
 
+// A row whose value is not of its type (an int 'lots', an int beyond 32 bits, a float
+// 'loud', a string stored as a number): the game never writes one, so it was changed behind
+// the game's back. It reads as missing, so the caller's default applies.
+struct BadRow {
+    std::string key;
+    std::string why;
+};
+
+// The value of one row, or why it is not of its type. The game writes NaN as NULL.
+std::optional<Value> RowValue(sqlite3_stmt* s, const std::string& type, std::string& why) {
+    const int stored = sqlite3_column_type(s, 2);
+    const auto shown = [&] {
+        if (stored == SQLITE_NULL) return std::string("NULL");
+        if (stored == SQLITE_BLOB) return fmt::format("a blob of {} bytes", sqlite3_column_bytes(s, 2));
+        std::string text = ColumnText(s, 2);
+        if (text.size() > 40) text = text.substr(0, 37) + "...";
+        return stored == SQLITE_TEXT ? "'" + text + "'" : text;
+    };
+    if (type == "int") {
+        if (stored == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v >= INT_MIN && v <= INT_MAX) return Value(static_cast<int>(v));
+            why = fmt::format("{} does not fit an int", v);
+            return std::nullopt;
+        }
+    } else if (type == "float") {
+        if (stored == SQLITE_NULL) return Value(NAN);
+        if (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)
+            return Value(static_cast<float>(sqlite3_column_double(s, 2)));
+    } else if (type == "string") {
+        if (stored == SQLITE_TEXT) return Value(ColumnText(s, 2));
+    } else {
+        return std::nullopt; // not written by the game at all: left alone and unread
+    }
+    why = fmt::format("{} is not a {}", shown(), type == "int" ? "whole number" : type == "float" ? "number" : "text");
+    return std::nullopt;
+}
+
 // Decides whether the file is our store, an empty file to set up, or something else, and
-// reads every value of a good store into `values`. Writes nothing.
-Inspection Inspect(sqlite3* db, std::map<std::string, Value, std::less<>>& values) {
+// reads every value of a good store into `values`; rows not of their type go to `bad`.
+// Writes nothing.
+Inspection Inspect(sqlite3* db, std::map<std::string, Value, std::less<>>& values, std::vector<BadRow>* bad = nullptr) {
     int rc = SQLITE_OK;
     int version = QueryInt(db, "PRAGMA user_version", rc);
     if (rc != SQLITE_OK) return Failure(db, rc);
@@ -156,17 +196,11 @@ Inspection Inspect(sqlite3* db, std::map<std::string, Value, std::less<>>& value
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         std::string key = ColumnText(s, 0);
         std::string type = ColumnText(s, 1);
-        bool null = sqlite3_column_type(s, 2) == SQLITE_NULL;
-        if (type == "float") {
-            // SQLite keeps NaN as NULL.
-            values[key] = null ? NAN : static_cast<float>(sqlite3_column_double(s, 2));
-        } else if (type == "int" && !null) {
-            sqlite3_int64 v = sqlite3_column_int64(s, 2);
-            if (v >= INT_MIN && v <= INT_MAX) values[key] = static_cast<int>(v);
-        } else if (type == "string" && !null) {
-            values[key] = ColumnText(s, 2);
-        }
-        // Anything else was not written by the game; such a row is left alone and unread.
+        std::string why;
+        if (auto value = RowValue(s, type, why))
+            values[key] = std::move(*value);
+        else if (!why.empty() && bad)
+            bad->push_back({std::move(key), fmt::format("{} value {}", type, why)});
     }
     if (rc != SQLITE_DONE) {
         values.clear();
@@ -259,7 +293,7 @@ public:
             // Should the step not commit, the file still holds these and must lose them later.
             for (auto& [key, value] : values_) step_.keys.insert(key);
         }
-        if (db_ && deleteAll_.Run()) {
+        if (db_ && !StepNotBegun() && deleteAll_.Run()) {
             unsaved_.clear();
         } else if (db_) {
             if (step_.depth > 0) step_.failed = true;
@@ -297,6 +331,10 @@ private:
         std::set<std::string, std::less<>> keys;
     };
 
+    // In a step whose transaction could not begin: a write now would reach the file on its
+    // own, splitting the step, so it waits for the next write that succeeds instead.
+    bool StepNotBegun() const { return step_.depth > 0 && step_.failed && sqlite3_get_autocommit(db_); }
+
     bool EndStep(bool commit) {
         Step step = std::move(step_);
         step_ = Step{};
@@ -328,7 +366,7 @@ private:
 
     // Writes the key's current state (its value, or its absence) to the file.
     bool Save(std::string_view key) {
-        if (!db_) return false;
+        if (!db_ || StepNotBegun()) return false;
         auto it = values_.find(key);
         if (it == values_.end()) {
             BindText(delete_.get(), 1, key);
@@ -407,7 +445,8 @@ private:
             // While the file is on trial, closing must not fold another program's journal into it.
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-            Inspection found = Inspect(db_, values_);
+            std::vector<BadRow> bad;
+            Inspection found = Inspect(db_, values_, &bad);
             if (found.kind == Inspection::Invalid) {
                 Close();
                 if (!SetAside(found.reason)) return;
@@ -424,11 +463,23 @@ private:
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
             if (found.kind == Inspection::Empty && !CreateSchema()) return;
             Prepare();
+            DropBadRows(bad);
             return;
         }
         // Only reached when the fresh file itself failed inspection.
         ReportUnsaved("a new store could not be started");
         Close();
+    }
+
+    // Removes the rows that are not of their type, so the file says what the game reads.
+    void DropBadRows(const std::vector<BadRow>& bad) {
+        for (const BadRow& row : bad) {
+            Log::Write(
+                fmt::format("Preferences: the value of '{}' was changed outside the game ({}); dropped it, "
+                            "the default applies.",
+                            row.key, row.why));
+            Saved(row.key, Save(row.key)); // the key is not among the values: this deletes its row
+        }
     }
 
     // Reads the values of a store that cannot be opened for writing, so the session still

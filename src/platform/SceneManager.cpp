@@ -56,7 +56,9 @@ void SceneManager::EndOfFrame() {
     if (loads_.empty()) return;
     Load& load = loads_.front();
     if (load.frames < loadFrames_) ++load.frames;
-    load.op->progress = 0.9f * static_cast<float>(load.frames) / static_cast<float>(loadFrames_);
+    // Exactly 0.9 once loaded: 0.9f * 6 / 6 in floats falls just short of it.
+    load.op->progress =
+        load.frames >= loadFrames_ ? 0.9f : 0.9f * static_cast<float>(load.frames) / static_cast<float>(loadFrames_);
     if (load.frames >= loadFrames_ && load.op->allowSceneActivation) {
         std::shared_ptr<AsyncOperation> op = load.op;
         loads_.pop_front();
@@ -74,6 +76,10 @@ void SceneManager::Switch(int index) {
     // Copy the build: it may register scenes and so replace the map entry while it runs.
     std::function<void(Engine&)> build = it->second.build;
     if (build) build(*engine_);
+    if (afterBuild_) {
+        std::function<void(Engine&, int)> after = afterBuild_;
+        after(*engine_, index);
+    }
 }
 
 } // namespace Goldrift

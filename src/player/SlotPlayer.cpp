@@ -50,6 +50,17 @@ int SlotPlayer::SavedInt(std::string_view key, int def) const {
     return store ? store->GetInt(key, def) : def;
 }
 
+void SlotPlayer::WriteBack(std::string_view key, int value) {
+    Goldrift::IPrefs* store = saveData ? Store() : nullptr;
+    if (store && store->HasKey(key) && store->GetInt(key, value) != value) store->SetInt(key, value);
+}
+
+void SlotPlayer::WriteBack(std::string_view key, float value) {
+    Goldrift::IPrefs* store = saveData ? Store() : nullptr;
+    // NaN differs from everything, itself included: it is written back as the value used.
+    if (store && store->HasKey(key) && !(store->GetFloat(key, value) == value)) store->SetFloat(key, value);
+}
+
 void SlotPlayer::Configure(const SlotPlayerSettings& settings) {
     static_cast<SlotPlayerSettings&>(*this) = settings;
     Validate();
@@ -98,8 +109,9 @@ void SlotPlayer::SetLevel(int count) {
 }
 
 void SlotPlayer::SetLevelProgress(float count) {
-    // NaN fails every comparison and ends up as 0 here, like any negative amount.
-    float p = count > 0.0f ? count : 0.0f;
+    // NaN and infinity end up as 0 here, like any negative amount (infinity would be
+    // endless levels).
+    float p = std::isfinite(count) && count > 0.0f ? count : 0.0f;
     if (p >= 100.0f) {
         // Whole hundreds are levels; the rest above the last hundred is dropped.
         const double levels = std::trunc(static_cast<double>(p) / 100.0);
@@ -189,6 +201,15 @@ void SlotPlayer::AddFbCoins() {
     SetCoinsCount(SaturatedAdd(coins_, defFBCoinsCount));
 }
 
+bool SlotPlayer::Atomically(const std::function<void()>& changes) {
+    Goldrift::IPrefs* store = SaveStore();
+    if (!store) {
+        changes();
+        return true;
+    }
+    return store->Atomically(changes);
+}
+
 void SlotPlayer::SetDefaultData() {
     SetCoinsCount(defCoinsCount);
     if (Goldrift::IPrefs* store = Store()) store->SetInt(saveFbCoinsKey, 0);
@@ -205,7 +226,10 @@ void SlotPlayer::SetDefaultData() {
 // With saveData off, or for a missing key, each loader takes the value a new player gets.
 // A key kept with another type reads the same way.
 
-void SlotPlayer::LoadCoins() { SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount)); }
+void SlotPlayer::LoadCoins() {
+    SetCoinsCount(SavedInt(saveCoinsKey, defCoinsCount));
+    WriteBack(saveCoinsKey, coins_);
+}
 
 void SlotPlayer::LoadLevel() {
     // Placed directly, without a reward, and announced even when unchanged.
@@ -217,14 +241,27 @@ void SlotPlayer::LoadLevel() {
 void SlotPlayer::LoadLevelProgress() {
     Goldrift::IPrefs* store = saveData ? Store() : nullptr;
     SetLevelProgress(store ? store->GetFloat(saveLevelProgressKey, 0.0f) : 0.0f);
+    WriteBack(saveLevelProgressKey, levelProgress_);
 }
 
 void SlotPlayer::LoadFreeSpins() { SetFreeSpinsCount(defFreeSpins); }
 void SlotPlayer::LoadLineBet() { SetLineBet(defLineBet); }
-void SlotPlayer::LoadAutoSpins() { SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins)); }
-void SlotPlayer::LoadMiniJackPot() { SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart)); }
-void SlotPlayer::LoadMaxiJackPot() { SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart)); }
-void SlotPlayer::LoadMegaJackPot() { SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart)); }
+void SlotPlayer::LoadAutoSpins() {
+    SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins));
+    WriteBack(saveAutoSpinsKey, autoSpinCount_);
+}
+void SlotPlayer::LoadMiniJackPot() {
+    SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart));
+    WriteBack(saveMiniJackPotKey, miniJackPot_);
+}
+void SlotPlayer::LoadMaxiJackPot() {
+    SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart));
+    WriteBack(saveMaxiJackPotKey, maxiJackPot_);
+}
+void SlotPlayer::LoadMegaJackPot() {
+    SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart));
+    WriteBack(saveMegaJackPotKey, megaJackPot_);
+}
 
 // --- events ---
 

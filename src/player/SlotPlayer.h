@@ -4,6 +4,7 @@
 // clamps the value, persists it when it changed (with saveData on) and then announces it.
 // One player at a time: the first one in a scene becomes Instance(), a later one removes
 // its own object. Outside a scene a player works on the store it is given.
+#include <functional>
 #include <string_view>
 #include <type_traits>
 
@@ -106,6 +107,14 @@ public:
     // Back to a new player's values.
     void SetDefaultData();
 
+    // The store the player's values are saved in, or null when none are saved (saveData off,
+    // or no store).
+    Goldrift::IPrefs* SaveStore() const { return saveData ? Store() : nullptr; }
+    // Runs `changes` (setters, and writes to SaveStore) as one durable step of that store:
+    // they reach the file together or not at all. True when the step is on disk, or when
+    // nothing is saved at all; false when the store could not write it.
+    bool Atomically(const std::function<void()>& changes);
+
     // Loaders used by Start.
     void LoadCoins();
     void LoadLevel();
@@ -145,6 +154,10 @@ private:
     // The store to use now: the given one, else the engine's while in a scene.
     Goldrift::IPrefs* Store() const;
     int SavedInt(std::string_view key, int def) const;
+    // After a load: a stored value that the player's rules changed (a balance of -500 is 0)
+    // is written back, so the file holds what the game shows.
+    void WriteBack(std::string_view key, int value);
+    void WriteBack(std::string_view key, float value);
 
     static inline SlotPlayer* instance_ = nullptr;
     Goldrift::IPrefs* prefs_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GoldriftRun.h"
 #include "support/TestStore.h"
 #include "support/ToolsFixture.h"
 
@@ -134,6 +135,35 @@ INSTANTIATE_TEST_SUITE_P(Bad, SimulateArguments,
                          ::testing::Values(BadArgs{"--spins 0"}, BadArgs{"--spins 10 --line-bet 0"},
                                            BadArgs{"--spins 10 --line-bet 21"}, BadArgs{"--spins 10 --lines 10"},
                                            BadArgs{"--spins 10 --threads 0"}, BadArgs{"--spins 10 --ci -1"}));
+
+// Counts have bounds, checked on the value as typed: a sign or a digit too many never turns
+// into a run that does not end. Every misuse is one line on stderr and exit code 2.
+TEST(CommandLine, AMisuseIsOneLineOnStderrAndANonZeroExit) {
+    const struct {
+        std::string args;
+        std::string line;
+    } cases[] = {
+        {"simulate " + kFruit + " --spins -5", "goldrift: --spins: Value -5 not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins 99999999999999999999",
+         "goldrift: --spins: Value 99999999999999999999 not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins 1000000000001",
+         "goldrift: --spins: Value 1000000000001 not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins 10 --threads 99999",
+         "goldrift: --threads: Value 99999 not in range 1 to 1024\n"},
+        {"report --exact --threads -1 " + kFruit, "goldrift: --threads: Value -1 not in range 0 to 1024\n"},
+        {"shot --scene 0 --out shots/never.png --frames 100000001",
+         "goldrift: --frames: Value 100000001 not in range 0 to 100000000\n"},
+        {"simulate " + kFruit, "goldrift: --spins is required\n"},
+        {"simulate " + kFruit + " --spins ten", "goldrift: --spins: Value ten not in range 1 to 1000000000000\n"},
+        {"spin", "goldrift: The following argument was not expected: spin\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = testsupport::RunGoldrift(c.args);
+        EXPECT_EQ(run.code, 2) << c.args;
+        EXPECT_EQ(run.errors, c.line) << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists("shots/never.png"));
+}
 
 TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     std::ifstream in(kFruit);

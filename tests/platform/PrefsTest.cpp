@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "PrefsTestUtil.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -137,6 +140,53 @@ TEST_F(PrefsFixture, KeyOfAnotherTypeReadsAsDefaultAndNewTypeReplacesOld) {
     auto again = Open();
     EXPECT_EQ(again->GetString("coins"), "many");
     EXPECT_EQ(again->GetInt("coins", -1), -1);
+}
+
+// Rows changed behind the game's back: a value not of its row's type reads as missing (the
+// caller's default applies, not a 0 made of the text), its row leaves the file, and the log
+// says which key. The rows around them are untouched.
+TEST_F(PrefsFixture, ARowWhoseValueIsNotOfItsTypeReadsAsMissingAndIsDropped) {
+    {
+        auto p = Open();
+        p->SetInt("keep_int", 7);
+        p->SetFloat("keep_float", 0.5f);
+        p->SetString("keep_text", "x");
+        p->SetFloat("keep_nan", NAN);
+    }
+    {
+        RawDb db(path);
+        db.Exec(
+            "INSERT INTO prefs VALUES ('coins', 'int', 'lots'), ('huge', 'int', 99999999999),"
+            " ('fraction', 'int', 2.5), ('volume', 'float', 'loud'), ('name', 'string', 12),"
+            " ('blob', 'string', x'00ff'), ('none', 'int', NULL), ('whole_float', 'float', 3)");
+    }
+    Log::Capture log;
+    auto p = Open();
+    EXPECT_EQ(p->GetInt("coins", 1000), 1000);
+    EXPECT_EQ(p->GetInt("huge", 5), 5);
+    EXPECT_EQ(p->GetInt("fraction", 5), 5);
+    EXPECT_EQ(p->GetInt("none", 5), 5);
+    EXPECT_EQ(p->GetFloat("volume", 0.75f), 0.75f);
+    EXPECT_EQ(p->GetString("name", "Player"), "Player");
+    EXPECT_EQ(p->GetString("blob", "Player"), "Player");
+    for (const char* key : {"coins", "huge", "fraction", "volume", "name", "blob", "none"}) {
+        EXPECT_FALSE(p->HasKey(key)) << key;
+        EXPECT_EQ(RawDb(path).Text(fmt::format("SELECT count(*) FROM prefs WHERE key = '{}'", key)), "0") << key;
+    }
+    EXPECT_TRUE(
+        log.Has("Preferences: the value of 'coins' was changed outside the game (int value 'lots' is not a "
+                "whole number); dropped it, the default applies."))
+        << fmt::format("{}", fmt::join(log.Lines(), "\n"));
+    EXPECT_TRUE(log.HasPart("'huge' was changed outside the game (int value 99999999999 does not fit an int)"));
+    EXPECT_TRUE(log.HasPart("'name' was changed outside the game (string value 12 is not a text)"));
+    EXPECT_EQ(log.Lines().size(), 7u);
+
+    EXPECT_EQ(p->GetInt("keep_int"), 7);
+    EXPECT_EQ(p->GetFloat("keep_float"), 0.5f);
+    EXPECT_EQ(p->GetString("keep_text"), "x");
+    EXPECT_TRUE(std::isnan(p->GetFloat("keep_nan", 1.0f))) << "the game writes NaN as NULL; it reads back";
+    EXPECT_EQ(p->GetFloat("whole_float"), 3.0f) << "a whole number is a number";
+    EXPECT_EQ(RawDb(path).Text("PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(PrefsFixture, DeleteKeyAndDeleteAllLastAcrossReopen) {

@@ -1,7 +1,10 @@
 // The player's rules: start-up loading, persistence, clamping, events and the operations
 // built on the setters.
 #include <climits>
+#include <cmath>
 #include <functional>
+
+#include <sqlite3.h>
 
 #include "PlayerFixture.h"
 
@@ -85,6 +88,60 @@ TEST_F(PlayerFixture, DamagedStoredValuesAreClampedOnLoad) {
     EXPECT_EQ(p->AutoSpinCount(), 1);
     EXPECT_EQ(p->MegaJackPot(), 1000);
     EXPECT_EQ(p->MiniJackPot(), 0);
+}
+
+// What the player's rules change on load is written back: the file says what the game shows,
+// and the next start reads the same (a kept 130 % would raise the level at every start).
+TEST_F(PlayerFixture, ClampedValuesAreWrittenBackOnLoad) {
+    backing->SetInt("zv_slot_coins", -500);
+    backing->SetInt("zv_slot_autospins", 100000);
+    backing->SetInt("zv_slot_maxijackpot", -7);
+    backing->SetFloat("zv_slot_level_progress", 250.0f);
+    backing->SetInt("zv_slot_minijackpot", 40); // within its rules
+    auto p = StartPlayer();
+    EXPECT_EQ(p->Coins(), 0);
+    EXPECT_EQ(backing->GetInt("zv_slot_coins", -1), 0);
+    EXPECT_EQ(backing->GetInt("zv_slot_autospins", -1), p->AutoSpinCount());
+    EXPECT_EQ(backing->GetInt("zv_slot_maxijackpot", -1), 0);
+    EXPECT_EQ(backing->GetFloat("zv_slot_level_progress", -1.0f), 0.0f);
+    EXPECT_EQ(p->Level(), 2);
+    EXPECT_EQ(backing->GetInt("zv_slot_minijackpot", -1), 40);
+    p.reset();
+    Reopen();
+    auto again = StartPlayer();
+    EXPECT_EQ(again->Level(), 2) << "the level is raised once, not at every start";
+    EXPECT_EQ(again->Coins(), 0);
+}
+
+// A balance of 'lots' is no balance: the store drops the row and the new player's coins apply.
+TEST_F(PlayerFixture, ATamperedBalanceGivesTheNewPlayersCoins) {
+    backing->SetInt("zv_slot_coins", 5);
+    backing.reset();
+    store.reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.File("prefs.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "UPDATE prefs SET value = 'lots' WHERE key = 'zv_slot_coins'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Reopen();
+    auto p = StartPlayer();
+    EXPECT_EQ(p->Coins(), settings.defCoinsCount);
+    EXPECT_EQ(backing->GetInt("zv_slot_coins", -1), settings.defCoinsCount);
+}
+
+// Progress that is no number loads as 0; infinity used to grant endless levels.
+TEST_F(PlayerFixture, ProgressThatIsNoFiniteNumberLoadsAsZero) {
+    for (float stored : {NAN, INFINITY, -INFINITY}) {
+        backing->SetInt("zv_slot_level", 4);
+        backing->SetFloat("zv_slot_level_progress", stored);
+        auto p = StartPlayer();
+        EXPECT_EQ(p->Level(), 4) << stored;
+        EXPECT_EQ(p->LevelProgress(), 0.0f) << stored;
+        EXPECT_EQ(backing->GetFloat("zv_slot_level_progress", -1.0f), 0.0f) << stored;
+    }
 }
 
 TEST_F(PlayerFixture, StoredProgressOfAWholeLevelRaisesTheLevelOnLoad) {

@@ -14,6 +14,7 @@
 #include "platform/host/GameHost.h"
 #include "platform/host/ShownObjects.h"
 #include "platform/ui/Button.h"
+#include "support/LayoutCheck.h"
 #include "support/SceneFixture.h"
 #include "support/ShippedMachines.h"
 #include "support/TestMachine.h"
@@ -90,31 +91,6 @@ inline MachineFile LoadShipped(const std::string& path) {
 
 inline MachineFile Frost() { return LoadShipped((testsupport::MachinesDir() / "frost.json").string()); }
 
-// What is wrong with the layout of `objects` on a `screen` of pixels: every object that shows
-// and takes presses must lie on the screen, and no two of them may overlap.
-inline std::vector<std::string> LayoutProblems(const std::vector<Goldrift::ShownObject>& objects, glm::ivec2 screen) {
-    constexpr float kSlack = 0.5f; // rounding of the listed rectangles
-    std::vector<const Goldrift::ShownObject*> shown;
-    for (const auto& o : objects)
-        if (o.visible && o.interactable) shown.push_back(&o);
-    std::vector<std::string> problems;
-    auto rect = [](const Goldrift::ShownObject& o) {
-        return fmt::format("{} ({} {} {}x{})", o.name, o.x, o.y, o.w, o.h);
-    };
-    for (const auto* o : shown) {
-        if (o->x < -kSlack || o->y < -kSlack || o->x + o->w > float(screen.x) + kSlack ||
-            o->y + o->h > float(screen.y) + kSlack)
-            problems.push_back("off the screen: " + rect(*o));
-    }
-    for (size_t i = 0; i < shown.size(); ++i) {
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-            const auto &a = *shown[i], &b = *shown[j];
-            const float dx = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
-            const float dy = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
-            if (dx > kSlack && dy > kSlack) problems.push_back("overlap: " + rect(a) + " and " + rect(b));
-        }
-    }
-    return problems;
-}
+using testsupport::LayoutProblems;
 
 } // namespace machinetest

@@ -98,6 +98,70 @@ template <class T> Field<T> Link(std::string_view key, std::string T::*m) {
     });
 }
 
+// One pay line: its window points, or {"rows": [...], "handles": [[reel, row], ...]} with a
+// hand-shaped path for its drawing.
+bool ReadLine(const json& j, std::vector<int>& rows, std::vector<std::array<float, 2>>& handles, Reader& r,
+              const std::string& path) {
+    if (!j.is_object()) return ReadValue(j, rows, r, path);
+    bool ok = true;
+    for (const auto& [key, value] : j.items())
+        if (key != "rows" && key != "handles") {
+            r.Error(Key(path, key), "unknown key (a line has 'rows' and, optionally, 'handles')");
+            ok = false;
+        }
+    if (!j.contains("rows")) {
+        r.Error(Key(path, "rows"), "missing: the line's window point on each reel");
+        return false;
+    }
+    ok = ReadValue(j["rows"], rows, r, Key(path, "rows")) && ok;
+    if (!j.contains("handles")) return ok;
+    const std::string hp = Key(path, "handles");
+    const json& list = j["handles"];
+    if (!list.is_array()) {
+        r.Error(hp, "expected an array of [reel, row] pairs, got " + Describe(list));
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& h = list[i];
+        if (!h.is_array() || h.size() != 2 || !h[0].is_number() || !h[1].is_number()) {
+            r.Error(Index(hp, i), "expected [reel, row] (two numbers), got " + Describe(h));
+            ok = false;
+            continue;
+        }
+        handles.push_back({h[0].get<float>(), h[1].get<float>()});
+    }
+    return ok;
+}
+
+bool ReadLines(MachineFile& m, const json& j, Reader& r, const std::string& path) {
+    if (!j.is_array()) {
+        r.Error(path, "expected an array of lines, got " + Describe(j));
+        return false;
+    }
+    bool ok = true;
+    m.lines.assign(j.size(), {});
+    m.lineHandles.assign(j.size(), {});
+    for (size_t k = 0; k < j.size(); ++k) ok = ReadLine(j[k], m.lines[k], m.lineHandles[k], r, Index(path, k)) && ok;
+    return ok;
+}
+
+// No time of a spin, a reel or the wheel takes longer than this; anything beyond is a slip
+// of the author (a delay of 1e30 s would stop the game for ever).
+constexpr float kMaxSeconds = 60.0f;
+
+// A float field holding a time or delay in seconds: refused outside 0..kMaxSeconds. Within
+// it the struct's own bounds still apply, with their note.
+template <class T, class B> Field<T> Seconds(std::string_view key, float B::*m) {
+    Field<T> f = Member<T>(key, m);
+    f.read = [m](T& o, const json& j, Reader& r, const std::string& p) {
+        if (!ReadValue(j, o.*m, r, p)) return false;
+        if (o.*m >= 0.0f && o.*m <= kMaxSeconds) return true;
+        r.Error(p, fmt::format("{} s: a time or delay must be within 0..{} s", j.dump(), kMaxSeconds));
+        return false;
+    };
+    return f;
+}
+
 } // namespace
 
 // ---- machine file ---------------------------------------------------------------------
@@ -166,10 +230,10 @@ template <> struct Schema<MachineReel> {
             Member<MachineReel>("gapY", &S::gapY),
             Member<MachineReel>("baseLink", &S::baseLink),
             Member<MachineReel>("randomStartPosition", &S::randomStartPosition),
-            Member<MachineReel>("spinStartDelay", &S::spinStartDelay),
+            Seconds<MachineReel>("spinStartDelay", &S::spinStartDelay),
             Member<MachineReel>("spinStartRandomize", &S::spinStartRandomize),
             Member<MachineReel>("spinSpeedMultiplier", &S::spinSpeedMultiplier),
-            Member<MachineReel>("addRotateTime", &S::addRotateTime),
+            Seconds<MachineReel>("addRotateTime", &S::addRotateTime),
             Member<MachineReel>("simulate", &S::simulate),
             Member<MachineReel>("simPos", &S::simPos),
         };
@@ -185,11 +249,11 @@ template <> struct Schema<SlotControllerSettings> {
             Ease<S>("inRotType", &S::inRotType),
             Ease<S>("outRotType", &S::outRotType),
             Ease<S>("mainRotateType", &S::mainRotateType),
-            Member<S>("inRotTime", &S::inRotTime),
+            Seconds<S>("inRotTime", &S::inRotTime),
             Member<S>("inRotAngle", &S::inRotAngle),
-            Member<S>("outRotTime", &S::outRotTime),
+            Seconds<S>("outRotTime", &S::outRotTime),
             Member<S>("outRotAngle", &S::outRotAngle),
-            Member<S>("mainRotateTime", &S::mainRotateTime),
+            Seconds<S>("mainRotateTime", &S::mainRotateTime),
             Member<S>("mainRotateTimeRandomize", &S::mainRotateTimeRandomize),
             Member<S>("winShowType", &S::winShowType),
             Member<S>("winLineFlashing", &S::winLineFlashing),
@@ -231,7 +295,7 @@ template <> struct Schema<ZorvanFW::SectorData> {
         static const std::vector<Field<S>> fields{
             Member<S>("coins", &S::coins),
             Member<S>("bigWin", &S::bigWin),
-            Member<S>("destroyTime", &S::destroyTime),
+            Seconds<S>("destroyTime", &S::destroyTime),
         };
         return fields;
     }
@@ -241,13 +305,13 @@ template <> struct Schema<ZorvanFW::WheelSettings> {
     static const std::vector<Field<ZorvanFW::WheelSettings>>& Fields() {
         using S = ZorvanFW::WheelSettings;
         static const std::vector<Field<S>> fields{
-            Member<S>("inRotTime", &S::inRotTime),
+            Seconds<S>("inRotTime", &S::inRotTime),
             Member<S>("inRotAngle", &S::inRotAngle),
-            Member<S>("mainRotTime", &S::mainRotTime),
+            Seconds<S>("mainRotTime", &S::mainRotTime),
             Ease<S>("mainRotEase", &S::mainRotEase),
-            Member<S>("outRotTime", &S::outRotTime),
+            Seconds<S>("outRotTime", &S::outRotTime),
             Member<S>("outRotAngle", &S::outRotAngle),
-            Member<S>("spinStartDelay", &S::spinStartDelay),
+            Seconds<S>("spinStartDelay", &S::spinStartDelay),
             Member<S>("spinSpeedMultiplier", &S::spinSpeedMultiplier),
             Member<S>("lampsFlashAtStart", &S::lampsFlashAtStart),
             Member<S>("lampsFlashDuringSpin", &S::lampsFlashDuringSpin),
@@ -279,7 +343,7 @@ template <> struct Schema<MachineFile> {
             Nested<M>("scatter_id", &M::def, &D::scatter_id),
             Nested<M>("scatterPayTable", &M::def, &D::scatterPayTable),
             Nested<M>("jp_symbol_id", &M::def, &D::jp_symbol_id),
-            Member<M>("lines", &M::lines),
+            Custom<M>("lines", ReadLines),
             Member<M>("createAllPossibleLines", &M::createAllPossibleLines),
             Member<M>("controller", &M::controller),
             Member<M>("linesController", &M::linesController),
@@ -459,6 +523,9 @@ int MostInWindow(const std::vector<int>& strip, int rows, int id) {
     return best;
 }
 
+// The most coins per coin of line bet one pay-table entry may pay in one spin.
+constexpr int64_t kMaxSpinPay = 10'000'000;
+
 std::string SymbolRange(int count) {
     return count > 0 ? fmt::format("0..{}", count - 1) : std::string("none: there are no symbols");
 }
@@ -498,6 +565,29 @@ void CheckPayTables(MachineFile& m, Reader& r, int icons, int windowPoints) {
         if (payMult < 0) r.Error(Key(path, "payMult"), fmt::format("{}: cannot be negative", payMult));
     };
 
+    // The most lines one entry can pay on in one spin: every line, or every way.
+    int64_t lines = static_cast<int64_t>(m.lines.size());
+    const char* linesName = "lines";
+    if (m.createAllPossibleLines) {
+        lines = 1;
+        for (const auto& reel : m.reels) lines *= std::clamp(reel.rows, 1, 1000);
+        linesName = "ways";
+    }
+    lines = std::max<int64_t>(lines, 1);
+    // Coins per coin of line bet an entry could pay in one spin; above kMaxSpinPay a win
+    // can overflow a balance (and no author means a machine to pay that much).
+    auto checkSize = [&](const std::string& path, int pay, int payMult, int64_t times, const char* timesName) {
+        if (pay <= 0 || payMult < 0) return;
+        const int64_t mult = std::max(payMult, 1);
+        const int64_t most = int64_t{pay} * mult * times;
+        if (most <= kMaxSpinPay) return;
+        const bool payAlone = int64_t{pay} * times > kMaxSpinPay;
+        r.Error(Key(path, payAlone ? "pay" : "payMult"),
+                fmt::format("could pay {} coins per coin of line bet in one spin ({} x payMult {} x {} {}); at most "
+                            "{} is allowed",
+                            most, pay, mult, times, timesName, kMaxSpinPay));
+    };
+
     if (def.payTable.empty() && !r.HasErrorUnder("payTable")) r.Error("payTable", "no pay table entries");
     for (size_t k = 0; k < def.payTable.size(); ++k) {
         const std::string path = Index("payTable", k);
@@ -512,6 +602,9 @@ void CheckPayTables(MachineFile& m, Reader& r, int icons, int windowPoints) {
                 r.Error(Index(Key(path, "line"), i),
                         fmt::format("symbol id {} is not a symbol ({}, or -1 for any)", line[i], SymbolRange(icons)));
         checkAmounts(path, entry.pay, entry.freeSpins, entry.payMult);
+        checkSize(path, entry.pay, entry.payMult, lines, linesName);
+        if (!line.empty() && std::all_of(line.begin(), line.end(), [](int id) { return id == -1; }))
+            r.Error(Key(path, "line"), "every entry is -1 (any symbol): the entry would pay on every spin");
         checkEvent(entry.LineEvent, path);
         if (entry.pay == 0 && entry.freeSpins == 0 && entry.LineEvent->Hook().empty() && !r.HasErrorUnder(path))
             r.Warn(path, "pays nothing and raises no event");
@@ -532,6 +625,7 @@ void CheckPayTables(MachineFile& m, Reader& r, int icons, int windowPoints) {
             r.Warn(Key(path, "scattersCount"),
                    fmt::format("{} scatters never show: the window has {} points", entry.scattersCount, windowPoints));
         checkAmounts(path, entry.pay, entry.freeSpins, entry.payMult);
+        checkSize(path, entry.pay, entry.payMult, 1, "time");
         checkEvent(entry.WinEvent, path);
     }
     if (!def.scatterPayTable.empty() && !def.useScatter) r.Warn("scatterPayTable", "never paid: useScatter is off");
@@ -542,9 +636,30 @@ void CheckPayTables(MachineFile& m, Reader& r, int icons, int windowPoints) {
         r.Error("wild_id", fmt::format("symbol id {} is not a symbol ({})", def.wild_id, SymbolRange(icons)));
     if (def.useScatter && (def.scatter_id < 0 || def.scatter_id >= icons))
         r.Error("scatter_id", fmt::format("symbol id {} is not a symbol ({})", def.scatter_id, SymbolRange(icons)));
+    if (def.useWild && def.useScatter && def.wild_id == def.scatter_id && !r.HasErrorAt("scatter_id"))
+        r.Error("scatter_id", fmt::format("symbol {} is the wild too (wild_id): one symbol cannot be both while "
+                                          "useWild and useScatter are on",
+                                          def.scatter_id));
     if (def.jp_symbol_id < -1 || def.jp_symbol_id >= icons)
         r.Error("jp_symbol_id", fmt::format("symbol id {} is not a symbol ({}, or -1 for the most frequent)",
                                             def.jp_symbol_id, SymbolRange(icons)));
+}
+
+// A hand-shaped path: at least two points, none further than one reel or row outside the window.
+void CheckHandles(const MachineFile& m, const std::vector<std::array<float, 2>>& handles, const std::string& line,
+                  Reader& r) {
+    const std::string path = Key(line, "handles");
+    if (handles.size() < 2) {
+        r.Error(path, fmt::format("{} handle(s): a path needs at least 2", handles.size()));
+        return;
+    }
+    for (size_t i = 0; i < handles.size(); ++i) {
+        const float reel = handles[i][0], row = handles[i][1];
+        if (reel < 0.0f || reel > static_cast<float>(m.reelsCount + 1) || row < 0.0f ||
+            row > static_cast<float>(m.rows + 1))
+            r.Error(Index(path, i), fmt::format("[{}, {}] is outside the window and its margin (reel 0..{}, row 0..{})",
+                                                reel, row, m.reelsCount + 1, m.rows + 1));
+    }
 }
 
 void CheckLines(MachineFile& m, Reader& r) {
@@ -572,6 +687,7 @@ void CheckLines(MachineFile& m, Reader& r) {
             crossesAny = crossesAny || line[i] > 0;
         }
         if (!crossesAny) r.Error(path, "the line crosses no window point");
+        if (k < m.lineHandles.size() && !m.lineHandles[k].empty()) CheckHandles(m, m.lineHandles[k], path, r);
         for (size_t e = 0; e < k; ++e)
             if (m.lines[e] == line) {
                 r.Warn(path, fmt::format("same as lines[{}] (line {})", e, e + 1));
@@ -631,8 +747,6 @@ void CheckMachine(MachineFile& m, Reader& r) {
                 fmt::format("{} tiles: a drum needs at least {} (twice the rows) so that the window never shows a "
                             "tile being changed",
                             c.slotTilesCount, 2 * m.rows));
-    if (c.mainRotateTime < 0)
-        r.Error("controller.mainRotateTime", fmt::format("{} s: a time cannot be negative", c.mainRotateTime));
     if (c.loseSpinLevelProgress < 0 || c.winSpinLevelProgress < 0)
         r.Error(c.loseSpinLevelProgress < 0 ? "controller.loseSpinLevelProgress" : "controller.winSpinLevelProgress",
                 "level progress cannot be negative");
@@ -712,9 +826,57 @@ bool ReadText(const std::string& path, std::string& text, Reader& r) {
     return true;
 }
 
+// Keeps the keys of every open object while the parser runs, so that a key given twice is
+// reported at its JSON path (the parser itself would let the second value win silently).
+class DuplicateKeys {
+public:
+    explicit DuplicateKeys(Reader& r) : r_(r) {}
+
+    bool operator()(int /*depth*/, json::parse_event_t event, const json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start: open_.emplace_back().object = true; break;
+        case json::parse_event_t::array_start: open_.emplace_back().object = false; break;
+        case json::parse_event_t::key: {
+            Open& top = open_.back();
+            top.key = parsed.get<std::string>();
+            if (!top.keys.insert(top.key).second) r_.Error(Path(), "duplicate key: given more than once in its object");
+            break;
+        }
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            open_.pop_back();
+            Next();
+            break;
+        case json::parse_event_t::value: Next(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Open {
+        bool object = true;
+        std::set<std::string> keys;
+        std::string key;  // the key being read, in an object
+        size_t index = 0; // the entry being read, in an array
+    };
+
+    // A value ended: an array moves on to its next entry.
+    void Next() {
+        if (!open_.empty() && !open_.back().object) ++open_.back().index;
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Open& o : open_) path = o.object ? Key(path, o.key) : Index(path, o.index);
+        return path;
+    }
+
+    Reader& r_;
+    std::vector<Open> open_;
+};
+
 bool Parse(std::string_view text, json& j, Reader& r) {
     try {
-        j = json::parse(text);
+        j = json::parse(text, DuplicateKeys(r));
     } catch (const json::parse_error& e) {
         std::string message = e.what();
         if (const auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)

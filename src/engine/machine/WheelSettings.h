@@ -9,6 +9,20 @@ namespace ZorvanFW {
 
 enum class LampsFlash { Random = 0, All = 1, Sequence = 2, NoneEnabled = 3, NoneDisabled = 4 };
 
+// The bounds of the wheel's settings, for the data file's record and the wheel component
+// alike (both carry the fields by these names): `sectorCount` bounds the test sector.
+template <class W> void ClampWheel(W& w, int sectorCount) {
+    w.inRotTime = std::clamp(w.inRotTime, 0.0f, 1.0f);
+    w.inRotAngle = std::clamp(w.inRotAngle, 0.0f, 10.0f);
+    w.mainRotTime = std::max(w.mainRotTime, 0.1f);
+    w.outRotTime = std::clamp(w.outRotTime, 0.0f, 1.0f);
+    w.outRotAngle = std::clamp(w.outRotAngle, 0.0f, 10.0f);
+    w.spinStartDelay = std::max(w.spinStartDelay, 0.0f);
+    w.spinSpeedMultiplier = std::max(w.spinSpeedMultiplier, 1);
+    w.lightBlinkCount = std::max(w.lightBlinkCount, 0);
+    w.simPos = std::clamp(w.simPos, 0, std::max(0, sectorCount - 1));
+}
+
 // One prize field of the wheel (a Sector's data).
 struct SectorData {
     int coins = 0;
@@ -37,18 +51,12 @@ struct WheelSettings {
     bool debug = false;
     std::vector<SectorData> sectors; // clockwise from the top
 
-    void Validate() {
-        inRotTime = std::clamp(inRotTime, 0.0f, 1.0f);
-        inRotAngle = std::clamp(inRotAngle, 0.0f, 10.0f);
-        mainRotTime = std::max(mainRotTime, 0.1f);
-        outRotTime = std::clamp(outRotTime, 0.0f, 1.0f);
-        outRotAngle = std::clamp(outRotAngle, 0.0f, 10.0f);
-        spinStartDelay = std::max(spinStartDelay, 0.0f);
-        spinSpeedMultiplier = std::max(spinSpeedMultiplier, 1);
-        lightBlinkCount = std::max(lightBlinkCount, 0);
-        simPos = std::clamp(simPos, 0, std::max(0, static_cast<int>(sectors.size()) - 1));
-        for (auto& s : sectors) s.Validate();
-    }
+    void Validate();
 };
+
+inline void WheelSettings::Validate() {
+    ClampWheel(*this, static_cast<int>(sectors.size()));
+    for (auto& s : sectors) s.Validate();
+}
 
 } // namespace ZorvanFW

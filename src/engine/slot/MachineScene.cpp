@@ -165,6 +165,11 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     static_cast<SlotControllerSettings&>(controller) = machine.controller;
     controller.Validate();
     controller.touchActivity = [](bool on) { TouchManager::SetTouchActivity(on); };
+    // An interrupted spin of this machine is finished with it; a game lets its others be found too.
+    controller.machineName = machine.name;
+    controller.findMachine = [own = std::make_shared<const MachineFile>(machine)](std::string_view name) {
+        return name == own->name ? own.get() : nullptr;
+    };
     scene.controller = &controller;
 
     // The window: as wide as the reels, as high as the rows the drums show.

@@ -44,6 +44,8 @@ struct MachineScene {
 
 // Builds the machine of `machine` in `engine`'s current scene; `player` configures the
 // player made when there is no SlotPlayer instance yet (it then survives scene changes).
+// The controller finishes an interrupted spin of this machine; to finish those of the
+// game's other machines too, set its findMachine.
 MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine, const SlotPlayerSettings& player,
                                MachineLayout layout = {});
 

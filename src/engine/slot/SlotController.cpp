@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/rules/SpinRules.h"
+#include "engine/slot/PlayerMoney.h"
 #include "engine/slot/SlotEvents.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
@@ -17,7 +18,6 @@ namespace Zorvan {
 namespace {
 
 constexpr const char* kSelectLineMessage = "Please select a any line.";
-constexpr const char* kNoCreditMessage = "You don't have enough credit.";
 constexpr float kRefusalTime = 1.5f;
 
 EaseAnim Ease(EaseAnimValue value) { return static_cast<EaseAnim>(value); }
@@ -90,6 +90,7 @@ void SlotController::Start() {
     winController->bottomJumpTarget = bottomJumpTarget;
     rng = std::make_unique<RNG>(RNGType::PlatformRandom, reelsData, &engine().Random());
     if (SlotPlayer* player = SPlayer()) player->SetFreeSpinsCount(player->defFreeSpins);
+    RecallPendingSpin();
     SetInputActivity(true);
     started_ = true;
 }
@@ -137,7 +138,12 @@ void SlotController::RunSlots() {
     const SpinCharge charge =
         ChooseCharge(player->SelectedLinesCount(), player->FreeSpins(), player->Coins(), player->TotalBet());
     if (charge == SpinCharge::NoLines || charge == SpinCharge::NoCredit) {
-        ShowMessage(charge == SpinCharge::NoLines ? kSelectLineMessage : kNoCreditMessage);
+        if (charge == SpinCharge::NoLines)
+            ShowMessage(kSelectLineMessage);
+        else if (ISlotGui* gui = SGUI())
+            gui->ShowMessageNoCredit(kNoCreditMessage, kRefusalTime, nullptr);
+        else
+            Goldrift::Log::Write(kNoCreditMessage);
         if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
         return;
     }
@@ -145,16 +151,32 @@ void SlotController::RunSlots() {
         if (ISlotMenu* menu = SMenu()) menu->ResetAuto();
         return;
     }
-    if (charge == SpinCharge::FreeSpin)
-        player->ApllyFreeSpin();
-    else
-        player->ApplyBet();
+    // The charge and the record of what the spin will show are one durable step: a spin cut
+    // short from here on is finished at the next start, never charged again.
+    spinStops_ = NextStops();
+    pending_ = PendingSpin{machineName.empty() ? sceneObject().name : machineName,
+                           player->LineBet(),
+                           SelectedLineNumbers(),
+                           spinStops_,
+                           charge == SpinCharge::FreeSpin,
+                           PendingSpin::Nothing,
+                           0};
+    recording_ = player->SaveStore() != nullptr;
+    NoteSaved(player->Atomically([&] {
+        if (charge == SpinCharge::FreeSpin)
+            player->ApllyFreeSpin();
+        else
+            player->ApplyBet();
+        WritePending(PendingSpin::Nothing);
+    }));
 
     spinRoutine_ = StartRoutine(SpinRoutine());
 }
 
 void SlotController::RotateSlots(std::function<void()> rotCallBack) {
-    const std::vector<int>& draws = rng->GetRandSymbols();
+    // A spin turns to the stops recorded at its charge; a call outside a spin to the draws.
+    if (!slotsRunned || spinStops_.size() != slotGroupsBeh.size()) spinStops_ = NextStops();
+    const std::vector<int>& draws = spinStops_;
     if (debugPredictSymbols) {
         for (size_t i = 0; i < slotGroupsBeh.size(); ++i) {
             Goldrift::Log::Write(fmt::format("------- Reel: {} ------- (down up)", i));
@@ -205,26 +227,6 @@ void SlotController::SetTouchActivity(bool activity) {
     if (touchActivity) touchActivity(activity);
 }
 
-namespace {
-
-// The player's values the pay-out of a spin depends on, as they stand now.
-SpinPlayerValues PlayerValues(const SlotPlayer& player) {
-    SpinPlayerValues v;
-    v.lineBet = player.LineBet();
-    v.pools = {player.MiniJackPot(), player.MaxiJackPot(), player.MegaJackPot()};
-    v.poolStarts = {player.MiniJackPotStart(), player.MaxiJackPotStart(), player.MegaJackPotStart()};
-    v.minWin = player.MinWin();
-    return v;
-}
-
-void SetPools(SlotPlayer& player, const JackPotPools& pools) {
-    player.SetMiniJackPotCount(pools.mini);
-    player.SetMaxiJackPotCount(pools.maxi);
-    player.SetMegaJackPotCount(pools.mega);
-}
-
-} // namespace
-
 Goldrift::Routine SlotController::SpinRoutine() {
     BeginSpin();
     co_await TurnReels();
@@ -243,7 +245,7 @@ Goldrift::Routine SlotController::SpinRoutine() {
     PayFreeSpins(pay);
     co_await ProgressLevel(pay.levelProgress);
     if (!spinGoesOn_) co_return;
-    co_await WaitMiniGame();
+    co_await WaitMiniGame(pay.Coins());
     if (!spinGoesOn_) co_return;
     EndSpin();
     co_await ShowWin();
@@ -266,17 +268,21 @@ Goldrift::Routine SlotController::WaitNoWindow() {
 }
 
 void SlotController::BeginSpin() {
+    // A mini game's prize belongs to the spin that launched it.
+    if (SlotEvents* events = SlotEvents::Instance()) events->TakeMiniGameWin();
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
     slotsRunned = true;
     spinGoesOn_ = true;
     --autoCount;
     ++spinCount;
+    if (ISlotMenu* menu = auto_ ? SMenu() : nullptr) menu->ShowAutoSpinsLeft(std::max(autoCount, 0));
     Goldrift::Log::Write(fmt::format("Spins count from game start: {}", spinCount));
 
     SetInputActivity(false);
     winController->HideAllLines();
     if (ISlotSound* sound = SSound()) {
-        sound->StopAllClip(true);
+        // Effects stop at a new spin; the scene's music plays on.
+        sound->StopAllClip(false);
         sound->SoundPlayRotation(0.0f, true);
     }
 }
@@ -308,9 +314,11 @@ std::pair<bool, SpinPayout> SlotController::Evaluate() {
 
 void SlotController::EndLosingSpin(const SpinPayout& pay) {
     SlotPlayer& player = *SPlayer();
-    SetPools(player, pay.pools);
+    PayStep(kDone, [&] {
+        SetPools(player, pay.pools);
+        player.AddLevelProgress(pay.levelProgress);
+    });
     if (ISlotSound* sound = SSound()) sound->SoundPlaySlotLoose(0.0f, false);
-    player.AddLevelProgress(pay.levelProgress);
     playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
     slotsRunned = false;
     SetInputActivity(true);
@@ -338,10 +346,12 @@ float SlotController::CreditJackpot(const SpinPayout& pay) {
                                                              : Tier{"JP mega: ", 3.0f};
     Goldrift::Log::Write(tier.log + std::to_string(pay.jackPotCoins));
     SlotPlayer& player = *SPlayer();
-    player.AddCoins(pay.jackPotCoins);
-    JackPotPools emptied = PlayerValues(player).pools;
-    emptied[pay.jackPotPaid] = 0;
-    SetPools(player, emptied);
+    PayStep(PendingSpin::JackPot, [&] {
+        player.AddCoins(pay.jackPotCoins);
+        JackPotPools emptied = PlayerValues(player).pools;
+        emptied[pay.jackPotPaid] = 0;
+        SetPools(player, emptied);
+    });
     if (ISlotSound* sound = SSound()) {
         if (pay.jackPotPaid == JackPotType::Mini) sound->SoundPlayMiniJackPot(0.3f);
         if (pay.jackPotPaid == JackPotType::Maxi) sound->SoundPlayMaxiJackPot(0.3f);
@@ -357,7 +367,7 @@ float SlotController::CreditJackpot(const SpinPayout& pay) {
 
 Goldrift::Routine SlotController::PayWin(const SpinPayout& pay) {
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.Coins());
-    SPlayer()->AddCoins(pay.winCoins);
+    PayStep(PendingSpin::WinCoins, [&] { SPlayer()->AddCoins(pay.winCoins); });
     if (pay.bigWin) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
         co_await WaitNoWindow();
@@ -373,10 +383,12 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
     if (pay.freeSpinsWon > 0) {
         if (ISlotSound* sound = SSound())
             sound->SoundPlayWinFreeSpin(pay.winCoins > 0 || pay.jackPotCoins > 0 ? 1.5f : 0.0f);
-        player.AddFreeSpins(pay.freeSpinsWon);
     }
+    PayStep(PendingSpin::FreeSpins, [&] {
+        if (pay.freeSpinsWon > 0) player.AddFreeSpins(pay.freeSpinsWon);
+        SetPools(player, pay.pools);
+    });
     playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
-    SetPools(player, pay.pools);
 
     if (winController->scatterWin && winController->scatterWin->WinEvent())
         winController->scatterWin->WinEvent()->Invoke();
@@ -385,12 +397,24 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
 Goldrift::Routine SlotController::ProgressLevel(float progress) {
     co_await WaitNoWindow();
     if (!spinGoesOn_) co_return;
-    SPlayer()->AddLevelProgress(progress);
+    PayStep(kDone, [&] { SPlayer()->AddLevelProgress(progress); });
     winController->StartLineEvents();
 }
 
-Goldrift::Routine SlotController::WaitMiniGame() {
-    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) co_await Goldrift::WaitForSeconds(0.1f);
+Goldrift::Routine SlotController::WaitMiniGame(int shownWin) {
+    int prize = 0;
+    auto showPrize = [&] {
+        SlotEvents* events = SlotEvents::Instance();
+        if (!events || events->MiniGameWin() == prize) return;
+        prize = events->MiniGameWin();
+        if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(SpinRulesDetail::ClampInt(int64_t{shownWin} + prize));
+    };
+    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) {
+        showPrize();
+        co_await Goldrift::WaitForSeconds(0.1f);
+    }
+    showPrize();
+    if (SlotEvents* events = SlotEvents::Instance()) events->TakeMiniGameWin();
     RecheckPlayer();
 }
 

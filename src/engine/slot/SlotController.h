@@ -17,18 +17,23 @@
 //   12. ShowWin
 //   13. ChainNextSpin
 // After every wait up to ShowWin the player is looked up again; when it is gone the spin
-// ends there. All player values change through SlotPlayer; the money rules of a spin are those
-// of SpinRules, which the simulator shares. The payout report's operations (GetIconNames,
+// ends there. The charge is one durable step with a PendingSpin record of the spin's stops,
+// and each payment one step with the record's progress (the last removes it); Start finishes
+// a spin that a previous run left unpaid (SpinRecall.cpp). All player values change through SlotPlayer; the money rules
+// of a spin are those of SpinRules, which the simulator shares. The payout report's operations (GetIconNames,
 // CreatePropabilityTable, CreatePayTable, SetRow) come with the base SlotMachineReport,
 // over the reels' own strips.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/machine/MachineDef.h"
+#include "engine/machine/MachineFile.h"
 #include "engine/machine/Settings.h"
 #include "engine/payout/PayoutReport.h"
 #include "engine/reels/ReelSet.h"
@@ -36,6 +41,7 @@
 #include "engine/rules/LineBehavior.h"
 #include "engine/rules/RNG.h"
 #include "engine/rules/WinController.h"
+#include "engine/slot/PendingSpin.h"
 #include "engine/slot/SlotHooks.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -67,6 +73,11 @@ public:
     Goldrift::Handle<ISlotSound> soundController;
     Goldrift::ObjectHandle tileTemplate;
     Goldrift::ObjectHandle particlesStars, topJumpTarget, bottomJumpTarget;
+
+    // The machine's name in the pending-spin record, and the machines of the game by name,
+    // which a record left by an interrupted spin is finished with (the builder sets both).
+    std::string machineName;
+    std::function<const MachineFile*(std::string_view name)> findMachine;
 
     // Run-time state.
     std::unique_ptr<WinController> winController;
@@ -132,8 +143,9 @@ private:
     void PayFreeSpins(const SpinPayout& pay);
     // Waits until no window is open, then adds the level progress and starts the line events.
     Goldrift::Routine ProgressLevel(float progress);
-    // Waits in 0.1 s steps while a mini game runs.
-    Goldrift::Routine WaitMiniGame();
+    // Waits in 0.1 s steps while a mini game runs; what it pays joins the spin's `shownWin` on
+    // the HUD's win line as soon as it is paid.
+    Goldrift::Routine WaitMiniGame(int shownWin);
     // The spin is over for the player: requests are taken, input is back unless free spins go on.
     void EndSpin();
     // Runs the win show and waits in 0.2 s steps until it has ended.
@@ -149,6 +161,21 @@ private:
     // PayJackpot's pay-out: coins, emptied pool, sound, banner; returns how long it holds.
     float CreditJackpot(const SpinPayout& pay);
 
+    // ---- the pending-spin record (SpinRecall.cpp) ----
+    // Each reel's stop for the next spin, and the selected line numbers.
+    std::vector<int> NextStops() const;
+    std::vector<int> SelectedLineNumbers() const;
+    // Runs `changes` and moves the record on to `paid` (kDone removes it) as one durable step.
+    static constexpr int kDone = -1;
+    void PayStep(int paid, const std::function<void()>& changes);
+    // Writes the record's new progress, or removes it; inside a durable step.
+    void WritePending(int paid);
+    // Finishes the spin a record left by an earlier run describes, once, when the scene starts.
+    void RecallPendingSpin();
+    // Remembers whether the last durable step reached the store; the first failure of an
+    // outage is said once in a window.
+    void NoteSaved(bool saved);
+
     void ShowMessage(const char* message);
     void FindSceneParts();
     void SetTouchActivity(bool activity);
@@ -159,9 +186,13 @@ private:
     static inline Goldrift::ObjectHandle instanceObject_;
     Goldrift::RoutineHandle spinRoutine_;
     bool started_ = false;
-    bool reelsStopped_ = false; // set by the last reel of the running spin
-    bool showComplete_ = false; // set when the win show of the running spin has ended
-    bool spinGoesOn_ = false;   // cleared when a phase finds the player gone: the spin stops
+    bool reelsStopped_ = false;  // set by the last reel of the running spin
+    bool showComplete_ = false;  // set when the win show of the running spin has ended
+    bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
+    std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
+    PendingSpin pending_;        // the running spin's record
+    bool recording_ = false;     // pending_ is in the store
+    bool storeFailing_ = false;  // the last durable step did not reach the store
 };
 
 } // namespace Zorvan

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/machine/EventList.h"
+#include "engine/slot/SlotHooks.h"
+#include "platform/Engine.h"
 #include "platform/Handle.h"
 #include "platform/Log.h"
 #include "player/SlotPlayer.h"
@@ -36,7 +38,7 @@ void SlotEvents::OnDestroy() {
 
 void SlotEvents::StartFortuneWheel() {
     Goldrift::Log::Write("-------------- mini game start --------------------");
-    if (startMiniGame_) startMiniGame_();
+    if (startMiniGame_) startMiniGame_(autoStartMiniGame);
 }
 
 void SlotEvents::Scatter_3() {
@@ -47,13 +49,15 @@ void SlotEvents::Scatter_3() {
 void SlotEvents::Scatter_5() {
     Goldrift::Log::Write("-------------- Scatter 5 win --------------------");
     AddLevel();
+    // The big-win clip once, on the sound master's loop source.
+    if (ISlotSound* sound = engine().FindObjectOfType<ISlotSound>()) sound->SoundPlayBigWin(0.0f, false);
 }
 
 void SlotEvents::Bonus5() { Goldrift::Log::Write("-------------- Bonus 5 win --------------------"); }
 
 void SlotEvents::LineEventAAA() { Goldrift::Log::Write("-------------- AAA win --------------------"); }
 
-void SlotEvents::SetMiniGame(std::function<void()> start, std::function<bool()> running) {
+void SlotEvents::SetMiniGame(std::function<void(bool)> start, std::function<bool()> running) {
     startMiniGame_ = std::move(start);
     miniGameRunning_ = std::move(running);
 }

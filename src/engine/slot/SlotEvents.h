@@ -4,6 +4,7 @@
 // started by a win is running (the spin routine waits while it is).
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "platform/Component.h"
 
@@ -25,11 +26,19 @@ public:
     void Bonus5();
     void LineEventAAA();
 
+    // Whether a launched mini game starts by itself (else it waits for its own button).
+    bool autoStartMiniGame = true;
+
     // True while a mini game started by a win is running.
     bool MiniGameStarted() const { return miniGameRunning_ && miniGameRunning_(); }
-    // Tells the hooks how to launch the mini game and how to see that it runs (set by the
-    // scene that has a wheel); without it the wheel hook only logs.
-    void SetMiniGame(std::function<void()> start, std::function<bool()> running);
+    // Tells the hooks how to launch the mini game (given autoStartMiniGame) and how to see
+    // that it runs (set by the scene that has a wheel); without it the wheel hook only logs.
+    void SetMiniGame(std::function<void(bool autoStart)> start, std::function<bool()> running);
+    // The mini game paid `coins` into the balance; the spin that waits for it shows them.
+    void MiniGamePaid(int coins) { miniGameWin_ += coins; }
+    // What mini games paid since the last take, which clears it.
+    int TakeMiniGameWin() { return std::exchange(miniGameWin_, 0); }
+    int MiniGameWin() const { return miniGameWin_; }
 
     // Adds the hook named `hook` to `event`; false for a name that is no hook (nothing added).
     bool Bind(EventList& event, std::string_view hook);
@@ -39,8 +48,9 @@ public:
 
 private:
     static inline SlotEvents* instance_ = nullptr;
-    std::function<void()> startMiniGame_;
+    std::function<void(bool)> startMiniGame_;
     std::function<bool()> miniGameRunning_;
+    int miniGameWin_ = 0;
 };
 
 } // namespace Zorvan

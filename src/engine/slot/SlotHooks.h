@@ -5,12 +5,16 @@
 // missing (no HUD, no sound; without a window manager no window is ever open).
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/machine/MachineDef.h"
 
 namespace Zorvan {
 
 using HookCallback = std::function<void()>;
+
+// The spin controller's refusal of a spin the balance cannot pay for.
+inline constexpr const char* kNoCreditMessage = "You don't have enough credit.";
 
 // The machine's HUD: win display, spin button mode and which controls take input.
 class ISlotMenu {
@@ -24,6 +28,8 @@ public:
     virtual void SetControlActivity(bool activity) = 0;
     // The same, then the spin button alone set to `startButtonAcivity`.
     virtual void SetControlActivity(bool activity, bool startButtonAcivity) = 0;
+    // Auto-play has started a spin; `count` spins are still to come after it.
+    virtual void ShowAutoSpinsLeft(int count) { (void)count; }
 };
 
 // The window manager: message windows and whether any window is open.
@@ -40,6 +46,11 @@ public:
                                     HookCallback completeCallBack) = 0;
     virtual void ShowMessageBigWin(const std::string& caption, const std::string& message,
                                    HookCallback completeCallBack) = 0;
+    // The refusal of a spin the balance cannot pay for. By default the timed message; a
+    // window manager may instead offer the player a way on (the shop, a deal).
+    virtual void ShowMessageNoCredit(const std::string& message, float showTime, HookCallback completeCallBack) {
+        ShowMessage("", message, showTime, std::move(completeCallBack));
+    }
 };
 
 // The sound effects of a spin; fire and forget.

@@ -35,8 +35,13 @@ void GameHost::Key(const KeyInput& e) { input_.Feed(e); }
 void GameHost::Frame(float dt) {
     Layout();
     engine_.Step(dt);
-    scene_.Render(engine_);
+    if (drawEveryFrame_) scene_.Render(engine_);
     input_.BeginFrame();
+}
+
+void GameHost::Draw() {
+    Layout();
+    scene_.Render(engine_);
 }
 
 SceneObject* FindActiveObject(Engine& engine, std::string_view name) { return engine.Find(name); }

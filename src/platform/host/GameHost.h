@@ -27,8 +27,14 @@ public:
     // Input between frames: pointer events reach the scene at once.
     void Pointer(const PointerInput& e);
     void Key(const KeyInput& e);
-    // One frame of `dt` seconds: the engine steps, then the scene is drawn.
+    // One frame of `dt` seconds: the engine steps, then the scene is drawn (unless drawing
+    // every frame is off).
     void Frame(float dt);
+    // Whether Frame draws (on by default). A host that only needs a picture now and then
+    // (`goldrift shot`) turns it off and calls Draw before it reads the screen.
+    void DrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // Draws the scene as it stands now.
+    void Draw();
 
     Engine& engine() { return engine_; }
     InputState& Input() { return input_; }
@@ -47,6 +53,7 @@ private:
     ServicesScope services_;
     EventSystem events_;
     SceneRenderer scene_;
+    bool drawEveryFrame_ = true;
 };
 
 // The first active scene object named `name` (depth first from the roots), or null.

@@ -44,7 +44,10 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
     using K = ScriptStep::Kind;
     const int pointer = kMousePointerId;
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) host.Frame(hooks.frameSeconds);
+        for (int i = 0; i < n; ++i) {
+            host.Frame(hooks.frameSeconds);
+            if (hooks.afterFrame) hooks.afterFrame();
+        }
     };
     // Script points are as the picture shows them (top-left origin); the game's are bottom-left.
     auto screen = [&](glm::vec2 p) { return glm::vec2(p.x, float(host.ScreenSize().y) - p.y); };
@@ -88,6 +91,15 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
             if (!hooks.shot) return fail("pictures cannot be taken here");
             std::string why;
             if (!hooks.shot(s.text, why)) return fail("cannot write " + s.text + ": " + why);
+            break;
+        }
+        case K::Open:
+        case K::Hook: {
+            const auto& action = s.kind == K::Open ? hooks.open : hooks.hook;
+            if (!action) return fail(s.kind == K::Open ? "windows cannot be opened here" : "hooks cannot be run here");
+            std::string why;
+            if (!action(s.text, why)) return fail(why);
+            frames(1);
             break;
         }
         case K::Objects: {

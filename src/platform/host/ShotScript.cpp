@@ -64,13 +64,20 @@ std::optional<std::vector<ScriptStep>> ParseShotScript(std::string_view script, 
             s.kind = op == "tap" ? K::Tap : op == "press" ? K::Press : op == "drag" ? K::Drag : K::Release;
             if (args != 2 || !ToFloat(w[1], s.point.x) || !ToFloat(w[2], s.point.y))
                 return fail(std::string(op) + " needs a screen point X Y");
-        } else if (op == "click" || op == "key" || op == "shot" || op == "objects") {
-            s.kind = op == "click" ? K::Click : op == "key" ? K::Key : op == "shot" ? K::Shot : K::Objects;
+        } else if (op == "click" || op == "key" || op == "shot" || op == "objects" || op == "open" || op == "hook") {
+            s.kind = op == "click"  ? K::Click
+                     : op == "key"  ? K::Key
+                     : op == "shot" ? K::Shot
+                     : op == "open" ? K::Open
+                     : op == "hook" ? K::Hook
+                                    : K::Objects;
             if (args < 1)
                 return fail(std::string(op) + " needs " +
-                            (op == "click" ? "an object name"
-                             : op == "key" ? "a key name"
-                                           : "a file"));
+                            (op == "click"  ? "an object name"
+                             : op == "key"  ? "a key name"
+                             : op == "open" ? "a window name"
+                             : op == "hook" ? "a hook name"
+                                            : "a file"));
             // Object names may hold spaces: take the rest of the line.
             if (op == "click") {
                 s.text = std::string(line.substr(size_t(w[1].data() - line.data())));

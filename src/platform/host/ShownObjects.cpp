@@ -14,6 +14,7 @@
 #include "platform/render/View.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -73,7 +74,43 @@ bool ColliderBox(const Collider2D& c, const glm::mat4& pixelsFromWorld, Box& out
     return false;
 }
 
-void AddButtons(SceneObject& o, const glm::mat4& pixelsFromScreen, Box clip, bool canvasRoot,
+// Where a press at `at` (picture pixels) goes, as the event system hands it on: the object
+// that takes it, or null. A pointer-catching surface that is drawn clear and is no button
+// (the machine's touch pad) hands its presses on to the topmost world collider under them.
+struct PressFinder {
+    Engine& engine;
+    glm::ivec2 screen;
+    EventSystem events{engine};
+
+    SceneObject* At(glm::vec2 at) {
+        const glm::vec2 p{at.x, float(screen.y) - at.y};
+        SceneObject* hit = events.Raycast(p);
+        if (hit && HandsToWorld(*hit)) hit = World(p);
+        if (!hit) return nullptr;
+        if (SceneObject* press = FindHandler<IPointerDownHandler>(hit)) return press;
+        if (SceneObject* click = FindHandler<IPointerClickHandler>(hit)) return click;
+        return hit; // a world object without handlers: the press reaches it and ends there
+    }
+    static bool HandsToWorld(const SceneObject& o) {
+        if (o.GetComponent<Button>() || !o.GetComponent<RectTransform>()) return false;
+        for (const auto& c : o.Components()) {
+            const auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (g && g->Enabled() && g->raycastTarget && g->DrawColor().a > 0.0f) return false;
+        }
+        return true;
+    }
+    SceneObject* World(glm::vec2 p) {
+        Camera* camera = Camera::Main(engine);
+        if (!camera) return nullptr;
+        const glm::vec3 w = camera->ScreenToWorldPoint(glm::vec3(p, 0.0f));
+        Collider2D* c = engine.Physics().OverlapPoint(glm::vec2(w));
+        return c ? &c->sceneObject() : nullptr;
+    }
+};
+
+glm::vec2 Centre(const Box& b) { return {0.5f * (b.x0 + b.x1), 0.5f * (b.y0 + b.y1)}; }
+
+void AddButtons(SceneObject& o, const glm::mat4& pixelsFromScreen, Box clip, bool canvasRoot, PressFinder& presses,
                 std::vector<ShownObject>& out) {
     if (!o.ActiveInHierarchy()) return;
     if (!canvasRoot && o.GetComponent<Canvas>()) return; // listed as a canvas of its own
@@ -84,14 +121,15 @@ void AddButtons(SceneObject& o, const glm::mat4& pixelsFromScreen, Box clip, boo
         if (const Button* button = o.GetComponent<Button>()) {
             const Graphic* g = o.GetComponent<Graphic>();
             const bool drawn = g && g->Enabled() && g->DrawColor().a > 0.0f;
-            out.push_back({o.name, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, drawn && !box.Cut(clip).Empty(),
-                           button->Enabled() && button->interactable});
+            const bool takes = button->Enabled() && button->interactable && presses.At(Centre(box)) == &o;
+            out.push_back(
+                {o.name, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, drawn && !box.Cut(clip).Empty(), takes});
         }
     }
-    for (SceneObject* child : o.Children()) AddButtons(*child, pixelsFromScreen, clip, false, out);
+    for (SceneObject* child : o.Children()) AddButtons(*child, pixelsFromScreen, clip, false, presses, out);
 }
 
-void AddColliders(Engine& engine, glm::ivec2 screen, std::vector<ShownObject>& out) {
+void AddColliders(Engine& engine, glm::ivec2 screen, PressFinder& presses, std::vector<ShownObject>& out) {
     Camera* camera = Camera::Main(engine);
     if (!camera) return;
     OrthoView view = camera->View();
@@ -125,7 +163,8 @@ void AddColliders(Engine& engine, glm::ivec2 screen, std::vector<ShownObject>& o
             for (glm::vec2 k : kCorners) window.Add(glm::vec2(m * glm::vec4(clip->size * 0.5f * k, 0.0f, 1.0f)));
             seen = seen.Cut(window);
         }
-        out.push_back({o->name, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, drawn && !seen.Empty(), true});
+        out.push_back({o->name, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, drawn && !seen.Empty(),
+                       presses.At(Centre(box)) == o});
     }
 }
 
@@ -140,11 +179,11 @@ std::vector<ShownObject> ShownObjects(Engine& engine, glm::ivec2 screen) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const glm::mat4 pixelsFromScreen = PixelsFromScreen(screen.y);
-    for (Canvas* canvas : canvases) {
-        canvas->Layout(screen);
-        AddButtons(canvas->sceneObject(), pixelsFromScreen, ScreenBox(screen), true, out);
-    }
-    AddColliders(engine, screen, out);
+    for (Canvas* canvas : canvases) canvas->Layout(screen);
+    PressFinder presses{engine, screen};
+    for (Canvas* canvas : canvases)
+        AddButtons(canvas->sceneObject(), pixelsFromScreen, ScreenBox(screen), true, presses, out);
+    AddColliders(engine, screen, presses, out);
     return out;
 }
 

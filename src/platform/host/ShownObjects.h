@@ -23,13 +23,17 @@ struct ShownObject {
 // The pressable objects of `engine` on a screen of `screen` pixels:
 // - every active object on an active canvas that carries a Button, canvas by canvas in
 //   drawing order (lowest sorting order first), depth first in each. Interactable: the
-//   button is enabled and its interactable flag is set. Visible: the graphic on the
+//   button is enabled, its interactable flag is set, and a press at its rectangle's centre
+//   reaches it through the event system (nothing that catches the pointer lies above it
+//   there). Visible: the graphic on the
 //   button's own object (the one the button tints) is enabled and drawn with an alpha
 //   above 0, and part of the rectangle lies on the screen and inside every RectMask above it.
 // - then, seen through the main camera (none without one), every active object with an
 //   enabled 2D collider, in creation order, with the bounds of its colliders. Interactable:
-//   always, since the point queries that hand presses to the world find every such
-//   collider (whether the game acts on the press is not the platform's to know). Visible:
+//   a press at the centre of the bounds reaches the world (no pointer-catching graphic above
+//   it but a clear surface that is no button, as the machine's touch pad is, which hands
+//   presses on) and its topmost collider there is the object's (whether the game acts on
+//   the press is not the platform's to know). Visible:
 //   a sprite renderer on the object is enabled, has a sprite and draws with an alpha above
 //   0, and part of the bounds lies on the screen and inside the renderer's clip rectangle.
 // The canvases are laid out for `screen` first, as the host does before every pointer event.

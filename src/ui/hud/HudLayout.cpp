@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/loading/ScreenFit.h"
 
 namespace Zorvan {
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr float kMargin = 10.0f; // from the screen's edges
 constexpr float kGap = 8.0f;     // the least room between two groups
-
-// The design resolutions: the canvas is never narrower or lower than these.
-constexpr glm::vec2 kLandscape{1280.0f, 720.0f};
-constexpr glm::vec2 kPortrait{720.0f, 1280.0f};
 
 // Landscape bars.
 constexpr float kTopBar = 84.0f;
@@ -87,20 +84,11 @@ void HudLayout::LateUpdate() {
 void HudLayout::Arrange(glm::ivec2 screen) {
     arranged_ = screen;
     const glm::ivec2 s = glm::max(screen, glm::ivec2(1));
-    portrait_ = s.y > s.x;
-    const glm::vec2 reference = portrait_ ? kPortrait : kLandscape;
-    const float aspect = static_cast<float>(s.x) / static_cast<float>(s.y);
-    // Match the side that keeps the other at least its design length.
-    const float match = aspect >= reference.x / reference.y ? 1.0f : 0.0f;
-    for (const auto& handle : canvases) {
-        Goldrift::Canvas* canvas = handle.Get();
-        if (!canvas) continue;
-        canvas->referenceResolution = reference;
-        canvas->matchWidthOrHeight = match;
-        // A canvas lays itself out again only for a new screen size; its scale changes here.
-        canvas->Layout({0, 0});
-        canvas->Layout(screen);
-    }
+    // The fit every screen of the game shares (ui/loading/ScreenFit.h).
+    const ScreenFit fit = FitScreen(s);
+    portrait_ = fit.portrait;
+    for (const auto& handle : canvases)
+        if (Goldrift::Canvas* canvas = handle.Get()) FitCanvas(*canvas, screen);
     const Goldrift::Canvas* hud = canvases.empty() ? nullptr : canvases.front().Get();
     design_ = glm::vec2(s) / (hud ? hud->ScaleFactor(s) : 1.0f);
 

@@ -20,6 +20,7 @@
 #include "ui/hud/HudLayout.h"
 #include "ui/hud/SlotMenuController.h"
 #include "ui/hud/StartButtonBehavior.h"
+#include "ui/menus/MenuWindows.h"
 #include "ui/windows/GuiController.h"
 #include "ui/windows/WindowTemplates.h"
 
@@ -60,6 +61,7 @@ const Color kOnGold = Color::Hex(0x2a1400);
 const Color kFree = Color::Hex(0x7fe0ff);
 
 constexpr const char* kButton = "art/common/button.svg";
+constexpr const char* kButtonPressed = "art/common/button_pressed.svg";
 constexpr const char* kPanel = "art/common/panel.svg";
 
 // ---- pieces ----
@@ -107,6 +109,7 @@ Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject
     SceneObject& o = AddRect(engine, name, parent, anchor, position, size).sceneObject();
     AddPicture(o, kButton, size, true);
     auto& button = o.AddComponent<Goldrift::Button>();
+    button.pressedSprite = Goldrift::MakeSprite(kButtonPressed, size / 100.0f);
     button.onClick.AddListener(std::move(click));
     AddText(engine, "Label", o, {0.0f, 0.0f}, size, fontSize, kOnGold, label);
     return button;
@@ -114,7 +117,7 @@ Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject
 
 // A caption over a value in a group of `size`; returns the value.
 Text& AddInfo(Engine& engine, SceneObject& group, glm::vec2 size, const char* caption, int valueSize = 30) {
-    AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 18.0f}, {size.x - 12.0f, 24.0f}, 18, kLabel, caption);
+    AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 18.0f}, {size.x - 12.0f, 24.0f}, 20, kLabel, caption);
     return AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f}, valueSize,
                    kGold, "0");
 }
@@ -140,87 +143,9 @@ Text& AddStepper(Engine& engine, SlotMenuController& hud, RectTransform& group, 
     return value;
 }
 
-// ---- windows ----
-
-// The level window: the level progress in its value label.
-class LevelXPWindow : public Goldrift::ComponentT<LevelXPWindow, PopUpsController>, public ILevelXPWindow {
-public:
-    Goldrift::Handle<Text> value;
-    void SetXPValue(const std::string& text) override {
-        if (Text* t = value.Get()) t->text = text + " %";
-    }
-};
-
-// What a window template is made of.
-struct WindowParts {
-    SceneObject* root = nullptr;
-    SceneObject* panel = nullptr;
-    Text* caption = nullptr;
-    Text* message = nullptr;
-};
-
-// A window template: a dimming background over the screen, a panel of `size` in the middle
-// with a caption and a message, the window component W and a close button at the panel's
-// top-right corner. It fades in and out where it stands.
-template <class W>
-WindowParts MakeWindow(Engine& engine, const std::string& name, glm::vec2 size, Color captionColor,
-                       int messageSize = 30) {
-    WindowParts parts;
-    SceneObject& root = engine.CreateTemplate(name);
-    parts.root = &root;
-    root.AddComponent<RectTransform>().Fill();
-    auto& fader = root.AddComponent<GuiFader_v2>();
-    WindowOpions options;
-    options.instantiatePosition = Position::AsIs;
-    fader.winOptions = options;
-    SceneObject& dim = engine.CreateObject("Background", &root);
-    dim.AddComponent<RectTransform>().Fill();
-    dim.AddComponent<Goldrift::Image>().color = Color::Black().WithAlpha(0.55f);
-    // An opaque backing inside the panel's edge: the reels must not show through the text.
-    AddRect(engine, "Backing", dim, {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(16.0f))
-        .sceneObject()
-        .AddComponent<Goldrift::Image>()
-        .color = Color::Hex(0x120818, 0.96f);
-    SceneObject& panel = AddRect(engine, "Panel", root, {0.5f, 0.5f}, {0.0f, 0.0f}, size).sceneObject();
-    AddPicture(panel, kPanel, size, true);
-    parts.panel = &panel;
-    fader.backGround = dim.GetComponent<RectTransform>();
-    fader.guiPanel = panel.GetComponent<RectTransform>();
-    parts.caption =
-        &AddText(engine, "Caption", panel, {0.0f, 0.5f * size.y - 44.0f}, {size.x - 120.0f, 50.0f}, 38, captionColor);
-    parts.message = &AddText(engine, "Message", panel, {0.0f, 10.0f}, {size.x - 60.0f, size.y - 170.0f}, messageSize,
-                             Color::Hex(0xfff6c0), {}, false);
-    parts.message->horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
-    W& window = root.AddComponent<W>();
-    window.BindCloseButton(AddButton(engine, "CloseButton", panel, {0.5f * size.x - 38.0f, 0.5f * size.y - 36.0f},
-                                     {56, 48}, "X", 28, [] {}));
-    return parts;
-}
-
-SceneObject& MakeInfoWindow(Engine& engine, const std::string& name, const std::string& caption,
-                            const std::string& message) {
-    WindowParts parts = MakeWindow<PopUpsController>(engine, name, {620.0f, 400.0f}, kGold, 26);
-    parts.caption->text = caption;
-    parts.message->text = message;
-    parts.message->sceneObject().GetComponent<RectTransform>()->sizeDelta = {560.0f, 260.0f};
-    return *parts.root;
-}
-
-std::string GameInfoText(const MachineFile& machine) {
-    const int lines = machine.createAllPossibleLines ? 0 : static_cast<int>(machine.lines.size());
-    std::string text = fmt::format("{} reels, {} rows. ", machine.reelsCount, machine.rows);
-    int ways = 1;
-    for (const MachineReel& reel : machine.reels) ways *= std::max(reel.rows, 1);
-    text += machine.createAllPossibleLines ? fmt::format("{} ways to win: every combination pays.", ways)
-                                           : fmt::format("{} pay lines, chosen with LINES.", lines);
-    if (machine.def.useScatter) text += "\nScatters anywhere pay and give free spins.";
-    text += "\nLine up jackpot symbols for the MINI, MAXI and MEGA pools.";
-    return text;
-}
-
 } // namespace
 
-GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine) {
+GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine, MenuSettings menus) {
     SceneObject& layer = engine.CreateObject("PopupCanvas");
     auto& canvas = layer.AddComponent<Goldrift::Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
@@ -228,37 +153,10 @@ GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine) {
     GuiController& gui = layer.AddComponent<GuiController>();
     gui.popup = &canvas;
 
-    // The message windows and banners; the windows of the machine screen follow.
+    // The message windows and banners, then the menus and the machine's pay table.
     BuildWindowTemplates(engine, gui);
-
-    {
-        WindowParts level = MakeWindow<LevelXPWindow>(engine, "LevelWindow", {520.0f, 300.0f}, kGold);
-        level.caption->text = "LEVEL PROGRESS";
-        level.root->GetComponent<LevelXPWindow>()->value = level.message;
-        level.message->fontSize = 48;
-        level.message->bold = true;
-        level.message->color = kGold;
-        gui.LevelXPWindowTemplate = level.root->Handle();
-    }
-    {
-        WindowParts menu = MakeWindow<PopUpsController>(engine, "MainMenuWindow", {520.0f, 340.0f}, kGold);
-        menu.caption->text = "MENU";
-        menu.message->text = "";
-        AddButton(engine, "MenuLobbyButton", *menu.panel, {0.0f, 10.0f}, {260.0f, 70.0f}, "LOBBY", 30, [&engine] {
-            if (engine.Scenes().HasScene(0)) engine.Scenes().LoadScene(0);
-        });
-        gui.MainMenuWindowTemplate = menu.root->Handle();
-    }
-    gui.ShopWindowTemplate =
-        MakeInfoWindow(engine, "ShopWindow", "SHOP", "Coin packs are on their way.\nCome back soon!").Handle();
-
-    SceneObject& info = MakeInfoWindow(engine, "GameInfoWindow", machine.name, GameInfoText(machine));
-    if (machine.layout == "3x3")
-        gui.GameInfoTemplate3x3 = info.Handle();
-    else if (machine.layout == "4x5")
-        gui.GameInfoTemplate4x5 = info.Handle();
-    else
-        gui.GameInfoTemplate3x5 = info.Handle();
+    menus.machine = &machine;
+    BuildMenuWindows(engine, gui, menus);
     return gui;
 }
 
@@ -287,7 +185,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
 
     // ---- top ----
     layout.lobby =
-        AddButton(engine, "LobbyButton", c, {}, {84, 60}, "LOBBY", 18, On(hud, &SlotMenuController::Lobby_Click), {})
+        AddButton(engine, "LobbyButton", c, {}, {84, 60}, "LOBBY", 20, On(hud, &SlotMenuController::Lobby_Click), {})
             .GetComponent<RectTransform>();
     layout.mainMenu = AddButton(engine, "MainMenuButton", c, {}, {84, 60}, "MENU", 20,
                                 On(hud, &SlotMenuController::MainMenu_Click), {})
@@ -298,7 +196,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
             On(hud, &SlotMenuController::Level_Click));
         level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
         SceneObject& g = level.sceneObject();
-        AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 18, kLabel, "LEVEL");
+        AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 20, kLabel, "LEVEL");
         hud.LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
         RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
         back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
@@ -325,7 +223,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
           Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &layout.maxi},
           Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &layout.mega}}) {
         RectTransform& group = AddGroup(engine, pool.name, c, {150, 64});
-        AddText(engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 18, pool.color, pool.caption);
+        AddText(engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 20, pool.color, pool.caption);
         *pool.sum = &AddText(engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32}, 26,
                              kGold, "0");
         *pool.rect = &group;
@@ -333,7 +231,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     {
         RectTransform& free = AddGroup(engine, "FreeSpins", c, {150, 64}, nullptr);
         hud.FreeSpinText =
-            &AddText(engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 18, kFree, "FREE SPINS");
+            &AddText(engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
         hud.FreeSpinCountText =
             &AddText(engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
         layout.freeSpins = &free;
@@ -354,7 +252,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
         SceneObject& coin =
             AddRect(engine, "Coin", balance.sceneObject(), {0.5f, 0.5f}, {-76, -8}, {40, 40}).sceneObject();
         AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
-        AddText(engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 18, kLabel, "BALANCE");
+        AddText(engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 20, kLabel, "BALANCE");
         hud.BalanceSumText =
             &AddText(engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
         layout.balance = &balance;
@@ -392,6 +290,8 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
         hud.AutoSpinsCountText =
             &AddStepper(engine, hud, group, "AUTO SPINS", "AutoSpinMinusButton", "AutoSpinPlusButton",
                         &SlotMenuController::AutoSpinMinus_Click, &SlotMenuController::AutoSpinPlus_Click);
+        for (SceneObject* child : group.sceneObject().Children())
+            if (child->name == "Caption") hud.AutoSpinsCaptionText = child->GetComponent<Text>();
         layout.autoSpins = &group;
     }
     {
@@ -407,6 +307,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
         SceneObject& s = spin.sceneObject();
         AddPicture(s, "art/common/spin_button.svg", size, true);
         hud.spinButton = &s.AddComponent<Goldrift::Button>();
+        hud.spinButton->pressedSprite = Goldrift::MakeSprite("art/common/spin_button_pressed.svg", size / 100.0f);
         auto& start = s.AddComponent<StartButtonBehavior>();
         Text& label = AddText(engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
         label.sceneObject().GetComponent<RectTransform>()->Set({0.0f, 0.08f}, {1.0f, 0.3f}, {0, 0}, {0, 0});

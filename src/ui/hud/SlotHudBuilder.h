@@ -6,6 +6,7 @@
 // banners, the level, the menu, the shop and the machine's game information.
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "ui/menus/MenuWindows.h"
 
 namespace Goldrift {
 class Engine;
@@ -28,8 +29,9 @@ public:
     void Update() override;
 };
 
-// The popup canvas with the window manager of `machine`'s screen and its window templates.
-GuiController& BuildSlotWindows(Goldrift::Engine& engine, const MachineFile& machine);
+// The popup canvas with the window manager of `machine`'s screen and its window templates:
+// the messages and banners, and the menus of `menus` with the machine's pay table.
+GuiController& BuildSlotWindows(Goldrift::Engine& engine, const MachineFile& machine, MenuSettings menus = {});
 
 // The HUD over the machine of `controller` (its line set `lines`, may be null), with the
 // window manager `gui` (may be null: the HUD's window buttons then only say it is missing).

@@ -25,6 +25,8 @@ namespace {
 
 constexpr float kBigWinSeconds = 3.0f;
 constexpr float kBigWinCountSeconds = 2.0f; // the amount counts up, then holds
+constexpr const char* kNoCreditCaption = "OUT OF COINS";
+constexpr const char* kDealCoins = "10000";
 
 // "00.0": at least two integer digits and one decimal, halves rounded away from zero.
 std::string LevelXPText(float xp) {
@@ -209,6 +211,16 @@ void GuiController::ShowLevelXP(float xp) {
     if (auto* level = window->GetComponent<ILevelXPWindow>()) level->SetXPValue(LevelXPText(xp));
 }
 
+void GuiController::ShowDeal() {
+    const Handle<GuiController> self(this);
+    ShowMessageBigDeal(
+        kDealCoins, "",
+        [self] {
+            if (GuiController* g = self.Get()) g->ShowShop();
+        },
+        [] {}, nullptr);
+}
+
 // ---- messages ----
 
 WarningMessController* GuiController::CreateMessage(const SceneObject* templ, const std::string& caption,
@@ -292,6 +304,25 @@ void GuiController::ShowMessageBigDeal(const std::string& caption, const std::st
                                        HookCallback cancelCallBack, HookCallback noCallBack) {
     CreateMessage(Template(BigDealTemplate, "GuiController.BigDealTemplate"), caption, message, std::move(yesCallBack),
                   std::move(cancelCallBack), std::move(noCallBack));
+}
+
+void GuiController::ShowMessageNoCredit(const std::string& message, float, HookCallback completeCallBack) {
+    const Handle<GuiController> self(this);
+    auto then = [self](void (GuiController::*open)()) {
+        return [self, open] {
+            if (GuiController* g = self.Get()) (g->*open)();
+        };
+    };
+    WarningMessController* box =
+        CreateMessage(Template(NoCreditTemplate, "GuiController.NoCreditTemplate"), kNoCreditCaption, message,
+                      then(&GuiController::ShowShop), nullptr, then(&GuiController::ShowDeal));
+    if (!box || !completeCallBack) return;
+    // After the manager's own close handling, whichever way the window closed.
+    box->closeDelegate = [closed = std::move(box->closeDelegate),
+                          completeCallBack = std::move(completeCallBack)](PopUpsController* w) {
+        if (closed) closed(w);
+        completeCallBack();
+    };
 }
 
 void GuiController::CloseAfter(float seconds, WarningMessController& banner, HookCallback completeCallBack) {

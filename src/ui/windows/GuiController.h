@@ -39,7 +39,7 @@ public:
     Goldrift::ObjectHandle MainMenuWindowTemplate, MessageWindowTemplate, SettingsWindowTemplate, LevelXPWindowTemplate,
         LevelUpCongratulationTemplate, AboutTemplate, BigDealTemplate, BigWinTemplate, ShopWindowTemplate,
         GameInfoTemplate3x3, GameInfoTemplate3x5, GameInfoTemplate4x5, MiniJackpotTemplate, MaxiJackpotTemplate,
-        MegaJackpotTemplate;
+        MegaJackpotTemplate, NoCreditTemplate;
     EventList GUIrefreshers; // fired by RefreshGui
     // The windows this manager opened and that have not finished closing, from their creation
     // on: a window still fading in counts as open.
@@ -85,6 +85,8 @@ public:
     // The level window, showing `xp` as "00.0" (07.2, 45.0, 100.0).
     void ShowLevelXP(float xp);
     void ShowRateUs() {}
+    // The deal offer: "10000" coins; BUY opens the shop, LATER closes it.
+    void ShowDeal();
 
     // ---- messages ----
     // A message window of `templ` under the popup layer; only the buttons whose callback is
@@ -118,6 +120,11 @@ public:
     void ShowMessageMiniJackpot(float time, const std::string& message, HookCallback completeCallBack);
     void ShowMessageMaxiJackpot(float time, const std::string& message, HookCallback completeCallBack);
     void ShowMessageMegaJackpot(float time, const std::string& message, HookCallback completeCallBack);
+    // The not-enough-coins window: "OUT OF COINS", `message`, and a way on: SHOP (the yes
+    // answer) opens the shop, DEAL (the no answer) the deal offer; the corner button closes
+    // it. It stays until answered (`showTime` is not used); `completeCallBack` runs when it
+    // has closed, however it closed.
+    void ShowMessageNoCredit(const std::string& message, float showTime, HookCallback completeCallBack) override;
     // Starts ShowMessageC as a routine of the manager.
     void ShowMessage(const std::string& caption, const std::string& message, float showTime,
                      HookCallback completeCallBack) override;

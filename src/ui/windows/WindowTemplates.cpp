@@ -30,7 +30,9 @@ namespace {
 constexpr glm::vec2 kMiddle{0.5f, 0.5f};
 constexpr const char* kPanelArt = "art/common/panel.svg";
 constexpr const char* kButtonArt = "art/common/button.svg";
+constexpr const char* kButtonPressedArt = "art/common/button_pressed.svg";
 constexpr const char* kRoundArt = "art/common/line_button.svg";
+constexpr const char* kRoundPressedArt = "art/common/line_button_pressed.svg";
 constexpr const char* kCoinArt = "art/common/coin.svg";
 constexpr const char* kStarArt = "art/common/star.svg";
 constexpr int kPopupSortingOrder = 30; // over the HUD (10)
@@ -71,6 +73,7 @@ Button& GoldButton(Engine& e, const char* name, SceneObject& parent, glm::vec2 a
     SceneObject& o = Place(e, name, parent, at, size);
     o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kButtonArt, size / 100.0f);
     Button& button = o.AddComponent<Button>();
+    button.pressedSprite = Goldrift::MakeSprite(kButtonPressedArt, size / 100.0f);
     Label(e, "Label", o, {0, 0}, size, static_cast<int>(size.y * 0.45f), kInk, caption);
     return button;
 }
@@ -80,6 +83,7 @@ Button& CornerCloseButton(Engine& e, SceneObject& panel, glm::vec2 at) {
     SceneObject& o = Place(e, "CloseButton", panel, at, {58, 58});
     o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kRoundArt, {0.58f, 0.58f});
     Button& button = o.AddComponent<Button>();
+    button.pressedSprite = Goldrift::MakeSprite(kRoundPressedArt, {0.58f, 0.58f});
     Label(e, "Label", o, {0, 2}, {58, 58}, 30, kPaleGold, "X");
     return button;
 }
@@ -143,6 +147,24 @@ SceneObject& BuildMessage(Engine& e) {
     return *w.root;
 }
 
+// Out of coins: the refusal (message) and the way on, SHOP (yes) and DEAL (no); the corner
+// button closes it.
+SceneObject& BuildNoCredit(Engine& e) {
+    Window w = MakeWindow(e, "NoCreditWindow", {640, 420}, Moves(Position::MiddleTopOut, Position::MiddleTopOut));
+    SceneObject& p = *w.panel;
+    Picture(e, "CoinLeft", p, {-236, 146}, {70, 70}, kCoinArt);
+    Picture(e, "CoinRight", p, {236, 146}, {70, 70}, kCoinArt);
+    w.box->caption = &Label(e, "Caption", p, {0, 146}, {380, 60}, 46, kGold);
+    w.box->message = &Label(e, "Message", p, {0, 62}, {560, 60}, 30, kWhite);
+    Text& hint = Label(e, "Hint", p, {0, 0}, {560, 48}, 26, kPaleGold, "Get coins in the shop or take the deal.");
+    hint.bold = false;
+    w.box->yesButton = &GoldButton(e, "YesButton", p, {-130, -126}, {220, 70}, "SHOP");
+    w.box->noButton = &GoldButton(e, "NoButton", p, {130, -126}, {220, 70}, "DEAL");
+    w.box->BindCloseButton(CornerCloseButton(e, p, {292, 182}));
+    w.box->BindButtons();
+    return *w.root;
+}
+
 // The new level (message) and its reward (caption), paid by COLLECT; no other way out.
 SceneObject& BuildLevelUp(Engine& e) {
     Window w =
@@ -184,7 +206,8 @@ SceneObject& BuildBigDeal(Engine& e) {
     Picture(e, "CoinRight", p, {190, 62}, {100, 100}, kCoinArt);
     w.box->caption = &Label(e, "Caption", p, {0, 70}, {280, 80}, 62, kGold);
     Label(e, "CoinsCaption", p, {0, 16}, {280, 32}, 26, kPaleGold, "COINS");
-    w.box->message = &Label(e, "Message", p, {0, -44}, {520, 56}, 26, kWhite);
+    Label(e, "Offer", p, {0, -34}, {520, 44}, 30, kWhite, "A LIMITED TIME OFFER");
+    w.box->message = &Label(e, "Message", p, {0, -76}, {520, 36}, 24, kPaleGold);
     w.box->yesButton = &GoldButton(e, "YesButton", p, {-125, -150}, {210, 64}, "BUY");
     w.box->cancelButton = &GoldButton(e, "CancelButton", p, {125, -150}, {210, 64}, "LATER");
     w.box->BindButtons();
@@ -255,6 +278,7 @@ WindowTemplates BuildWindowTemplates(Engine& engine, GuiController& gui) {
                                  Scales(ScaleType::Left, ScaleType::Right))
                         .Handle();
     t.megaJackpot = BuildJackpot(engine, "MegaJackpot", "MEGA JACKPOT", kGold, mega).Handle();
+    t.noCredit = BuildNoCredit(engine).Handle();
 
     gui.MessageWindowTemplate = t.message;
     gui.LevelUpCongratulationTemplate = t.levelUpCongratulation;
@@ -264,6 +288,7 @@ WindowTemplates BuildWindowTemplates(Engine& engine, GuiController& gui) {
     gui.MiniJackpotTemplate = t.miniJackpot;
     gui.MaxiJackpotTemplate = t.maxiJackpot;
     gui.MegaJackpotTemplate = t.megaJackpot;
+    gui.NoCreditTemplate = t.noCredit;
     return t;
 }
 

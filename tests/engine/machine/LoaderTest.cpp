@@ -262,13 +262,103 @@ INSTANTIATE_TEST_SUITE_P(
                   "at least 6"},
         FaultCase{"not an object", [](json& m) { m["reels"][0] = 3; }, "reels[0]", "expected an object"},
         FaultCase{"wheel sector type", [](json& m) { m["wheel"] = json::parse(R"({"sectors": [{"coins": "x"}]})"); },
-                  "wheel.sectors[0].coins", "expected an integer"}),
+                  "wheel.sectors[0].coins", "expected an integer"},
+        FaultCase{"pay that overflows a win", [](json& m) { m["payTable"][0]["pay"] = 2147483647; }, "payTable[0].pay",
+                  "could pay 6442450941 coins"},
+        FaultCase{"multiplier that overflows a win", [](json& m) { m["payTable"][0]["payMult"] = 400000; },
+                  "payTable[0].payMult", "(10 x payMult 400000 x 3 lines)"},
+        FaultCase{"ways multiply the pay",
+                  [](json& m) {
+                      m["createAllPossibleLines"] = true;
+                      m.erase("lines");
+                      m["payTable"][0]["pay"] = 400000;
+                  },
+                  "payTable[0].pay", "x 27 ways"},
+        FaultCase{"scatter pay that overflows",
+                  [](json& m) { m["scatterPayTable"] = json::parse(R"([{"scattersCount": 3, "pay": 20000000}])"); },
+                  "scatterPayTable[0].pay", "at most 10000000"},
+        FaultCase{"pattern that pays on every spin",
+                  [](json& m) {
+                      m["payTable"][1]["line"] = {-1, -1, -1};
+                  },
+                  "payTable[1].line", "every spin"},
+        FaultCase{"endless start delay", [](json& m) { m["reels"][2]["spinStartDelay"] = 1e30; },
+                  "reels[2].spinStartDelay", "within 0..60 s"},
+        FaultCase{"negative start delay", [](json& m) { m["reels"][0]["spinStartDelay"] = -5; },
+                  "reels[0].spinStartDelay", "within 0..60 s"},
+        FaultCase{"negative rotation time", [](json& m) { m["controller"]["inRotTime"] = -0.1; },
+                  "controller.inRotTime", "within 0..60 s"},
+        FaultCase{"negative main rotation", [](json& m) { m["controller"]["mainRotateTime"] = -1; },
+                  "controller.mainRotateTime", "within 0..60 s"},
+        FaultCase{"absurd wheel time",
+                  [](json& m) { m["wheel"] = json::parse(R"({"mainRotTime": 3600, "sectors": [{"coins": 5}]})"); },
+                  "wheel.mainRotTime", "within 0..60 s"},
+        FaultCase{"negative hit lifetime",
+                  [](json& m) { m["wheel"] = json::parse(R"({"sectors": [{"coins": 5, "destroyTime": -2}]})"); },
+                  "wheel.sectors[0].destroyTime", "within 0..60 s"},
+        FaultCase{"wild that is the scatter",
+                  [](json& m) {
+                      m["useScatter"] = true, m["scatter_id"] = 2;
+                      m["scatterPayTable"] = json::parse(R"([{"scattersCount": 3, "pay": 5}])");
+                  },
+                  "scatter_id", "is the wild too"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// The bound is on what one entry pays in one spin: pay x payMult x the lines it can pay on.
+TEST(MachineLoader, AnEntryPaysAtMostTenMillionPerCoinInOneSpin) {
+    DataFolder folder;
+    for (const auto& [pay, ok] : {std::pair{3333333, true}, std::pair{3333334, false}}) {
+        json m = BaseMachine(); // three lines
+        m["payTable"][0]["pay"] = pay;
+        const auto loaded = LoadMachineText(m.dump(), "m.json", folder.Data().string());
+        EXPECT_EQ(loaded.report.Ok(), ok) << pay << "\n" << Text(loaded.report);
+    }
+    json m = BaseMachine(); // the same bound where the multiplier makes it
+    m["payTable"][0]["payMult"] = 333333;
+    EXPECT_TRUE(LoadMachineText(m.dump(), "m.json", folder.Data().string()).report.Ok());
+    m["payTable"][0]["payMult"] = 333334;
+    EXPECT_FALSE(LoadMachineText(m.dump(), "m.json", folder.Data().string()).report.Ok());
+}
+
+// A key given twice is found while parsing, at its JSON path, in either kind of file.
+TEST(MachineLoader, ADuplicateKeyIsAnErrorAtItsPath) {
+    DataFolder folder;
+    const std::string base = BaseMachine().dump();
+    struct Case {
+        std::string from, to; // the first `from` of the machine text becomes `to`
+        std::string path;
+    } cases[] = {
+        {R"("name":"Tiny")", R"("name":"Tiny","name":"Other")", "name"},
+        {R"("pay":5)", R"("pay":5,"pay":50000)", "payTable[1].pay"},
+        {R"("rows":3,"spinStartDelay")", R"("rows":3,"rows":3,"spinStartDelay")", "reels[2].rows"},
+        {R"("jackPotIncType")", R"("winShowType":"Zoom","jackPotIncType")", "controller.winShowType"},
+    };
+    for (const auto& c : cases) {
+        std::string text = base;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        const auto loaded = LoadMachineText(text, "m.json", folder.Data().string());
+        EXPECT_FALSE(loaded.value);
+        ASSERT_EQ(loaded.report.errors.size(), 1u) << Text(loaded.report);
+        EXPECT_EQ(loaded.report.errors[0].ToString(),
+                  "m.json: " + c.path + ": duplicate key: given more than once in its object");
+    }
+    // The same key in two different objects is no duplicate; nor in nested arrays' objects.
+    EXPECT_TRUE(LoadMachineText(base, "m.json", folder.Data().string()).value) << base;
+
+    folder.Write("machines/tiny.json", base);
+    const auto game = LoadGameText(R"({"machines": ["machines/tiny.json"], "player": {"maxLineBet": 5},
+                                       "lobby": {"dealTimerHours": 1, "dealTimerHours": 2}})",
+                                   "game.json", folder.Data().string());
+    ASSERT_EQ(game.report.errors.size(), 1u) << Text(game.report);
+    EXPECT_EQ(game.report.errors[0].path, "lobby.dealTimerHours");
+}
 
 TEST(MachineLoader, WarnsAboutPlayableButSuspiciousData) {
     DataFolder folder;

@@ -12,10 +12,11 @@ TEST(ShotScript, ParsesEveryStepAndSkipsCommentsAndBlankLines) {
         "\n"
         "frames 3   # trailing comment\n"
         "tap 10 20\npress 1.5 2\ndrag 30 40\nrelease 30 40\n"
-        "click Spin Button\nkey space\nshot out/a.png\nobjects out/objects.json\n",
+        "click Spin Button\nkey space\nshot out/a.png\nobjects out/objects.json\n"
+        "open NoCredit\nhook StartFortuneWheel\n",
         error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 10u);
+    ASSERT_EQ(steps->size(), 12u);
     using K = ScriptStep::Kind;
     EXPECT_EQ((*steps)[0].kind, K::Wait);
     EXPECT_FLOAT_EQ((*steps)[0].seconds, 0.5f);
@@ -32,6 +33,10 @@ TEST(ShotScript, ParsesEveryStepAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ((*steps)[9].kind, K::Objects);
     EXPECT_EQ((*steps)[9].text, "out/objects.json");
     EXPECT_EQ((*steps)[9].line, 12);
+    EXPECT_EQ((*steps)[10].kind, K::Open);
+    EXPECT_EQ((*steps)[10].text, "NoCredit");
+    EXPECT_EQ((*steps)[11].kind, K::Hook);
+    EXPECT_EQ((*steps)[11].text, "StartFortuneWheel");
 }
 
 TEST(ShotScript, RejectsBadLinesNamingTheLine) {
@@ -39,16 +44,19 @@ TEST(ShotScript, RejectsBadLinesNamingTheLine) {
         const char* script;
         const char* error;
     };
-    for (Case c : {Case{"wait 1\njump 3", "line 2: unknown step 'jump'"},
-                   Case{"wait soon", "line 1: wait needs seconds (a number >= 0)"},
-                   Case{"wait -1", "line 1: wait needs seconds (a number >= 0)"},
-                   Case{"frames 2.5", "line 1: frames needs a count >= 0"},
-                   Case{"tap 10", "line 1: tap needs a screen point X Y"},
-                   Case{"tap 10 20 30", "line 1: tap needs a screen point X Y"},
-                   Case{"click", "line 1: click needs an object name"}, Case{"key", "line 1: key needs a key name"},
-                   Case{"shot a.png b.png", "line 1: shot takes one word"},
-                   Case{"frames 1\nobjects", "line 2: objects needs a file"},
-                   Case{"objects a.json b.json", "line 1: objects takes one word"}}) {
+    for (Case c :
+         {Case{"wait 1\njump 3", "line 2: unknown step 'jump'"},
+          Case{"wait soon", "line 1: wait needs seconds (a number >= 0)"},
+          Case{"wait -1", "line 1: wait needs seconds (a number >= 0)"},
+          Case{"frames 2.5", "line 1: frames needs a count >= 0"},
+          Case{"tap 10", "line 1: tap needs a screen point X Y"},
+          Case{"tap 10 20 30", "line 1: tap needs a screen point X Y"},
+          Case{"click", "line 1: click needs an object name"}, Case{"key", "line 1: key needs a key name"},
+          Case{"shot a.png b.png", "line 1: shot takes one word"},
+          Case{"frames 1\nobjects", "line 2: objects needs a file"},
+          Case{"objects a.json b.json", "line 1: objects takes one word"},
+          Case{"open", "line 1: open needs a window name"}, Case{"open Big Win", "line 1: open takes one word"},
+          Case{"hook", "line 1: hook needs a hook name"}}) {
         std::string error;
         EXPECT_FALSE(ParseShotScript(c.script, error)) << c.script;
         EXPECT_EQ(error, c.error) << c.script;

@@ -101,10 +101,11 @@ TEST(ShownObjects, ListsActiveButtonsAndSaysWhichAreDrawnAndTakePresses) {
     auto list = w.List();
     for (Case c :
          {Case{"Plain", true, true, true}, Case{"Locked", true, true, false}, Case{"SwitchedOff", true, true, false},
-          Case{"Clear", true, false, true}, Case{"NoPicture", true, false, true}, Case{"HalfOut", true, true, true},
+          // Presses reach a clear picture; with no picture nothing catches them.
+          Case{"Clear", true, false, true}, Case{"NoPicture", true, false, false}, Case{"HalfOut", true, true, true},
           Case{"Outside", true, false, true}, Case{"Hidden", false, false, false},
           Case{"JustAnImage", false, false, false}, Case{"InMask", true, true, true},
-          Case{"CutByMask", true, false, true}, Case{"OnClosedCanvas", false, false, false}}) {
+          Case{"CutByMask", true, false, false}, Case{"OnClosedCanvas", false, false, false}}) {
         const ShownObject* o = w.Named(list, c.name);
         ASSERT_EQ(o != nullptr, c.listed) << c.name;
         if (!o) continue;
@@ -146,6 +147,7 @@ TEST(ShownObjects, CountsAWorldObjectShownWhenItsSpriteDrawsOnTheScreenAndThroug
     w.MakeTarget("Drawn", {0, 0, 0});
     w.MakeTarget("Faded", {2, 0, 0}).GetComponent<SpriteRenderer>()->color = Color::White().WithAlpha(0.0f);
     w.engine.CreateObject("HitAreaOnly").AddComponent<BoxCollider2D>(glm::vec2(1, 1));
+    w.engine.Find("HitAreaOnly")->transform().SetLocalPosition({0, -2, 0});
     w.MakeTarget("FarAway", {20, 0, 0});
     // A window one unit square at (-4, 0): a sprite clipped to it shows only inside it.
     SceneObject& window = w.engine.CreateObject("Window");
@@ -163,6 +165,38 @@ TEST(ShownObjects, CountsAWorldObjectShownWhenItsSpriteDrawsOnTheScreenAndThroug
         ASSERT_NE(o, nullptr) << name;
         EXPECT_EQ(o->visible, visible) << name;
         EXPECT_TRUE(o->interactable) << name;
+    }
+}
+
+// Takes presses: what a press at the centre reaches through the event system. A window's
+// backdrop keeps presses from what lies under it; a clear surface that is no button (the
+// machine's touch pad) hands them on to the world, whose topmost collider takes them.
+TEST(ShownObjects, SaysAnObjectTakesPressesOnlyWhenAPressAtItsCentreReachesIt) {
+    World w;
+    w.MakeCamera();
+    SceneObject& hud = w.MakeCanvas(10, "Hud");
+    w.MakeButton(hud, "Free", {100, 100});
+    w.MakeButton(hud, "UnderBackdrop", {100, 400});
+    w.MakeButton(hud, "UnderClearSurface", {900, 100});
+    w.MakeTarget("WorldFree", {0, 0, 0});
+    w.MakeTarget("WorldUnderBackdrop", {-4, 1.5f, 0});
+    w.MakeTarget("WorldCovered", {4, -1, 0});
+    w.MakeTarget("WorldOnTop", {4, -1, 0}); // made later: drawn and hit above
+    // The touch pad under the HUD, and a backdrop over the left half of the upper screen.
+    SceneObject& pad = w.MakeImage(w.MakeCanvas(0, "Touch"), "Pad", {0, 0}, {1280, 720});
+    pad.GetComponent<Image>()->color = Color::Clear();
+    SceneObject& popup = w.MakeCanvas(20, "Popup");
+    w.MakeImage(popup, "Backdrop", {0, 300}, {600, 420}).GetComponent<Image>()->color = Color::Black().WithAlpha(0.6f);
+    w.MakeImage(popup, "ClearSurface", {800, 50}, {300, 150}).GetComponent<Image>()->color = Color::Clear();
+    w.Frames(1);
+    auto list = w.List();
+    for (auto [name, takes] :
+         {std::pair{"Free", true}, std::pair{"UnderBackdrop", false}, std::pair{"UnderClearSurface", false},
+          std::pair{"WorldFree", true}, std::pair{"WorldUnderBackdrop", false}, std::pair{"WorldCovered", false},
+          std::pair{"WorldOnTop", true}}) {
+        const ShownObject* o = w.Named(list, name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_EQ(o->interactable, takes) << name;
     }
 }
 

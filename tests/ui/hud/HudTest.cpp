@@ -62,23 +62,15 @@ TEST_F(Hud, SpaceAndTheSpinButtonSpin) {
     EXPECT_EQ(w.TextOf(w.hud->BalanceSumText), std::to_string(w.Player().Coins()));
 }
 
-struct RefusalCase {
-    const char* what;
-    void (*setUp)(HudWorld&);
-    const char* message;
-};
-
-class HudRefusal : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(HudRefusal, ShowsAMessageWindowForOneAndAHalfSeconds) {
-    HudWorld w;
-    GetParam().setUp(w);
+// A spin without lines is refused with a message that closes itself.
+TEST_F(Hud, ASpinWithoutLinesShowsAMessageWindowForOneAndAHalfSeconds) {
+    w.scene.lines->DeSelectTopLines(0);
     w.Click("SpinButton");
     EXPECT_EQ(w.c().spinCount, 0u);
-    EXPECT_EQ(w.Message(), GetParam().message);
+    EXPECT_EQ(w.Message(), "Please select a any line.");
     EXPECT_TRUE(Goldrift::FindActiveObject(w.engine, "MessageWindow"));
     w.Seconds(1.3f);
-    EXPECT_EQ(w.Message(), GetParam().message);
+    EXPECT_EQ(w.Message(), "Please select a any line.");
     // 1.5 s, then its 0.2 s fade out.
     w.Seconds(0.5f);
     EXPECT_EQ(w.Message(), "");
@@ -87,13 +79,80 @@ TEST_P(HudRefusal, ShowsAMessageWindowForOneAndAHalfSeconds) {
     EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "MessageWindow"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Spin, HudRefusal,
-                         ::testing::Values(RefusalCase{"NoCredit", [](HudWorld& w) { w.Player().SetCoinsCount(1); },
-                                                       "You don't have enough credit."},
-                                           RefusalCase{"NoLines",
-                                                       [](HudWorld& w) { w.scene.lines->DeSelectTopLines(0); },
-                                                       "Please select a any line."}),
+// A player out of coins is refused with a window that stays and offers a way on.
+class HudNoCredit : public ::testing::Test {
+protected:
+    HudWorld w;
+    void SetUp() override {
+        w.Player().SetCoinsCount(1);
+        w.Click("SpinButton");
+        w.Seconds(0.5f); // opened: its answers take presses
+    }
+    bool Open(const char* window) { return Goldrift::FindActiveObject(w.engine, window) != nullptr; }
+};
+
+TEST_F(HudNoCredit, TheRefusalWaitsForAnAnswer) {
+    EXPECT_EQ(w.c().spinCount, 0u);
+    ASSERT_TRUE(Open("NoCreditWindow"));
+    auto* box = Goldrift::FindActiveObject(w.engine, "NoCreditWindow")->GetComponent<WarningMessController>();
+    EXPECT_EQ(box->Caption(), "OUT OF COINS");
+    EXPECT_EQ(box->Message(), "You don't have enough credit.");
+    w.Seconds(3.0f);
+    EXPECT_TRUE(Open("NoCreditWindow")) << "no timer closes it";
+    EXPECT_FALSE(w.gui->HasNoPopUp());
+}
+
+struct NoCreditWay {
+    const char* what;
+    std::vector<const char*> presses;
+    const char* leavesOpen; // null: nothing
+};
+
+class HudNoCreditWay : public HudNoCredit, public ::testing::WithParamInterface<NoCreditWay> {};
+
+// SHOP opens the shop; DEAL the deal offer, whose BUY opens the shop and LATER closes it; the
+// corner button just closes. No coin moves and no spin starts on the way.
+TEST_P(HudNoCreditWay, LeadsOnOrCloses) {
+    for (const char* press : GetParam().presses) {
+        w.Click(press);
+        w.Seconds(0.6f);
+        if (std::string(press) == "NoButton") {
+            EXPECT_TRUE(Open("BigDeal"));
+        }
+    }
+    EXPECT_FALSE(Open("NoCreditWindow"));
+    EXPECT_FALSE(Open("BigDeal"));
+    if (GetParam().leavesOpen) {
+        EXPECT_TRUE(Open(GetParam().leavesOpen));
+    } else {
+        EXPECT_TRUE(w.gui->HasNoPopUp());
+    }
+    EXPECT_EQ(w.Player().Coins(), 1);
+    EXPECT_EQ(w.c().spinCount, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HudNoCreditWay,
+                         ::testing::Values(NoCreditWay{"Shop", {"YesButton"}, "ShopWindow"},
+                                           NoCreditWay{"DealBuy", {"NoButton", "YesButton"}, "ShopWindow"},
+                                           NoCreditWay{"DealLater", {"NoButton", "CancelButton"}, nullptr},
+                                           NoCreditWay{"Close", {"CloseButton"}, nullptr}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The open window takes the presses meant for what lies under it: the HUD and the line
+// buttons do nothing, and the objects list says so.
+TEST_F(HudNoCredit, TheWindowTakesThePressesOfWhatLiesUnderIt) {
+    const int lines = w.Player().SelectedLinesCount(), lineBet = w.Player().LineBet();
+    w.Click("MaxBetButton");
+    w.Click("LinesMinusButton");
+    w.Click("LineButton 1");
+    EXPECT_EQ(w.Player().SelectedLinesCount(), lines);
+    EXPECT_EQ(w.Player().LineBet(), lineBet);
+    EXPECT_TRUE(Open("NoCreditWindow"));
+    std::vector<std::string> pressable;
+    for (const auto& o : Goldrift::ShownObjects(w.engine, w.device.screen))
+        if (o.visible && o.interactable) pressable.push_back(o.name);
+    EXPECT_THAT(pressable, ::testing::UnorderedElementsAre("YesButton", "NoButton", "CloseButton"));
+}
 
 TEST_F(Hud, AHoldOnTheSpinButtonPlaysAutomaticallyUntilATapStopsIt) {
     w.Player().SetAutoSpinsCount(100);
@@ -110,6 +169,42 @@ TEST_F(Hud, AHoldOnTheSpinButtonPlaysAutomaticallyUntilATapStopsIt) {
     EXPECT_FALSE(w.c().slotsRunned);
     EXPECT_FALSE(w.c().auto_);
     EXPECT_EQ(w.TextOf(w.hud->spinButton->GetComponent<StartButtonBehavior>()->autoText), "");
+}
+
+// The count chosen shows until automatic spinning starts; then how many spins are to come,
+// and when they have run, the count chosen again.
+TEST_F(Hud, TheAutomaticSpinsCountDownWhileTheyRun) {
+    w.Player().SetAutoSpinsCount(3);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCaptionText), "AUTO SPINS");
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "3");
+    w.Hold("SpinButton", 2.2f);
+    ASSERT_TRUE(w.c().auto_);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCaptionText), "SPINS LEFT");
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "2");
+    for (int i = 0; i < 30 && w.c().spinCount < 2; ++i) w.Seconds(0.2f);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "1");
+    w.Seconds(15.0f);
+    EXPECT_EQ(w.c().spinCount, 3u);
+    EXPECT_FALSE(w.c().auto_);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCaptionText), "AUTO SPINS");
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "3");
+}
+
+// Buttons that do nothing while the reels turn look it: dimmed, the lobby's too.
+TEST_F(Hud, ButtonsThatDoNothingDuringASpinLookDimmed) {
+    w.Key("space");
+    w.Seconds(0.5f);
+    ASSERT_TRUE(w.c().slotsRunned);
+    for (const char* name : {"LobbyButton", "MainMenuButton", "MaxBetButton", "LineBetPlusButton", "SpinButton"}) {
+        const auto* image = w.ButtonOf(name)->GetComponent<Goldrift::Image>();
+        EXPECT_LT(image->DrawColor().a, 0.6f) << name;
+        for (const auto* label : w.ButtonOf(name)->GetComponentsInChildren<Goldrift::Text>())
+            EXPECT_LT(label->DrawColor().a, 0.6f) << name << " " << label->sceneObject().name;
+    }
+    w.Seconds(3.0f);
+    ASSERT_FALSE(w.c().slotsRunned);
+    EXPECT_FLOAT_EQ(w.ButtonOf("LobbyButton")->GetComponent<Goldrift::Image>()->DrawColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(w.ButtonOf("LobbyButton")->GetComponentsInChildren<Goldrift::Text>().front()->DrawColor().a, 1.0f);
 }
 
 TEST_F(Hud, ARefusalDisarmsAutomaticSpinning) {

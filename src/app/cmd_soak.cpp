@@ -1,0 +1,144 @@
+// `goldrift soak`: auto-play headless on a store file, announcing on stdout what the store
+// holds of the player after every durable step. Not listed in --help: the crash-safety test
+// kills it at random moments and holds the file against the last announcement.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/Commands.h"
+#include "app/Scenes.h"
+#include "engine/slot/SlotController.h"
+#include "platform/Prefs.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "player/SlotPlayer.h"
+#include "ui/windows/GuiController.h"
+
+namespace Goldrift::App {
+
+namespace {
+
+using Zorvan::SlotPlayer;
+
+// Writes a whole line straight to stdout: a kill right after it must not lose it in a buffer.
+void Announce(const std::string& line) {
+    const std::string text = line + "\n";
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+// A store that announces the player's stored values around each durable step: "step ..."
+// once its writes are made and before they are committed, "saved ..." once they are on disk.
+// A write outside a step is a step of its own. With torn writes each write is committed on
+// its own, as if the one-step writes were not there.
+class AnnouncingPrefs : public IPrefs {
+public:
+    AnnouncingPrefs(std::unique_ptr<IPrefs> inner, bool tornWrites) : inner_(std::move(inner)), torn_(tornWrites) {}
+
+    bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
+    int GetInt(std::string_view key, int def) const override { return inner_->GetInt(key, def); }
+    float GetFloat(std::string_view key, float def) const override { return inner_->GetFloat(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        return inner_->GetString(key, def);
+    }
+    void SetInt(std::string_view key, int value) override {
+        Step([&] { inner_->SetInt(key, value); });
+    }
+    void SetFloat(std::string_view key, float value) override {
+        Step([&] { inner_->SetFloat(key, value); });
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Step([&] { inner_->SetString(key, value); });
+    }
+    void DeleteKey(std::string_view key) override {
+        Step([&] { inner_->DeleteKey(key); });
+    }
+    void DeleteAll() override {
+        Step([&] { inner_->DeleteAll(); });
+    }
+    bool Atomically(const std::function<void()>& writes) override { return Step(writes); }
+
+    // The player's values as the store holds them.
+    std::string Values() const {
+        return fmt::format(
+            "coins={} level={} progress={} mini={} maxi={} mega={}", inner_->GetInt(SlotPlayer::saveCoinsKey, -1),
+            inner_->GetInt(SlotPlayer::saveLevelKey, -1), inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f),
+            inner_->GetInt(SlotPlayer::saveMiniJackPotKey, -1), inner_->GetInt(SlotPlayer::saveMaxiJackPotKey, -1),
+            inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1));
+    }
+
+private:
+    bool Step(const std::function<void()>& writes) {
+        if (depth_ > 0 || torn_) {
+            ++depth_;
+            writes();
+            --depth_;
+            if (depth_ == 0) Announce("saved " + Values());
+            return true;
+        }
+        ++depth_;
+        const bool saved = inner_->Atomically([&] {
+            writes();
+            Announce("step " + Values());
+        });
+        --depth_;
+        if (saved) Announce("saved " + Values());
+        return saved;
+    }
+
+    std::unique_ptr<IPrefs> inner_;
+    bool torn_;
+    int depth_ = 0;
+};
+
+} // namespace
+
+int Soak(const SoakArgs& args) {
+    if (args.frames < 0) {
+        std::fprintf(stderr, "goldrift soak: --frames must be 0 or more\n");
+        return 2;
+    }
+    const std::string dataDir = DataDir(args.dataDir);
+    auto announcing = std::make_unique<AnnouncingPrefs>(
+        OpenSqlitePrefs(args.prefsFile.empty() ? DefaultPrefsPath() : args.prefsFile), args.tornWrites);
+    AnnouncingPrefs& prefs = *announcing;
+    Announce("start " + prefs.Values());
+    HeadlessOptions options;
+    options.prefs = std::move(announcing);
+    options.seed =
+        args.seed ? *args.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    HeadlessEngine engine(std::move(options));
+    RegisterGameScenes(engine, GameContext{dataDir});
+    if (!engine.Scenes().HasScene(args.scene) || args.scene < 1) {
+        std::fprintf(stderr, "goldrift soak: no machine scene %d\n", args.scene);
+        return 2;
+    }
+    engine.Scenes().LoadScene(args.scene);
+
+    double windowOpenFor = 0;
+    for (int frame = 0; frame < args.frames; ++frame) {
+        engine.RunFrames(1);
+        Zorvan::SlotController* c = Zorvan::SlotController::Instance();
+        SlotPlayer* player = SlotPlayer::Instance();
+        if (!c || !player) continue;
+        // A window stays open for at most 3 s: the player taps it away.
+        Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
+        windowOpenFor = gui && !gui->HasNoPopUp() ? windowOpenFor + HeadlessEngine::kFrameStep : 0;
+        if (windowOpenFor > 3.0 && gui->CloseTopWindow()) windowOpenFor = 0;
+        if (c->SpinRoutineRunning() || c->slotsRunned) continue;
+        // Out of coins, the player buys more (a durable step like any other).
+        if (!player->HasFreeSpin() && !player->HasMoneyForBet()) player->AddCoins(player->defCoinsCount);
+        player->SetAutoSpinsCount(player->maxAutoSpins);
+        c->SetAutoPlay(true);
+        c->SpinPress();
+    }
+    return 0;
+}
+
+} // namespace Goldrift::App

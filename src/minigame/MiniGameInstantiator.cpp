@@ -1,0 +1,90 @@
+#include "minigame/MiniGameInstantiator.h"
+
+#include "engine/slot/SlotEvents.h"
+#include "minigame/Wheel.h"
+#include "minigame/WheelTemplate.h"
+#include "platform/Engine.h"
+#include "player/SlotPlayer.h"
+
+namespace ZorvanFW {
+
+using Zorvan::SimpleTween;
+
+void MiniGameInstantiator::CancelPending() {
+    // Cancelled tweens never call back, so neither the pop-up, nor the start, of an earlier
+    // launch can reach the wheel that replaces it.
+    if (popUpTween_) SimpleTween::Cancel(popUpTween_, false);
+    if (startTween_) SimpleTween::Cancel(startTween_, false);
+    popUpTween_ = startTween_ = 0;
+}
+
+void MiniGameInstantiator::Create(bool autoStart) {
+    const Goldrift::SceneObject* templ = fortuneWheelTemplate.Get();
+    if (!templ) return;
+    CancelPending();
+    if (Goldrift::SceneObject* old = miniGame_.Get()) engine().DestroyImmediate(old);
+
+    const int launch = ++launch_;
+    spinStarted_ = paid_ = false;
+    Goldrift::SceneObject& wheel = engine().Instantiate(*templ, &sceneObject());
+    wheel.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    wheel.transform().SetLocalScale(glm::vec3(0.0f));
+    miniGame_ = wheel.Handle();
+
+    const Goldrift::Handle<MiniGameInstantiator> self(this);
+    if (auto* controller = wheel.GetComponent<WheelController>()) {
+        if (SpinButton* button = controller->spinButton.Get()) {
+            // The wheel's own button starts this launch's paid spin, never an unpaid one.
+            button->clickEvent.RemoveAllListeners();
+            button->clickEvent.AddListener([self, launch] {
+                if (MiniGameInstantiator* m = self.Get()) m->StartPaidSpin(launch);
+            });
+        }
+    }
+    const Goldrift::ObjectHandle shown = miniGame_;
+    popUpTween_ = SimpleTween::Value(sceneObject(), 0.0f, 1.0f, kPopUpTime)
+                      .SetEase(ease)
+                      .SetOnUpdate([shown](float v) {
+                          if (Goldrift::SceneObject* w = shown.Get()) w->transform().SetLocalScale(glm::vec3(v));
+                      })
+                      .ID();
+    startTween_ = SimpleTween::Value(sceneObject(), 0.0f, 1.0f, kStartDelay)
+                      .AddCompleteCallBack([self, launch, autoStart] {
+                          MiniGameInstantiator* m = self.Get();
+                          if (m && autoStart) m->StartPaidSpin(launch);
+                      })
+                      .ID();
+}
+
+void MiniGameInstantiator::StartPaidSpin(int launch) {
+    Goldrift::SceneObject* wheel = miniGame_.Get();
+    if (launch != launch_ || spinStarted_ || !wheel) return;
+    auto* controller = wheel->GetComponent<WheelController>();
+    if (!controller) return;
+    spinStarted_ = true;
+    const Goldrift::Handle<MiniGameInstantiator> self(this);
+    controller->StartSpin([self, launch](int coins, bool) {
+        if (MiniGameInstantiator* m = self.Get()) m->Payout(launch, coins);
+    });
+}
+
+void MiniGameInstantiator::Payout(int launch, int coins) {
+    Goldrift::SceneObject* wheel = miniGame_.Get();
+    if (launch != launch_ || paid_ || !wheel) return;
+    paid_ = true;
+    if (Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance()) player->AddCoins(coins);
+    if (Zorvan::SlotEvents* events = Zorvan::SlotEvents::Instance()) events->MiniGamePaid(coins);
+    if (auto* controller = wheel->GetComponent<WheelController>()) {
+        // Paid: the wheel only shows its result now; neither its button nor the hint invite
+        // another spin.
+        if (SpinButton* button = controller->spinButton.Get()) button->interactable = false;
+        if (ArrowBeviour* arrow = controller->arrowBeviour.Get()) {
+            arrow->showArrow = false;
+            arrow->CancelTween();
+        }
+    }
+    ShowPrize(*wheel, coins);
+    engine().Destroy(wheel, kResultTime);
+}
+
+} // namespace ZorvanFW

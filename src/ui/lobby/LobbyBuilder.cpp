@@ -1,0 +1,326 @@
+#include "ui/lobby/LobbyBuilder.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/machine/MachineLoader.h"
+#include "engine/slot/MachineScene.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "player/SlotPlayer.h"
+#include "tween/SimpleTween.h"
+#include "ui/loading/SceneLoader.h"
+#include "ui/loading/ScreenFit.h"
+#include "ui/lobby/LobbyMenuController.h"
+#include "ui/menus/MenuArt.h"
+#include "ui/menus/MenuWindows.h"
+#include "ui/windows/GuiController.h"
+#include "ui/windows/WindowTemplates.h"
+
+namespace Zorvan {
+
+using Goldrift::Color;
+using Goldrift::Engine;
+using Goldrift::RectTransform;
+using Goldrift::SceneObject;
+using namespace MenuArt;
+
+// ---- keys ----
+
+void LobbyKeys::Update() {
+    const Goldrift::InputState* input = Goldrift::Services(engine()).input;
+    if (!input || !input->GetKeyDown("escape")) return;
+    GuiController* gui = GuiController::Instance();
+    if (!gui || gui->CloseTopWindow()) return;
+    gui->ShowMainMenu();
+}
+
+// ---- layout ----
+
+namespace {
+
+constexpr float kMargin = 12.0f;
+constexpr float kGap = 10.0f;
+constexpr float kBar = 84.0f;   // the top bar's height (a row of it upright)
+constexpr float kTitle = 92.0f; // the title's band
+constexpr float kDeal = 96.0f;  // the deal's band at the bottom
+
+RectTransform* Get(const LobbyLayout::Rect& r) { return r.Get(); }
+float Width(const LobbyLayout::Rect& r) { return Get(r) ? Get(r)->sizeDelta.x : 0.0f; }
+
+void Place(const LobbyLayout::Rect& r, glm::vec2 centre, float scale = 1.0f) {
+    if (RectTransform* t = Get(r)) {
+        t->Set({0.0f, 0.0f}, {0.0f, 0.0f}, centre, t->sizeDelta);
+        t->transform().SetLocalScale({scale, scale, 1.0f});
+    }
+}
+
+// From `x` on, to the right (dir 1) or to the left (-1), on the line y.
+void Run(const std::vector<const LobbyLayout::Rect*>& items, float x, float y, float dir) {
+    for (const auto* r : items) {
+        const float w = Width(*r);
+        Place(*r, {x + dir * 0.5f * w, y});
+        x += dir * (w + kGap);
+    }
+}
+
+} // namespace
+
+void LobbyLayout::Start() {
+    if (const Goldrift::IDevice* device = Goldrift::Services(engine()).device) Arrange(device->ScreenSize());
+}
+
+void LobbyLayout::LateUpdate() {
+    const Goldrift::IDevice* device = Goldrift::Services(engine()).device;
+    if (device && (device->ScreenSize() != arranged_ || topReserve != reserveArranged_)) Arrange(device->ScreenSize());
+}
+
+void LobbyLayout::Arrange(glm::ivec2 screen) {
+    arranged_ = screen;
+    reserveArranged_ = topReserve;
+    const ScreenFit fit = FitScreen(screen);
+    portrait_ = fit.portrait;
+    for (const auto& handle : canvases)
+        if (Goldrift::Canvas* canvas = handle.Get()) FitCanvas(*canvas, screen);
+    const glm::ivec2 s = glm::max(screen, glm::ivec2(1));
+    const Goldrift::Canvas* lobby = canvases.empty() ? nullptr : canvases.front().Get();
+    design_ = glm::vec2(s) / (lobby ? lobby->ScaleFactor(s) : 1.0f);
+    const float w = design_.x, h = design_.y;
+    const float top = h - std::max(topReserve, 0.0f);
+
+    float barHeight = kBar;
+    if (!portrait_) {
+        const float y = top - 0.5f * kBar;
+        Run({&mainMenu, &level}, kMargin, y, 1.0f);
+        Run({&facebook, &shop, &balance}, w - kMargin, y, -1.0f);
+    } else {
+        barHeight = 2.0f * kBar;
+        const float y1 = top - 0.5f * kBar, y2 = top - 1.5f * kBar;
+        Run({&mainMenu, &level}, kMargin, y1, 1.0f);
+        Run({&shop}, w - kMargin, y1, -1.0f);
+        Run({&balance}, kMargin, y2, 1.0f);
+        Run({&facebook}, w - kMargin, y2, -1.0f);
+    }
+    if (RectTransform* bar = Get(topBar)) {
+        bar->Set({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f * w, top - 0.5f * barHeight}, {w, barHeight});
+    }
+    const float titleY = top - barHeight - 0.5f * kTitle;
+    Place(title, {0.5f * w, titleY});
+    Place(deal, {0.5f * w, kMargin + 0.5f * kDeal});
+
+    // The cards in the band between the title and the deal: one row landscape, rows of two
+    // upright, as large as the band allows (never above their design size).
+    const float bandTop = titleY - 0.5f * kTitle - kGap;
+    const float bandBottom = kMargin + kDeal + kGap;
+    const int n = static_cast<int>(cards.size());
+    if (n == 0) return;
+    const int columns = portrait_ ? std::min(2, n) : n;
+    const int rows = (n + columns - 1) / columns;
+    const float gap = 28.0f;
+    const float needW = columns * kCard.x + (columns - 1) * gap;
+    const float needH = rows * kCard.y + (rows - 1) * gap;
+    const float scale = std::clamp(std::min((w - 2.0f * kMargin) / needW, (bandTop - bandBottom) / needH), 0.2f, 1.2f);
+    const glm::vec2 pitch = (kCard + glm::vec2(gap)) * scale;
+    const float midY = 0.5f * (bandTop + bandBottom);
+    for (int i = 0; i < n; ++i) {
+        const int row = i / columns;
+        const int inRow = std::min(columns, n - row * columns);
+        const int col = i % columns;
+        Place(cards[i],
+              {0.5f * w + pitch.x * (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)),
+               midY + pitch.y * (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row))},
+              scale);
+    }
+}
+
+// ---- building ----
+
+namespace {
+
+// A group of the top bar: a panel of `size`, pressable when `click` is given.
+RectTransform& Group(Engine& e, const std::string& name, SceneObject& parent, glm::vec2 size,
+                     std::function<void()> click = {}) {
+    RectTransform& rect = Rect(e, name, parent, {0, 0}, size, {0, 0});
+    auto& image = rect.sceneObject().AddComponent<Goldrift::Image>();
+    image.sprite = Goldrift::MakeSprite(kPanelArt, size / 100.0f);
+    image.raycastTarget = static_cast<bool>(click);
+    if (click) rect.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(std::move(click));
+    return rect;
+}
+
+std::function<void()> On(LobbyMenuController& lobby, void (LobbyMenuController::*click)()) {
+    return [h = Goldrift::Handle<LobbyMenuController>(&lobby), click] {
+        if (LobbyMenuController* l = h.Get()) (l->*click)();
+    };
+}
+
+std::string Kind(const MachineFile& m) {
+    if (m.createAllPossibleLines) {
+        int ways = 1;
+        for (const MachineReel& reel : m.reels) ways *= std::max(reel.rows, 1);
+        return fmt::format("{} REELS  -  {} WAYS", m.reelsCount, ways);
+    }
+    return fmt::format("{} REELS  -  {} LINES", m.reelsCount, m.lines.size());
+}
+
+// The card of machine `k` (scene k + 1): its backdrop with three of its best-paying symbols,
+// its name, its shape and PLAY. The whole card is the button.
+RectTransform& Card(Engine& e, SceneObject& parent, const MachineFile& m, int k, LobbyController& opener) {
+    const glm::vec2 size = LobbyLayout::kCard;
+    RectTransform& rect = Rect(e, fmt::format("Machine{}", k + 1), parent, {0, 0}, size, {0, 0});
+    SceneObject& card = rect.sceneObject();
+    auto& image = card.AddComponent<Goldrift::Image>();
+    image.sprite = Goldrift::MakeSprite(kPanelArt, size / 100.0f);
+    const int scene = k + 1;
+    card.AddComponent<Goldrift::Button>().onClick.AddListener([h = Goldrift::Handle<LobbyController>(&opener), scene] {
+        if (LobbyController* c = h.Get()) c->SceneLoad(scene);
+    });
+    Picture(e, "Lining", card, {0, 0}, size, kPanelArt);
+    // The backdrop at its own 16:9 shape, so its art is not stretched.
+    const std::string theme = MachineTheme(m);
+    const glm::vec2 art{size.x - 28.0f, (size.x - 28.0f) * 9.0f / 16.0f};
+    const float artY = 0.5f * size.y - 16.0f - 0.5f * art.y;
+    if (!theme.empty()) Picture(e, "Backdrop", card, {0, artY}, art, "art/common/background_" + theme + ".svg");
+    const std::vector<int> symbols = PayingSymbols(m.def, m.reelsCount);
+    const int shown = std::min<int>(3, static_cast<int>(symbols.size()));
+    for (int i = 0; i < shown; ++i) {
+        const float x = 96.0f * (static_cast<float>(i) - 0.5f * static_cast<float>(shown - 1));
+        Picture(e, fmt::format("Symbol{}", i + 1), card, {x, artY - 0.5f * art.y + 8.0f}, {92, 92},
+                m.def.slotIcons[symbols[i]].iconSprite.path);
+    }
+    Label(e, "Name", card, {0, -62}, {size.x - 24.0f, 44}, 32, kGold, m.name);
+    Label(e, "Kind", card, {0, -102}, {size.x - 24.0f, 30}, 20, kMuted, Kind(m));
+    Picture(e, "PlayPlate", card, {0, -160}, {200, 62}, kButtonArt);
+    Label(e, "Play", card, {0, -160}, {200, 62}, 30, kInk, "PLAY");
+    return rect;
+}
+
+} // namespace
+
+LobbyMenuController& BuildLobby(Engine& engine, const GameData& game, const LobbyOptions& options) {
+    SimpleTween::Create(engine);
+    if (!SlotPlayer::Instance()) {
+        SceneObject& playerObject = engine.CreateObject("SlotPlayer");
+        engine.DontDestroyOnLoad(playerObject);
+        playerObject.AddComponent<SlotPlayer>(game.game.player);
+    }
+    EnsureSceneLoader(engine);
+
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.transform().SetLocalPosition({0, 0, -10});
+    camera.AddComponent<Goldrift::Camera>().backgroundColor = kNight;
+
+    SceneObject& c = engine.CreateObject("LobbyCanvas");
+    auto& canvas = c.AddComponent<Goldrift::Canvas>();
+    canvas.sortingOrder = 10;
+    LobbyMenuController& lobby = c.AddComponent<LobbyMenuController>();
+    const LobbySettings& s = game.game.lobby;
+    lobby.enableTimer = s.enableTimer;
+    lobby.createNewTimer = s.createNewTimer;
+    lobby.dealTimerDays = s.dealTimerDays;
+    lobby.dealTimerHours = s.dealTimerHours;
+    lobby.dealTimerMinutes = s.dealTimerMinutes;
+    lobby.dealTimerSeconds = s.dealTimerSeconds;
+    lobby.faceBookLogin = options.faceBookLogin;
+    LobbyController& opener = c.AddComponent<LobbyController>();
+    c.AddComponent<LobbyKeys>();
+    LobbyLayout& layout = c.AddComponent<LobbyLayout>();
+    layout.canvases.emplace_back(&canvas);
+
+    // The backdrop: night with a warm glow behind the title.
+    SceneObject& back = engine.CreateObject("Backdrop", &c);
+    back.AddComponent<RectTransform>().Fill();
+    back.AddComponent<Goldrift::Image>().color = kNight;
+    back.GetComponent<Goldrift::Image>()->raycastTarget = false;
+
+    layout.topBar = &Group(engine, "TopBar", c, {1280, kBar});
+    layout.mainMenu = GoldButton(engine, "MainMenuButton", c, {0, 0}, {100, 64}, "MENU",
+                                 On(lobby, &LobbyMenuController::MainMenu_Click), {0, 0})
+                          .GetComponent<RectTransform>();
+    {
+        RectTransform& g = Group(engine, "LevelButton", c, {270, 64}, On(lobby, &LobbyMenuController::Level_Click));
+        SceneObject& o = g.sceneObject();
+        Label(engine, "Caption", o, {-88, 13}, {80, 22}, 18, kMuted, "LEVEL");
+        lobby.LevelNumberText = &Label(engine, "LevelNumber", o, {-88, -11}, {80, 32}, 28, kGold, "1");
+        Flat(engine, "BarFrame", o, {40, 0}, {160, 24}, Color::Hex(0xb8862a));
+        RectTransform& mask = Rect(engine, "BarMask", o, {40, 0}, {154, 18});
+        mask.sceneObject().AddComponent<Goldrift::RectMask>();
+        Flat(engine, "BarBack", mask.sceneObject(), {0, 0}, {154, 18}, Color::Hex(0x2a1400));
+        Goldrift::Image& bar = Flat(engine, "LevelBar", mask.sceneObject(), {0, 0}, {154, 18}, Color::Hex(0xffc43a));
+        bar.fillAmount = 0.0f;
+        auto& filler = bar.sceneObject().AddComponent<LevelFiller>();
+        filler.image = &bar;
+        filler.rt = bar.sceneObject().GetComponent<RectTransform>();
+        lobby.levelSlider = &bar;
+        layout.level = &g;
+    }
+    {
+        RectTransform& g = Group(engine, "Balance", c, {250, 64});
+        Picture(engine, "Coin", g.sceneObject(), {-95, 0}, {48, 48}, kCoinArt);
+        lobby.BalanceSumText = &Label(engine, "BalanceSum", g.sceneObject(), {22, 0}, {180, 44}, 34, kGold, "0");
+        layout.balance = &g;
+    }
+    layout.shop = GoldButton(engine, "ShopButton", c, {0, 0}, {120, 64}, "SHOP",
+                             On(lobby, &LobbyMenuController::Shop_Click), {0, 0})
+                      .GetComponent<RectTransform>();
+    {
+        // The social login: blue, as the network's own buttons are.
+        RectTransform& g = Rect(engine, "FacebookButton", c, {0, 0}, {150, 64}, {0, 0});
+        auto& image = g.sceneObject().AddComponent<Goldrift::Image>();
+        image.sprite = Goldrift::MakeSprite(kButtonArt, {1.5f, 0.64f});
+        image.color = Color::Hex(0x8fb0ff);
+        g.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
+            On(lobby, &LobbyMenuController::FaceBook_Click));
+        Label(engine, "Label", g.sceneObject(), {0, 0}, {150, 64}, 24, Color::Hex(0x0c1a48), "f  LOGIN");
+        layout.facebook = &g;
+    }
+    {
+        RectTransform& t = Rect(engine, "Title", c, {0, 0}, {700, kTitle}, {0, 0});
+        Picture(engine, "StarLeft", t.sceneObject(), {-300, 0}, {64, 64}, kStarArt);
+        Picture(engine, "StarRight", t.sceneObject(), {300, 0}, {64, 64}, kStarArt);
+        Label(engine, "TitleText", t.sceneObject(), {0, 0}, {520, kTitle}, 76, kGold,
+              game.game.title.empty() ? "GOLDRIFT" : game.game.title);
+        layout.title = &t;
+    }
+    {
+        Goldrift::Button& deal = GoldButton(engine, "DealButton", c, {0, 0}, {400, 84}, "",
+                                            [h = Goldrift::Handle<LobbyMenuController>(&lobby)] {
+                                                if (LobbyMenuController* l = h.Get()) l->Deal_Click(0);
+                                            },
+                                            {0, 0});
+        SceneObject& o = deal.sceneObject();
+        Picture(engine, "Coin", o, {-160, 0}, {56, 56}, kCoinArt);
+        Label(engine, "Caption", o, {20, 17}, {300, 30}, 24, kInk, "BIG DEAL IN");
+        lobby.DealTimeText = &Label(engine, "DealTime", o, {20, -14}, {300, 40}, 34, kInk, "03:00:00");
+        layout.deal = deal.GetComponent<RectTransform>();
+    }
+    for (size_t k = 0; k < game.machines.size(); ++k)
+        layout.cards.emplace_back(&Card(engine, c, game.machines[k], static_cast<int>(k), opener));
+
+    // The windows over the lobby: messages, the deal, the menus.
+    SceneObject& layer = engine.CreateObject("PopupCanvas");
+    auto& popup = layer.AddComponent<Goldrift::Canvas>();
+    popup.sortingOrder = 20;
+    GuiController& gui = layer.AddComponent<GuiController>();
+    gui.popup = &popup;
+    BuildWindowTemplates(engine, gui);
+    MenuSettings menus;
+    menus.links = game.game.links;
+    menus.sound = options.sound;
+    BuildMenuWindows(engine, gui, menus);
+    layout.canvases.emplace_back(&popup);
+    if (const Goldrift::IDevice* device = Goldrift::Services(engine).device) layout.Arrange(device->ScreenSize());
+    return lobby;
+}
+
+} // namespace Zorvan

@@ -1,0 +1,164 @@
+#include "ui/lobby/LobbyMenuController.h"
+
+#include <fmt/format.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "player/SlotPlayer.h"
+#include "tween/GlobalTimer.h"
+#include "ui/loading/SceneLoader.h"
+#include "ui/lobby/DealTimeString.h"
+#include "ui/windows/GuiController.h"
+
+namespace Zorvan {
+
+void LobbyMenuController::Awake() {
+    if (instance_ && instance_ != this) {
+        engine().Destroy(sceneObject());
+        return;
+    }
+    instance_ = this;
+}
+
+SlotPlayer* LobbyMenuController::SP() const { return SlotPlayer::Instance(); }
+
+void LobbyMenuController::Start() {
+    buttons.clear();
+    for (Goldrift::Button* b : GetComponentsInChildren<Goldrift::Button>(true)) buttons.emplace_back(b);
+
+    if (engine().HasPrefs()) {
+        gT = std::make_shared<GlobalTimer>(engine().Prefs(), engine().WallClock(), dealTimerName,
+                                           static_cast<float>(dealTimerDays), static_cast<float>(dealTimerHours),
+                                           static_cast<float>(dealTimerMinutes), static_cast<float>(dealTimerSeconds),
+                                           createNewTimer);
+        gT->OnTickRestDaysHourMinSec = [this](int d, int h, int m, float s) { ShowRest(d, h, m, s); };
+        // The first tick at once: the countdown shows from the first frame.
+        gT->Update();
+        int d = 0, h = 0, m = 0;
+        float s = 0;
+        gT->RestTime(d, h, m, s);
+        ShowRest(d, h, m, s);
+    }
+    if (SlotPlayer* player = SP()) {
+        coinsId_ = player->ChangeCoinsEvent.AddListener([this](int coins) { ChangeBalanceHandler(coins); });
+        levelProgressId_ =
+            player->ChangeLevelProgressEvent.AddListener([this](float p) { ChangeLevelProgressHandler(p); });
+        levelId_ = player->ChangeLevelEvent.AddListener(
+            [this](int level, int reward, bool use) { ChangeLevelHandler(level, reward, use); });
+        subscribed_ = true;
+    }
+    RefreshLevel();
+    RefreshBalance();
+}
+
+void LobbyMenuController::Update() {
+    if (!enableTimer || !gT) return;
+    gT->Update();
+    if (gT->IsTimePassed()) gT->Restart(); // the deal comes round again: its end pays and shows nothing
+}
+
+void LobbyMenuController::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+    if (SlotPlayer* player = SP(); player && subscribed_) {
+        player->ChangeCoinsEvent.RemoveListener(coinsId_);
+        player->ChangeLevelProgressEvent.RemoveListener(levelProgressId_);
+        player->ChangeLevelEvent.RemoveListener(levelId_);
+    }
+    subscribed_ = false;
+}
+
+void LobbyMenuController::ShowRest(int days, int hours, int minutes, float seconds) {
+    if (Goldrift::Text* text = DealTimeText.Get()) text->text = DealTimeString(days, hours, minutes, seconds);
+}
+
+void LobbyMenuController::Refresh() {
+    RefreshLevel();
+    RefreshBalance();
+}
+
+void LobbyMenuController::RefreshLevel() {
+    const SlotPlayer* player = SP();
+    if (!player) return;
+    if (Goldrift::Image* bar = levelSlider.Get()) bar->fillAmount = player->LevelProgress() / 100.0f;
+    if (Goldrift::Text* text = LevelNumberText.Get()) text->text = fmt::format("{}", player->Level());
+}
+
+void LobbyMenuController::RefreshBalance() {
+    const SlotPlayer* player = SP();
+    if (!player) return;
+    if (Goldrift::Text* text = BalanceSumText.Get()) text->text = fmt::format("{}", player->Coins());
+}
+
+void LobbyMenuController::SetControlActivity(bool activity) {
+    for (const auto& handle : buttons)
+        if (Goldrift::Button* b = handle.Get()) b->interactable = activity;
+}
+
+void LobbyMenuController::ResetPlayer() {
+    if (SlotPlayer* player = SP()) player->SetDefaultData();
+}
+
+void LobbyMenuController::MainMenu_Click() {
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui")) gui->ShowMainMenu();
+}
+
+void LobbyMenuController::Shop_Click() {
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui")) gui->ShowShop();
+}
+
+void LobbyMenuController::Level_Click() {
+    const SlotPlayer* player = SP();
+    GuiController* gui = GuiController::Instance();
+    if (player && gui) gui->ShowLevelXP(player->LevelProgress());
+}
+
+void LobbyMenuController::FaceBook_Click() {
+    if (faceBookLogin) faceBookLogin();
+}
+
+void LobbyMenuController::Deal_Click(int) {
+    GuiController* gui = GuiController::Instance();
+    if (!gui) return;
+    gui->CreateMessage(
+        gui->BigDealTemplate.Get(), dealAmount, "",
+        [] {
+            if (GuiController* g = GuiController::Instance()) g->ShowShop();
+        },
+        [] {}, nullptr);
+}
+
+void LobbyMenuController::ChangeBalanceHandler(int newBalance) {
+    if (Goldrift::Text* text = BalanceSumText.Get()) text->text = fmt::format("{}", newBalance);
+}
+
+void LobbyMenuController::ChangeLevelHandler(int newLevel, int, bool) {
+    // The lobby shows no level-up message and pays no reward: only the number changes.
+    if (Goldrift::Text* text = LevelNumberText.Get()) text->text = fmt::format("{}", newLevel);
+}
+
+void LobbyMenuController::ChangeLevelProgressHandler(float newProgress) {
+    if (Goldrift::Image* bar = levelSlider.Get()) bar->fillAmount = newProgress / 100.0f;
+}
+
+// ---- LobbyController ----
+
+void LobbyController::SceneLoad(int scene) { LoadSceneThroughLoader(engine(), scene); }
+
+void LobbyController::Slider_Click() {
+    if (GuiController* gui = GuiController::Instance()) gui->ShowShop();
+}
+
+// ---- LevelFiller ----
+
+void LevelFiller::Update() {
+    const Goldrift::Image* fill = image.Get();
+    Goldrift::RectTransform* rect = rt.Get();
+    if (!fill || !rect) return;
+    const glm::vec2 at = rect->anchoredPosition();
+    rect->SetAnchoredPosition({(fill->fillAmount - 1.0f) * rect->sizeDelta.x, at.y});
+}
+
+} // namespace Zorvan

@@ -1,0 +1,308 @@
+#include "ui/menus/MenuWindows.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/machine/MachineFile.h"
+#include "platform/Engine.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/menus/MenuArt.h"
+#include "ui/menus/MenuControllers.h"
+#include "ui/menus/PayTable.h"
+#include "ui/windows/GuiController.h"
+
+namespace Zorvan {
+
+using Goldrift::Color;
+using Goldrift::Engine;
+using Goldrift::SceneObject;
+using namespace MenuArt;
+
+int PayFor(const SlotMachineDef& def, int symbol, int count) {
+    for (const PayLine& entry : def.payTable) {
+        if (!entry.line || static_cast<int>(entry.line->size()) < count) continue;
+        const auto& pattern = *entry.line;
+        // Exactly `count` in a row: the next entry, when there is one, is "any".
+        if (static_cast<int>(pattern.size()) > count && pattern[count] >= 0) continue;
+        if (std::all_of(pattern.begin(), pattern.begin() + count, [symbol](int s) { return s == symbol; }))
+            return entry.pay;
+    }
+    return 0;
+}
+
+std::vector<int> PayingSymbols(const SlotMachineDef& def, int reels) {
+    std::vector<std::pair<int, int>> best; // (top pay, symbol)
+    for (int s = 0; s < static_cast<int>(def.slotIcons.size()); ++s) {
+        if ((def.useWild && s == def.wild_id) || (def.useScatter && s == def.scatter_id) || s == def.jp_symbol_id)
+            continue;
+        int top = 0;
+        for (int n = 1; n <= reels; ++n) top = std::max(top, PayFor(def, s, n));
+        if (top > 0) best.emplace_back(top, s);
+    }
+    std::stable_sort(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int> out;
+    for (const auto& [pay, s] : best) out.push_back(s);
+    return out;
+}
+
+namespace {
+
+template <class W> W& AddCorner(Engine& e, const WindowFrame& w, glm::vec2 size) {
+    W& window = w.root->AddComponent<W>();
+    window.BindCloseButton(
+        RoundButton(e, "CloseButton", *w.panel, {0.5f * size.x - 44.0f, 0.5f * size.y - 44.0f}, 60.0f, "X", nullptr));
+    return window;
+}
+
+SceneObject& BuildMainMenu(Engine& e, const LinkSettings& links) {
+    const glm::vec2 size{520.0f, 520.0f};
+    WindowFrame w = MakeFrame(e, "MainMenuWindow", size, "MENU");
+    auto& menu = AddCorner<MainMenuController>(e, w, size);
+    menu.ANDROID_RATE_URL = links.ANDROID_RATE_URL;
+    menu.IOS_RATE_URL = links.IOS_RATE_URL;
+    menu.SUPPORT_URL = links.SUPPORT_URL;
+    SceneObject& p = *w.panel;
+    const glm::vec2 button{300.0f, 72.0f};
+    GoldButton(e, "MenuLobbyButton", p, {0, 115}, button, "LOBBY", On(*w.root, &MainMenuController::Lobby_Click));
+    GoldButton(e, "SettingsButton", p, {0, 25}, button, "SETTINGS",
+               On(*w.root, &MainMenuController::SettingsButton_Click));
+    GoldButton(e, "AboutButton", p, {0, -65}, button, "ABOUT", On(*w.root, &MainMenuController::AboutButton_Click));
+    GoldButton(e, "RateUsButton", p, {0, -155}, button, "RATE US",
+               On(*w.root, &MainMenuController::RateUsButton_Click));
+    return *w.root;
+}
+
+SceneObject& BuildSettings(Engine& e, const MenuSettings& settings) {
+    const glm::vec2 size{620.0f, 480.0f};
+    WindowFrame w = MakeFrame(e, "SettingsWindow", size, "SETTINGS");
+    auto& window = AddCorner<SettingsMenuController>(e, w, size);
+    window.soundControls = settings.sound;
+    window.SUPPORT_URL = settings.links.SUPPORT_URL;
+    SceneObject& p = *w.panel;
+    Label(e, "SoundCaption", p, {-205, 105}, {140, 40}, 30, kPaleGold, "SOUND");
+    RoundButton(e, "SoundMinusButton", p, {-95, 105}, 64.0f, "-",
+                On(*w.root, &SettingsMenuController::SoundMinusButton_Click));
+    RoundButton(e, "SoundPlusButton", p, {225, 105}, 64.0f, "+",
+                On(*w.root, &SettingsMenuController::SoundPlusButton_Click));
+    for (int i = 0; i < 5; ++i) {
+        const float h = 26.0f + 9.0f * static_cast<float>(i);
+        const glm::vec2 at{-30.0f + 40.0f * static_cast<float>(i), 105.0f - 0.5f * (62.0f - h)};
+        Flat(e, fmt::format("VolumeSlot{}", i + 1), p, at, {30.0f, h}, Color::Hex(0x3a2a4a));
+        window.volume.emplace_back(&Flat(e, fmt::format("Volume{}", i + 1), p, at, {30.0f, h}, kGold));
+    }
+    Label(e, "MusicCaption", p, {-205, 5}, {140, 40}, 30, kPaleGold, "MUSIC");
+    Goldrift::Button& music = GoldButton(e, "MusicButton", p, {65, 5}, {180, 64}, "ON",
+                                         On(*w.root, &SettingsMenuController::MusikButton_Click));
+    window.musicButton = &music;
+    window.musicLabel = music.sceneObject().Children().front()->GetComponent<Goldrift::Text>();
+    window.musicOnSprite = Goldrift::MakeSprite(kButtonArt, {1.8f, 0.64f});
+    window.musicOffSprite = Goldrift::MakeSprite(kButtonPressedArt, {1.8f, 0.64f});
+    Label(e, "HelpCaption", p, {0, -90}, {500, 44}, 32, kGold, "Need Help??");
+    GoldButton(e, "HelpButton", p, {0, -165}, {240, 64}, "SUPPORT", On(*w.root, &SettingsMenuController::Help_Click));
+    return *w.root;
+}
+
+SceneObject& BuildLevel(Engine& e) {
+    const glm::vec2 size{540.0f, 360.0f};
+    WindowFrame w = MakeFrame(e, "LevelWindow", size, "LEVEL");
+    auto& window = AddCorner<LevelXPController>(e, w, size);
+    SceneObject& p = *w.panel;
+    window.levelText = &Label(e, "LevelNumber", p, {0, 70}, {400, 50}, 40, kPaleGold, "LEVEL 1");
+    Flat(e, "BarFrame", p, {0, 5}, {420, 38}, Color::Hex(0xb8862a));
+    Flat(e, "BarBack", p, {0, 5}, {412, 30}, Color::Hex(0x2a1400));
+    Goldrift::Image& bar = Flat(e, "Bar", p, {0, 5}, {406, 24}, Color::Hex(0xffc43a));
+    bar.type = Goldrift::ImageType::Filled;
+    bar.fillMethod = Goldrift::FillMethod::Horizontal;
+    bar.fillAmount = 0.0f;
+    window.bar = &bar;
+    window.XPText = &Label(e, "XPText", p, {0, -52}, {400, 36}, 26, kMuted, "PROGRESS TO THE NEXT LEVEL");
+    window.XPValue = &Label(e, "XPValue", p, {0, -110}, {400, 60}, 50, kGold, "00.0 %");
+    return *w.root;
+}
+
+SceneObject& BuildShop(Engine& e) {
+    const glm::vec2 size{680.0f, 460.0f};
+    WindowFrame w = MakeFrame(e, "ShopWindow", size, "SHOP");
+    auto& window = AddCorner<ShopWindowController>(e, w, size);
+    SceneObject& p = *w.panel;
+    window.itemsParent = &Rect(e, "Items", p, {0, -20}, {600, 320});
+    Goldrift::Text& empty =
+        Label(e, "Empty", p, {0, -10}, {560, 120}, 30, kPaleGold, "Coin packs are on their way.\nCome back soon!");
+    empty.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
+    window.emptyText = &empty;
+    Picture(e, "Coins", p, {0, 110}, {90, 90}, kCoinArt);
+    return *w.root;
+}
+
+// ---- the pay table ----
+
+// One symbol's row: its picture and its pays for the longest runs.
+void SymbolRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, glm::vec2 at) {
+    SceneObject& row = Rect(e, "PayTableIcon", page, at, {300, 130}).sceneObject();
+    auto& icon = row.AddComponent<PayTableIcon>();
+    Flat(e, "Back", row, {0, 0}, {300, 130}, Color::Hex(0x2a1a3a, 0.9f));
+    icon.iconImage = &Picture(e, "Icon", row, {-85, 0}, {110, 110}, m.def.slotIcons[symbol].iconSprite.path);
+    Goldrift::Handle<Goldrift::Text>* texts[3] = {&icon.iconText_5, &icon.iconText_4, &icon.iconText_3};
+    int pays[3] = {0, 0, 0};
+    int k = 0;
+    for (int n = m.reelsCount; n >= 1 && k < 3; --n) {
+        const int pay = PayFor(m.def, symbol, n);
+        if (pay <= 0) continue;
+        pays[k] = pay;
+        Goldrift::Text& t = Label(e, fmt::format("Pay{}", n), row, {60, 36.0f - 36.0f * static_cast<float>(k)},
+                                  {160, 34}, 28, k == 0 ? kGold : kPaleGold, fmt::format("{}x   {}", n, pay));
+        t.alignment = Goldrift::TextAnchor::MiddleLeft;
+        *texts[k] = &t;
+        ++k;
+    }
+    icon.Init(Goldrift::MakeSprite(m.def.slotIcons[symbol].iconSprite.path, {1.1f, 1.1f}), symbol, pays[2], pays[1],
+              pays[0]);
+}
+
+// A special symbol's row: its picture and what it does.
+void SpecialRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, float y, const std::string& title,
+                const std::string& text) {
+    SceneObject& row = Rect(e, "Special", page, {0, y}, {900, 120}).sceneObject();
+    Flat(e, "Back", row, {0, 0}, {900, 120}, Color::Hex(0x2a1a3a, 0.9f));
+    Picture(e, "Icon", row, {-385, 0}, {100, 100}, m.def.slotIcons[symbol].iconSprite.path);
+    Goldrift::Text& t = Label(e, "Title", row, {70, 30}, {760, 40}, 30, kGold, title);
+    t.alignment = Goldrift::TextAnchor::MiddleLeft;
+    Goldrift::Text& body = Label(e, "Text", row, {70, -18}, {760, 56}, 24, kPaleGold, text, false);
+    body.alignment = Goldrift::TextAnchor::MiddleLeft;
+    body.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
+}
+
+std::string ScatterText(const SlotMachineDef& def) {
+    std::string text = "Pays anywhere:";
+    for (const ScatterPay& pay : def.scatterPayTable) {
+        text += fmt::format("  {}x {}", pay.scattersCount, pay.pay);
+        if (pay.freeSpins > 0) text += fmt::format(" + {} FREE SPINS", pay.freeSpins);
+        text += ";";
+    }
+    if (!text.empty() && text.back() == ';') text.pop_back();
+    return text;
+}
+
+// The template of one pay line's picture, with its cell and row templates, sized for `m`.
+SceneObject& LineHelperTemplate(Engine& e, const MachineFile& m) {
+    const float cell = m.reelsCount <= 3 ? 30.0f : 22.0f;
+    SceneObject& cellTemplate = e.CreateTemplate("PayLineCell");
+    cellTemplate.AddComponent<Goldrift::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {cell, cell});
+    cellTemplate.AddComponent<Goldrift::Image>().raycastTarget = false;
+    SceneObject& rowTemplate = e.CreateTemplate("PayLineRow");
+    rowTemplate.AddComponent<Goldrift::RectTransform>();
+
+    const float spacing = 3.0f;
+    const glm::vec2 grid{m.reelsCount * (cell + spacing) - spacing, m.rows * (cell + spacing) - spacing};
+    SceneObject& helper = e.CreateTemplate("PayLinePicture");
+    helper.AddComponent<Goldrift::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, grid + glm::vec2(12, 12));
+    Flat(e, "Back", helper, {0, 0}, grid + glm::vec2(12, 12), Color::Hex(0x0a0612));
+    auto& h = helper.AddComponent<PayLineHelper>();
+    h.imagePanel = cellTemplate.Handle();
+    h.Line = rowTemplate.Handle();
+    h.spacing = spacing;
+    h.numberText = &Label(e, "Number", helper, {0, -0.5f * grid.y - 22.0f}, {grid.x, 26}, 22, kPaleGold, "");
+    return helper;
+}
+
+SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
+    const glm::vec2 size{1060.0f, 640.0f};
+    // The machine's game information window: its name is the one the HUD's scripts know.
+    WindowFrame w = MakeFrame(e, "GameInfoWindow", size, m.name);
+    auto& window = AddCorner<PayTableController>(e, w, size);
+    SceneObject& p = *w.panel;
+
+    std::vector<SceneObject*> pages;
+    auto page = [&](const char* name) -> SceneObject& {
+        SceneObject& o = Rect(e, name, p, {0, -5}, {size.x - 60.0f, size.y - 200.0f}).sceneObject();
+        pages.push_back(&o);
+        return o;
+    };
+    // Nine symbols a page, in rows of three, best paying first.
+    const std::vector<int> symbols = PayingSymbols(m.def, m.reelsCount);
+    for (size_t first = 0; first < symbols.size(); first += 9) {
+        SceneObject& s = page(pages.empty() ? "SymbolsPage" : "SymbolsPage2");
+        const int onPage = static_cast<int>(std::min<size_t>(9, symbols.size() - first));
+        const float top = 71.0f * static_cast<float>((onPage + 2) / 3 - 1); // the rows centred on the page
+        for (int i = 0; i < onPage; ++i) {
+            const int inRow = std::min(3, onPage - (i / 3) * 3);
+            const float x = 320.0f * (static_cast<float>(i % 3) - 0.5f * static_cast<float>(inRow - 1));
+            SymbolRow(e, s, m, symbols[first + i], {x, top - 142.0f * static_cast<float>(i / 3)});
+        }
+    }
+    {
+        SceneObject& s = page("SpecialsPage");
+        float y = 150.0f;
+        const int count = static_cast<int>(m.def.slotIcons.size());
+        if (m.def.useWild && m.def.wild_id >= 0 && m.def.wild_id < count) {
+            SpecialRow(e, s, m, m.def.wild_id, y, "WILD",
+                       "Stands in for every symbol that allows it, to make the best win of a line.");
+            y -= 140.0f;
+        }
+        if (m.def.useScatter && m.def.scatter_id >= 0 && m.def.scatter_id < count) {
+            SpecialRow(e, s, m, m.def.scatter_id, y, "SCATTER", ScatterText(m.def));
+            y -= 140.0f;
+        }
+        if (m.def.jp_symbol_id >= 0 && m.def.jp_symbol_id < count)
+            SpecialRow(e, s, m, m.def.jp_symbol_id, y, "JACKPOT",
+                       "Enough jackpot symbols anywhere in the window win the MINI, MAXI or MEGA pool.");
+    }
+    {
+        SceneObject& s = page("LinesPage");
+        if (m.createAllPossibleLines) {
+            int ways = 1;
+            for (const MachineReel& reel : m.reels) ways *= std::max(reel.rows, 1);
+            Label(e, "Ways", s, {0, 60}, {800, 90}, 72, kGold, fmt::format("{} WAYS TO WIN", ways));
+            Goldrift::Text& text =
+                Label(e, "WaysText", s, {0, -50}, {800, 110}, 28, kPaleGold,
+                      "Every path across the reels, one symbol on each, pays: matching symbols from the left "
+                      "reel on, wherever they stand in their reel.",
+                      false);
+            text.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
+            window.createPayLinesAuto = false;
+        } else {
+            Label(e, "LinesCaption", s, {0, 195}, {800, 36}, 26, kMuted,
+                  fmt::format("{} PAY LINES - wins pay from the left reel on", m.lines.size()));
+            window.payLinesGridParent = &Rect(e, "LinesGrid", s, {0, -20}, {size.x - 80.0f, size.y - 260.0f});
+            window.payLineHelperTemplate = LineHelperTemplate(e, m).Handle();
+            window.gridColumns = m.reelsCount <= 3 ? 3 : 5;
+        }
+    }
+    for (SceneObject* o : pages) window.tabs.emplace_back(o);
+
+    const float y = -0.5f * size.y + 52.0f;
+    RoundButton(e, "PrevTabButton", p, {-150, y}, 64.0f, "<", On(*w.root, &PayTableController::PrevTab_Click));
+    RoundButton(e, "NextTabButton", p, {150, y}, 64.0f, ">", On(*w.root, &PayTableController::NextTab_Click));
+    window.pageText = &Label(e, "Page", p, {0, y}, {160, 40}, 28, kPaleGold, "1 / 1");
+    return *w.root;
+}
+
+} // namespace
+
+MenuTemplates BuildMenuWindows(Engine& engine, GuiController& gui, const MenuSettings& settings) {
+    MenuTemplates t;
+    t.mainMenu = BuildMainMenu(engine, settings.links).Handle();
+    t.settings = BuildSettings(engine, settings).Handle();
+    t.levelXP = BuildLevel(engine).Handle();
+    t.shop = BuildShop(engine).Handle();
+    gui.MainMenuWindowTemplate = t.mainMenu;
+    gui.SettingsWindowTemplate = t.settings;
+    gui.LevelXPWindowTemplate = t.levelXP;
+    gui.ShopWindowTemplate = t.shop;
+    if (const MachineFile* m = settings.machine) {
+        t.payTable = BuildPayTable(engine, *m).Handle();
+        if (m->layout == "3x3")
+            gui.GameInfoTemplate3x3 = t.payTable;
+        else if (m->layout == "4x5")
+            gui.GameInfoTemplate4x5 = t.payTable;
+        else
+            gui.GameInfoTemplate3x5 = t.payTable;
+    }
+    return t;
+}
+
+} // namespace Zorvan

@@ -1,0 +1,43 @@
+#pragma once
+// Builds the menu windows in code and hands them to a window manager: the main menu, the
+// settings, the level display, the shop frame and, for a machine, its pay table (the game
+// information window of the machine's layout). The lobby and the machine screens share them.
+#include <vector>
+
+#include "engine/machine/GameSettings.h"
+#include "platform/Handle.h"
+
+namespace Goldrift {
+class Engine;
+}
+
+namespace Zorvan {
+
+class GuiController;
+class ISoundControls;
+struct MachineFile;
+
+struct MenuSettings {
+    LinkSettings links;
+    // The sound settings the settings window changes; none: the scene's ISoundControls, when
+    // it has one, found each time the window asks.
+    ISoundControls* sound = nullptr;
+    const MachineFile* machine = nullptr; // the pay table's machine; none in the lobby
+};
+
+struct MenuTemplates {
+    Goldrift::ObjectHandle mainMenu, settings, levelXP, shop, payTable;
+};
+
+// Builds the templates and sets the matching template fields of `gui` (the pay table as the
+// game information template of the machine's layout).
+MenuTemplates BuildMenuWindows(Goldrift::Engine& engine, GuiController& gui, const MenuSettings& settings);
+
+// The pays of `symbol` for `count` in a row from the first reel (0 when there is none).
+struct SlotMachineDef;
+int PayFor(const SlotMachineDef& def, int symbol, int count);
+// The regular symbols of the pay table (not the wild, the scatter or the jackpot symbol),
+// best paying first.
+std::vector<int> PayingSymbols(const SlotMachineDef& def, int reels);
+
+} // namespace Zorvan
