@@ -23,6 +23,13 @@ struct ShotArgs {
     std::string out;
     std::string size;
     std::string script;
+    std::string audio; // a WAV of the run's sound, or empty
+};
+
+struct SoundsArgs {
+    std::string dataDir;
+    std::string out; // empty: the default sound folder
+    bool force = false;
 };
 
 struct ReportArgs {
@@ -63,5 +70,6 @@ int Shot(const ShotArgs& args);
 int Validate(const std::vector<std::string>& files);
 int Report(const ReportArgs& args);
 int Simulate(const SimulateArgs& args);
+int Sounds(const SoundsArgs& args);
 
 } // namespace Goldrift::App

@@ -44,6 +44,13 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
     shotCmd->add_option("--size", shot.size, "screen size WxH");
     shotCmd->add_option("--script", shot.script, "input script to run first");
+    shotCmd->add_option("--audio", shot.audio, "also write the run's sound to this WAV file");
+
+    SoundsArgs sounds;
+    auto* soundsCmd = app.add_subcommand("sounds", "render the sound recipes into WAV files");
+    soundsCmd->add_option("--data", sounds.dataDir, "data folder (holds sound/*.json)");
+    soundsCmd->add_option("--out", sounds.out, "folder for the WAV files");
+    soundsCmd->add_flag("--force", sounds.force, "render every recipe, not only the changed ones");
 
     std::vector<std::string> validateFiles;
     auto* validateCmd = app.add_subcommand("validate", "check game and machine files");
@@ -103,6 +110,7 @@ int main(int argc, char** argv) {
     if (*soakCmd) return Soak(soak);
 
     if (*shotCmd) return Shot(shot);
+    if (*soundsCmd) return Sounds(sounds);
     if (*validateCmd) return Validate(validateFiles);
     if (*reportCmd) return Report(report);
     if (*simCmd) return Simulate(sim);
