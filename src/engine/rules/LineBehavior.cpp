@@ -26,6 +26,9 @@ WinData MakeWin(const PayLine& entry, const std::vector<SlotSymbol*>& tiles, std
     return WinData(std::move(symbols), entry.freeSpins, entry.pay, entry.payMult, entry.LineEvent);
 }
 
+const PayLine& Deref(const PayLine& entry) { return entry; }
+const PayLine& Deref(const PayLine* entry) { return *entry; }
+
 } // namespace
 
 LineBehavior::LineBehavior(const LineBehavior& other)
@@ -54,10 +57,17 @@ void LineBehavior::FindWin(const std::vector<PayLine>& payTable, const WindowTil
     FindWinOnTiles(payTable);
 }
 
-void LineBehavior::FindWinOnTiles(const std::vector<PayLine>& payTable) {
+void LineBehavior::FindWin(std::span<const PayLine* const> entries) {
+    tiles_.resize(rayCasters.size());
+    for (size_t i = 0; i < rayCasters.size(); ++i) tiles_[i] = rayCasters[i] ? rayCasters[i]->GetSymbol() : nullptr;
+    FindWinOnTiles(entries);
+}
+
+template <class Entries> void LineBehavior::FindWinOnTiles(const Entries& entries) {
     ReleaseWin(win, spare_);
     const PayLine* best = nullptr;
-    for (const PayLine& entry : payTable) {
+    for (const auto& item : entries) {
+        const PayLine& entry = Deref(item);
         if (!entry.line || !Matches(*entry.line, tiles_)) continue;
         if (!best || best->pay < entry.pay || best->freeSpins < entry.freeSpins) best = &entry;
     }

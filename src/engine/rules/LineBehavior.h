@@ -7,6 +7,7 @@
 // the evaluation alone: then it has no dots and the drawing calls do nothing.
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -54,6 +55,9 @@ public:
     void FindWin(const std::vector<PayLine>& payTable);
     // The same, with the tiles taken from `window` (read once for every line).
     void FindWin(const std::vector<PayLine>& payTable, const WindowTiles& window);
+    // The same over some entries of a table, in its order: those a PayTableIndex gives as
+    // the candidates of the symbols under the line choose what the whole table chooses.
+    void FindWin(std::span<const PayLine* const> entries);
     // The win of the single entry `payLine` on the tiles under this line; none when it does
     // not match (also for a null entry or a pattern of another length).
     std::optional<WinData> GetPayLineWin(const PayLine* payLine) const;
@@ -154,7 +158,7 @@ private:
                      bool cancelAfter, WinCallBack callBack);
 
     // Keeps the best entry of `payTable` for the tiles in tiles_.
-    void FindWinOnTiles(const std::vector<PayLine>& payTable);
+    template <class Entries> void FindWinOnTiles(const Entries& entries);
 
     bool isSelected_ = false;
     // What the dots are known to show, so that hiding a hidden line or switching off the
