@@ -23,6 +23,13 @@ struct ShotArgs {
     std::string out;
     std::string size;
     std::string script;
+    std::string audio; // a WAV of the run's sound, or empty
+};
+
+struct SoundsArgs {
+    std::string dataDir;
+    std::string out; // empty: the default sound folder
+    bool force = false;
 };
 
 struct ReportArgs {
@@ -32,6 +39,9 @@ struct ReportArgs {
     bool exact = false;
     int threads = 0;
     int lineBet = 1;
+    std::string html;           // write the par sheet here
+    uint64_t spins = 2'000'000; // paid spins of the par sheet's simulation
+    uint64_t seed = 1;
 };
 
 struct SimulateArgs {
@@ -54,6 +64,7 @@ struct SoakArgs {
     int frames = 3600;
     std::optional<uint64_t> seed;
     bool tornWrites = false; // commit every write on its own (to show what one-step writes prevent)
+    int memoryEvery = 0;     // > 0: resident memory on stderr every so many frames
 };
 
 int Play(const PlayArgs& args);
@@ -62,5 +73,6 @@ int Shot(const ShotArgs& args);
 int Validate(const std::vector<std::string>& files);
 int Report(const ReportArgs& args);
 int Simulate(const SimulateArgs& args);
+int Sounds(const SoundsArgs& args);
 
 } // namespace Goldrift::App

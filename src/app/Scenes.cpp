@@ -6,12 +6,15 @@
 
 #include <memory>
 
+#include "app/SceneSound.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
 #include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/showcase/Showcase.h"
+#include "sound/SoundBank.h"
+#include "sound/SoundMasterController.h"
 #include "ui/hud/SlotHudBuilder.h"
 #include "ui/loading/SceneLoader.h"
 #include "ui/lobby/LobbyBuilder.h"
@@ -27,6 +30,9 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));
     SceneManager& scenes = engine.Scenes();
+    // Every scene's sound, after its build: whatever a scene made gets its sounds.
+    auto bank = std::make_shared<Zorvan::SoundBank>(context.dataDir, Zorvan::DefaultSoundDir(context.dataDir));
+    scenes.SetAfterBuild([game, bank](Engine& e, int index) { AttachSceneSound(e, *game, *bank, index); });
     // The settings window finds the scene's sound controls: the sound master once the scene
     // has one, else the stored settings alone. The social login is wired here once the account
     // component exists.
@@ -36,7 +42,7 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     });
     for (size_t k = 0; k < game->machines.size(); ++k) {
         const std::string name = game->machines[k].name;
-        scenes.RegisterScene(int(k) + 1, name, [game, k](Engine& e) {
+        scenes.RegisterScene(int(k) + 1, name, [game, bank, k](Engine& e) {
             const Zorvan::MachineFile& machine = game->machines[k];
             Zorvan::EnsureSceneLoader(e);
             Zorvan::MachineScene scene = Zorvan::BuildMachineScene(e, machine, game->game.player);
@@ -50,8 +56,10 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             menus.links = game->game.links;
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
+            const Zorvan::WheelClips& sounds = EnsureSoundMaster(e, *game, *bank, int(k) + 1).wheelClips;
             Zorvan::EnsureSoundControls(e, game->game.sound);
-            ZorvanFW::BuildFortuneWheel(e, machine, *scene.events);
+            ZorvanFW::BuildFortuneWheel(e, machine, *scene.events,
+                                        {sounds.spinLoop, sounds.sectorHit, sounds.pointerTick});
         });
     }
 }

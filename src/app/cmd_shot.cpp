@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/audio/Wav.h"
 #include "platform/host/GameHost.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/sdl/SdlHost.h"
@@ -54,6 +55,8 @@ int Shot(const ShotArgs& args) {
     if (args.out.empty()) return Fail("--out is required");
     options.window = false;
     options.audio = false; // a picture needs no sound: what would be played is only recorded
+    // --audio: the run's sound through the real mixer, on SDL's dummy (or disk) driver.
+    options.audioCapture = !args.audio.empty();
     std::string dataDir = DataDir(args.dataDir);
     options.fontDirs = {dataDir + "/fonts"};
 
@@ -100,11 +103,31 @@ int Shot(const ShotArgs& args) {
     hooks.shot = write;
     hooks.open = OpenScriptWindow;
     hooks.hook = RunScriptHook;
+    int framesRun = 0;
+    bool audioOk = true;
+    auto frame = [&] {
+        host.Frame(hooks.frameSeconds);
+        ++framesRun;
+        if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
+    };
+    hooks.afterFrame = [&] {
+        ++framesRun;
+        if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
+    };
     // The first frame starts the scene, so a script meets it drawn and started.
-    host.Frame(hooks.frameSeconds);
+    frame();
     if (!RunShotScript(host, steps, hooks, error)) return Fail(args.script + ": " + error);
-    for (int i = 1; i < args.frames; ++i) host.Frame(hooks.frameSeconds);
+    for (int i = 1; i < args.frames; ++i) frame();
     if (!write(args.out, error)) return Fail("cannot write " + args.out + ": " + error);
+    if (options.audioCapture) {
+        // Exactly as long as the run: frames x frame step.
+        const double seconds = double(framesRun) * double(hooks.frameSeconds);
+        int rate = 0, channels = 0;
+        std::vector<int16_t> pcm = sdl->CapturedAudio(seconds, rate, channels);
+        if (rate == 0) return Fail("no sound could be mixed for " + args.audio);
+        if (!audioOk) std::fprintf(stderr, "goldrift shot: the mixer fell behind; the sound ends in silence\n");
+        if (!WriteWav(args.audio, std::span<const int16_t>(pcm), rate, channels, error)) return Fail(error);
+    }
     return 0;
 }
 

@@ -44,6 +44,13 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
     shotCmd->add_option("--size", shot.size, "screen size WxH");
     shotCmd->add_option("--script", shot.script, "input script to run first");
+    shotCmd->add_option("--audio", shot.audio, "also write the run's sound to this WAV file");
+
+    SoundsArgs sounds;
+    auto* soundsCmd = app.add_subcommand("sounds", "render the sound recipes into WAV files");
+    soundsCmd->add_option("--data", sounds.dataDir, "data folder (holds sound/*.json)");
+    soundsCmd->add_option("--out", sounds.out, "folder for the WAV files");
+    soundsCmd->add_flag("--force", sounds.force, "render every recipe, not only the changed ones");
 
     std::vector<std::string> validateFiles;
     auto* validateCmd = app.add_subcommand("validate", "check game and machine files");
@@ -58,6 +65,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, kMostThreads));
     reportCmd->add_option("--line-bet", report.lineBet, "coins per line of the exact figures");
     reportCmd->add_option("--data", report.dataDir, "data folder of the machine's pictures");
+    reportCmd->add_option("--html", report.html, "write the par sheet (one self-contained HTML page) to FILE");
+    reportCmd->add_option("--spins", report.spins, "paid spins of the par sheet's simulation");
+    reportCmd->add_option("--seed", report.seed, "seed of the par sheet's simulation");
 
     SimulateArgs sim;
     auto* simCmd = app.add_subcommand("simulate", "Monte Carlo simulation of paid spins");
@@ -83,6 +93,8 @@ int main(int argc, char** argv) {
     soakCmd->add_option("--frames", soak.frames, "frames to play")->check(CLI::Range(0, 100000000));
     soakCmd->add_option("--seed", soak.seed, "random seed");
     soakCmd->add_flag("--torn-writes", soak.tornWrites, "commit each write on its own");
+    soakCmd->add_option("--memory-every", soak.memoryEvery, "print resident memory every N frames")
+        ->check(CLI::Range(0, 100000000));
 
     try {
         app.parse(argc, argv);
@@ -101,6 +113,7 @@ int main(int argc, char** argv) {
     if (*soakCmd) return Soak(soak);
 
     if (*shotCmd) return Shot(shot);
+    if (*soundsCmd) return Sounds(sounds);
     if (*validateCmd) return Validate(validateFiles);
     if (*reportCmd) return Report(report);
     if (*simCmd) return Simulate(sim);

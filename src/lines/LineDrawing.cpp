@@ -5,6 +5,7 @@
 #include "engine/rules/LineBehavior.h"
 #include "input/Creator.h"
 #include "lines/LineButtonBehavior.h"
+#include "lines/LineCreator.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/render/TextMesh.h"
@@ -31,6 +32,9 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
     for (RayCaster* rc : rayCasters) {
         if (Handle<RayCaster>(rc)) path_.push_back(rc->transform().Position());
     }
+    // A hand-shaped path, when the line has one, is what the dots follow.
+    if (const LineCreator* creator = GetComponent<LineCreator>(); creator && creator->HandlesCount() >= 2)
+        path_ = creator->WorldPath();
 
     if (useLinesControllerMaterial && controller) {
         dotSprite = controller->dotSprite;

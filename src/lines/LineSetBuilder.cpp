@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "lines/LineButtonBehavior.h"
+#include "lines/LineCreator.h"
 #include "platform/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -44,6 +46,27 @@ WindowBox MeasureWindow(const std::vector<ReelWindow*>& reels) {
     }
     if (step != std::numeric_limits<float>::max()) box.rowStep = step;
     return box;
+}
+
+// The world point of a handle (reel, row) in window units: 1 is the first reel's centre or
+// the top row, fractions lie between them, and values beyond the ends continue their spacing.
+glm::vec3 HandlePoint(const std::vector<ReelWindow*>& reels, const WindowBox& box, float reel, float row) {
+    std::vector<float> xs;
+    float z = box.min.z;
+    for (const ReelWindow* r : reels) {
+        if (!r || r->RayCasters().empty() || !Handle<RayCaster>(r->RayCasters()[0])) continue;
+        const glm::vec3 p = r->RayCasters()[0]->transform().Position();
+        xs.push_back(p.x);
+        z = p.z;
+    }
+    float x = box.min.x;
+    if (xs.size() == 1) x = xs[0];
+    if (xs.size() >= 2) {
+        const float at = reel - 1.0f;
+        const int i = std::clamp(static_cast<int>(std::floor(at)), 0, static_cast<int>(xs.size()) - 2);
+        x = xs[i] + (xs[i + 1] - xs[i]) * (at - static_cast<float>(i));
+    }
+    return {x, box.max.y - (row - 1.0f) * box.rowStep, z};
 }
 
 Goldrift::SpritePtr OrDefault(const Goldrift::SpritePtr& sprite, const char* path, float size) {
@@ -158,6 +181,14 @@ LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const Machine
         line.dotDistance = look.dotSpacing * box.rowStep;
         line.lineInfoColor = LineColor(k + 1);
         line.lineInfoBGColor = Goldrift::Color::Hex(0x3a2a50); // the cells a line's picture leaves out
+        if (k < static_cast<int>(file.lineHandles.size()) && file.lineHandles[k].size() >= 2) {
+            // The file's hand-shaped path, in the line's own space.
+            auto& creator = line.sceneObject().AddComponent<LineCreator>();
+            for (const auto& handle : file.lineHandles[k])
+                creator.handlesPositions.push_back(
+                    line.transform().InverseTransformPoint(HandlePoint(reels, box, handle[0], handle[1])));
+            creator.curveCreated = true;
+        }
         const bool left = k < leftSlots;
         AddButton(engine, line.sceneObject(), look, box, buttonSize, k + 1, left, left ? k : k - leftSlots,
                   left ? leftSlots : count - leftSlots);

@@ -76,6 +76,10 @@ void SceneManager::Switch(int index) {
     // Copy the build: it may register scenes and so replace the map entry while it runs.
     std::function<void(Engine&)> build = it->second.build;
     if (build) build(*engine_);
+    if (afterBuild_) {
+        std::function<void(Engine&, int)> after = afterBuild_;
+        after(*engine_, index);
+    }
 }
 
 } // namespace Goldrift

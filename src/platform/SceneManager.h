@@ -37,6 +37,9 @@ public:
 
     // Registers (or replaces) scene `index`.
     void RegisterScene(int index, std::string name, std::function<void(Engine&)> build);
+    // Runs after every scene's build, with the scene's index: passes over whatever any
+    // scene made (the game gives every button its click sound there).
+    void SetAfterBuild(std::function<void(Engine&, int)> hook) { afterBuild_ = std::move(hook); }
     // Switches to scene `index`: at once between frames, at the end of the frame inside one.
     // An unknown index is logged and changes nothing.
     void LoadScene(int index);
@@ -71,6 +74,7 @@ private:
     int active_ = -1;
     int pending_ = -1; // a LoadScene asked for inside a frame
     int loadFrames_ = 6;
+    std::function<void(Engine&, int)> afterBuild_;
 };
 
 } // namespace Goldrift

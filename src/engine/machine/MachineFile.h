@@ -1,6 +1,7 @@
 #pragma once
 // Everything a machine file (data/machines/NAME.json) and the game file (data/game.json)
 // hold, once loaded and checked.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ struct MachineFile {
     // Authored pay lines: lines[k] is line k + 1, entry i the window point of reel i
     // (1 = top, 0 = none). Ignored when createAllPossibleLines is on.
     std::vector<std::vector<int>> lines;
+    // Hand-shaped paths: lineHandles[k] the handles of line k + 1 as (reel, row) in window
+    // units (1 the first reel or the top row; fractions between and beyond), empty when
+    // the line has none. As long as `lines` once loaded.
+    std::vector<std::vector<std::array<float, 2>>> lineHandles;
     bool createAllPossibleLines = false;
     SlotControllerSettings controller;
     LinesControllerSettings linesController;

@@ -98,6 +98,53 @@ template <class T> Field<T> Link(std::string_view key, std::string T::*m) {
     });
 }
 
+// One pay line: its window points, or {"rows": [...], "handles": [[reel, row], ...]} with a
+// hand-shaped path for its drawing.
+bool ReadLine(const json& j, std::vector<int>& rows, std::vector<std::array<float, 2>>& handles, Reader& r,
+              const std::string& path) {
+    if (!j.is_object()) return ReadValue(j, rows, r, path);
+    bool ok = true;
+    for (const auto& [key, value] : j.items())
+        if (key != "rows" && key != "handles") {
+            r.Error(Key(path, key), "unknown key (a line has 'rows' and, optionally, 'handles')");
+            ok = false;
+        }
+    if (!j.contains("rows")) {
+        r.Error(Key(path, "rows"), "missing: the line's window point on each reel");
+        return false;
+    }
+    ok = ReadValue(j["rows"], rows, r, Key(path, "rows")) && ok;
+    if (!j.contains("handles")) return ok;
+    const std::string hp = Key(path, "handles");
+    const json& list = j["handles"];
+    if (!list.is_array()) {
+        r.Error(hp, "expected an array of [reel, row] pairs, got " + Describe(list));
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& h = list[i];
+        if (!h.is_array() || h.size() != 2 || !h[0].is_number() || !h[1].is_number()) {
+            r.Error(Index(hp, i), "expected [reel, row] (two numbers), got " + Describe(h));
+            ok = false;
+            continue;
+        }
+        handles.push_back({h[0].get<float>(), h[1].get<float>()});
+    }
+    return ok;
+}
+
+bool ReadLines(MachineFile& m, const json& j, Reader& r, const std::string& path) {
+    if (!j.is_array()) {
+        r.Error(path, "expected an array of lines, got " + Describe(j));
+        return false;
+    }
+    bool ok = true;
+    m.lines.assign(j.size(), {});
+    m.lineHandles.assign(j.size(), {});
+    for (size_t k = 0; k < j.size(); ++k) ok = ReadLine(j[k], m.lines[k], m.lineHandles[k], r, Index(path, k)) && ok;
+    return ok;
+}
+
 // No time of a spin, a reel or the wheel takes longer than this; anything beyond is a slip
 // of the author (a delay of 1e30 s would stop the game for ever).
 constexpr float kMaxSeconds = 60.0f;
@@ -296,7 +343,7 @@ template <> struct Schema<MachineFile> {
             Nested<M>("scatter_id", &M::def, &D::scatter_id),
             Nested<M>("scatterPayTable", &M::def, &D::scatterPayTable),
             Nested<M>("jp_symbol_id", &M::def, &D::jp_symbol_id),
-            Member<M>("lines", &M::lines),
+            Custom<M>("lines", ReadLines),
             Member<M>("createAllPossibleLines", &M::createAllPossibleLines),
             Member<M>("controller", &M::controller),
             Member<M>("linesController", &M::linesController),
@@ -598,6 +645,23 @@ void CheckPayTables(MachineFile& m, Reader& r, int icons, int windowPoints) {
                                             def.jp_symbol_id, SymbolRange(icons)));
 }
 
+// A hand-shaped path: at least two points, none further than one reel or row outside the window.
+void CheckHandles(const MachineFile& m, const std::vector<std::array<float, 2>>& handles, const std::string& line,
+                  Reader& r) {
+    const std::string path = Key(line, "handles");
+    if (handles.size() < 2) {
+        r.Error(path, fmt::format("{} handle(s): a path needs at least 2", handles.size()));
+        return;
+    }
+    for (size_t i = 0; i < handles.size(); ++i) {
+        const float reel = handles[i][0], row = handles[i][1];
+        if (reel < 0.0f || reel > static_cast<float>(m.reelsCount + 1) || row < 0.0f ||
+            row > static_cast<float>(m.rows + 1))
+            r.Error(Index(path, i), fmt::format("[{}, {}] is outside the window and its margin (reel 0..{}, row 0..{})",
+                                                reel, row, m.reelsCount + 1, m.rows + 1));
+    }
+}
+
 void CheckLines(MachineFile& m, Reader& r) {
     if (m.createAllPossibleLines) {
         if (!m.lines.empty()) r.Warn("lines", "ignored: createAllPossibleLines is on");
@@ -623,6 +687,7 @@ void CheckLines(MachineFile& m, Reader& r) {
             crossesAny = crossesAny || line[i] > 0;
         }
         if (!crossesAny) r.Error(path, "the line crosses no window point");
+        if (k < m.lineHandles.size() && !m.lineHandles[k].empty()) CheckHandles(m, m.lineHandles[k], path, r);
         for (size_t e = 0; e < k; ++e)
             if (m.lines[e] == line) {
                 r.Warn(path, fmt::format("same as lines[{}] (line {})", e, e + 1));

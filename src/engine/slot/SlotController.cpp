@@ -275,12 +275,14 @@ void SlotController::BeginSpin() {
     spinGoesOn_ = true;
     --autoCount;
     ++spinCount;
+    if (ISlotMenu* menu = auto_ ? SMenu() : nullptr) menu->ShowAutoSpinsLeft(std::max(autoCount, 0));
     Goldrift::Log::Write(fmt::format("Spins count from game start: {}", spinCount));
 
     SetInputActivity(false);
     winController->HideAllLines();
     if (ISlotSound* sound = SSound()) {
-        sound->StopAllClip(true);
+        // Effects stop at a new spin; the scene's music plays on.
+        sound->StopAllClip(false);
         sound->SoundPlayRotation(0.0f, true);
     }
 }

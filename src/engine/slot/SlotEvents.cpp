@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/machine/EventList.h"
+#include "engine/slot/SlotHooks.h"
+#include "platform/Engine.h"
 #include "platform/Handle.h"
 #include "platform/Log.h"
 #include "player/SlotPlayer.h"
@@ -47,6 +49,8 @@ void SlotEvents::Scatter_3() {
 void SlotEvents::Scatter_5() {
     Goldrift::Log::Write("-------------- Scatter 5 win --------------------");
     AddLevel();
+    // The big-win clip once, on the sound master's loop source.
+    if (ISlotSound* sound = engine().FindObjectOfType<ISlotSound>()) sound->SoundPlayBigWin(0.0f, false);
 }
 
 void SlotEvents::Bonus5() { Goldrift::Log::Write("-------------- Bonus 5 win --------------------"); }

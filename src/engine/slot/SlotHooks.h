@@ -28,6 +28,8 @@ public:
     virtual void SetControlActivity(bool activity) = 0;
     // The same, then the spin button alone set to `startButtonAcivity`.
     virtual void SetControlActivity(bool activity, bool startButtonAcivity) = 0;
+    // Auto-play has started a spin; `count` spins are still to come after it.
+    virtual void ShowAutoSpinsLeft(int count) { (void)count; }
 };
 
 // The window manager: message windows and whether any window is open.

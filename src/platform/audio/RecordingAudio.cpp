@@ -44,9 +44,10 @@ AudioClip RecordingAudio::CreateClip(std::string_view name, std::span<const floa
 
 VoiceId RecordingAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!clip) return 0;
-    played_.push_back({clip.name, volume, loop, Now()});
     VoiceId id = nextVoice_++;
-    voices_[id] = Voice{clip.length, volume, loop, false, Now()};
+    played_.push_back({clip.name, volume, loop, Now(), id});
+    events_.push_back({Event::Kind::Play, id, clip.name, volume, Now()});
+    voices_[id] = Voice{clip.name, clip.length, volume, loop, false, Now()};
     return id;
 }
 
@@ -55,16 +56,25 @@ void RecordingAudio::Stop(VoiceId voice) {
     if (it == voices_.end() || it->second.stopped) return;
     it->second.stopped = true;
     ++stops_;
+    events_.push_back({Event::Kind::Stop, voice, it->second.clip, 0.0f, Now()});
 }
 
 void RecordingAudio::SetVolume(VoiceId voice, float volume) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.volume = volume;
+    events_.push_back({Event::Kind::Volume, voice, it->second.clip, volume, Now()});
 }
 
 bool RecordingAudio::IsPlaying(VoiceId voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end() || it->second.stopped) return false;
     return it->second.loop || Now() - it->second.start < it->second.length;
+}
+
+std::string RecordingAudio::VoiceClip(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? std::string() : it->second.clip;
 }
 
 float RecordingAudio::VoiceVolume(VoiceId voice) const {

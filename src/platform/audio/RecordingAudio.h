@@ -1,5 +1,5 @@
 #pragma once
-// The headless audio backend: remembers every play and stop, and treats a voice as
+// The headless audio backend: remembers every play, stop and volume change, and treats a voice as
 // sounding for its clip's length of frame-clock time (looped voices until stopped).
 #include <map>
 #include <optional>
@@ -17,6 +17,15 @@ public:
         float volume = 1.0f;
         bool loop = false;
         double at = 0.0; // unscaled frame time when it started
+        VoiceId voice = 0;
+    };
+    // Everything asked of the backend, in order.
+    struct Event {
+        enum class Kind { Play, Stop, Volume } kind = Kind::Play;
+        VoiceId voice = 0;
+        std::string clip;
+        float volume = 0.0f; // the play's or the new volume
+        double at = 0.0;
     };
 
     // `clock` (may be null: time stands still) tells when voices end.
@@ -32,11 +41,15 @@ public:
 
     const std::vector<struct Play>& Played() const { return played_; }
     size_t StopCount() const { return stops_; }
+    const std::vector<Event>& Events() const { return events_; }
+    // The clip a voice plays ("" for an unknown voice).
+    std::string VoiceClip(VoiceId voice) const;
     // Volume of a voice as last set; -1 for an unknown voice.
     float VoiceVolume(VoiceId voice) const;
 
 private:
     struct Voice {
+        std::string clip;
         float length = 0, volume = 1;
         bool loop = false, stopped = false;
         double start = 0;
@@ -49,6 +62,7 @@ private:
     std::map<std::string, AudioClip, std::less<>> files_;
     std::map<VoiceId, Voice> voices_;
     std::vector<struct Play> played_;
+    std::vector<Event> events_;
     size_t stops_ = 0;
 };
 

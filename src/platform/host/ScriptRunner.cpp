@@ -44,7 +44,10 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
     using K = ScriptStep::Kind;
     const int pointer = kMousePointerId;
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) host.Frame(hooks.frameSeconds);
+        for (int i = 0; i < n; ++i) {
+            host.Frame(hooks.frameSeconds);
+            if (hooks.afterFrame) hooks.afterFrame();
+        }
     };
     // Script points are as the picture shows them (top-left origin); the game's are bottom-left.
     auto screen = [&](glm::vec2 p) { return glm::vec2(p.x, float(host.ScreenSize().y) - p.y); };

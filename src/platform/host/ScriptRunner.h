@@ -18,6 +18,8 @@ struct ScriptHooks {
     std::function<bool(std::string_view)> knownKey;
     // Writes the screen to a file; false with `error` set when it could not.
     std::function<bool(const std::string& file, std::string& error)> shot;
+    // Runs after every frame the script steps (null: nothing), e.g. to mix that frame's sound.
+    std::function<void()> afterFrame;
     // The game's actions: opens the window named `name`, or runs the machine hook `name`;
     // false with `error` set when there is no such window or hook here. Null: the step fails.
     std::function<bool(const std::string&name, std::string&error)> open, hook;

@@ -8,19 +8,49 @@ namespace Goldrift {
 
 namespace {
 constexpr int kChannels = 32;
+// A stop fades out over this many samples (8 ms); a volume change takes at most a frame.
+constexpr float kStopSamples = 353.0f;
+constexpr float kVolumeSamples = 735.0f;
 // A voice id carries the mixer channel in its low byte and the play's serial above it.
 VoiceId MakeVoice(int channel, uint32_t serial) { return (VoiceId(serial) << 8) | VoiceId(channel); }
-// A 0..1 volume as the mixer's channel volume.
-int MixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Runs on the audio thread over one channel's samples (16-bit, interleaved) before they are
+// mixed: the gain walks towards its target, so no change of level steps.
+void GainEffect(int, void* stream, int len, void* udata) {
+    auto& g = *static_cast<SdlAudio::Gain*>(udata);
+    auto* s = static_cast<int16_t*>(stream);
+    const int frames = len / int(sizeof(int16_t)) / g.channels;
+    const float target = g.target.load(std::memory_order_relaxed);
+    const float slew = g.slew.load(std::memory_order_relaxed);
+    if (g.reset.exchange(false)) g.gain = target;
+    for (int i = 0; i < frames; ++i) {
+        if (g.gain < target)
+            g.gain = std::min(target, g.gain + slew);
+        else if (g.gain > target)
+            g.gain = std::max(target, g.gain - slew);
+        for (int c = 0; c < g.channels; ++c) {
+            int16_t& v = s[i * g.channels + c];
+            v = int16_t(std::lround(float(v) * g.gain));
+        }
+    }
+    if (g.stopping.load(std::memory_order_relaxed) && g.gain <= 0.0f) g.silent.store(true);
+}
+
+// Finds the device SDL_mixer opened (the ids of opened devices start at 2).
+SDL_AudioDeviceID MixerDevice() {
+    for (SDL_AudioDeviceID id = 2; id < 32; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
 } // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(bool capture) : capture_(capture) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Write(std::string("Audio unavailable: ") + SDL_GetError());
+        Log::Write(std::string("No sound device: the game runs silent (") + SDL_GetError() + ")");
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Write(std::string("Audio unavailable: ") + Mix_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, capture ? 256 : 1024) != 0) {
+        Log::Write(std::string("No sound device: the game runs silent (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -29,17 +59,63 @@ SdlAudio::SdlAudio() {
     Mix_QuerySpec(&rate_, &format, &channels_);
     Mix_AllocateChannels(kChannels);
     serials_.assign(kChannels, 0);
+    for (Gain& g : gains_) g.channels = std::max(1, channels_);
     open_ = true;
+    if (capture_) {
+        deviceId_ = MixerDevice();
+        if (deviceId_ != 0) {
+            SDL_PauseAudioDevice(deviceId_, 1);
+            Mix_SetPostMix(&SdlAudio::PostMix, this);
+        } else {
+            Log::Write("Sound capture unavailable: the mixer's device was not found");
+        }
+    }
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (Clip& c : clips_)
         if (c.chunk) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::PostMix(void* self, Uint8* stream, int len) {
+    auto* a = static_cast<SdlAudio*>(self);
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    const size_t count = size_t(len) / sizeof(int16_t);
+    std::lock_guard<std::mutex> lock(a->captureLock_);
+    a->captured_.insert(a->captured_.end(), s, s + count);
+    a->capturedFrames_.store(a->captured_.size() / size_t(std::max(1, a->channels_)));
+}
+
+bool SdlAudio::Advance(double seconds) {
+    if (!Capturing()) return false;
+    wantedSeconds_ += seconds;
+    wantedFrames_ = size_t(std::llround(wantedSeconds_ * rate_));
+    if (capturedFrames_.load() >= wantedFrames_) return true;
+    SDL_PauseAudioDevice(deviceId_, 0);
+    const uint32_t start = SDL_GetTicks();
+    bool ok = true;
+    while (capturedFrames_.load() < wantedFrames_) {
+        if (SDL_GetTicks() - start > 5000) {
+            ok = false;
+            break;
+        }
+        SDL_Delay(1);
+    }
+    SDL_PauseAudioDevice(deviceId_, 1);
+    return ok;
+}
+
+std::vector<int16_t> SdlAudio::Captured(size_t frames) {
+    std::lock_guard<std::mutex> lock(captureLock_);
+    std::vector<int16_t> out = captured_;
+    out.resize(frames * size_t(std::max(1, channels_)), 0);
+    return out;
 }
 
 AudioClip SdlAudio::LoadClip(std::string_view path) {
@@ -82,11 +158,33 @@ AudioClip SdlAudio::CreateClip(std::string_view name, std::span<const float> sam
     return AudioClip{uint32_t(clips_.size()), std::string(name), float(frames) / float(rate_)};
 }
 
+void SdlAudio::Sweep() const {
+    for (int c = 0; c < kChannels; ++c) {
+        Gain& g = const_cast<Gain&>(gains_[size_t(c)]);
+        if (g.silent.exchange(false)) {
+            g.stopping.store(false);
+            Mix_HaltChannel(c);
+        }
+    }
+}
+
 VoiceId SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!open_ || clip.id == 0 || clip.id > clips_.size()) return 0;
-    int channel = Mix_PlayChannel(-1, clips_[clip.id - 1].chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return 0;
-    Mix_Volume(channel, MixVolume(volume));
+    Sweep();
+    int channel = -1;
+    for (int c = 0; c < kChannels && channel < 0; ++c)
+        if (!Mix_Playing(c)) channel = c;
+    if (channel < 0) return 0;
+    // Effects go with a channel's end, so each play registers the gain again.
+    Gain& g = gains_[size_t(channel)];
+    g.target.store(std::clamp(volume, 0.0f, 1.0f));
+    g.slew.store(1.0f / kVolumeSamples);
+    g.stopping.store(false);
+    g.silent.store(false);
+    g.reset.store(true);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    Mix_RegisterEffect(channel, GainEffect, nullptr, &g);
+    if (Mix_PlayChannel(channel, clips_[clip.id - 1].chunk, loop ? -1 : 0) != channel) return 0;
     uint32_t serial = nextSerial_++;
     serials_[size_t(channel)] = serial;
     return MakeVoice(channel, serial);
@@ -100,15 +198,27 @@ bool SdlAudio::Current(VoiceId voice, int& channel) const {
 
 void SdlAudio::Stop(VoiceId voice) {
     int channel = 0;
-    if (Current(voice, channel)) Mix_HaltChannel(channel);
+    if (!Current(voice, channel)) return;
+    // Fade out over a few milliseconds instead of cutting the wave (a click); the channel
+    // is halted once it is silent.
+    serials_[size_t(channel)] = 0;
+    Gain& g = gains_[size_t(channel)];
+    g.slew.store(1.0f / kStopSamples);
+    g.target.store(0.0f);
+    g.stopping.store(true);
+    Sweep();
 }
 
 void SdlAudio::SetVolume(VoiceId voice, float volume) {
     int channel = 0;
-    if (Current(voice, channel)) Mix_Volume(channel, MixVolume(volume));
+    if (!Current(voice, channel)) return;
+    Gain& g = gains_[size_t(channel)];
+    g.slew.store(1.0f / kVolumeSamples);
+    g.target.store(std::clamp(volume, 0.0f, 1.0f));
 }
 
 bool SdlAudio::IsPlaying(VoiceId voice) const {
+    Sweep();
     int channel = 0;
     return Current(voice, channel) && Mix_Playing(channel) != 0;
 }

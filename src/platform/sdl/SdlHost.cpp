@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,8 +105,14 @@ public:
         std::vector<std::string> fontDirs = o.fontDirs;
         fontDirs.push_back("/usr/share/fonts/truetype/dejavu");
         renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(fontDirs));
-        if (o.audio) {
-            sdlAudio_ = std::make_unique<SdlAudio>();
+        if (o.audioCapture) {
+            // A recording never plays out loud: SDL's dummy driver, or the disk one if asked.
+            const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+            if (!driver || (std::string(driver) != "disk" && std::string(driver) != "dummy"))
+                SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        }
+        if (o.audio || o.audioCapture) {
+            sdlAudio_ = std::make_unique<SdlAudio>(o.audioCapture);
             if (!sdlAudio_->Ok()) sdlAudio_.reset();
         }
         if (!sdlAudio_) fallbackAudio_ = std::make_unique<RecordingAudio>();
@@ -118,6 +125,13 @@ public:
     IAudio& Audio() override { return sdlAudio_ ? static_cast<IAudio&>(*sdlAudio_) : *fallbackAudio_; }
     IDevice& Device() override { return *device_; }
     bool AudioDevice() const override { return sdlAudio_ != nullptr; }
+    bool AdvanceAudio(double seconds) override { return sdlAudio_ && sdlAudio_->Advance(seconds); }
+    std::vector<int16_t> CapturedAudio(double seconds, int& rate, int& channels) override {
+        if (!sdlAudio_ || !sdlAudio_->Capturing()) return {};
+        rate = sdlAudio_->Rate();
+        channels = sdlAudio_->Channels();
+        return sdlAudio_->Captured(size_t(std::llround(seconds * rate)));
+    }
     void ToggleFullscreen() override {
         if (!window_) return;
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

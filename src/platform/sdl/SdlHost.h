@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Device.h"
 #include "platform/audio/Audio.h"
@@ -21,6 +22,7 @@ struct SdlHostOptions {
     std::string title = "Goldrift";
     bool vsync = true;                 // window only
     bool audio = true;                 // false: record sounds instead of opening a device
+    bool audioCapture = false;         // mix the sound frame by frame for AdvanceAudio (SDL's dummy driver)
     std::vector<std::string> fontDirs; // searched for fonts named without a folder
 };
 
@@ -36,6 +38,10 @@ public:
     virtual IDevice& Device() = 0;
     // Whether sounds reach a real device (false: the recording fallback is in use).
     virtual bool AudioDevice() const = 0;
+    // With audioCapture: lets the mixer run `seconds` further (false when it cannot), and
+    // the interleaved 16-bit samples mixed so far, exactly `seconds` long.
+    virtual bool AdvanceAudio(double seconds) = 0;
+    virtual std::vector<int16_t> CapturedAudio(double seconds, int& rate, int& channels) = 0;
 
     struct EventSink {
         std::function<void(const PointerInput&)> pointer;

@@ -6,7 +6,10 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <array>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,8 +55,9 @@ private:
 
 class SdlAudio final : public IAudio {
 public:
-    // Opens the default device; Ok() tells whether that worked.
-    SdlAudio();
+    // Opens the default device; Ok() tells whether that worked. `capture`: mix in small
+    // blocks that the caller paces and records (goldrift shot --audio).
+    explicit SdlAudio(bool capture = false);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -66,19 +70,50 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
 
+    // Capture: the device stays paused except while Advance lets it mix `seconds` more.
+    bool Capturing() const { return capture_ && deviceId_ != 0; }
+    bool Advance(double seconds);
+    // What was mixed so far, exactly `frames` frames (cut, or padded with silence).
+    std::vector<int16_t> Captured(size_t frames);
+    int Rate() const { return rate_; }
+    int Channels() const { return channels_; }
+
+    // A channel's gain, moved sample by sample towards its target (the mixer's own fades
+    // run on the wall clock and click in recordings stepped frame by frame).
+    struct Gain {
+        std::atomic<float> target{1.0f};
+        std::atomic<float> slew{1.0f}; // largest change a sample
+        std::atomic<bool> reset{true}; // jump to the target (a new play)
+        std::atomic<bool> stopping{false};
+        std::atomic<bool> silent{false}; // stopping and faded out: may be halted
+        float gain = 1.0f;               // the audio thread's
+        int channels = 2;
+    };
+
 private:
     struct Clip {
         Mix_Chunk* chunk = nullptr;
         std::vector<uint8_t> pcm; // owned samples of generated clips
     };
     bool Current(VoiceId voice, int& channel) const;
+    // Halts the channels whose stop has faded out.
+    void Sweep() const;
+    static void PostMix(void* self, Uint8* stream, int len);
 
     bool open_ = false;
+    bool capture_ = false;
+    SDL_AudioDeviceID deviceId_ = 0;
     int rate_ = 44100, channels_ = 2;
     std::vector<Clip> clips_; // index = id - 1
     std::map<std::string, AudioClip, std::less<>> files_;
     std::vector<uint32_t> serials_; // per mixer channel: the play it carries
     uint32_t nextSerial_ = 1;
+    std::array<Gain, 32> gains_;
+    std::mutex captureLock_;
+    std::vector<int16_t> captured_;
+    std::atomic<size_t> capturedFrames_{0};
+    size_t wantedFrames_ = 0;
+    double wantedSeconds_ = 0;
 };
 
 } // namespace Goldrift

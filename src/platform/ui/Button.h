@@ -1,12 +1,14 @@
 #pragma once
 // Buttons: click listeners run when a press is released over the button while it is
 // interactable; the graphic on the button's object is tinted for the normal, highlighted, pressed and
-// disabled looks, fading between them.
+// disabled looks, fading between them. A button with a pressed sprite also shows that picture on
+// its image while it is held down with the pointer over it.
 #include <functional>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/render/Color.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace Goldrift {
@@ -39,6 +41,8 @@ public:
     Color pressedColor = Color::Hex(0xc8c8c8);
     Color disabledColor = Color::Hex(0xc8c8c8, 0.5f);
     float fadeDuration = 0.1f;
+    // Shown on the button's image while it is pressed (none: the picture never changes).
+    SpritePtr pressedSprite;
 
     bool IsInteractable() const;
     bool IsPressed() const { return pointerDown_ && pointerInside_; }
@@ -55,8 +59,12 @@ public:
 private:
     Color TargetColor() const;
     Graphic* Target();
+    // Puts the pressed sprite on the image while pressed and interactable, else its own back.
+    void SwapPicture();
 
     bool pointerDown_ = false, pointerInside_ = false;
+    SpritePtr ownSprite_; // the image's picture while the pressed one shows
+    bool swapped_ = false;
     bool started_ = false;
 };
 

@@ -151,6 +151,7 @@ void Button::Start() {
 }
 
 void Button::Update() {
+    if (swapped_ || pointerDown_) SwapPicture(); // the flag may have changed while held
     Graphic* g = Target();
     if (!g) return;
     Color want = TargetColor();
@@ -161,25 +162,53 @@ void Button::Update() {
     g->tint = Color{step(g->tint.r, want.r), step(g->tint.g, want.g), step(g->tint.b, want.b), step(g->tint.a, want.a)};
 }
 
+void Button::SwapPicture() {
+    auto* image = dynamic_cast<Image*>(Target());
+    if (!image) return;
+    const bool pressed = pressedSprite && interactable && pointerDown_ && pointerInside_;
+    if (pressed && !swapped_) {
+        ownSprite_ = image->sprite;
+        image->sprite = pressedSprite;
+        swapped_ = true;
+    } else if (!pressed && swapped_) {
+        // Unless someone else has put a picture of their own on the image meanwhile.
+        if (image->sprite == pressedSprite) image->sprite = ownSprite_;
+        ownSprite_.reset();
+        swapped_ = false;
+    }
+}
+
 void Button::OnDisable() {
     pointerDown_ = pointerInside_ = false;
     if (Graphic* g = Target()) g->tint = TargetColor();
+    SwapPicture();
 }
 
 void Button::OnPointerDown(PointerEventData&) {
     pointerDown_ = true;
     // The pressed look shows at once; fades are for letting go.
     if (Graphic* g = Target(); g && interactable) g->tint = pressedColor;
+    SwapPicture();
 }
 
-void Button::OnPointerUp(PointerEventData&) { pointerDown_ = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    pointerDown_ = false;
+    SwapPicture();
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!interactable || !sceneObject().ActiveInHierarchy() || !Enabled()) return;
     onClick.Invoke();
 }
 
-void Button::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
-void Button::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
+void Button::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+    SwapPicture();
+}
+
+void Button::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+    SwapPicture();
+}
 
 } // namespace Goldrift

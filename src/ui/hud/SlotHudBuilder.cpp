@@ -61,6 +61,7 @@ const Color kOnGold = Color::Hex(0x2a1400);
 const Color kFree = Color::Hex(0x7fe0ff);
 
 constexpr const char* kButton = "art/common/button.svg";
+constexpr const char* kButtonPressed = "art/common/button_pressed.svg";
 constexpr const char* kPanel = "art/common/panel.svg";
 
 // ---- pieces ----
@@ -108,6 +109,7 @@ Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject
     SceneObject& o = AddRect(engine, name, parent, anchor, position, size).sceneObject();
     AddPicture(o, kButton, size, true);
     auto& button = o.AddComponent<Goldrift::Button>();
+    button.pressedSprite = Goldrift::MakeSprite(kButtonPressed, size / 100.0f);
     button.onClick.AddListener(std::move(click));
     AddText(engine, "Label", o, {0.0f, 0.0f}, size, fontSize, kOnGold, label);
     return button;
@@ -115,7 +117,7 @@ Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject
 
 // A caption over a value in a group of `size`; returns the value.
 Text& AddInfo(Engine& engine, SceneObject& group, glm::vec2 size, const char* caption, int valueSize = 30) {
-    AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 18.0f}, {size.x - 12.0f, 24.0f}, 18, kLabel, caption);
+    AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 18.0f}, {size.x - 12.0f, 24.0f}, 20, kLabel, caption);
     return AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f}, valueSize,
                    kGold, "0");
 }
@@ -183,7 +185,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
 
     // ---- top ----
     layout.lobby =
-        AddButton(engine, "LobbyButton", c, {}, {84, 60}, "LOBBY", 18, On(hud, &SlotMenuController::Lobby_Click), {})
+        AddButton(engine, "LobbyButton", c, {}, {84, 60}, "LOBBY", 20, On(hud, &SlotMenuController::Lobby_Click), {})
             .GetComponent<RectTransform>();
     layout.mainMenu = AddButton(engine, "MainMenuButton", c, {}, {84, 60}, "MENU", 20,
                                 On(hud, &SlotMenuController::MainMenu_Click), {})
@@ -194,7 +196,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
             On(hud, &SlotMenuController::Level_Click));
         level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
         SceneObject& g = level.sceneObject();
-        AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 18, kLabel, "LEVEL");
+        AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 20, kLabel, "LEVEL");
         hud.LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
         RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
         back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
@@ -221,7 +223,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
           Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &layout.maxi},
           Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &layout.mega}}) {
         RectTransform& group = AddGroup(engine, pool.name, c, {150, 64});
-        AddText(engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 18, pool.color, pool.caption);
+        AddText(engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 20, pool.color, pool.caption);
         *pool.sum = &AddText(engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32}, 26,
                              kGold, "0");
         *pool.rect = &group;
@@ -229,7 +231,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     {
         RectTransform& free = AddGroup(engine, "FreeSpins", c, {150, 64}, nullptr);
         hud.FreeSpinText =
-            &AddText(engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 18, kFree, "FREE SPINS");
+            &AddText(engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
         hud.FreeSpinCountText =
             &AddText(engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
         layout.freeSpins = &free;
@@ -250,7 +252,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
         SceneObject& coin =
             AddRect(engine, "Coin", balance.sceneObject(), {0.5f, 0.5f}, {-76, -8}, {40, 40}).sceneObject();
         AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
-        AddText(engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 18, kLabel, "BALANCE");
+        AddText(engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 20, kLabel, "BALANCE");
         hud.BalanceSumText =
             &AddText(engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
         layout.balance = &balance;
@@ -288,6 +290,8 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
         hud.AutoSpinsCountText =
             &AddStepper(engine, hud, group, "AUTO SPINS", "AutoSpinMinusButton", "AutoSpinPlusButton",
                         &SlotMenuController::AutoSpinMinus_Click, &SlotMenuController::AutoSpinPlus_Click);
+        for (SceneObject* child : group.sceneObject().Children())
+            if (child->name == "Caption") hud.AutoSpinsCaptionText = child->GetComponent<Text>();
         layout.autoSpins = &group;
     }
     {
@@ -303,6 +307,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
         SceneObject& s = spin.sceneObject();
         AddPicture(s, "art/common/spin_button.svg", size, true);
         hud.spinButton = &s.AddComponent<Goldrift::Button>();
+        hud.spinButton->pressedSprite = Goldrift::MakeSprite("art/common/spin_button_pressed.svg", size / 100.0f);
         auto& start = s.AddComponent<StartButtonBehavior>();
         Text& label = AddText(engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
         label.sceneObject().GetComponent<RectTransform>()->Set({0.0f, 0.08f}, {1.0f, 0.3f}, {0, 0}, {0, 0});

@@ -19,6 +19,9 @@ namespace Zorvan {
 namespace {
 
 constexpr float kLevelBarTime = 0.3f;
+constexpr const char* kAutoSpinsCaption = "AUTO SPINS";
+constexpr float kDimmedLabelAlpha = 0.45f;
+constexpr const char* kAutoSpinsLeftCaption = "SPINS LEFT";
 
 void SetText(const Goldrift::Handle<Goldrift::Text>& label, const std::string& text) {
     if (Goldrift::Text* t = label.Get()) t->text = text;
@@ -42,8 +45,9 @@ void SlotMenuController::Start() {
             if (SlotController* c = Goldrift::Need(SlotController::Instance(), "SlotMenuController.slotController"))
                 c->SpinPress();
         };
-        start->ChangeStateDelegate = [](bool armed) {
+        start->ChangeStateDelegate = [self = Goldrift::Handle<SlotMenuController>(this)](bool armed) {
             if (SlotController* c = SlotController::Instance()) c->SetAutoPlay(armed);
+            if (SlotMenuController* hud = self.Get(); hud && !armed) hud->RefreshSpins();
         };
     }
     buttons.clear();
@@ -152,6 +156,7 @@ void SlotMenuController::RefreshBetLines() {
 void SlotMenuController::RefreshSpins() {
     const SlotPlayer* player = SPlayer();
     if (!player) return;
+    SetText(AutoSpinsCaptionText, kAutoSpinsCaption);
     SetText(AutoSpinsCountText, std::to_string(player->AutoSpinCount()));
     ChangeFreeSpinsHandler(player->FreeSpins());
 }
@@ -185,18 +190,31 @@ void SlotMenuController::SetWinInfo(int coins) {
     RefreshInfo();
 }
 
+void SlotMenuController::ShowAutoSpinsLeft(int count) {
+    SetText(AutoSpinsCaptionText, kAutoSpinsLeftCaption);
+    SetText(AutoSpinsCountText, std::to_string(count));
+}
+
 void SlotMenuController::ResetAuto() {
     if (StartButtonBehavior* start = StartButton()) start->ResetAuto();
 }
 
 void SlotMenuController::SetControlActivity(bool activity) {
     for (const auto& handle : buttons)
-        if (Goldrift::Button* b = handle.Get()) b->interactable = activity;
+        if (Goldrift::Button* b = handle.Get()) SetButtonActivity(*b, activity);
 }
 
 void SlotMenuController::SetControlActivity(bool activity, bool startButtonAcivity) {
     SetControlActivity(activity);
-    if (Goldrift::Button* b = spinButton.Get()) b->interactable = startButtonAcivity;
+    if (Goldrift::Button* b = spinButton.Get()) SetButtonActivity(*b, startButtonAcivity);
+}
+
+void SlotMenuController::SetButtonActivity(Goldrift::Button& button, bool activity) {
+    button.interactable = activity;
+    // The button's picture takes the disabled tint; its label fades with it, so that a
+    // control that does nothing now plainly looks it.
+    for (Goldrift::SceneObject* child : button.sceneObject().Children())
+        if (auto* label = child->GetComponent<Goldrift::Text>()) label->color.a = activity ? 1.0f : kDimmedLabelAlpha;
 }
 
 // ---- buttons ----

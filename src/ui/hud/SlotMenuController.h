@@ -36,6 +36,8 @@ public:
     Goldrift::Handle<Goldrift::Text> LevelNumberText, BalanceSumText, LineBetSumText, TotalBetSumText, LinesCountText,
         AutoSpinsCountText, FreeSpinText, FreeSpinCountText, InfoText, MiniJackpotSumText, MaxiJackpotSumText,
         MegaJackpotSumText;
+    // The automatic spins' caption: "AUTO SPINS" (the count chosen), "SPINS LEFT" while they run.
+    Goldrift::Handle<Goldrift::Text> AutoSpinsCaptionText;
     Goldrift::Handle<Goldrift::Button> spinButton; // carries the StartButtonBehavior
     Goldrift::Handle<LinesController> linesController;
     // The game-info window of this machine's layout, for InfoButton.
@@ -66,6 +68,9 @@ public:
     void ResetAuto() override;
     void SetControlActivity(bool activity) override;
     void SetControlActivity(bool activity, bool startButtonAcivity) override;
+    // While automatic spins run the count shows how many are still to come; when they end
+    // (or are disarmed) it shows the count chosen again.
+    void ShowAutoSpinsLeft(int count) override;
 
     // The screen's buttons.
     void MainMenu_Click();
@@ -98,6 +103,7 @@ public:
     void OnDestroy() override;
 
 private:
+    static void SetButtonActivity(Goldrift::Button& button, bool activity);
     StartButtonBehavior* StartButton() const;
     bool AllWays() const;
     void Subscribe(SlotPlayer& player);

@@ -30,7 +30,9 @@ namespace {
 constexpr glm::vec2 kMiddle{0.5f, 0.5f};
 constexpr const char* kPanelArt = "art/common/panel.svg";
 constexpr const char* kButtonArt = "art/common/button.svg";
+constexpr const char* kButtonPressedArt = "art/common/button_pressed.svg";
 constexpr const char* kRoundArt = "art/common/line_button.svg";
+constexpr const char* kRoundPressedArt = "art/common/line_button_pressed.svg";
 constexpr const char* kCoinArt = "art/common/coin.svg";
 constexpr const char* kStarArt = "art/common/star.svg";
 constexpr int kPopupSortingOrder = 30; // over the HUD (10)
@@ -71,6 +73,7 @@ Button& GoldButton(Engine& e, const char* name, SceneObject& parent, glm::vec2 a
     SceneObject& o = Place(e, name, parent, at, size);
     o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kButtonArt, size / 100.0f);
     Button& button = o.AddComponent<Button>();
+    button.pressedSprite = Goldrift::MakeSprite(kButtonPressedArt, size / 100.0f);
     Label(e, "Label", o, {0, 0}, size, static_cast<int>(size.y * 0.45f), kInk, caption);
     return button;
 }
@@ -80,6 +83,7 @@ Button& CornerCloseButton(Engine& e, SceneObject& panel, glm::vec2 at) {
     SceneObject& o = Place(e, "CloseButton", panel, at, {58, 58});
     o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kRoundArt, {0.58f, 0.58f});
     Button& button = o.AddComponent<Button>();
+    button.pressedSprite = Goldrift::MakeSprite(kRoundPressedArt, {0.58f, 0.58f});
     Label(e, "Label", o, {0, 2}, {58, 58}, 30, kPaleGold, "X");
     return button;
 }

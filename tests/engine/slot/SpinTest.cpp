@@ -171,7 +171,7 @@ TEST_F(Spin, TheFirstSpinStartsWithTheWholeSequence) {
     Player().SetCoinsCount(500);
     SpinTo(kLose);
     const std::vector<std::string> start(parts->calls.begin(), parts->calls.begin() + 5);
-    EXPECT_EQ(start, (std::vector<std::string>{"SetWinInfo 0", "Controls off spin off", "StopAllClip on",
+    EXPECT_EQ(start, (std::vector<std::string>{"SetWinInfo 0", "Controls off spin off", "StopAllClip off",
                                                "Sound Rotation 0 loop", "StopLoopClip"}));
 }
 

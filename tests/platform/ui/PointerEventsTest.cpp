@@ -158,3 +158,31 @@ TEST(Button, ClicksRunListenersOnlyWhileInteractableAndTintThePressedLook) {
     w.Up(150, 120, 3);
     EXPECT_EQ(clicks, 2);
 }
+
+// The pressed picture shows while the button is held with the pointer on it, and only then.
+TEST(Button, ShowsItsPressedPictureWhileHeld) {
+    PointerWorld w;
+    SceneObject& b = w.MakeImage(w.canvas, "Button", {100, 100}, {200, 80});
+    Image& image = *b.GetComponent<Image>();
+    image.sprite = MakeSprite("art/common/button.svg", {2.0f, 0.8f});
+    const SpritePtr own = image.sprite;
+    auto& button = b.AddComponent<Button>();
+    button.pressedSprite = MakeSprite("art/common/button_pressed.svg", {2.0f, 0.8f});
+    w.Frames(1);
+    w.Down(150, 120, 3);
+    EXPECT_EQ(image.sprite, button.pressedSprite);
+    w.Move(600, 500, 3); // dragged off: the button's own picture again
+    EXPECT_EQ(image.sprite, own);
+    w.Move(150, 120, 3);
+    EXPECT_EQ(image.sprite, button.pressedSprite);
+    w.Up(150, 120, 3);
+    EXPECT_EQ(image.sprite, own);
+    // Held while it stops taking input (a spin starts): the pressed look goes with the next frame.
+    w.Down(150, 120, 3);
+    button.interactable = false;
+    w.Frames(1);
+    EXPECT_EQ(image.sprite, own);
+    w.Up(150, 120, 3);
+    w.Down(150, 120, 3); // not interactable: no pressed picture
+    EXPECT_EQ(image.sprite, own);
+}

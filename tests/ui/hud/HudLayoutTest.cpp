@@ -3,6 +3,7 @@
 // machine's line buttons) lies on the screen and nothing overlaps; the reels stand in the
 // band between the bars; the HUD's text stays readable. Checked headless through the
 // objects list, and end to end through `goldrift shot` and its `objects` step.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -91,6 +92,57 @@ TEST(HudLayout, TheHudsTextIsNeverSmallerThan18DesignPixels) {
     HudWorld w;
     for (const Goldrift::Text* t : w.hud->GetComponentsInChildren<Goldrift::Text>(true))
         EXPECT_GE(t->fontSize, 18) << t->sceneObject().name;
+}
+
+// The window can be resized at any time: an open window stays in the middle of the new
+// screen with its answers on it, and the HUD under it is arranged again.
+TEST(HudLayout, AnOpenWindowKeepsItsLayoutWhenTheScreenIsResized) {
+    HudWorld w;
+    w.gui->ShowMessageNoCredit("You don't have enough credit.", 0.0f, nullptr);
+    w.Seconds(0.6f);
+    auto* layout = w.hud->GetComponent<HudLayout>();
+    for (const Screen s : kScreens) {
+        SCOPED_TRACE(fmt::format("{}x{}", s.w, s.h));
+        w.Resize(s.w, s.h);
+        w.Frames(2);
+        EXPECT_EQ(layout->Portrait(), s.h > s.w);
+        const auto objects = Goldrift::ShownObjects(w.engine, {s.w, s.h});
+        for (const std::string& problem : LayoutProblems(objects, {s.w, s.h})) ADD_FAILURE() << problem;
+        std::vector<std::string> pressable;
+        for (const auto& o : objects)
+            if (o.visible && o.interactable) pressable.push_back(o.name);
+        EXPECT_THAT(pressable, ::testing::UnorderedElementsAre("YesButton", "NoButton", "CloseButton"));
+        Goldrift::SceneObject* panel = nullptr;
+        for (Goldrift::SceneObject* child : Goldrift::FindActiveObject(w.engine, "NoCreditWindow")->Children())
+            if (child->name == "Panel") panel = child;
+        ASSERT_NE(panel, nullptr);
+        const glm::vec2 centre = Goldrift::ScreenPointOf(w.engine, *panel);
+        EXPECT_NEAR(centre.x, 0.5f * float(s.w), 1.0f);
+        EXPECT_NEAR(centre.y, 0.5f * float(s.h), 1.0f);
+    }
+}
+
+// Readable on a 4:3 tablet and every other shape: no text of the HUD or of an open window
+// is drawn under 16 screen pixels.
+TEST(HudLayout, NoTextOfTheHudOrAWindowIsDrawnUnder16ScreenPixels) {
+    HudWorld w;
+    w.gui->ShowMessageNoCredit("You don't have enough credit.", 0.0f, nullptr);
+    w.gui->ShowMessageLevelUpCongratulation(
+        "500", "7", [] {}, nullptr, nullptr);
+    w.gui->ShowDeal();
+    w.Seconds(0.6f);
+    for (const Screen s : kScreens) {
+        SCOPED_TRACE(fmt::format("{}x{}", s.w, s.h));
+        w.Resize(s.w, s.h);
+        w.Frames(2);
+        for (Goldrift::SceneObject* canvas : {&w.hud->sceneObject(), &w.gui->sceneObject()}) {
+            for (const Goldrift::Text* t : canvas->GetComponentsInChildren<Goldrift::Text>()) {
+                if (t->text.empty()) continue;
+                const float scale = glm::length(glm::vec3(t->transform().LocalToWorldMatrix()[1]));
+                EXPECT_GE(float(t->fontSize) * scale, 16.0f - 1e-3f) << t->sceneObject().name << " '" << t->text << "'";
+            }
+        }
+    }
 }
 
 // The real game, end to end: the objects list of `goldrift shot` on a wide phone and an

@@ -171,6 +171,42 @@ TEST_F(Hud, AHoldOnTheSpinButtonPlaysAutomaticallyUntilATapStopsIt) {
     EXPECT_EQ(w.TextOf(w.hud->spinButton->GetComponent<StartButtonBehavior>()->autoText), "");
 }
 
+// The count chosen shows until automatic spinning starts; then how many spins are to come,
+// and when they have run, the count chosen again.
+TEST_F(Hud, TheAutomaticSpinsCountDownWhileTheyRun) {
+    w.Player().SetAutoSpinsCount(3);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCaptionText), "AUTO SPINS");
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "3");
+    w.Hold("SpinButton", 2.2f);
+    ASSERT_TRUE(w.c().auto_);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCaptionText), "SPINS LEFT");
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "2");
+    for (int i = 0; i < 30 && w.c().spinCount < 2; ++i) w.Seconds(0.2f);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "1");
+    w.Seconds(15.0f);
+    EXPECT_EQ(w.c().spinCount, 3u);
+    EXPECT_FALSE(w.c().auto_);
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCaptionText), "AUTO SPINS");
+    EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "3");
+}
+
+// Buttons that do nothing while the reels turn look it: dimmed, the lobby's too.
+TEST_F(Hud, ButtonsThatDoNothingDuringASpinLookDimmed) {
+    w.Key("space");
+    w.Seconds(0.5f);
+    ASSERT_TRUE(w.c().slotsRunned);
+    for (const char* name : {"LobbyButton", "MainMenuButton", "MaxBetButton", "LineBetPlusButton", "SpinButton"}) {
+        const auto* image = w.ButtonOf(name)->GetComponent<Goldrift::Image>();
+        EXPECT_LT(image->DrawColor().a, 0.6f) << name;
+        for (const auto* label : w.ButtonOf(name)->GetComponentsInChildren<Goldrift::Text>())
+            EXPECT_LT(label->DrawColor().a, 0.6f) << name << " " << label->sceneObject().name;
+    }
+    w.Seconds(3.0f);
+    ASSERT_FALSE(w.c().slotsRunned);
+    EXPECT_FLOAT_EQ(w.ButtonOf("LobbyButton")->GetComponent<Goldrift::Image>()->DrawColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(w.ButtonOf("LobbyButton")->GetComponentsInChildren<Goldrift::Text>().front()->DrawColor().a, 1.0f);
+}
+
 TEST_F(Hud, ARefusalDisarmsAutomaticSpinning) {
     w.Player().SetCoinsCount(1);
     w.Hold("SpinButton", 2.2f);

@@ -1,0 +1,46 @@
+#pragma once
+// The game's clips, made by the synthesiser from the recipes under data/sound/. `goldrift
+// sounds` renders them into WAV files at build time; a recipe that is newer than its WAV
+// (or has none) is rendered again when the game asks for it. Where the WAV folder cannot be
+// written, the clip is made in memory instead.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+
+namespace Zorvan {
+
+class SoundBank {
+public:
+    // `dataDir` holds the recipes (data paths "sound/NAME.json"), `soundDir` the WAVs.
+    SoundBank(std::string dataDir, std::string soundDir);
+
+    const std::string& DataDir() const { return dataDir_; }
+    const std::string& SoundDir() const { return soundDir_; }
+
+    // The WAV file of `recipe`, rendered first when it is missing or older than the recipe;
+    // empty when the recipe cannot be read or the file cannot be written.
+    std::string Wav(const std::string& recipe);
+    // The clip of `recipe` on `audio` (an empty clip when there is none).
+    Goldrift::AudioClip Load(Goldrift::IAudio& audio, const std::string& recipe);
+    // Every recipe of the data folder, as data paths, sorted.
+    std::vector<std::string> Recipes() const;
+
+    // "sound/click.json" -> "click".
+    static std::string NameOf(const std::string& recipe);
+
+private:
+    std::string dataDir_, soundDir_;
+    std::map<std::string, std::string> checked_; // recipe -> its WAV, once checked this run
+};
+
+// Renders the recipe file into a WAV file. False with `error` when either fails.
+bool RenderRecipeFile(const std::string& recipeFile, const std::string& wavFile, std::string& error);
+// True when `wavFile` is missing or older than `recipeFile`.
+bool WavIsStale(const std::string& recipeFile, const std::string& wavFile);
+// Where the rendered WAVs of `dataDir` live: $GOLDRIFT_SOUND_DIR, else a "sound" folder
+// beside the data folder when there is one (an installed game), else the build's.
+std::string DefaultSoundDir(const std::string& dataDir);
+
+} // namespace Zorvan

@@ -1,0 +1,238 @@
+#include "sound/SoundMasterController.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "player/SlotPlayer.h"
+#include "tween/SimpleTween.h"
+
+namespace Zorvan {
+
+using Goldrift::Handle;
+
+namespace {
+constexpr float kFadeInTime = 3.5f;
+constexpr float kFadeOutTime = 2.0f;
+} // namespace
+
+void SoundMasterController::Awake() {
+    if (instance_ && instance_ != this) {
+        engine().Destroy(sceneObject());
+        return;
+    }
+    instance_ = this;
+}
+
+void SoundMasterController::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+bool SoundMasterController::Saving() const {
+    const SlotPlayer* player = SlotPlayer::Instance();
+    return player && player->SaveData() && engine().HasPrefs();
+}
+
+void SoundMasterController::Start() {
+    if (Saving()) {
+        Goldrift::IPrefs& prefs = engine().Prefs();
+        prefs.Atomically([&] {
+            if (!prefs.HasKey(saveNameSound)) prefs.SetInt(saveNameSound, soundOn ? 1 : 0);
+            if (!prefs.HasKey(saveNameMusic)) prefs.SetInt(saveNameMusic, musicOn ? 1 : 0);
+            if (!prefs.HasKey(saveNameVolume)) prefs.SetFloat(saveNameVolume, volume);
+        });
+        soundOn = prefs.GetInt(saveNameSound) > 0;
+        musicOn = prefs.GetInt(saveNameMusic) > 0;
+        volume = std::clamp(prefs.GetFloat(saveNameVolume, volume), 0.0f, 1.0f);
+    }
+    tempAudioSources.clear();
+    PlayBkgMusik(musicOn);
+    ApplyVolume();
+}
+
+void SoundMasterController::SetSoundOn(bool on) {
+    soundOn = on;
+    if (Saving()) engine().Prefs().SetInt(saveNameSound, on ? 1 : 0);
+}
+
+void SoundMasterController::SetMusicOn(bool on) {
+    const bool changed = musicOn != on;
+    musicOn = on;
+    if (Saving()) engine().Prefs().SetInt(saveNameMusic, on ? 1 : 0);
+    if (changed) UpdateLevelBkgMusik();
+}
+
+void SoundMasterController::SetVolume(float value) {
+    volume = std::clamp(value, 0.0f, 1.0f);
+    if (Saving()) engine().Prefs().SetFloat(saveNameVolume, volume);
+    ApplyVolume();
+}
+
+void SoundMasterController::ApplyVolume() {
+    if (AudioSource* s = aSclick.Get()) s->volume = volume;
+    if (AudioSource* s = aSloop.Get()) s->volume = volume;
+    if (AudioSource* s = aSbkg.Get()) s->volume = volume * musicFade_;
+    for (const Handle<AudioSource>& h : tempAudioSources)
+        if (AudioSource* s = h.Get()) s->volume = volume;
+}
+
+void SoundMasterController::SetMusicFade(float fade) {
+    musicFade_ = std::clamp(fade, 0.0f, 1.0f);
+    if (AudioSource* s = aSbkg.Get()) s->volume = volume * musicFade_;
+}
+
+void SoundMasterController::FadeMusic(float to, float seconds, bool stopAtEnd) {
+    const int serial = ++fadeSerial_;
+    Handle<SoundMasterController> self(this);
+    SimpleTween::Value(sceneObject(), musicFade_, to, seconds)
+        .SetEase(EaseAnim::EaseLinear)
+        .SetOnUpdate([self](float v) {
+            if (SoundMasterController* s = self.Get()) s->SetMusicFade(v);
+        })
+        .AddCompleteCallBack([self, serial, stopAtEnd] {
+            SoundMasterController* s = self.Get();
+            // A cancelled fade completes a step later: by then a newer fade may own the music.
+            if (!s || s->fadeSerial_ != serial || !stopAtEnd) return;
+            if (AudioSource* music = s->aSbkg.Get()) music->Stop();
+        });
+}
+
+void SoundMasterController::PlayBkgMusik(bool play) {
+    AudioSource* music = aSbkg.Get();
+    if (music && !music->clip && bkgMusic) music->clip = bkgMusic;
+    if (!music) return;
+    if (play) {
+        if (music->isPlaying()) return;
+        SetMusicFade(0.0f);
+        music->loop = true;
+        music->Play();
+        // Up to the player's volume (the music source then follows ApplyVolume).
+        FadeMusic(1.0f, kFadeInTime, false);
+    } else {
+        FadeMusic(0.0f, kFadeOutTime * musicFade_, true);
+    }
+}
+
+void SoundMasterController::UpdateLevelBkgMusik() {
+    AudioSource* music = aSbkg.Get();
+    if (music && music->clip.id != bkgMusic.id) {
+        music->Stop();
+        music->clip = bkgMusic;
+    }
+    SimpleTween::Cancel(sceneObject(), true);
+    if (!music) return;
+    if (musicOn) {
+        if (!music->isPlaying()) {
+            SetMusicFade(0.0f);
+            music->loop = true;
+            music->Play();
+            FadeMusic(1.0f, kFadeInTime, false);
+        } else if (musicFade_ < 1.0f) {
+            // Turned on again during its fade-out: back up from where it was.
+            FadeMusic(1.0f, kFadeInTime * (1.0f - musicFade_), false);
+        }
+    } else if (music->isPlaying()) {
+        FadeMusic(0.0f, kFadeOutTime * musicFade_, true);
+    }
+}
+
+void SoundMasterController::SetNewBackGroundClipAndPlay(const AudioClip& clip) {
+    bkgMusic = clip;
+    UpdateLevelBkgMusik();
+}
+
+AudioSource* SoundMasterController::Fallback() const { return GetComponent<AudioSource>(); }
+AudioSource* SoundMasterController::EffectSource() const {
+    AudioSource* s = aSclick.Get();
+    return s ? s : Fallback();
+}
+AudioSource* SoundMasterController::LoopSource() const {
+    AudioSource* s = aSloop.Get();
+    return s ? s : Fallback();
+}
+
+Goldrift::Routine SoundMasterController::Delay(float playDelay) {
+    float waited = 0.0f;
+    while (waited < playDelay) {
+        co_await Goldrift::WaitForEndOfFrame();
+        waited += engine().Clock().deltaTime;
+    }
+}
+
+Goldrift::Routine SoundMasterController::PlayClipC(float playDelay, Handle<AudioSource> source, AudioClip clip,
+                                                   bool setLoop, bool loop, bool fallback, CallBack callBack) {
+    if (!soundOn) co_return;
+    if (!source && fallback) source = Fallback();
+    if (!fallback && (!source || !clip)) co_return;
+    co_await Delay(playDelay);
+    if (AudioSource* s = source.Get(); s && clip) {
+        s->clip = clip;
+        if (setLoop) s->loop = loop;
+        s->Play();
+    }
+    while (source.Get() && source.Get()->isPlaying()) co_await Goldrift::WaitForEndOfFrame();
+    if (callBack) callBack();
+}
+
+void SoundMasterController::PlayClip(float playDelay, const AudioClip& clip, CallBack callBack) {
+    StartRoutine(PlayClipC(playDelay, aSclick, clip, false, false, true, std::move(callBack)));
+}
+
+void SoundMasterController::PlayLoopClip(float playDelay, bool loop, const AudioClip& clip, CallBack callBack) {
+    StartRoutine(PlayClipC(playDelay, aSloop, clip, true, loop, true, std::move(callBack)));
+}
+
+void SoundMasterController::PlayLoopClip(float playDelay, bool loop, AudioSource* source, const AudioClip& clip,
+                                         CallBack callBack) {
+    StartRoutine(PlayClipC(playDelay, source, clip, true, loop, false, std::move(callBack)));
+}
+
+AudioSource* SoundMasterController::CreateASAtPos(glm::vec3 pos) {
+    return AudioSource::CreateAt(engine(), pos, "Positioned sound");
+}
+
+Goldrift::Routine SoundMasterController::PlayClipAtPointC(float playDelay, AudioClip clip, CallBack callBack,
+                                                          glm::vec3 pos, float volumeK) {
+    if (!soundOn) co_return;
+    std::erase_if(tempAudioSources, [](const Handle<AudioSource>& h) { return !h; });
+    if (int(tempAudioSources.size()) >= audioSoucesMaxCount) co_return;
+    Handle<AudioSource> source(CreateASAtPos(pos));
+    tempAudioSources.push_back(source);
+    source.Get()->volume = std::clamp(volume * volumeK, 0.0f, 1.0f);
+    co_await Delay(playDelay);
+    if (AudioSource* s = source.Get(); s && clip) {
+        s->clip = clip;
+        s->Play();
+    }
+    while (source.Get() && source.Get()->isPlaying()) co_await Goldrift::WaitForEndOfFrame();
+    std::erase(tempAudioSources, source);
+    if (AudioSource* s = source.Get()) engine().Destroy(s->sceneObject());
+    if (callBack) callBack();
+}
+
+void SoundMasterController::SoundPlayClipAtPos(float playDelay, const AudioClip& clip, CallBack callBack, glm::vec3 pos,
+                                               float volumeK) {
+    StartRoutine(PlayClipAtPointC(playDelay, clip, std::move(callBack), pos, volumeK));
+}
+
+void SoundMasterController::StopAllClip() { StopAllClip(true); }
+
+void SoundMasterController::StopAllClip(bool stopBackgroundMusik) {
+    if (AudioSource* s = aSloop.Get()) s->Stop();
+    if (AudioSource* s = aSclick.Get()) s->Stop();
+    if (stopBackgroundMusik)
+        if (AudioSource* s = aSbkg.Get()) s->Stop();
+    for (const Handle<AudioSource>& h : tempAudioSources)
+        if (AudioSource* s = h.Get()) s->Stop();
+}
+
+void SoundMasterController::StopLoopClip() {
+    if (AudioSource* s = aSloop.Get()) s->Stop();
+}
+
+AudioClip SoundMasterController::NamedClip(std::string_view name) const {
+    auto it = namedClips.find(name);
+    return it == namedClips.end() ? AudioClip{} : it->second;
+}
+
+} // namespace Zorvan

@@ -1,0 +1,296 @@
+// The sound master on the headless engine with the recording backend and the real SQLite
+// store: delays and callbacks, the shared effect source, the positioned sources, the music
+// fades and the persisted settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Prefs.h"
+#include "platform/ui/Button.h"
+#include "player/SlotPlayer.h"
+#include "sound/ButtonClickSound.h"
+#include "sound/SoundMasterController.h"
+#include "support/SceneFixture.h"
+#include "support/TempDir.h"
+
+using namespace Goldrift;
+using Zorvan::SoundMasterController;
+using Event = RecordingAudio::Event;
+
+namespace {
+
+struct SoundWorld : Testing::SceneFixture {
+    testsupport::TempDir dir;
+    SoundMasterController* sm = nullptr;
+
+    // With `player` the settings persist (a saving player exists), else nothing is stored.
+    explicit SoundWorld(bool player = true, bool start = true) {
+        engine.SetPrefs(OpenSqlitePrefs(dir.File("prefs.db")));
+        if (player) {
+            Zorvan::SlotPlayerSettings settings;
+            settings.saveData = true;
+            engine.CreateObject("Player").AddComponent<Zorvan::SlotPlayer>(settings);
+        }
+        if (start) Build();
+    }
+    void Build() {
+        SceneObject& root = engine.CreateObject("SoundMaster");
+        root.AddComponent<AudioSource>();
+        auto source = [&](const char* name, bool loop) {
+            AudioSource& s = engine.CreateObject(name, &root).AddComponent<AudioSource>();
+            s.loop = loop;
+            return Handle<AudioSource>(&s);
+        };
+        sm = &root.AddComponent<SoundMasterController>();
+        sm->aSclick = source("Effects", false);
+        sm->aSbkg = source("Music", true);
+        sm->aSloop = source("Loops", false);
+        sm->menuClick = Clip("click", 0.1f);
+        sm->menuPopup = Clip("popup", 0.4f);
+        sm->winCoins = Clip("coins", 1.0f);
+        sm->slotRotation = Clip("rotation", 1.0f);
+        sm->reelStop = Clip("reelstop", 0.2f);
+        sm->bkgMusic = Clip("music", 8.0f);
+        Frames(1);
+    }
+    AudioClip Clip(const char* name, float seconds) {
+        std::vector<float> samples(size_t(seconds * 1000), 0.0f);
+        return audio.CreateClip(name, samples, 1000);
+    }
+    IPrefs& Store() { return engine.Prefs(); }
+    std::vector<Event> EventsOf(const std::string& clip, Event::Kind kind) const {
+        std::vector<Event> out;
+        for (const Event& e : audio.Events())
+            if (e.clip == clip && e.kind == kind) out.push_back(e);
+        return out;
+    }
+    // The music's level now: its last play or volume event.
+    float MusicLevel() const {
+        float level = -1;
+        for (const Event& e : audio.Events())
+            if (e.clip == "music" && e.kind != Event::Kind::Stop) level = e.volume;
+        return level;
+    }
+    size_t Plays(const std::string& clip) const { return EventsOf(clip, Event::Kind::Play).size(); }
+};
+
+} // namespace
+
+TEST(SoundMaster, FirstStartWritesTheDefaultsAndLaterStartsReadTheStore) {
+    testsupport::TempDir dir;
+    {
+        SoundWorld w(true, false);
+        w.engine.SetPrefs(OpenSqlitePrefs(dir.File("prefs.db")));
+        w.Build();
+        EXPECT_EQ(w.Store().GetInt("zv_soundon", -1), 1);
+        EXPECT_EQ(w.Store().GetInt("zv_musicon", -1), 1);
+        EXPECT_FLOAT_EQ(w.Store().GetFloat("zv_volume", -1), 1.0f);
+        w.sm->SetSoundOn(false);
+        w.sm->SetMusicOn(false);
+        w.sm->SetVolume(0.4f);
+    }
+    SoundWorld again(true, false);
+    again.engine.SetPrefs(OpenSqlitePrefs(dir.File("prefs.db")));
+    again.Build();
+    EXPECT_FALSE(again.sm->SoundOn());
+    EXPECT_FALSE(again.sm->MusicOn());
+    EXPECT_FLOAT_EQ(again.sm->Volume(), 0.4f);
+    EXPECT_EQ(again.Plays("music"), 0u) << "music off: the start does not play it";
+}
+
+TEST(SoundMaster, WithoutAPlayerNothingIsReadOrWritten) {
+    SoundWorld w(false, false);
+    w.Store().SetInt("zv_soundon", 0);
+    w.Build();
+    EXPECT_TRUE(w.sm->SoundOn()) << "the defaults apply";
+    EXPECT_TRUE(w.sm->MusicOn());
+    EXPECT_FLOAT_EQ(w.sm->Volume(), 1.0f);
+    w.sm->SetVolume(0.2f);
+    w.sm->SetMusicOn(false);
+    EXPECT_FALSE(w.Store().HasKey("zv_volume"));
+    EXPECT_FALSE(w.Store().HasKey("zv_musicon"));
+    EXPECT_EQ(w.Store().GetInt("zv_soundon", -1), 0) << "untouched";
+}
+
+TEST(SoundMaster, VolumeIsClampedStoredAndApplied) {
+    struct Case {
+        float given, expected;
+    };
+    for (Case c : {Case{1.7f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.35f, 0.35f}}) {
+        SoundWorld w;
+        w.Seconds(4.0f); // the music has faded in
+        w.sm->SoundPlayRotation(0, true);
+        w.sm->SetVolume(c.given);
+        w.Frames(1);
+        EXPECT_FLOAT_EQ(w.sm->Volume(), c.expected) << c.given;
+        EXPECT_FLOAT_EQ(w.Store().GetFloat("zv_volume", -1), c.expected) << c.given;
+        EXPECT_FLOAT_EQ(w.sm->aSclick->volume, c.expected);
+        EXPECT_FLOAT_EQ(w.sm->aSloop->volume, c.expected);
+        EXPECT_FLOAT_EQ(w.MusicLevel(), c.expected) << "the playing music follows";
+        EXPECT_FLOAT_EQ(w.audio.VoiceVolume(w.audio.Played().back().voice), c.expected) << "so does the loop";
+    }
+}
+
+TEST(SoundMaster, AnEffectWaitsItsDelayPlaysAndCallsBackWhenItHasEnded) {
+    SoundWorld w;
+    int called = 0;
+    const double start = w.engine.Clock().unscaledTime;
+    w.sm->SoundPlayClick(0.5f, [&] { ++called; });
+    w.Seconds(0.45f);
+    EXPECT_EQ(w.Plays("click"), 0u);
+    w.Seconds(0.1f);
+    ASSERT_EQ(w.Plays("click"), 1u);
+    EXPECT_NEAR(w.EventsOf("click", Event::Kind::Play)[0].at - start, 0.5, 1.5 / 60);
+    EXPECT_EQ(called, 0) << "the clip (0.1 s) is still sounding";
+    w.Seconds(0.15f);
+    EXPECT_EQ(called, 1);
+    w.sm->SoundPlayClick(0.0f, nullptr); // a delay of 0 plays at once
+    EXPECT_EQ(w.Plays("click"), 2u);
+}
+
+TEST(SoundMaster, WithSoundOffEffectsNeverPlayNorCallBack) {
+    SoundWorld w;
+    w.sm->SetSoundOn(false);
+    EXPECT_EQ(w.Store().GetInt("zv_soundon", -1), 0);
+    int called = 0;
+    w.sm->SoundPlayPopUp(0.2f, [&] { ++called; });
+    w.sm->SoundPlayRotation(0.0f, true, [&] { ++called; });
+    w.sm->SoundPlayClipAtPos(
+        0.0f, w.sm->reelStop, [&] { ++called; }, {}, 1.0f);
+    w.Seconds(2.0f);
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(w.Plays("popup") + w.Plays("rotation") + w.Plays("reelstop"), 0u);
+    EXPECT_GE(w.Plays("music"), 1u) << "music has its own switch";
+}
+
+TEST(SoundMaster, TwoEffectsInOneFrameShareTheSourceAndBothCallBackWhenItFallsSilent) {
+    SoundWorld w;
+    std::vector<std::string> calls;
+    w.sm->PlayClip(0.0f, w.sm->winCoins, [&] { calls.push_back("coins"); });
+    w.sm->PlayClip(0.0f, w.sm->menuClick, [&] { calls.push_back("click"); });
+    ASSERT_EQ(w.EventsOf("coins", Event::Kind::Stop).size(), 1u) << "the click replaced the coins";
+    w.Seconds(0.05f);
+    EXPECT_TRUE(calls.empty());
+    w.Seconds(0.1f);
+    EXPECT_EQ(calls.size(), 2u) << "both end with the click, long before the coins' second";
+}
+
+TEST(SoundMaster, AtMostFivePositionedSoundsTheSixthIsDropped) {
+    SoundWorld w;
+    int called = 0;
+    for (int i = 0; i < 6; ++i)
+        w.sm->SoundPlayClipAtPos(
+            0.0f, w.sm->reelStop, [&] { ++called; }, {float(i), 0, 0}, 0.5f);
+    EXPECT_EQ(w.Plays("reelstop"), 5u);
+    EXPECT_EQ(w.sm->tempAudioSources.size(), 5u);
+    for (const Event& e : w.EventsOf("reelstop", Event::Kind::Play)) EXPECT_FLOAT_EQ(e.volume, 0.5f);
+    w.Seconds(0.3f);
+    EXPECT_EQ(called, 5) << "the dropped one never calls back";
+    EXPECT_TRUE(w.sm->tempAudioSources.empty());
+    EXPECT_EQ(w.engine.Find("Positioned sound"), nullptr) << "their objects are gone";
+    w.sm->SoundPlayClipAtPos(0.0f, w.sm->reelStop, nullptr, {}, 1.0f);
+    EXPECT_EQ(w.Plays("reelstop"), 6u) << "room again";
+}
+
+TEST(SoundMaster, TheStartUpFadeRisesToThePlayersVolume) {
+    SoundWorld w(true, false);
+    w.Store().SetFloat("zv_volume", 0.3f);
+    w.Build();
+    ASSERT_EQ(w.Plays("music"), 1u);
+    EXPECT_FLOAT_EQ(w.EventsOf("music", Event::Kind::Play)[0].volume, 0.0f) << "from silence";
+    w.Seconds(1.75f);
+    EXPECT_NEAR(w.MusicLevel(), 0.15f, 0.02f) << "linear over 3.5 s";
+    w.Seconds(2.0f);
+    EXPECT_FLOAT_EQ(w.MusicLevel(), 0.3f) << "not 0.45: the player chose 0.3";
+    const auto volumes = w.EventsOf("music", Event::Kind::Volume);
+    EXPECT_TRUE(std::is_sorted(volumes.begin(), volumes.end(),
+                               [](const Event& a, const Event& b) { return a.volume < b.volume; }));
+}
+
+TEST(SoundMaster, MusicOffFadesOutOverTwoSecondsThenStops) {
+    SoundWorld w;
+    w.Seconds(4.0f);
+    w.sm->SetMusicOn(false);
+    EXPECT_EQ(w.Store().GetInt("zv_musicon", -1), 0);
+    w.Seconds(1.0f);
+    EXPECT_NEAR(w.MusicLevel(), 0.5f, 0.03f);
+    EXPECT_TRUE(w.EventsOf("music", Event::Kind::Stop).empty());
+    w.Seconds(1.1f);
+    EXPECT_EQ(w.EventsOf("music", Event::Kind::Stop).size(), 1u);
+    w.sm->SetMusicOn(true);
+    EXPECT_EQ(w.Plays("music"), 2u) << "on again: a new fade-in";
+}
+
+TEST(SoundMaster, MusicTurnedOnDuringItsFadeOutRisesAgainAndIsNeverStopped) {
+    SoundWorld w;
+    w.Seconds(4.0f);
+    w.sm->SetMusicOn(false);
+    w.Seconds(1.0f);
+    const float low = w.MusicLevel();
+    w.sm->SetMusicOn(true);
+    w.Seconds(3.0f);
+    EXPECT_TRUE(w.EventsOf("music", Event::Kind::Stop).empty()) << "the cancelled fade-out must not stop it";
+    EXPECT_EQ(w.Plays("music"), 1u) << "the same voice plays on";
+    EXPECT_GT(w.MusicLevel(), low);
+    EXPECT_FLOAT_EQ(w.MusicLevel(), 1.0f);
+}
+
+TEST(SoundMaster, SettingMusicOnToItsValueOnlyPersistsIt) {
+    SoundWorld w;
+    w.Seconds(4.0f);
+    w.Store().DeleteKey("zv_musicon");
+    const size_t before = w.audio.Events().size();
+    w.sm->SetMusicOn(true);
+    w.Seconds(1.0f);
+    EXPECT_EQ(w.audio.Events().size(), before);
+    EXPECT_EQ(w.Store().GetInt("zv_musicon", -1), 1);
+}
+
+TEST(SoundMaster, StopAllClipStopsTheMusicOnlyWhenAsked) {
+    SoundWorld w;
+    w.sm->SoundPlayRotation(0.0f, true);
+    w.sm->SoundPlayClipAtPos(0.0f, w.sm->reelStop, nullptr, {}, 1.0f);
+    w.sm->StopAllClip(false);
+    EXPECT_EQ(w.EventsOf("rotation", Event::Kind::Stop).size(), 1u);
+    EXPECT_EQ(w.EventsOf("reelstop", Event::Kind::Stop).size(), 1u);
+    EXPECT_TRUE(w.EventsOf("music", Event::Kind::Stop).empty());
+    EXPECT_TRUE(w.sm->aSbkg->isPlaying());
+    w.sm->StopAllClip(true);
+    EXPECT_FALSE(w.sm->aSbkg->isPlaying());
+}
+
+TEST(SoundMaster, TheLoopSourceLoopsAndFallsBackToTheMastersOwnSource) {
+    SoundWorld w;
+    w.sm->SoundPlayRotation(0.0f, true);
+    ASSERT_EQ(w.Plays("rotation"), 1u);
+    EXPECT_TRUE(w.audio.Played().back().loop);
+    w.Seconds(2.5f);
+    EXPECT_TRUE(w.sm->aSloop->isPlaying());
+    w.sm->StopLoopClip();
+    EXPECT_FALSE(w.sm->aSloop->isPlaying());
+    // Without an effect source the sound master's own source plays.
+    w.engine.DestroyImmediate(&w.sm->aSclick->sceneObject());
+    w.sm->SoundPlayClick(0.0f);
+    EXPECT_EQ(w.Plays("click"), 1u);
+    EXPECT_TRUE(w.sm->GetComponent<AudioSource>()->isPlaying());
+}
+
+TEST(SoundMaster, EveryButtonGetsOneClickSound) {
+    SoundWorld w;
+    SceneObject& a = w.engine.CreateObject("A");
+    auto& buttonA = a.AddComponent<Button>();
+    SceneObject& b = w.engine.CreateObject("B");
+    b.AddComponent<Button>();
+    b.SetActive(false);
+    EXPECT_EQ(Zorvan::AttachButtonClickSounds(w.engine), 2);
+    EXPECT_EQ(Zorvan::AttachButtonClickSounds(w.engine), 0) << "never twice";
+    w.Frames(1);
+    buttonA.onClick.Invoke();
+    EXPECT_EQ(w.Plays("click"), 1u);
+    w.sm->SetSoundOn(false);
+    buttonA.onClick.Invoke();
+    EXPECT_EQ(w.Plays("click"), 1u);
+}
