@@ -90,7 +90,9 @@ void SlotController::NoteSaved(bool saved) {
 RecallOutcome FinishPendingSpin(SlotPlayer& player, const MachineFinder& findMachine) {
     RecallOutcome out;
     Goldrift::IPrefs* store = player.SaveStore();
-    if (!store || !store->HasKey(PendingSpin::kKey)) return out;
+    // Before the player has loaded its values, a payment would replace the stored coins
+    // instead of adding to them: the record waits for the next start.
+    if (!store || !player.Loaded() || !store->HasKey(PendingSpin::kKey)) return out;
     out.found = true;
 
     std::string error;

@@ -24,6 +24,7 @@ struct RecallOutcome {
 
 // Pays what the recorded spin still owes and removes the record, in one durable step of the
 // player's store; a record that cannot be read or finished is dropped with a log line.
+// Does nothing before the player has loaded its values (SlotPlayer::Loaded).
 RecallOutcome FinishPendingSpin(SlotPlayer& player, const MachineFinder& findMachine);
 // "Your last spin was finished: you won N coins."
 std::string RecallMessage(int won);
