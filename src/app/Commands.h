@@ -39,6 +39,9 @@ struct ReportArgs {
     bool exact = false;
     int threads = 0;
     int lineBet = 1;
+    std::string html;           // write the par sheet here
+    uint64_t spins = 2'000'000; // paid spins of the par sheet's simulation
+    uint64_t seed = 1;
 };
 
 struct SimulateArgs {

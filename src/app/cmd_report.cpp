@@ -3,6 +3,7 @@
 // feature. The report's sums are an estimate; the exact return follows them whenever the
 // full cycle is quick.
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -12,12 +13,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/ParSheet.h"
+#include "app/Processes.h"
 #include "app/ProgressBar.h"
 #include "app/ToolsOutput.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/payout/ClassExt.h"
 #include "engine/payout/FullCycle.h"
 #include "engine/payout/PayoutReport.h"
+#include "engine/payout/Simulator.h"
 #include "platform/Log.h"
 
 namespace Goldrift::App {
@@ -172,19 +176,50 @@ int Report(const ReportArgs& args) {
         return 2;
     }
     std::optional<ExactFigures> exact;
+    std::optional<SimResult> simulated;
+    const Processes processes;
     try {
         FastEval eval(EvalSetup::FromMachine(machine));
         double combinations = 1;
         for (int d = 0; d < eval.ReelsCount(); ++d) combinations *= eval.StripLength(d);
         const int threads =
             args.threads > 0 ? args.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        if (args.exact || combinations / threads < kQuickCombinationsPerThread) {
+        const bool sheet = !args.html.empty();
+        if (args.exact || sheet || combinations / threads < kQuickCombinationsPerThread) {
             ProgressBar bar("full cycle");
-            exact = RunFullCycle(eval, args.threads, cycle, std::ref(bar));
+            exact = processes.FullCycle(eval, args.threads, cycle, [&](double done) {
+                if (processes.Prints()) bar(done);
+            });
+        }
+        if (sheet) {
+            SimOptions o;
+            o.spins = std::max<uint64_t>(args.spins, 1);
+            o.seed = args.seed;
+            o.threads = threads;
+            o.lineBet = args.lineBet;
+            o.player = cycle.player;
+            o.wheel = cycle.wheel;
+            ProgressBar bar("simulating");
+            StopOnInterrupt interrupt;
+            o.cancel = &StopOnInterrupt::Flag();
+            simulated = processes.Simulate(eval, o, [&](double done, double) {
+                if (processes.Prints()) bar(done);
+            });
         }
     } catch (const std::exception& e) {
         if (args.exact) {
             std::fprintf(stderr, "%s: %s\n", args.machine.c_str(), e.what());
+            return 1;
+        }
+    }
+
+    if (!processes.Prints()) return 0;
+    if (!args.html.empty()) {
+        ParSheetInput in{&machine, &payTable, exact ? &*exact : nullptr, simulated ? &*simulated : nullptr};
+        std::ofstream out(args.html, std::ios::binary);
+        out << ParSheetHtml(in);
+        if (!out.flush()) {
+            std::fprintf(stderr, "goldrift report: cannot write %s\n", args.html.c_str());
             return 1;
         }
     }
@@ -199,7 +234,13 @@ int Report(const ReportArgs& args) {
         j["sumsAreEstimate"] = true;
         j["estimateNote"] = kEstimateNote;
         j["exactReturn"] = exact && exact->returnTotal ? json(*exact->returnTotal) : json(nullptr);
-        if (exact && args.exact) j["exact"] = ExactJson(*exact);
+        if (exact && (args.exact || !args.html.empty())) j["exact"] = ExactJson(*exact);
+        if (simulated)
+            j["simulated"] = {{"spins", simulated->spins},
+                              {"seed", simulated->seed},
+                              {"rtp", simulated->rtp},
+                              {"ci95", simulated->ci95},
+                              {"features", FeaturesJson(simulated->features)}};
         std::printf("%s\n", j.dump(2).c_str());
         return 0;
     }

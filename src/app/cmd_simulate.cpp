@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/Processes.h"
 #include "app/ProgressBar.h"
 #include "app/ToolsOutput.h"
 #include "engine/machine/MachineLines.h"
@@ -126,12 +127,15 @@ int Simulate(const SimulateArgs& args) {
     SimResult result;
     try {
         FastEval eval(EvalSetup::FromMachine(machine, args.lines));
+        const Processes processes;
         ProgressBar bar("simulating");
         StopOnInterrupt interrupt;
         options.cancel = &StopOnInterrupt::Flag();
-        result = Simulate(eval, options, [&](double done, double ci) {
-            bar.Draw(done, ci > 0 ? fmt::format("rtp +- {:.4f}", ci) : std::string());
+        result = processes.Simulate(eval, options, [&](double done, double ci) {
+            // Under mpirun the first process shows its share, which stands for the whole.
+            if (processes.Prints()) bar.Draw(done, ci > 0 ? fmt::format("rtp +- {:.4f}", ci) : std::string());
         });
+        if (!processes.Prints()) return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", args.machine.c_str(), e.what());
         return 1;

@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, kMostThreads));
     reportCmd->add_option("--line-bet", report.lineBet, "coins per line of the exact figures");
     reportCmd->add_option("--data", report.dataDir, "data folder of the machine's pictures");
+    reportCmd->add_option("--html", report.html, "write the par sheet (one self-contained HTML page) to FILE");
+    reportCmd->add_option("--spins", report.spins, "paid spins of the par sheet's simulation");
+    reportCmd->add_option("--seed", report.seed, "seed of the par sheet's simulation");
 
     SimulateArgs sim;
     auto* simCmd = app.add_subcommand("simulate", "Monte Carlo simulation of paid spins");

@@ -129,15 +129,17 @@ void BM_Evaluate(benchmark::State& state, const std::string& layout) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// One iteration is a whole simulation of state.range(1) paid spins per thread on
-// state.range(0) threads, so that each thread does the same work whatever their number.
+// One iteration is a whole simulation of state.range(1) paid spins on state.range(0)
+// threads, with every feature the machine has (free spins, pools, fortune wheel, level bar);
+// the time is wall time.
 void BM_Simulate(benchmark::State& state, const std::string& layout) {
     const Machine* m = Load(layout);
     if (!m) return state.SkipWithError("no machine with this layout");
     SimOptions options;
     options.threads = static_cast<int>(state.range(0));
-    options.spins = static_cast<uint64_t>(state.range(1)) * options.threads;
+    options.spins = static_cast<uint64_t>(state.range(1));
     options.seed = 11;
+    options.wheel = WheelPrizes::Of(m->file);
     double rtp = 0;
     for (auto _ : state) rtp = Simulate(*m->eval, options).rtp;
     state.counters["rtp"] = rtp;
@@ -155,7 +157,7 @@ BENCHMARK_CAPTURE(BM_Simulate, 3x5, std::string("3x5"))
 BENCHMARK_CAPTURE(BM_Baseline, 4x5, std::string("4x5"));
 BENCHMARK_CAPTURE(BM_Evaluate, 4x5, std::string("4x5"));
 BENCHMARK_CAPTURE(BM_Simulate, 4x5, std::string("4x5"))
-    ->ArgsProduct({{1, 2, 4, 8}, {3'000'000}})
+    ->ArgsProduct({{1, 2, 4, 8}, {10'000'000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Baseline, 3x3, std::string("3x3"));

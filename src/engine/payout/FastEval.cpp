@@ -98,6 +98,7 @@ FastEval::FastEval(const EvalSetup& setup, uint64_t maxPrefixes) : settings_(set
     BuildLineTables(setup);
     BuildCountTables(setup);
     BuildPrefixes(maxPrefixes);
+    BuildTails();
 }
 
 void FastEval::BuildWindowTables(const EvalSetup& setup) {
@@ -522,11 +523,90 @@ void FastEval::BuildPrefixes(uint64_t maxPrefixes) {
     prefixBranches_.shrink_to_fit();
 }
 
-SpinWin FastEval::Evaluate(const int* stops, Scratch& scratch) const {
+void FastEval::BuildTails() {
+    constexpr size_t kMaxTailBytes = size_t{256} << 20;
+    const int reels = ReelsCount();
+    if (prefixDepth_ == 0 || prefixDepth_ != reels - 2) return;
+    for (const LineValue& v : values_)
+        if (v.payMult > 1) return;
+    const int d3 = prefixDepth_, d4 = prefixDepth_ + 1;
+    tailPairs_ = static_cast<uint32_t>(reels_[d3].length) * static_cast<uint32_t>(reels_[d4].length);
+    // Number the distinct open branches.
+    std::map<std::pair<uint32_t, uint16_t>, uint32_t> ids;
+    std::vector<Branch> keys;
+    auto visit = [&](const Branch& b) {
+        if (ids.try_emplace({b.index, b.cls}, static_cast<uint32_t>(keys.size())).second) keys.push_back(b);
+    };
+    for (const Prefix& p : prefixes_)
+        if (p.branches == 1) visit(p.branch);
+    for (const Branch& b : prefixBranches_) visit(b);
+    if (keys.size() * tailPairs_ * sizeof(TailWin) > kMaxTailBytes) return;
+
+    tails_.assign(keys.size() * tailPairs_, TailWin{});
+    Branches mid, end;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const Branch one{keys[k].index, keys[k].cls, 1};
+        for (int s3 = 0; s3 < reels_[d3].length; ++s3) {
+            Acc a3; // no symbol counts: only the lines matter here
+            ReadReel(d3, s3, std::span<const Branch>(&one, 1), mid, a3);
+            for (int s4 = 0; s4 < reels_[d4].length; ++s4) {
+                Acc a = a3;
+                ReadReel(d4, s4, mid, end, a);
+                if (!end.empty() || a.coins > INT32_MAX || a.freeSpins > INT32_MAX || a.lines > 0xFFFF) {
+                    tails_.clear();
+                    return;
+                }
+                tails_[k * tailPairs_ + static_cast<size_t>(s3) * reels_[d4].length + s4] =
+                    TailWin{static_cast<int32_t>(a.coins), static_cast<int32_t>(a.freeSpins),
+                            static_cast<uint16_t>(a.lines), a.hooks, 0};
+            }
+        }
+    }
+    auto renumber = [&](Branch& b) { b.index = ids.at({b.index, b.cls}); };
+    for (Prefix& p : prefixes_)
+        if (p.branches == 1) renumber(p.branch);
+    for (Branch& b : prefixBranches_) renumber(b);
+    useTails_ = true;
+}
+
+SpinWin FastEval::Evaluate(const int* stops, uint64_t id, Scratch& scratch) const {
+    if (useTails_) {
+        // The prefix's state, then one lookup per open branch for the last two reels.
+        Acc& acc = scratch.acc;
+        const Prefix& p = prefixes_[id];
+        acc.coins = p.coins;
+        acc.freeSpins = p.freeSpins;
+        acc.lines = p.lines;
+        acc.mult = p.mult;
+        acc.hooks = p.hooks;
+        const int d3 = prefixDepth_, d4 = prefixDepth_ + 1;
+        const int s3 = stops[d3], s4 = stops[d4];
+        const Reel& r3 = reels_[d3];
+        const Reel& r4 = reels_[d4];
+        acc.scatters = p.scatters + r3.scatters[s3] + r4.scatters[s4];
+        acc.jackPotSymbols = p.jackPotSymbols + r3.jackPotSymbols[s3] + r4.jackPotSymbols[s4];
+        if (!acc.symbolCounts.empty()) {
+            const uint8_t* c3 = &r3.symbolCounts[static_cast<size_t>(s3) * symbols_];
+            const uint8_t* c4 = &r4.symbolCounts[static_cast<size_t>(s4) * symbols_];
+            const uint8_t* c = &prefixSymbolCounts_[id * symbols_];
+            for (int s = 0; s < symbols_; ++s) acc.symbolCounts[s] = static_cast<uint8_t>(c[s] + c3[s] + c4[s]);
+        }
+        const uint32_t pair = static_cast<uint32_t>(s3) * static_cast<uint32_t>(r4.length) + static_cast<uint32_t>(s4);
+        const std::span<const Branch> open =
+            p.branches == 1 ? std::span<const Branch>(&p.branch, 1)
+                            : std::span<const Branch>(prefixBranches_.data() + p.firstBranch, p.branches);
+        for (const Branch& b : open) {
+            const TailWin& t = tails_[static_cast<size_t>(b.index) * tailPairs_ + pair];
+            acc.coins += int64_t{t.coins} * b.weight;
+            acc.freeSpins += int64_t{t.freeSpins} * b.weight;
+            acc.lines += int64_t{t.lines} * b.weight;
+            acc.hooks |= t.hooks;
+        }
+        return Finish(acc);
+    }
     Acc& acc = scratch.acc;
     std::span<const Branch> in;
     if (prefixDepth_ > 0) {
-        const uint64_t id = PrefixId(stops);
         const Prefix& p = prefixes_[id];
         acc.coins = p.coins;
         acc.freeSpins = p.freeSpins;

@@ -114,22 +114,45 @@ public:
 
     Scratch MakeScratch() const;
     // The totals of the window that the stops show (one stop per reel, each on its strip).
-    SpinWin Evaluate(const int* stops, Scratch& scratch) const;
+    SpinWin Evaluate(const int* stops, Scratch& scratch) const {
+        return Evaluate(stops, prefixDepth_ > 0 ? PrefixId(stops) : 0, scratch);
+    }
+    // The same with the number of the first reels' stops (PrefixId) known already.
+    SpinWin Evaluate(const int* stops, uint64_t prefixId, Scratch& scratch) const;
+    // The stops of the reels read in advance as one number: reel 0 first, each stop a digit.
+    uint64_t PrefixId(const int* stops) const {
+        uint64_t id = 0;
+        for (int d = 0; d < prefixDepth_; ++d) id = id * static_cast<uint64_t>(reels_[d].length) + stops[d];
+        return id;
+    }
     // Starts loading what Evaluate(stops) will read first, so that a caller who knows the
     // next window early does not wait for memory.
-    void Prefetch(const int* stops) const {
+    void Prefetch(const int* stops) const { Prefetch(PrefixId(stops)); }
+    void Prefetch(uint64_t prefixId) const {
         if (prefixDepth_ == 0) return;
-        const Prefix* p = prefixes_.data() + PrefixId(stops);
+        const Prefix* p = prefixes_.data() + prefixId;
         // GCC deletes a prefetch whose address comes out of a loop unless the address is
         // marked as used.
         asm volatile("" : : "r"(p));
         __builtin_prefetch(p);
+    }
+    // The second step for a window whose prefix is already in the cache: its tail's win.
+    void PrefetchTail(const int* stops, uint64_t prefixId) const {
+        if (!useTails_) return;
+        const Prefix& p = prefixes_[prefixId];
+        if (p.branches != 1) return;
+        const TailWin* t = tails_.data() + static_cast<size_t>(p.branch.index) * tailPairs_ +
+                           static_cast<uint32_t>(stops[prefixDepth_]) * reels_[prefixDepth_ + 1].length +
+                           stops[prefixDepth_ + 1];
+        asm volatile("" : : "r"(t));
+        __builtin_prefetch(t);
     }
 
     int ReelsCount() const { return static_cast<int>(reels_.size()); }
     int StripLength(int reel) const { return reels_[reel].length; }
     int LinesCount() const { return linesCount_; }   // lines in play
     int PrefixDepth() const { return prefixDepth_; } // reels read in advance
+    bool UsesTails() const { return useTails_; }     // the last two reels by one lookup per branch
     const SlotControllerSettings& Settings() const { return settings_; }
 
     // Expected free spins won per spin (at line bet 1), computed from the symbol shares.
@@ -200,11 +223,7 @@ private:
     void BuildWindowTables(const EvalSetup& setup);
     void BuildCountTables(const EvalSetup& setup);
     void BuildPrefixes(uint64_t maxPrefixes);
-    uint64_t PrefixId(const int* stops) const {
-        uint64_t id = 0;
-        for (int d = 0; d < prefixDepth_; ++d) id = id * static_cast<uint64_t>(reels_[d].length) + stops[d];
-        return id;
-    }
+    void BuildTails();
     uint16_t Intern(const LineValue& v);
 
     SlotControllerSettings settings_;
@@ -232,6 +251,20 @@ private:
     std::vector<Branch> prefixBranches_;
     std::vector<uint8_t> prefixSymbolCounts_;         // [prefix * symbols + id] (most-frequent mode)
     std::vector<std::pair<uint32_t, int>> lineMasks_; // reels without a point (bits), line count
+    // When two reels follow the ones read in advance (and no line win multiplies): the win
+    // each open branch takes from them, for every pair of their stops, so a spin does one
+    // lookup per open branch. The branches of the prefixes then hold their tail's number in
+    // `index` (the full cycle walks from Root and never reads them).
+    struct TailWin {
+        int32_t coins;
+        int32_t freeSpins;
+        uint16_t lines;
+        uint8_t hooks;
+        uint8_t unused;
+    };
+    std::vector<TailWin> tails_; // [tail * tailPairs_ + stop * length + stop]
+    uint32_t tailPairs_ = 0;
+    bool useTails_ = false;
 };
 
 // A warning when the free spins of `machine` never end on average: one or more won per paid

@@ -129,6 +129,56 @@ void FullCycleTally::Merge(const FullCycleTally& o) {
     hookLoses_ += o.hookLoses_;
 }
 
+std::vector<uint64_t> FullCycleTally::Pack() const {
+    std::vector<uint64_t> p{combinations_,
+                            sumWin_,
+                            sumScatter_,
+                            static_cast<uint64_t>(sumWin2_ >> 64),
+                            static_cast<uint64_t>(sumWin2_),
+                            sumFreeSpins_,
+                            triggers_,
+                            hits_,
+                            wheels_,
+                            sumWinWheel_,
+                            jackPots_[0],
+                            jackPots_[1],
+                            jackPots_[2],
+                            maxWin_,
+                            maxWeight_,
+                            loses_,
+                            hookLoses_};
+    p.insert(p.end(), rangeSpins_.begin(), rangeSpins_.end());
+    p.insert(p.end(), rangeWin_.begin(), rangeWin_.end());
+    p.insert(p.end(), winLines_.begin(), winLines_.end());
+    p.insert(p.end(), hookWinLines_.begin(), hookWinLines_.end());
+    return p;
+}
+
+void FullCycleTally::MergePacked(const std::vector<uint64_t>& p) {
+    FullCycleTally o = Empty();
+    size_t i = 0;
+    o.combinations_ = p.at(i++);
+    o.sumWin_ = p.at(i++);
+    o.sumScatter_ = p.at(i++);
+    o.sumWin2_ = static_cast<unsigned __int128>(p.at(i++)) << 64;
+    o.sumWin2_ |= p.at(i++);
+    o.sumFreeSpins_ = p.at(i++);
+    o.triggers_ = p.at(i++);
+    o.hits_ = p.at(i++);
+    o.wheels_ = p.at(i++);
+    o.sumWinWheel_ = p.at(i++);
+    for (auto& j : o.jackPots_) j = p.at(i++);
+    o.maxWin_ = p.at(i++);
+    o.maxWeight_ = p.at(i++);
+    o.loses_ = p.at(i++);
+    o.hookLoses_ = p.at(i++);
+    for (auto& v : o.rangeSpins_) v = p.at(i++);
+    for (auto& v : o.rangeWin_) v = p.at(i++);
+    for (auto& v : o.winLines_) v = p.at(i++);
+    for (auto& v : o.hookWinLines_) v = p.at(i++);
+    Merge(o);
+}
+
 ExactFigures FullCycleTally::Figures() const {
     ExactFigures f;
     f.combinations = combinations_;
@@ -318,22 +368,27 @@ ExactFigures RunFullCycle(const FastEval& eval, int threads, const ProgressFn& p
     return RunFullCycle(eval, threads, CycleSetup{}, progress);
 }
 
-ExactFigures RunFullCycle(const FastEval& eval, int threads, const CycleSetup& setup, const ProgressFn& progress) {
-    const auto started = std::chrono::steady_clock::now();
+FullCycleTally RunFullCycleTally(const FastEval& eval, int threads, const CycleSetup& setup, const ProgressFn& progress,
+                                 int* threadsUsed) {
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int reels = eval.ReelsCount();
     const int fixed = std::min(reels, 2);
     uint64_t items = 1;
     for (int d = 0; d < fixed; ++d) items *= static_cast<uint64_t>(eval.StripLength(d));
-    threads = static_cast<int>(std::min<uint64_t>(threads, items));
+    const uint64_t parts = static_cast<uint64_t>(std::max(setup.parts, 1));
+    const uint64_t part = static_cast<uint64_t>(std::clamp(setup.part, 0, static_cast<int>(parts) - 1));
+    const uint64_t mine = items / parts + (part < items % parts ? 1 : 0);
+    threads = static_cast<int>(std::max<uint64_t>(1, std::min<uint64_t>(threads, mine)));
+    if (threadsUsed) *threadsUsed = threads;
 
     std::atomic<uint64_t> nextItem{0}, doneItems{0};
     std::vector<FullCycleTally> tallies(threads, FullCycleTally(eval.LinesCount(), eval.Settings(), setup));
     auto work = [&](int t) {
         Walker walker(eval, tallies[t]);
         std::vector<int> stops(fixed);
-        for (uint64_t item; (item = nextItem.fetch_add(1)) < items;) {
-            uint64_t rest = item;
+        // This part's items are part, part + parts, ...
+        for (uint64_t k; (k = nextItem.fetch_add(1)) < mine;) {
+            uint64_t rest = part + k * parts;
             for (int d = fixed - 1; d >= 0; --d) {
                 stops[d] = static_cast<int>(rest % eval.StripLength(d));
                 rest /= eval.StripLength(d);
@@ -343,14 +398,20 @@ ExactFigures RunFullCycle(const FastEval& eval, int threads, const CycleSetup& s
         }
     };
     RunWorkerThreads(threads, work, [&] {
-        if (progress) progress(static_cast<double>(doneItems.load()) / static_cast<double>(items));
+        if (progress && mine) progress(static_cast<double>(doneItems.load()) / static_cast<double>(mine));
     });
     if (progress) progress(1.0);
 
     FullCycleTally total(eval.LinesCount(), eval.Settings(), setup);
     for (const auto& t : tallies) total.Merge(t);
-    ExactFigures f = total.Figures();
-    f.threads = threads;
+    return total;
+}
+
+ExactFigures RunFullCycle(const FastEval& eval, int threads, const CycleSetup& setup, const ProgressFn& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    int used = 0;
+    ExactFigures f = RunFullCycleTally(eval, threads, setup, progress, &used).Figures();
+    f.threads = used;
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return f;
 }

@@ -38,6 +38,10 @@ struct CycleSetup {
     int lineBet = 1;
     WheelPrizes wheel;
     SlotPlayerSettings player;
+    // Only the work items whose number % parts == part are walked here (runs shared by
+    // several processes; their tallies are merged afterwards).
+    int part = 0;
+    int parts = 1;
 };
 
 // One row of the win distribution: wins from `from` (exclusive, except for the zero row)
@@ -95,6 +99,12 @@ public:
     void Add(const SpinWin& win, uint64_t n = 1, uint8_t hooks = 0, int scatterCoins = 0);
     void Merge(const FullCycleTally& other);
     ExactFigures Figures() const;
+    // The sums as plain numbers, all tallies of one machine the same length, and the merge
+    // of such numbers (another process's tally).
+    std::vector<uint64_t> Pack() const;
+    void MergePacked(const std::vector<uint64_t>& packed);
+    // A tally of the same machine and setup with every sum 0.
+    FullCycleTally Empty() const { return FullCycleTally(lines_, *settings_, setup_); }
 
 private:
     static constexpr int kRanges = 6;
@@ -137,7 +147,10 @@ struct LevelStep {
 };
 double LevelRewardPerSpin(const std::vector<LevelStep>& steps, int reward);
 
-// The full cycle of `eval`'s machine on `threads` threads (0: one per core).
+// The full cycle of `eval`'s machine on `threads` threads (0: one per core): its tally (of
+// the setup's part), or the figures with the run's time and threads.
+FullCycleTally RunFullCycleTally(const FastEval& eval, int threads, const CycleSetup& setup,
+                                 const ProgressFn& progress = {}, int* threadsUsed = nullptr);
 ExactFigures RunFullCycle(const FastEval& eval, int threads, const ProgressFn& progress = {});
 ExactFigures RunFullCycle(const FastEval& eval, int threads, const CycleSetup& setup, const ProgressFn& progress = {});
 

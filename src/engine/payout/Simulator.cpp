@@ -70,12 +70,7 @@ namespace {
 class Player {
 public:
     Player(const FastEval& eval, const SimOptions& o, uint64_t seed, bool first)
-        : eval_(eval),
-          options_(o),
-          rng_(seed),
-          scratch_(eval.MakeScratch()),
-          stops_(eval.ReelsCount()),
-          nextStops_(eval.ReelsCount()) {
+        : eval_(eval), options_(o), rng_(seed), scratch_(eval.MakeScratch()) {
         values_.lineBet = o.lineBet;
         values_.minWin = o.player.minWin;
         values_.poolStarts = {o.player.miniStart, o.player.maxiStart, o.player.megaStart};
@@ -85,13 +80,22 @@ public:
         lines_ = eval.LinesCount();
         totalBet_ = static_cast<int>(std::min<int64_t>(int64_t{lines_} * o.lineBet, INT_MAX));
         levelReward_ = o.player.useLevelRevard ? o.player.levelUpReward : 0;
+        loseProgress_ = eval.Settings().loseSpinLevelProgress;
+        // One spin's growth of each pool, by the game's rule applied to empty pools.
+        growth_ = GrowJackPotPools(JackPotPools{}, values_.poolStarts, eval.Settings());
         // Stops are drawn as one index into all combinations when they fit in 64 bits.
         uint64_t combos = 1;
         for (int d = 0; d < eval.ReelsCount() && combos; ++d)
             combos = __builtin_mul_overflow(combos, static_cast<uint64_t>(eval.StripLength(d)), &combos) ? 0 : combos;
         combinations_ = combos;
         rejectBelow_ = combos ? (0 - combos) % combos : 0;
-        DrawStops(nextStops_);
+        current_.stops.resize(eval.ReelsCount());
+        depth_ = eval.PrefixDepth();
+        for (Window& w : ahead_) {
+            w.stops.resize(eval.ReelsCount());
+            DrawStops(w);
+            eval_.Prefetch(w.prefix);
+        }
     }
 
     // Plays `paidSpins` paid spins into `out`.
@@ -118,11 +122,23 @@ public:
             out.roundSum += round;
             out.roundSquares += static_cast<unsigned __int128>(round) * static_cast<uint64_t>(round);
         }
+        ApplyGrowth();
         out.poolsLeft = {values_.pools.mini, values_.pools.maxi, values_.pools.mega};
     }
 
 private:
-    // The stops of one window, every combination equally likely.
+    // The stops of one window, every combination equally likely, and the number of the
+    // first reels' stops that the evaluation starts from.
+    struct Window {
+        std::vector<int> stops;
+        uint64_t prefix = 0;
+    };
+    void DrawStops(Window& w) {
+        DrawStops(w.stops);
+        uint64_t id = 0;
+        for (int d = 0; d < depth_; ++d) id = id * static_cast<uint64_t>(eval_.StripLength(d)) + w.stops[d];
+        w.prefix = id;
+    }
     void DrawStops(std::vector<int>& stops) {
         const int reels = eval_.ReelsCount();
         if (!combinations_) {
@@ -147,12 +163,28 @@ private:
 
     // One spin: evaluation, pay-out, wheel and level bar; returns the coins credited.
     int64_t Spin(int& freeSpins, bool free, SimChunk& out) {
-        // The stops are drawn one spin ahead, so that the tables the next window needs are on
-        // their way from memory while this one is evaluated.
-        stops_.swap(nextStops_);
-        DrawStops(nextStops_);
-        eval_.Prefetch(nextStops_.data());
-        const SpinWin win = eval_.Evaluate(stops_.data(), scratch_);
+        // The stops are drawn a few spins ahead, so that the tables a window needs are in the
+        // cache by the time it is evaluated (one spin is shorter than a trip to memory).
+        Window& fresh = ahead_[next_];
+        std::swap(fresh, current_);
+        next_ = (next_ + 1) % kAhead;
+        DrawStops(fresh);
+        eval_.Prefetch(fresh.prefix);
+        // Two windows ahead the prefix has arrived: fetch what it leads to.
+        const Window& soon = ahead_[(next_ + 3) % kAhead];
+        eval_.PrefetchTail(soon.stops.data(), soon.prefix);
+        const SpinWin win = eval_.Evaluate(current_.stops.data(), current_.prefix, scratch_);
+        if (!win.anyWin) {
+            // Most spins win nothing: the pools grow by their step (added up until a win needs
+            // them), the bar moves by the losing spin's progress, nothing is paid.
+            ++pendingGrowth_;
+            ++out.spinsPlayed;
+            level_ += loseProgress_;
+            if (level_ >= 100.0f) LevelUp(static_cast<int64_t>(std::trunc(static_cast<double>(level_) / 100.0)));
+            out.maxWinCount += out.maxWin == 0;
+            return 0;
+        }
+        ApplyGrowth();
         const SpinPayout pay = SettleSpin(win, values_, eval_.Settings());
         values_.pools = pay.pools;
         ++out.spinsPlayed;
@@ -200,6 +232,17 @@ private:
         return coins;
     }
 
+    // The growth of the spins without win since the last one applied: n steps of a pool that
+    // never shrinks, stopped at the int range as each single step would be.
+    void ApplyGrowth() {
+        if (pendingGrowth_ == 0) return;
+        for (JackPotType t : {JackPotType::Mini, JackPotType::Maxi, JackPotType::Mega})
+            if (growth_[t] > 0)
+                values_.pools[t] = static_cast<int>(
+                    std::min<int64_t>(INT_MAX, int64_t{values_.pools[t]} + int64_t{growth_[t]} * pendingGrowth_));
+        pendingGrowth_ = 0;
+    }
+
     void LevelUp(int64_t levels) {
         outLevelCoins_ += levels * levelReward_;
         level_ = 0.0f;
@@ -213,12 +256,19 @@ private:
     const SimOptions& options_;
     SimRandom rng_;
     FastEval::Scratch scratch_;
-    std::vector<int> stops_, nextStops_;
+    static constexpr int kAhead = 8;
+    std::array<Window, kAhead> ahead_; // the next windows, in a ring
+    Window current_;
+    int next_ = 0;
+    int depth_ = 0;
     SpinPlayerValues values_;
     int lines_ = 0;
     int totalBet_ = 0;
     int64_t levelReward_ = 0;
     float level_ = 0.0f;
+    float loseProgress_ = 0.0f;
+    JackPotPools growth_;
+    int64_t pendingGrowth_ = 0;
     uint64_t combinations_ = 0; // 0: more than 64 bits, stops drawn reel by reel
     uint64_t rejectBelow_ = 0;
 };
@@ -369,8 +419,7 @@ SimResult MergeChunks(const FastEval& eval, const SimOptions& options, const std
     return r;
 }
 
-SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress) {
-    const auto started = std::chrono::steady_clock::now();
+std::vector<SimChunk> PlayChunks(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress) {
     const uint64_t count = ChunkCount(options.spins);
     const int stride = std::max(options.chunkStride, 1);
     // Threads beyond the number of chunks find no work and end at once.
@@ -394,7 +443,7 @@ SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimPro
         },
         [&, merger = Merger(options, eval.LinesCount()), merged = uint64_t{0}]() mutable {
             // The chunks done in order so far: their interval, and the end of the run once it
-            // is narrow enough.
+            // is narrow enough (when this process plays every chunk).
             while (merged < count && stride == 1 && done[merged].load(std::memory_order_acquire)) {
                 merger.Add(chunks[merged], merged == 0);
                 ++merged;
@@ -405,14 +454,30 @@ SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimPro
                     std::min(1.0, static_cast<double>(doneSpins.load()) * stride / static_cast<double>(options.spins)),
                     merger.Ci95());
         });
-    // What was played, in order: up to the first chunk not done (cancelled runs).
+    return chunks;
+}
+
+uint64_t CompleteChunks(const SimOptions& options, const std::vector<SimChunk>& chunks) {
     uint64_t complete = 0;
-    while (complete < count && (!mine(complete) || done[complete].load())) ++complete;
-    std::vector<SimChunk> played(chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(complete));
-    SimResult r = MergeChunks(eval, options, played);
+    while (complete < chunks.size()) {
+        const uint64_t from = complete * kSimChunk;
+        if (chunks[complete].paid != std::min(kSimChunk, options.spins - from)) break;
+        ++complete;
+    }
+    return complete;
+}
+
+SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<SimChunk> chunks = PlayChunks(eval, options, progress);
+    // What was played, in order: up to the first chunk not done (cancelled runs).
+    const uint64_t complete = CompleteChunks(options, chunks);
+    const bool partial = complete < chunks.size();
+    chunks.resize(complete);
+    SimResult r = MergeChunks(eval, options, chunks);
     if (progress) progress(1.0, r.ci95);
-    r.cancelled = !r.reachedTarget && complete < count;
-    r.threads = threads;
+    r.cancelled = !r.reachedTarget && partial;
+    r.threads = std::max(options.threads, 1);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     r.spinsPerSecond = r.seconds > 0 ? static_cast<double>(r.spins) / r.seconds : 0.0;
     return r;

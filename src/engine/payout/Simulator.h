@@ -113,10 +113,13 @@ using SimProgressFn = std::function<void(double done, double ci95)>;
 SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress = {});
 
 // The pieces Simulate is made of, for runs shared by several processes: the seed of chunk
-// `c`, one chunk played, and the merge of every chunk in order into the figures.
+// `c`, one chunk played, this process's share of the chunks (the others left empty), which
+// chunks in order were played in full, and the merge of every chunk in order into the figures.
 uint64_t ChunkSeed(uint64_t seed, uint64_t chunk);
 SimChunk PlayChunk(const FastEval& eval, const SimOptions& options, uint64_t chunk);
 uint64_t ChunkCount(uint64_t spins);
+std::vector<SimChunk> PlayChunks(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress = {});
+uint64_t CompleteChunks(const SimOptions& options, const std::vector<SimChunk>& chunks);
 SimResult MergeChunks(const FastEval& eval, const SimOptions& options, const std::vector<SimChunk>& chunks);
 
 // A small fast generator for the simulator (xoshiro256**, seeded through splitmix64).

@@ -3,6 +3,8 @@
 // duplicate lines, multipliers, wild variants, several scatter entries, both jackpot modes).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <random>
 
@@ -134,6 +136,34 @@ INSTANTIATE_TEST_SUITE_P(Modes, SmallMachine,
                                            Variant{"MostFrequent", -1, FastEval::kDefaultMaxPrefixes},
                                            Variant{"NothingInAdvance", 0, 0}, Variant{"OneReelInAdvance", -1, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FastEval, TheLastTwoReelsByLookupMatchTheGameAndItsHooks) {
+    // Without multipliers, one reel read in advance leaves two reels for the tail tables.
+    TinyMachine m = Quirky();
+    m.def.jp_symbol_id = -1;
+    for (auto& e : m.def.payTable) e.payMult = 1;
+    for (auto& e : m.def.scatterPayTable) e.payMult = 1;
+    m.def.payTable[1].LineEvent = std::make_shared<EventList>("StartFortuneWheel");
+    m.def.scatterPayTable[0].WinEvent = std::make_shared<EventList>("Scatter_3");
+    const EvalSetup setup = m.Setup();
+    const FastEval tails(setup, 6), walk(setup, 0);
+    ASSERT_TRUE(tails.UsesTails());
+    ASSERT_FALSE(walk.UsesTails());
+    PlainEvaluator plain(setup);
+    FastEval::Scratch a = tails.MakeScratch(), b = walk.MakeScratch();
+    int wheels = 0, levels = 0;
+    toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
+        const SpinWin expected = plain.Evaluate(stops);
+        ASSERT_EQ(tails.Evaluate(stops.data(), a), expected) << StopsText(stops);
+        ASSERT_EQ(walk.Evaluate(stops.data(), b), expected) << StopsText(stops);
+        const uint8_t hooks = tails.Hooks(a.acc);
+        ASSERT_EQ(hooks, walk.Hooks(b.acc)) << StopsText(stops);
+        wheels += (hooks & FastEval::kWheelHook) != 0;
+        levels += (hooks & FastEval::kLevelHook) != 0;
+    });
+    EXPECT_GT(wheels, 5);
+    EXPECT_GT(levels, 0);
+}
 
 TEST(FastEval, ReadsOnlyAsManyReelsInAdvanceAsTheBudgetAllows) {
     TinyMachine m = Quirky();

@@ -192,7 +192,7 @@ TEST_P(ShippedTuning, ReturnsAbout96PercentWithTheWheelOftenEnough) {
     const ExactFigures f = RunFullCycle(eval, 0, c);
     ASSERT_TRUE(f.returnTotal);
     EXPECT_GT(*f.returnTotal, 94.0);
-    EXPECT_LT(*f.returnTotal, 96.5);
+    EXPECT_LE(*f.returnTotal, 96.0);
     ASSERT_GT(f.wheelProbability, 0);
     EXPECT_GE(1.0 / f.wheelProbability, 50);
     EXPECT_LE(1.0 / f.wheelProbability, 150);

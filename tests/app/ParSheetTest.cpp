@@ -1,0 +1,83 @@
+// The par sheet: one page that loads nothing and runs nothing, whose feature table says what
+// the JSON of the same run says.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestStore.h"
+#include "support/ToolsFixture.h"
+
+namespace {
+
+using nlohmann::json;
+using toolstest::RunGoldrift;
+
+const std::string kPharaoh = std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/pharaoh.json";
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ParSheet, IsOneSelfContainedPageWhoseFiguresMatchTheJson) {
+    testsupport::TempDir dir;
+    const std::string page = dir.File("par.html");
+    const auto r =
+        RunGoldrift("report " + kPharaoh + " --html " + page + " --json --spins 200000 --seed 4 --threads 2");
+    ASSERT_EQ(r.exitCode, 0);
+    const json j = json::parse(r.out);
+    const std::string html = ReadAll(page);
+    ASSERT_FALSE(html.empty());
+
+    // Nothing from elsewhere, no script: every picture is inline SVG or a data: image.
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("http://"), std::string::npos);
+    EXPECT_EQ(html.find("https://"), std::string::npos);
+    const std::regex source(R"re((?:src|href)="([^"]*)")re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator(); ++it)
+        EXPECT_EQ((*it)[1].str().rfind("data:", 0), 0u) << (*it)[1].str().substr(0, 40);
+    // Every part of the sheet is there: nine symbols drawn from their art, the strips, the
+    // pay table, twenty line pictures, the feature table and both charts.
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_GE(count("data:image/svg+xml;base64,"), 9u);
+    for (const char* id : {"id=\"strips\"", "id=\"paytable\"", "id=\"features\"", "id=\"figures\"",
+                           "id=\"distribution\"", "id=\"convergence\""})
+        EXPECT_EQ(count(id), 1u) << id;
+    EXPECT_EQ(count("<svg class=\"line\""), 20u);
+    EXPECT_EQ(count("StartFortuneWheel"), 2u); // the two entries that start the wheel
+
+    // The feature table against the JSON, row by row: exact and simulated columns.
+    const std::regex row(R"re(<tr data-key="(\w+)"><td>[^<]*</td><td>([-0-9.]*)</td><td>([-0-9.]*)</td></tr>)re");
+    std::map<std::string, std::pair<double, double>> rows;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator(); ++it)
+        rows[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3])};
+    const json& exact = j["exact"]["features"];
+    const json& simulated = j["simulated"]["features"];
+    auto pick = [](const json& f, const std::string& key) {
+        return f.contains(key) ? f[key].get<double>() : f["jackpots"][key].get<double>();
+    };
+    for (const char* key : {"lines", "scatters", "wheel", "mini", "maxi", "freeSpins", "total"}) {
+        ASSERT_TRUE(rows.count(key)) << key;
+        EXPECT_NEAR(rows[key].first, pick(exact, key), 5e-5) << key;
+        EXPECT_NEAR(rows[key].second, pick(simulated, key), 5e-5) << key;
+    }
+    EXPECT_FALSE(rows.count("mega")); // Pharaoh's Gold has no mega pool
+    EXPECT_EQ(j["simulated"]["spins"], 200000u);
+}
+
+TEST(ParSheet, AnUnwritableFileFails) {
+    EXPECT_EQ(RunGoldrift("report " + kPharaoh + " --html /nonexistent/dir/par.html --spins 1000").exitCode, 1);
+}
+
+} // namespace
