@@ -124,6 +124,7 @@ public:
         }
         ApplyGrowth();
         out.poolsLeft = {values_.pools.mini, values_.pools.maxi, values_.pools.mega};
+        out.levelCoins = levelCoins_;
     }
 
 private:
@@ -244,14 +245,10 @@ private:
     }
 
     void LevelUp(int64_t levels) {
-        outLevelCoins_ += levels * levelReward_;
+        levelCoins_ += levels * levelReward_;
         level_ = 0.0f;
     }
 
-public:
-    int64_t outLevelCoins_ = 0;
-
-private:
     const FastEval& eval_;
     const SimOptions& options_;
     SimRandom rng_;
@@ -266,6 +263,7 @@ private:
     int totalBet_ = 0;
     int64_t levelReward_ = 0;
     float level_ = 0.0f;
+    int64_t levelCoins_ = 0;
     float loseProgress_ = 0.0f;
     JackPotPools growth_;
     int64_t pendingGrowth_ = 0;
@@ -392,7 +390,6 @@ SimChunk PlayChunk(const FastEval& eval, const SimOptions& options, uint64_t chu
     SimChunk c;
     Player player(eval, options, ChunkSeed(options.seed, chunk), chunk == 0);
     player.Play(spins, c);
-    c.levelCoins = player.outLevelCoins_;
     return c;
 }
 

@@ -150,6 +150,26 @@ TEST(FeatureReturn, ChunksGiveTheSameFiguresOnAnyNumberOfThreads) {
     EXPECT_EQ(one.spins, o.spins);
 }
 
+TEST(FeatureReturn, PartsOfTheCycleAddUpToTheWhole) {
+    // What processes do: each walks every third work item, the packed tallies are added.
+    TinyMachine m = toolstest::ThreeReels(-1);
+    const FastEval eval(m.Setup());
+    const ExactFigures whole = RunFullCycle(eval, 2, HandSetup());
+    CycleSetup part = HandSetup();
+    part.parts = 3;
+    FullCycleTally merged = RunFullCycleTally(eval, 1, part).Empty();
+    for (part.part = 0; part.part < 3; ++part.part) merged.MergePacked(RunFullCycleTally(eval, 2, part).Pack());
+    const ExactFigures f = merged.Figures();
+    EXPECT_EQ(f.combinations, whole.combinations);
+    EXPECT_EQ(f.features.total, whole.features.total);
+    EXPECT_EQ(f.features.levelRewardCoins, whole.features.levelRewardCoins);
+    EXPECT_EQ(f.standardDeviation, whole.standardDeviation);
+    EXPECT_EQ(f.maxWinOdds, whole.maxWinOdds);
+    EXPECT_EQ(f.jackPotProbability, whole.jackPotProbability);
+    ASSERT_EQ(f.distribution.size(), whole.distribution.size());
+    for (size_t i = 0; i < f.distribution.size(); ++i) EXPECT_EQ(f.distribution[i].spins, whole.distribution[i].spins);
+}
+
 TEST(FeatureReturn, AStopRequestEndsTheRunWithTheChunksDone) {
     TinyMachine m = toolstest::ThreeReels(3);
     const FastEval eval(m.Setup());
