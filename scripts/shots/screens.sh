@@ -36,3 +36,5 @@ for size in 1280x720 2400x1080 1024x768 1080x1920; do
   "$exe" shot --scene 2 --frames 1 --size "$size" --script "$script" --out "$out/window-end.png"
   rm -f "$out/window-end.png"
 done
+# The store, the social button and the banner.
+"$root/scripts/shots/services.sh" "$exe"

@@ -64,6 +64,7 @@ struct SoakArgs {
     int frames = 3600;
     std::optional<uint64_t> seed;
     bool tornWrites = false; // commit every write on its own (to show what one-step writes prevent)
+    int memoryEvery = 0;     // > 0: resident memory on stderr every so many frames
 };
 
 int Play(const PlayArgs& args);

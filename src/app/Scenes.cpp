@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/SceneServices.h"
 #include "app/SceneSound.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
@@ -34,11 +35,12 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
     auto bank = std::make_shared<Zorvan::SoundBank>(context.dataDir, Zorvan::DefaultSoundDir(context.dataDir));
     scenes.SetAfterBuild([game, bank](Engine& e, int index) { AttachSceneSound(e, *game, *bank, index); });
     // The settings window finds the scene's sound controls: the sound master once the scene
-    // has one, else the stored settings alone. The social login is wired here once the account
-    // component exists.
+    // has one, else the stored settings alone. SceneServices adds the store, the social
+    // account and the banner to every scene.
     scenes.RegisterScene(0, "lobby", [game](Engine& e) {
         Zorvan::BuildLobby(e, *game);
         Zorvan::EnsureSoundControls(e, game->game.sound);
+        SceneServices(e, *game);
     });
     for (size_t k = 0; k < game->machines.size(); ++k) {
         const std::string name = game->machines[k].name;
@@ -60,6 +62,7 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             Zorvan::EnsureSoundControls(e, game->game.sound);
             ZorvanFW::BuildFortuneWheel(e, machine, *scene.events,
                                         {sounds.spinLoop, sounds.sectorHit, sounds.pointerTick});
+            SceneServices(e, *game);
         });
     }
 }

@@ -97,6 +97,16 @@ private:
     int depth_ = 0;
 };
 
+// Resident memory in KB, from /proc/self/statm.
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 } // namespace
 
 int Soak(const SoakArgs& args) {
@@ -124,6 +134,8 @@ int Soak(const SoakArgs& args) {
     double windowOpenFor = 0;
     for (int frame = 0; frame < args.frames; ++frame) {
         engine.RunFrames(1);
+        if (args.memoryEvery > 0 && frame % args.memoryEvery == 0)
+            std::fprintf(stderr, "soak frame %d resident %ld KB\n", frame, ResidentKb());
         Zorvan::SlotController* c = Zorvan::SlotController::Instance();
         SlotPlayer* player = SlotPlayer::Instance();
         if (!c || !player) continue;

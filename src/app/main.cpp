@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
     soakCmd->add_option("--frames", soak.frames, "frames to play")->check(CLI::Range(0, 100000000));
     soakCmd->add_option("--seed", soak.seed, "random seed");
     soakCmd->add_flag("--torn-writes", soak.tornWrites, "commit each write on its own");
+    soakCmd->add_option("--memory-every", soak.memoryEvery, "print resident memory every N frames")
+        ->check(CLI::Range(0, 100000000));
 
     try {
         app.parse(argc, argv);

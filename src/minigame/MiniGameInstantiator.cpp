@@ -33,6 +33,8 @@ void MiniGameInstantiator::Create(bool autoStart) {
 
     const Goldrift::Handle<MiniGameInstantiator> self(this);
     if (auto* controller = wheel.GetComponent<WheelController>()) {
+        if (clipSource)
+            if (const WheelClips clips = clipSource(); clips.Any()) controller->ApplyClips(clips);
         if (SpinButton* button = controller->spinButton.Get()) {
             // The wheel's own button starts this launch's paid spin, never an unpaid one.
             button->clickEvent.RemoveAllListeners();

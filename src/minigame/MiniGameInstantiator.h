@@ -5,13 +5,14 @@
 // after that. A new launch while a wheel is up removes the old wheel together with
 // everything still pending for it, so each launch pays at most once and only the wheel that
 // is shown pays.
+#include <functional>
+
+#include "minigame/Wheel.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "tween/SimpleTween.h"
 
 namespace ZorvanFW {
-
-class WheelController;
 
 class MiniGameInstantiator : public Goldrift::ComponentT<MiniGameInstantiator> {
 public:
@@ -21,6 +22,9 @@ public:
 
     Goldrift::ObjectHandle fortuneWheelTemplate;
     Zorvan::EaseAnim ease = Zorvan::EaseAnim::EaseOutBack;
+    // Asked at each launch for the wheel's sounds (the sound master's); without it, or when
+    // it gives none, the wheel keeps the template's.
+    std::function<WheelClips()> clipSource;
 
     // The wheel shown now, or null.
     Goldrift::SceneObject* MiniGame() const { return miniGame_.Get(); }

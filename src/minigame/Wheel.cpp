@@ -239,6 +239,12 @@ void WheelController::Apply(const WheelSettings& s) {
     debug = s.debug;
 }
 
+void WheelController::ApplyClips(const WheelClips& clips) {
+    spinSound = clips.spin;
+    for (Sector* s : GetComponentsInChildren<Sector>(true)) s->hitSound = clips.hit;
+    for (PointerBehavior* p : GetComponentsInChildren<PointerBehavior>(true)) p->pointerHit = clips.tick;
+}
+
 void WheelController::Start() {
     sectors.clear();
     const Goldrift::SceneObject* reel = Reel.Get();

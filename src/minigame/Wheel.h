@@ -39,6 +39,13 @@ using Zorvan::TweenSeq;
 
 class LampsController;
 
+// The wheel's sounds: the loop while it spins, the hit of the winning sector, the pointer's
+// tick. The sound master provides them; empty clips are simply not played.
+struct WheelClips {
+    Goldrift::AudioClip spin, hit, tick;
+    bool Any() const { return spin || hit || tick; }
+};
+
 // The sound master as the wheel reads it (its effects switch and volume); null without one.
 const Zorvan::ISoundControls* FindSoundMaster(const Goldrift::Engine& engine);
 
@@ -174,6 +181,8 @@ public:
 
     // Takes the settings of a machine file's wheel (the sectors are the template's).
     void Apply(const WheelSettings& settings);
+    // Gives the wheel, its sectors and its pointer their sounds (before the wheel starts).
+    void ApplyClips(const WheelClips& clips);
 
     void StartSpin(CompleteCallBack completeCallBack);
     void StartSpin() { StartSpin(nullptr); }

@@ -181,7 +181,7 @@ Goldrift::AnimationPlayer& BuildPointer(Goldrift::Engine& engine, SceneObject& r
                                         size_t sectors) {
     SceneObject& pointer = engine.CreateObject("Pointer", &root);
     pointer.transform().SetLocalPosition({0.0f, kPointerY, 0.0f});
-    AddSprite(pointer, Art("pointer.svg"), {0.30f, 0.375f}, kPointer, {0.5f, 0.8f});
+    AddSprite(pointer, Art("pointer.svg"), {0.36f, 0.45f}, kPointer, {0.5f, 0.8f});
     pointer.AddComponent<Goldrift::AudioSource>();
     auto& tick = pointer.AddComponent<PointerBehavior>();
     tick.pointerHit = clips.tick;
@@ -203,10 +203,10 @@ Goldrift::AnimationPlayer& BuildPointer(Goldrift::Engine& engine, SceneObject& r
 LampsController& BuildLamps(Goldrift::Engine& engine, SceneObject& root, size_t sectors) {
     SceneObject& ring = engine.CreateObject("Lamps", &root);
     auto& lamps = ring.AddComponent<LampsController>();
-    lamps.lampOn = Goldrift::MakeSprite(Art("lamp_on.svg"), glm::vec2(0.19f));
+    lamps.lampOn = Goldrift::MakeSprite(Art("lamp_on.svg"), glm::vec2(0.22f));
     const size_t count = 2 * std::max<size_t>(sectors, 4);
     for (size_t i = 0; i < count; ++i)
-        AddSprite(engine.CreateObject("Lamp", &ring), Art("lamp.svg"), glm::vec2(0.115f), kLamp);
+        AddSprite(engine.CreateObject("Lamp", &ring), Art("lamp.svg"), glm::vec2(0.13f), kLamp);
     auto& layout = ring.AddComponent<LampsPositions>();
     layout.dist = kLampRadius;
     layout.SetPostion();

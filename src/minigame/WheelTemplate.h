@@ -9,8 +9,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/machine/WheelSettings.h"
+#include "minigame/Wheel.h"
 #include "platform/Component.h"
-#include "platform/audio/Audio.h"
 
 namespace Goldrift {
 class Engine;
@@ -25,12 +25,6 @@ struct MachineFile;
 namespace ZorvanFW {
 
 class MiniGameInstantiator;
-
-// The wheel's sounds: the loop while it spins, the hit of the winning sector, the pointer's
-// tick. The sound master provides them; empty clips are simply not played.
-struct WheelClips {
-    Goldrift::AudioClip spin, hit, tick;
-};
 
 // Names of the template's parts that tests and scripts look for.
 inline constexpr const char* kWheelSpinButton = "WheelSpinButton";

@@ -160,9 +160,11 @@ Inspection Inspect(sqlite3* db, std::map<std::string, Value, std::less<>>& value
     int version = QueryInt(db, "PRAGMA user_version", rc);
     if (rc != SQLITE_OK) return Failure(db, rc);
 
-    // A file cut short or overwritten in part often still has a readable header.
+    // A file cut short or overwritten in part often still has a readable header. The full
+    // check, not the quick one: a damaged index passes the quick check, and every write to
+    // it then fails as malformed, so the file would never be saved to again.
     {
-        Statement check(db, "PRAGMA quick_check(1)");
+        Statement check(db, "PRAGMA integrity_check(1)");
         if (!check) return Failure(db, sqlite3_errcode(db));
         rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) return Failure(db, rc);
@@ -447,6 +449,11 @@ private:
 
             std::vector<BadRow> bad;
             Inspection found = Inspect(db_, values_, &bad);
+            // A file we may write that SQLite opened read-only has a damaged header (a write
+            // version it does not know): kept, it would never be saved to again.
+            if (found.kind == Inspection::Good && sqlite3_db_readonly(db_, "main") == 1 &&
+                ::access(path_.c_str(), W_OK) == 0)
+                found = {Inspection::Invalid, "damaged: its header says it cannot be written"};
             if (found.kind == Inspection::Invalid) {
                 Close();
                 if (!SetAside(found.reason)) return;

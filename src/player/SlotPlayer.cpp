@@ -78,6 +78,7 @@ void SlotPlayer::Start() {
     LoadMiniJackPot();
     LoadMaxiJackPot();
     LoadMegaJackPot();
+    loaded_ = true;
 }
 
 int SlotPlayer::TotalBet() const { return Saturate(int64_t{lineBet_} * selectedLinesCount_); }

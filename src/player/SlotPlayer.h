@@ -70,6 +70,8 @@ public:
     int MegaJackPotStart() const { return megaStart; }
     bool AutoPlayFreeSpins() const { return autoPlayFreeSpins; }
     bool SaveData() const { return saveData; }
+    // Start has loaded the persisted values: amounts added from now on add to them.
+    bool Loaded() const { return loaded_; }
 
     // Setters: clamp, store, persist if changed, announce if changed.
     void SetCoinsCount(int count);
@@ -163,6 +165,7 @@ private:
     Goldrift::IPrefs* prefs_ = nullptr;
     bool inScene_ = false;   // Awake ran: the player belongs to an object of an engine
     bool duplicate_ = false; // another player was Instance already; this one is on its way out
+    bool loaded_ = false;    // Start has run
     int coins_ = 0;
     int level_ = 0;
     float levelProgress_ = 0.0f;

@@ -41,6 +41,12 @@ TEST(Install, TheInstalledGameFindsItsDataBesideItself) {
     for (const char* file : {"bin/goldrift", "share/goldrift/data/game.json", "share/goldrift/data/machines",
                              "share/icons/hicolor/scalable/apps/goldrift.svg", "share/applications/goldrift.desktop"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
+    // The sounds the build rendered (build/sound) sit beside the data.
+    size_t sounds = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(prefix / "share/goldrift/sound", ec))
+        sounds += e.path().extension() == ".wav";
+    EXPECT_GT(sounds, 0u);
 
     // A player's machine: another working folder, a home of its own, no game variables set.
     const fs::path home = dir.Path() / "home";

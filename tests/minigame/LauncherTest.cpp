@@ -149,12 +149,32 @@ TEST(Launcher, AfterThePaymentTheHubAndTheHintAreOff) {
     EXPECT_FALSE(m.Events().MiniGameStarted());
 }
 
-TEST(Launcher, NoTemplateNoWheelAndNoWheelDataNoLauncher) {
+TEST(Launcher, EachLaunchTakesTheSoundMastersClips) {
+    MachineWithWheel m;
+    WheelClips clips;
+    clips.spin = m.audio.CreateClip("wheel_spin", std::vector<float>(4410, 0.0f), 44100);
+    clips.hit = m.audio.CreateClip("wheel_hit", std::vector<float>(4410, 0.0f), 44100);
+    clips.tick = m.audio.CreateClip("wheel_tick", std::vector<float>(441, 0.0f), 44100);
+    m.launcher->clipSource = [&clips] { return clips; };
+    m.Events().StartFortuneWheel();
+    m.Seconds(0.5f + kSpin + 0.1f);
+    std::vector<std::string> played;
+    for (const auto& p : m.audio.Played()) played.push_back(p.clip);
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(std::count(played.begin(), played.end(), "wheel_spin"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "wheel_hit"), 1);
+    EXPECT_GE(std::count(played.begin(), played.end(), "wheel_tick"), 1);
+}
+
+TEST(Launcher, WithoutATemplateCreateShowsNothing) {
     MachineWithWheel m;
     m.launcher->fortuneWheelTemplate = {};
     m.launcher->Create(true);
     EXPECT_EQ(m.launcher->MiniGame(), nullptr);
+    EXPECT_FALSE(m.Events().MiniGameStarted());
+}
 
+TEST(Launcher, AMachineWithoutWheelDataGetsNoLauncher) {
     HudWorld plain; // the test machine has no wheel
     EXPECT_EQ(BuildFortuneWheel(plain.engine, plain.machine, *plain.scene.events), nullptr);
     plain.scene.events->StartFortuneWheel();

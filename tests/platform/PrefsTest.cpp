@@ -286,6 +286,38 @@ const BadFile kBadFiles[] = {
          MakeStore(path, 200);
          fs::resize_file(path, fs::file_size(path) / 2);
      }},
+    // Found by the store's fuzzer: one byte of a store of mixed values changed at 60% of the
+    // file. The pages still read well (a quick check passes), but writes fail as malformed:
+    // kept, the file would never be saved to again.
+    {"damaged_deep_inside", "damaged",
+     [](const std::string& path) {
+         {
+             auto p = OpenSqlitePrefs(path);
+             int n = 1000;
+             for (const char* key : {"zv_slot_coins", "zv_slot_level", "zv_slot_autospins", "zv_slot_minijackpot",
+                                     "zv_slot_maxijackpot", "zv_slot_megajackpot", "zv_slot_fbcoins"})
+                 p->SetInt(key, n += 37);
+             p->SetFloat("zv_slot_level_progress", 37.5f);
+             p->SetFloat("zv_volume", 0.25f);
+             p->SetFloat("nan", NAN);
+             p->SetString("dealTimer", "02/28/2026 23:59:07");
+             p->SetString("zv_slot_pending", R"({"machine":1,"stops":[3,4,5]})");
+             for (int k = 0; k < 40; ++k)
+                 p->SetString("filler_" + std::to_string(k), std::string(static_cast<size_t>(k * 7), 'x'));
+         }
+         std::string bytes = ReadAll(path);
+         bytes[bytes.size() * 0x9999 / 65536] = static_cast<char>(0x99);
+         WriteAll(path, bytes);
+     }},
+    // Also the fuzzer's: byte 18 of the header (the file format's write version) changed.
+    // SQLite then opens the file read-only, although the file may be written.
+    {"header_says_read_only", "its header says it cannot be written",
+     [](const std::string& path) {
+         MakeStore(path, 5);
+         std::string bytes = ReadAll(path);
+         bytes[18] = 0x3c;
+         WriteAll(path, bytes);
+     }},
     {"foreign", "not a Goldrift preference store",
      [](const std::string& path) {
          RawDb db(path);

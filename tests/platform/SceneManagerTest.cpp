@@ -99,6 +99,24 @@ TEST(Scenes, AsyncLoadingTakesFramesAndCanBeHeldAt90Percent) {
     EXPECT_TRUE(op->error.empty());
 }
 
+// A loaded scene reports 0.9 itself, whatever the number of frames: a loader that waits for
+// ">= 0.9" must not wait for ever on 0.9f * 6 / 6 falling just short of it.
+TEST(Scenes, AFinishedLoadReportsExactlyNinetyPercent) {
+    for (int frames : {3, 6, 7, 10, 240}) {
+        SCOPED_TRACE(frames);
+        Journal j;
+        HeadlessEngine engine;
+        RegisterScenes(engine, &j);
+        engine.Scenes().LoadScene(0);
+        engine.Scenes().SetLoadFrames(frames);
+        auto op = engine.Scenes().LoadSceneAsync(1);
+        op->allowSceneActivation = false;
+        engine.RunFrames(frames);
+        EXPECT_GE(op->progress, 0.9f);
+        EXPECT_FALSE(op->isDone);
+    }
+}
+
 TEST(Scenes, AsyncLoadsQueueAndALoaderThatSurvivesSeesTheSwitch) {
     Journal j;
     HeadlessEngine engine;

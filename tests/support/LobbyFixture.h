@@ -114,6 +114,13 @@ inline std::vector<std::string> WindowProblems(Goldrift::Engine& engine, Goldrif
     return machinetest::LayoutProblems(mine, screen);
 }
 
+// The window on top of `w` fits a screen of `screen` pixels.
+inline void ExpectTopWindowFits(GameWorld& w, glm::ivec2 screen) {
+    Goldrift::SceneObject* top = w.TopWindow();
+    ASSERT_NE(top, nullptr) << "no window is open";
+    for (const std::string& p : WindowProblems(w.engine, *top, screen)) ADD_FAILURE() << p;
+}
+
 struct Shape {
     int w, h;
 };

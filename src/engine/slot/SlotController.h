@@ -77,7 +77,7 @@ public:
     // The machine's name in the pending-spin record, and the machines of the game by name,
     // which a record left by an interrupted spin is finished with (the builder sets both).
     std::string machineName;
-    std::function<const MachineFile*(std::string_view name)> findMachine;
+    std::function<const MachineFile*(std::string_view name)> findMachine; // a MachineFinder
 
     // Run-time state.
     std::unique_ptr<WinController> winController;

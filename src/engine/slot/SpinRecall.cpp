@@ -12,6 +12,7 @@
 #include "engine/rules/SpinRules.h"
 #include "engine/slot/PlayerMoney.h"
 #include "engine/slot/SlotController.h"
+#include "engine/slot/SpinRecall.h"
 #include "platform/Log.h"
 #include "player/SlotPlayer.h"
 
@@ -86,10 +87,13 @@ void SlotController::NoteSaved(bool saved) {
     storeFailing_ = !saved;
 }
 
-void SlotController::RecallPendingSpin() {
-    SlotPlayer* player = SPlayer();
-    Goldrift::IPrefs* store = player ? player->SaveStore() : nullptr;
-    if (!store || !store->HasKey(PendingSpin::kKey)) return;
+RecallOutcome FinishPendingSpin(SlotPlayer& player, const MachineFinder& findMachine) {
+    RecallOutcome out;
+    Goldrift::IPrefs* store = player.SaveStore();
+    // Before the player has loaded its values, a payment would replace the stored coins
+    // instead of adding to them: the record waits for the next start.
+    if (!store || !player.Loaded() || !store->HasKey(PendingSpin::kKey)) return out;
+    out.found = true;
 
     std::string error;
     const std::optional<PendingSpin> spin = PendingSpin::Parse(store->GetString(PendingSpin::kKey), error);
@@ -108,8 +112,8 @@ void SlotController::RecallPendingSpin() {
         else
             Goldrift::Log::Write("Dropped the record of an interrupted spin of '" + spin->machine + "': " + error +
                                  ".");
-        NoteSaved(player->Atomically([&] { store->DeleteKey(PendingSpin::kKey); }));
-        return;
+        out.saved = player.Atomically([&] { store->DeleteKey(PendingSpin::kKey); });
+        return out;
     }
 
     // The stops evaluated by the game's own rules, on the recorded machine, lines and bet.
@@ -119,31 +123,43 @@ void SlotController::RecallPendingSpin() {
     for (int line : spin->lines) setup.lines.push_back(allLines[static_cast<size_t>(line - 1)]);
     PlainEvaluator evaluator(setup);
     const SpinWin win = evaluator.Evaluate(spin->stops);
-    SpinPlayerValues values = PlayerValues(*player);
+    SpinPlayerValues values = PlayerValues(player);
     values.lineBet = spin->lineBet;
     // What was paid already is in the player's values: a jackpot paid has emptied its pool,
     // so settling again from them leaves only what is still owed.
     const SpinPayout pay = SettleSpin(win, values, setup.settings);
-    const int before = player->Coins();
-    NoteSaved(player->Atomically([&] {
+    const int before = player.Coins();
+    out.saved = player.Atomically([&] {
         if (spin->paid < PendingSpin::JackPot && pay.jackPotPaid != JackPotType::None)
-            player->AddCoins(pay.jackPotCoins);
-        if (spin->paid < PendingSpin::WinCoins) player->AddCoins(pay.winCoins);
+            player.AddCoins(pay.jackPotCoins);
+        if (spin->paid < PendingSpin::WinCoins) player.AddCoins(pay.winCoins);
         if (spin->paid < PendingSpin::FreeSpins) {
-            player->AddFreeSpins(pay.freeSpinsWon);
-            SetPools(*player, pay.pools);
+            player.AddFreeSpins(pay.freeSpinsWon);
+            SetPools(player, pay.pools);
         }
-        player->AddLevelProgress(pay.levelProgress);
+        player.AddLevelProgress(pay.levelProgress);
         store->DeleteKey(PendingSpin::kKey);
-    }));
-    const int64_t won = std::clamp<int64_t>(int64_t{spin->won} + player->Coins() - before, 0, INT_MAX);
+    });
+    out.finished = true;
+    out.won = static_cast<int>(std::clamp<int64_t>(int64_t{spin->won} + player.Coins() - before, 0, INT_MAX));
     Goldrift::Log::Write(fmt::format("Finished the interrupted spin of '{}': {} coins won, {} of them paid now.",
-                                     spin->machine, won, player->Coins() - before));
-    const std::string message = fmt::format("Your last spin was finished: you won {} coins.", won);
+                                     spin->machine, out.won, player.Coins() - before));
+    return out;
+}
+
+std::string RecallMessage(int won) { return fmt::format("Your last spin was finished: you won {} coins.", won); }
+
+void SlotController::RecallPendingSpin() {
+    SlotPlayer* player = SPlayer();
+    if (!player) return;
+    const RecallOutcome recall = FinishPendingSpin(*player, findMachine);
+    if (!recall.found) return;
+    NoteSaved(recall.saved);
+    if (!recall.finished) return;
     if (ISlotGui* gui = SGUI())
-        gui->ShowMessage("", message, kNoticeTime, nullptr);
+        gui->ShowMessage("", RecallMessage(recall.won), kNoticeTime, nullptr);
     else
-        Goldrift::Log::Write(message);
+        Goldrift::Log::Write(RecallMessage(recall.won));
 }
 
 } // namespace Zorvan

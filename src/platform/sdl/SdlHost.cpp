@@ -19,7 +19,9 @@ namespace {
 
 class SdlDevice final : public IDevice {
 public:
-    explicit SdlDevice(const IRenderer& renderer) : renderer_(renderer) {}
+    // `openLinks` false (pictures drawn offscreen): a link is checked and logged, not opened,
+    // so a script that presses RATE US in `goldrift shot` starts no browser.
+    SdlDevice(const IRenderer& renderer, bool openLinks) : renderer_(renderer), openLinks_(openLinks) {}
     glm::ivec2 ScreenSize() const override {
         glm::ivec2 s(0);
         renderer_.OutputSize(s.x, s.y);
@@ -40,10 +42,16 @@ public:
         if (p == "iOS") return RuntimePlatform::IPhonePlayer;
         return RuntimePlatform::Unknown;
     }
-    bool OpenUrl(std::string_view url) override { return OpenUrlWithSystemOpener(url); }
+    bool OpenUrl(std::string_view url) override {
+        if (openLinks_) return OpenUrlWithSystemOpener(url);
+        if (!IsOpenableUrl(url)) return false;
+        Log::Write("link not opened offscreen: " + std::string(url));
+        return true;
+    }
 
 private:
     const IRenderer& renderer_;
+    bool openLinks_;
 };
 
 class SdlHostImpl final : public SdlHost {
@@ -116,7 +124,7 @@ public:
             if (!sdlAudio_->Ok()) sdlAudio_.reset();
         }
         if (!sdlAudio_) fallbackAudio_ = std::make_unique<RecordingAudio>();
-        device_ = std::make_unique<SdlDevice>(*renderer_);
+        device_ = std::make_unique<SdlDevice>(*renderer_, o.window);
         fingers_.fill(kNoFinger);
         return true;
     }

@@ -63,10 +63,11 @@ void Run(const std::vector<const HudLayout::Rect*>& items, float x, float y, flo
     }
 }
 
-// A bar across the whole width at the top (`top`) or the bottom of the canvas.
-void Bar(const HudLayout::Rect& r, float height, bool top) {
+// A bar across the whole width at the top (`top`, `down` below the top edge) or the bottom
+// of the canvas.
+void Bar(const HudLayout::Rect& r, float height, bool top, float down = 0.0f) {
     if (Goldrift::RectTransform* t = Get(r))
-        t->Set({0.0f, top ? 1.0f : 0.0f}, {1.0f, top ? 1.0f : 0.0f}, {0.0f, 0.0f}, {0.0f, height},
+        t->Set({0.0f, top ? 1.0f : 0.0f}, {1.0f, top ? 1.0f : 0.0f}, {0.0f, top ? -down : 0.0f}, {0.0f, height},
                {0.5f, top ? 1.0f : 0.0f});
 }
 
@@ -111,10 +112,11 @@ void HudLayout::Arrange(glm::ivec2 screen) {
 
 void HudLayout::ArrangeLandscape() {
     const float w = design_.x, h = design_.y;
-    Bar(topBar, kTopBar, true);
+    const float reserve = std::max(topReserve, 0.0f);
+    Bar(topBar, kTopBar, true, reserve);
     Bar(bottomBar, kBottomBar, false);
 
-    const float top = h - 0.5f * kTopBar;
+    const float top = h - reserve - 0.5f * kTopBar;
     Run({&lobby, &mainMenu, &level}, kMargin, top, 1.0f);
     Run({&info, &shop, &freeSpins}, w - kMargin, top, -1.0f);
     Row({&mini, &maxi, &mega}, 0.5f * w - 300.0f, 0.5f * w + 300.0f, top, 12.0f);
@@ -127,17 +129,18 @@ void HudLayout::ArrangeLandscape() {
     Place(spin, {w - kMargin - 0.5f * kLandscapeSpin, 8.0f + 0.5f * kLandscapeSpin});
     Place(infoLine, {0.5f * w, kBottomBar + 6.0f + 22.0f});
 
-    topShare_ = kTopBar / h;
+    topShare_ = (reserve + kTopBar) / h;
     bottomShare_ = std::max(kBottomBar + 56.0f, 16.0f + kLandscapeSpin) / h;
 }
 
 void HudLayout::ArrangePortrait() {
     const float w = design_.x, h = design_.y;
+    const float reserve = std::max(topReserve, 0.0f);
     const float topHeight = kMargin + kTopRow + kGap + kPoolRow + kMargin;
-    Bar(topBar, topHeight, true);
+    Bar(topBar, topHeight, true, reserve);
 
-    const float row1 = h - kMargin - 0.5f * kTopRow;
-    const float row2 = h - kMargin - kTopRow - kGap - 0.5f * kPoolRow;
+    const float row1 = h - reserve - kMargin - 0.5f * kTopRow;
+    const float row2 = h - reserve - kMargin - kTopRow - kGap - 0.5f * kPoolRow;
     Row({&lobby, &mainMenu, &level, &shop, &info}, kMargin, w - kMargin, row1, 40.0f);
     Row({&mini, &maxi, &mega}, kMargin, w - kMargin, row2, 30.0f);
 
@@ -155,7 +158,7 @@ void HudLayout::ArrangePortrait() {
     const float bottomHeight = infoRow + 0.5f * kBetRow + kMargin;
     Bar(bottomBar, bottomHeight, false);
 
-    topShare_ = topHeight / h;
+    topShare_ = (reserve + topHeight) / h;
     bottomShare_ = bottomHeight / h;
 }
 

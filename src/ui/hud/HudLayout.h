@@ -39,6 +39,10 @@ public:
     // The scene's machine view; found on the main camera when not set.
     Goldrift::Handle<MachineView> view;
 
+    // Design pixels at the top of the screen the HUD leaves free (for the banner ad): the top
+    // bar moves down by this much. 0: none.
+    float topReserve = 0.0f;
+
     // The spin button's side in each arrangement.
     static constexpr float kLandscapeSpin = 150.0f, kPortraitSpin = 210.0f;
 

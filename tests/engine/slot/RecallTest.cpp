@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/slot/PendingSpin.h"
+#include "engine/slot/SpinRecall.h"
 #include "platform/Log.h"
 #include "support/TestMachine.h"
 
@@ -241,6 +242,29 @@ TEST_F(RecallRecord, ARecordThatCannotBeFinishedIsDropped) {
         EXPECT_EQ(after.coins, 500) << text;
         EXPECT_FALSE(after.pending) << text;
     }
+}
+
+// A player whose values are not loaded yet holds 0 coins: paying into it would overwrite the
+// stored balance, so the record waits.
+TEST_F(RecallRecord, NothingIsFinishedBeforeThePlayerHasLoadedItsValues) {
+    const std::string file = dir.File("prefs.db");
+    auto prefs = Goldrift::OpenSqlitePrefs(file);
+    prefs->SetInt("zv_slot_coins", 500);
+    const std::string record =
+        PendingSpin{"Test Machine", 3, {1, 2, 3}, {kLineWins, kLineWins, kLineWins}, false, 0, 0}.ToText();
+    prefs->SetString(PendingSpin::kKey, record);
+    SlotPlayer player(prefs.get(), settings);
+    const MachineFinder find = [this](std::string_view name) { return name == machine.name ? &machine : nullptr; };
+    EXPECT_FALSE(FinishPendingSpin(player, find).found);
+    EXPECT_EQ(prefs->GetInt("zv_slot_coins"), 500);
+    EXPECT_EQ(prefs->GetString(PendingSpin::kKey), record);
+
+    player.Start();
+    const RecallOutcome done = FinishPendingSpin(player, find);
+    EXPECT_TRUE(done.finished);
+    EXPECT_EQ(done.won, 90);
+    EXPECT_EQ(prefs->GetInt("zv_slot_coins"), 590);
+    EXPECT_FALSE(prefs->HasKey(PendingSpin::kKey));
 }
 
 } // namespace

@@ -107,6 +107,8 @@ TEST(SceneLoader, AFastLoadEndsSoonerThanASlowOneAndTheBarWaitsForASlowLoad) {
         EXPECT_EQ(w.engine.Scenes().ActiveSceneIndex(), 1);
         EXPECT_FALSE(w.Loader().IsLoading());
     }
+    RecordProperty("fastFrames", fast);
+    RecordProperty("slowFrames", slow);
     EXPECT_LT(fast, 60) << "a quick load speeds the bar up";
     EXPECT_GE(slow, 240) << "the routine never ends before the scene has taken over";
 }

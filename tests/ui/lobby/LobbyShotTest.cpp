@@ -69,5 +69,26 @@ TEST(LobbyShot, TheLobbyItsMenuAndTheLoadingScreenFitTheScreen) {
     }
 }
 
+// Pictures are drawn offscreen: a link the script presses is checked and logged, never opened.
+TEST(LobbyShot, ALinkPressedInAShotIsLoggedNotOpened) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::absolute(fmt::format("shots/data-{}", ::getpid()));
+    fs::create_directories(data);
+    const fs::path shipped = fs::path(GOLDRIFT_SOURCE_DIR) / "data";
+    // A copy (the loader refuses paths that leave the data folder through a link).
+    fs::copy(shipped, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ifstream in(shipped / "game.json");
+    nlohmann::json game = nlohmann::json::parse(in);
+    game["links"]["ANDROID_RATE_URL"] = "https://play.example/goldrift";
+    std::ofstream(data / "game.json") << game.dump(2);
+    const std::string script = (data / "rate.txt").string();
+    std::ofstream(script) << "frames 2\nclick MainMenuButton\nwait 0.6\nclick RateUsButton\nframes 2\n";
+    const testsupport::RunResult r = testsupport::RunGoldrift(fmt::format(
+        "shot --scene 0 --frames 1 --data {} --out {}/end.png --script {}", data.string(), data.string(), script));
+    EXPECT_EQ(r.code, 0) << r.errors;
+    EXPECT_NE(r.errors.find("link not opened offscreen: https://play.example/goldrift"), std::string::npos) << r.errors;
+    fs::remove_all(data);
+}
+
 } // namespace
 } // namespace lobbytest

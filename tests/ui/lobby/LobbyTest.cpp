@@ -216,11 +216,10 @@ TEST_F(Lobby, EveryShapeShowsEveryControlApartOnTheScreenAndEachWindowFits) {
         for (const char* button : {"MainMenuButton", "LevelButton", "ShopButton", "DealButton"}) {
             SCOPED_TRACE(fmt::format("{} at {}x{}", button, s.w, s.h));
             w.Press(button);
-            ASSERT_NE(w.TopWindow(), nullptr);
-            for (const std::string& p : WindowProblems(w.engine, *w.TopWindow(), {s.w, s.h})) ADD_FAILURE() << p;
+            ExpectTopWindowFits(w, {s.w, s.h});
             if (std::string(button) == "MainMenuButton") {
                 w.Press("SettingsButton");
-                for (const std::string& p : WindowProblems(w.engine, *w.TopWindow(), {s.w, s.h})) ADD_FAILURE() << p;
+                ExpectTopWindowFits(w, {s.w, s.h});
                 w.Key("escape");
                 w.Seconds(0.4f);
             }

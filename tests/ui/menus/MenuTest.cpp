@@ -293,8 +293,7 @@ TEST_F(Menus, EachMachinesPayTablePicturesItsLinesAndEveryWindowFitsEveryShape) 
             for (const char* button : {"InfoButton", "MainMenuButton", "LevelButton", "ShopButton"}) {
                 SCOPED_TRACE(fmt::format("{} at {}x{}", button, s.w, s.h));
                 w.Press(button);
-                ASSERT_NE(w.TopWindow(), nullptr);
-                for (const std::string& p : WindowProblems(w.engine, *w.TopWindow(), {s.w, s.h})) ADD_FAILURE() << p;
+                ExpectTopWindowFits(w, {s.w, s.h});
                 w.Key("escape");
                 w.Seconds(0.4f);
             }

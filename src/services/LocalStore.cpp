@@ -1,0 +1,254 @@
+#include "services/LocalStore.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "services/ServiceUi.h"
+
+namespace Zorvan {
+
+const char* ToString(InitializationFailureReason reason) {
+    switch (reason) {
+    case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+    }
+    return "Unknown";
+}
+
+const char* ToString(PurchaseFailureReason reason) {
+    switch (reason) {
+    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown: return "Unknown";
+    }
+    return "Unknown";
+}
+
+namespace {
+
+std::string RandomHex() {
+    std::random_device device;
+    std::mt19937_64 mix((uint64_t(device()) << 32) ^ device());
+    return fmt::format("{:016x}", mix());
+}
+
+// A keyed FNV-1a digest: enough for a local store to know its own receipts (this is no
+// protection against anyone who can read the key; a real store signs on its servers).
+uint64_t Digest(const std::string& key, const std::string& text) {
+    uint64_t h = 14695981039346656037ull;
+    auto feed = [&h](const std::string& s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xffu) * 1099511628211ull;
+    };
+    feed(key);
+    feed(text);
+    feed(key);
+    return h;
+}
+
+} // namespace
+
+LocalStore::LocalStore(Goldrift::Engine& engine, LocalStoreSettings s)
+    : settings(std::move(s)), engine_(engine), runId_(RandomHex()) {
+    if (settings.signingKey.empty()) settings.signingKey = RandomHex() + RandomHex();
+    LoadLedger();
+}
+
+LocalStore::~LocalStore() { CloseSheet(); }
+
+void LocalStore::Initialize(IStoreListener* listener, const ConfigurationBuilder& builder) {
+    listener_ = listener;
+    products_.clear();
+    for (const auto& def : builder.products) {
+        Product p;
+        p.id = def.id;
+        p.type = def.type;
+        auto it = def.storeSpecificIds.find(settings.storeName);
+        p.storeSpecificId = it != def.storeSpecificIds.end() ? it->second : def.id;
+        p.availableToPurchase = true;
+        products_.emplace(def.id, std::move(p));
+    }
+    later_.After(settings.initFrames, [this, listener] {
+        if (listener_ != listener || !listener_) return;
+        if (settings.failInit) {
+            listener_->OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
+            return;
+        }
+        listener_->OnInitialized(this, this);
+        DeliverPending();
+    });
+}
+
+void LocalStore::RemoveListener(IStoreListener* listener) {
+    if (listener_ == listener) listener_ = nullptr;
+}
+
+std::string LocalStore::Sign(const std::string& productId, const std::string& transactionID) const {
+    const std::string body = settings.storeName + "|" + productId + "|" + transactionID;
+    return body + "|" + fmt::format("{:016x}", Digest(settings.signingKey, body));
+}
+
+bool LocalStore::ValidateReceipt(const Product& product) const {
+    return !product.transactionID.empty() && !product.receipt.empty() &&
+           product.receipt == Sign(product.id, product.transactionID);
+}
+
+const Product* LocalStore::WithID(const std::string& id) const {
+    auto it = products_.find(id);
+    return it != products_.end() ? &it->second : nullptr;
+}
+
+void LocalStore::InitiatePurchase(const Product& product) {
+    const std::string id = product.id;
+    if (!WithID(id) || busy_) {
+        const auto reason =
+            busy_ ? PurchaseFailureReason::ExistingPurchasePending : PurchaseFailureReason::ProductUnavailable;
+        later_.After(1, [this, id, reason, product] {
+            if (listener_) listener_->OnPurchaseFailed(WithID(id) ? *WithID(id) : product, reason);
+        });
+        return;
+    }
+    busy_ = true;
+    ShowSheet(*WithID(id));
+}
+
+void LocalStore::ShowSheet(const Product& product) {
+    CloseSheet();
+    auto known = settings.catalog.find(product.id);
+    const std::string title = known != settings.catalog.end() ? known->second.title : product.id;
+    const std::string price = known != settings.catalog.end() ? known->second.price : "";
+
+    Goldrift::SceneObject& root = MakeFittedCanvas(engine_, "PurchaseSheet", settings.sheetSortingOrder);
+    engine_.DontDestroyOnLoad(root);
+    sheet_ = root.Handle();
+    // A dim veil over the whole screen takes every press the sheet's buttons do not.
+    Goldrift::SceneObject& veil = engine_.CreateObject("Veil", &root);
+    veil.AddComponent<Goldrift::RectTransform>().Fill();
+    veil.AddComponent<Goldrift::Image>().color = Goldrift::Color::Hex(0x000000, 0.6f);
+
+    Goldrift::SceneObject& panel = engine_.CreateObject("Panel", &root);
+    panel.AddComponent<Goldrift::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 360});
+    panel.AddComponent<Goldrift::Image>().sprite = Goldrift::MakeSprite("art/common/panel.svg", {6.0f, 3.6f});
+
+    auto line = [&](const char* name, const std::string& text, float y, int size, uint32_t color) {
+        Goldrift::SceneObject& o = engine_.CreateObject(name, &panel);
+        o.AddComponent<Goldrift::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {540, float(size) + 16});
+        MakeLabel(engine_, o, "Text", text, size, Goldrift::Color::Hex(color));
+    };
+    line("Caption", "CONFIRM YOUR PURCHASE", 128, 30, 0xffd860);
+    line("Title", title, 62, 38, 0xffffff);
+    line("Price", price.empty() ? std::string() : "for " + price, 10, 32, 0xffe8a0);
+    line("Note", "Desktop store: no money is charged.", -42, 20, 0xc8b8e0);
+
+    const std::string id = product.id;
+    Goldrift::SceneObject& yes = MakeTextButton(engine_, panel, "YesButton", "BUY", {-130, -116}, {220, 76});
+    yes.GetComponent<Goldrift::Button>()->onClick.AddListener([this, id] { Answer(id, true); });
+    Goldrift::SceneObject& no = MakeTextButton(engine_, panel, "NoButton", "CANCEL", {130, -116}, {220, 76});
+    no.GetComponent<Goldrift::Button>()->onClick.AddListener([this, id] { Answer(id, false); });
+}
+
+void LocalStore::CloseSheet() {
+    if (Goldrift::SceneObject* o = sheet_.Get()) engine_.Destroy(o);
+    sheet_ = {};
+}
+
+bool LocalStore::SheetOpen() const { return sheet_.Get() != nullptr; }
+
+void LocalStore::Answer(const std::string& productId, bool buy) {
+    if (!SheetOpen()) return; // a second press before the sheet went
+    CloseSheet();
+    later_.After(settings.answerFrames, [this, productId, buy] {
+        busy_ = false;
+        const Product* p = WithID(productId);
+        if (!p || !listener_) return;
+        if (!buy || settings.declinePurchases) {
+            listener_->OnPurchaseFailed(
+                *p, buy ? PurchaseFailureReason::PaymentDeclined : PurchaseFailureReason::UserCancelled);
+            return;
+        }
+        Entry e;
+        e.productId = productId;
+        e.transactionID = fmt::format("local.{}.{}", runId_, ++transactions_);
+        e.receipt = Sign(productId, e.transactionID);
+        if (settings.badReceipts) e.receipt.back() = e.receipt.back() == '0' ? '1' : '0';
+        ledger_.push_back(e);
+        SaveLedger();
+        Deliver(e);
+    });
+}
+
+void LocalStore::Deliver(const Entry& entry) {
+    const Product* known = WithID(entry.productId);
+    if (!listener_ || !known) return;
+    PurchaseEventArgs args{*known};
+    args.purchasedProduct.transactionID = entry.transactionID;
+    args.purchasedProduct.receipt = entry.receipt;
+    const PurchaseProcessingResult result = listener_->ProcessPurchase(args);
+    if (result == PurchaseProcessingResult::Complete && !settings.loseCompletionReports)
+        ConfirmPendingPurchase(args.purchasedProduct);
+}
+
+void LocalStore::ConfirmPendingPurchase(const Product& product) {
+    const size_t before = ledger_.size();
+    std::erase_if(ledger_, [&](const Entry& e) { return e.transactionID == product.transactionID; });
+    if (ledger_.size() != before) SaveLedger();
+}
+
+void LocalStore::DeliverPending() {
+    const std::vector<Entry> pending = ledger_;
+    for (const Entry& e : pending) Deliver(e);
+}
+
+void LocalStore::RestoreTransactions(std::function<void(bool)> callback) {
+    later_.After(settings.answerFrames, [callback = std::move(callback)] {
+        if (callback) callback(true);
+    });
+}
+
+void LocalStore::LoadLedger() {
+    if (settings.ledgerPath.empty()) return;
+    std::ifstream in(settings.ledgerPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Entry e;
+        if (std::getline(fields, e.productId, '\t') && std::getline(fields, e.transactionID, '\t') &&
+            std::getline(fields, e.receipt))
+            ledger_.push_back(std::move(e));
+    }
+}
+
+void LocalStore::SaveLedger() const {
+    if (settings.ledgerPath.empty()) return;
+    const std::string temp = settings.ledgerPath + ".new";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        for (const Entry& e : ledger_) out << e.productId << '\t' << e.transactionID << '\t' << e.receipt << '\n';
+        out.flush();
+        if (!out) {
+            Goldrift::Log::Write("LocalStore: cannot write the purchase ledger " + settings.ledgerPath);
+            return;
+        }
+    }
+    std::rename(temp.c_str(), settings.ledgerPath.c_str());
+}
+
+} // namespace Zorvan
