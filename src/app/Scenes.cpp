@@ -26,7 +26,7 @@ namespace Goldrift::App {
 void RegisterGameScenes(Engine& engine, const GameContext& context) {
     auto loaded = Zorvan::LoadGame(context.dataDir + "/game.json", context.dataDir);
     if (!loaded.value) {
-        for (const auto& issue : loaded.report.errors) Log::Write(issue.ToString());
+        for (const auto& issue : loaded.report.errors) Log::Error(issue.ToString());
         return;
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));

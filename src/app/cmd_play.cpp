@@ -1,15 +1,25 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/host/GameHost.h"
 #include "platform/sdl/SdlHost.h"
 #include "ui/windows/GuiController.h"
 
 namespace Goldrift::App {
+
+namespace {
+// Taken while the program starts (before main): the start-up time runs from here.
+const auto kStarted = std::chrono::steady_clock::now();
+} // namespace
 
 int Play(const PlayArgs& args) {
     std::string error;
@@ -47,6 +57,7 @@ int Play(const PlayArgs& args) {
         host.Key(e);
     };
     double last = sdl->Seconds();
+    bool first = true;
     while (!quit) {
         if (!sdl->PollEvents(sink)) break;
         double now = sdl->Seconds();
@@ -54,6 +65,10 @@ int Play(const PlayArgs& args) {
         float dt = float(std::clamp(now - last, 0.0, 0.1));
         last = now;
         host.Frame(dt);
+        if (std::exchange(first, false)) {
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - kStarted;
+            Log::Debug(fmt::format("Start-up: the first frame is shown {:.0f} ms after start", took.count()));
+        }
     }
     return 0;
 }

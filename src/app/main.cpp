@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
+#include "platform/Log.h"
 
 using namespace Goldrift::App;
 
@@ -17,12 +19,37 @@ constexpr int64_t kMostSpins = 1'000'000'000'000;
 constexpr int kMostThreads = 1024;
 constexpr int kMostFrames = 100'000'000;
 
+// How much of the game's log reaches stderr: `play` tells what the game does (info), the
+// tools only what went wrong (warnings and errors), so their stderr stays empty on a normal
+// run. GOLDRIFT_LOG=LEVEL sets the level, --verbose prints everything (debug).
+bool SetLogLevel(bool tool, bool verbose) {
+    using Goldrift::Log;
+    using Goldrift::LogLevel;
+    Log::SetLevel(tool ? LogLevel::Warning : LogLevel::Info);
+    if (const char* env = std::getenv("GOLDRIFT_LOG"); env && *env) {
+        const auto level = Log::ParseLevel(env);
+        if (!level) {
+            std::fprintf(stderr, "goldrift: GOLDRIFT_LOG=%s is not a log level (error, warning, info or debug)\n", env);
+            return false;
+        }
+        Log::SetLevel(*level);
+    }
+    if (verbose) Log::SetLevel(LogLevel::Debug);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Goldrift - a casino slot-machine game and slot toolkit"};
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", [] { return "goldrift " GOLDRIFT_VERSION " (data: " + DataDir("") + ")"; });
+
+    bool verbose = false;
+    auto addVerbose = [&](CLI::App* c) {
+        c->add_flag("--verbose", verbose, "print the whole log (GOLDRIFT_LOG=LEVEL picks a level)");
+    };
+    addVerbose(&app);
 
     PlayArgs play;
     auto addPlayOptions = [&](CLI::App* c) {
@@ -96,6 +123,8 @@ int main(int argc, char** argv) {
     soakCmd->add_option("--memory-every", soak.memoryEvery, "print resident memory every N frames")
         ->check(CLI::Range(0, 100000000));
 
+    for (CLI::App* c : app.get_subcommands({})) addVerbose(c);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -109,6 +138,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "goldrift: %s\n", e.what());
         return 2;
     }
+
+    const bool tool = !app.get_subcommands().empty() && !*playCmd; // every command but play is a tool
+    if (!SetLogLevel(tool, verbose)) return 2;
 
     if (*soakCmd) return Soak(soak);
 
