@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,7 @@ struct ManyBindings {
     int stop;
     int lineWins; // at line bet 1
 };
+void PrintTo(const ManyBindings& c, std::ostream* os) { *os << c.name; }
 
 Zorvan::EventListPtr WheelHook() { return std::make_shared<Zorvan::EventList>("StartFortuneWheel"); }
 
@@ -259,8 +261,8 @@ TEST_P(OneWheelPerSpin, SeveralWinsBindingTheWheelShowOneWheelAndPayOnePrize) {
     EXPECT_EQ(m.Coins(), before - bet + c.lineWins + kPrize);
     m.Seconds(1.0f);
     EXPECT_EQ(HudWorld::TextOf(m.hud->InfoText), std::to_string(c.lineWins + kPrize));
-    // The win show goes round its lines again and again: no wheel comes back.
-    m.Seconds(20.0f);
+    // The win show goes round its lines again every 10 s: no wheel comes back.
+    m.Seconds(12.0f);
     EXPECT_EQ(m.launcher->Launches(), 1);
     EXPECT_FALSE(m.Events().MiniGameStarted());
     EXPECT_EQ(m.Coins(), before - bet + c.lineWins + kPrize);
@@ -310,8 +312,11 @@ TEST(MachineWheel, AutoPlayShowsOneWheelPerSpinThatBindsIt) {
     int launches = 0;
     machinetest::StopAt(m.c(), spins[0].stop);
     m.c().SpinPress();
-    for (int frame = 0; frame < 60 * 120; ++frame) {
+    auto runOver = [&] { return m.c().spinCount == spins.size() && !m.c().SpinRoutineRunning(); };
+    // Until the run is over, then two seconds more: no further spin, no further wheel.
+    for (int frame = 0, after = 0; frame < 60 * 150 && after < 120; ++frame) {
         if (frame > 0) m.Frames(1);
+        if (runOver()) ++after;
         if (m.c().spinCount != seen) {
             seen = m.c().spinCount;
             if (seen < spins.size()) machinetest::StopAt(m.c(), spins[seen].stop);
@@ -321,6 +326,7 @@ TEST(MachineWheel, AutoPlayShowsOneWheelPerSpinThatBindsIt) {
             launches = m.launcher->Launches();
         }
     }
+    EXPECT_TRUE(runOver());
     EXPECT_EQ(m.c().spinCount, spins.size());
     for (size_t i = 0; i < spins.size(); ++i) EXPECT_EQ(launchesBySpin[i + 1], spins[i].wheels) << "spin " << i + 1;
     EXPECT_EQ(launches, wheels);
