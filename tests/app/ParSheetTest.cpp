@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 using toolstest::RunGoldrift;
 
-const std::string kPharaoh = std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/pharaoh.json";
+const std::string kFruit = std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/fruit_fiesta.json";
 
 std::string ReadAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -29,8 +29,7 @@ std::string ReadAll(const std::string& file) {
 TEST(ParSheet, IsOneSelfContainedPageWhoseFiguresMatchTheJson) {
     testsupport::TempDir dir;
     const std::string page = dir.File("par.html");
-    const auto r =
-        RunGoldrift("report " + kPharaoh + " --html " + page + " --json --spins 200000 --seed 4 --threads 2");
+    const auto r = RunGoldrift("report " + kFruit + " --html " + page + " --json --spins 200000 --seed 4 --threads 2");
     ASSERT_EQ(r.exitCode, 0);
     const json j = json::parse(r.out);
     const std::string html = ReadAll(page);
@@ -44,7 +43,7 @@ TEST(ParSheet, IsOneSelfContainedPageWhoseFiguresMatchTheJson) {
     for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator(); ++it)
         EXPECT_EQ((*it)[1].str().rfind("data:", 0), 0u) << (*it)[1].str().substr(0, 40);
     // Every part of the sheet is there: nine symbols drawn from their art, the strips, the
-    // pay table, twenty line pictures, the feature table and both charts.
+    // pay table, nine line pictures, the feature table and both charts.
     auto count = [&](const std::string& what) {
         size_t n = 0;
         for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
@@ -54,7 +53,7 @@ TEST(ParSheet, IsOneSelfContainedPageWhoseFiguresMatchTheJson) {
     for (const char* id : {"id=\"strips\"", "id=\"paytable\"", "id=\"features\"", "id=\"figures\"",
                            "id=\"distribution\"", "id=\"convergence\""})
         EXPECT_EQ(count(id), 1u) << id;
-    EXPECT_EQ(count("<svg class=\"line\""), 20u);
+    EXPECT_EQ(count("<svg class=\"line\""), 9u);
     EXPECT_EQ(count("StartFortuneWheel"), 2u); // the two entries that start the wheel
 
     // The feature table against the JSON, row by row: exact and simulated columns.
@@ -67,17 +66,18 @@ TEST(ParSheet, IsOneSelfContainedPageWhoseFiguresMatchTheJson) {
     auto pick = [](const json& f, const std::string& key) {
         return f.contains(key) ? f[key].get<double>() : f["jackpots"][key].get<double>();
     };
-    for (const char* key : {"lines", "scatters", "wheel", "mini", "maxi", "freeSpins", "total"}) {
+    for (const char* key : {"lines", "scatters", "wheel", "mini", "freeSpins", "total"}) {
         ASSERT_TRUE(rows.count(key)) << key;
         EXPECT_NEAR(rows[key].first, pick(exact, key), 5e-5) << key;
         EXPECT_NEAR(rows[key].second, pick(simulated, key), 5e-5) << key;
     }
-    EXPECT_FALSE(rows.count("mega")); // Pharaoh's Gold has no mega pool
+    EXPECT_FALSE(rows.count("maxi")); // Fruit Fiesta has the mini pool only
+    EXPECT_FALSE(rows.count("mega"));
     EXPECT_EQ(j["simulated"]["spins"], 200000u);
 }
 
 TEST(ParSheet, AnUnwritableFileFails) {
-    EXPECT_EQ(RunGoldrift("report " + kPharaoh + " --html /nonexistent/dir/par.html --spins 1000").exitCode, 1);
+    EXPECT_EQ(RunGoldrift("report " + kFruit + " --html /nonexistent/dir/par.html --spins 1000").exitCode, 1);
 }
 
 } // namespace
