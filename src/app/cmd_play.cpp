@@ -36,7 +36,7 @@ int Play(const PlayArgs& args) {
     // --record: a fresh throwaway store unless --prefs names one, the seed and the wall clock
     // written down, and frames of a fixed step, so that `goldrift replay` repeats the session.
     const bool recording = !args.record.empty();
-    TempPrefs temp("goldrift-record");
+    std::optional<TempPrefs> temp;
     Recording header;
     ManualWallClock* clock = nullptr;
     if (recording) {
@@ -47,10 +47,9 @@ int Play(const PlayArgs& args) {
         header.scene = std::to_string(args.scene);
         header.freshStore = args.prefsFile.empty();
         clock = &UseRecordedServices(services, header);
+        if (header.freshStore) temp.emplace("goldrift-record");
     }
-    const std::string prefsPath = !args.prefsFile.empty() ? args.prefsFile
-                                  : recording             ? temp.Path()
-                                                          : DefaultPrefsPath();
+    const std::string prefsPath = !args.prefsFile.empty() ? args.prefsFile : temp ? temp->Path() : DefaultPrefsPath();
     services.prefs = OpenSqlitePrefs(prefsPath);
     Engine engine{std::move(services)};
     RegisterAllScenes(engine, GameContext{dataDir});

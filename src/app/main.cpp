@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         c->add_option("--prefs", play.prefsFile, "preference store file");
         c->add_option("--scene", play.scene, "scene to open: 0 the lobby, N the Nth machine");
         c->add_option("--size", play.size, "window size WxH");
-        c->add_option("--record", play.record, "record the session's inputs into FILE for `replay`");
-        c->add_option("--seed", play.seed, "random seed of a recorded session");
+        auto* record = c->add_option("--record", play.record, "record the session's inputs into FILE for `replay`");
+        c->add_option("--seed", play.seed, "random seed of a recorded session")->needs(record);
     };
     addPlayOptions(&app);
     auto* playCmd = app.add_subcommand("play", "play the game in a window (the default)");

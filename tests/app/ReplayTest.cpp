@@ -87,16 +87,20 @@ TEST(Replay, MisuseIsOneLineAndAFailure) {
     const std::string bad = "shots/replay-bad-" + std::to_string(::getpid()) + ".replay";
     std::ofstream(bad) << "goldrift-replay 1\nseed 1\nclock 01/01/2026 12:00:00\n5 move -1 1 2\n3 up -1 1 2\n";
     struct Case {
-        std::string args, error;
+        std::string args;
+        int code;
+        std::string error;
     };
     const Case cases[] = {
-        {"replay shots/no-such-recording.replay", "goldrift replay: cannot read shots/no-such-recording.replay\n"},
-        {"replay " + bad, "goldrift replay: " + bad + ": line 5: frames go backwards\n"},
-        {"replay " + kReplays + "lobby-windows.replay --size 12", "goldrift replay: "},
+        {"replay shots/no-such-recording.replay", 1, "goldrift replay: cannot read shots/no-such-recording.replay\n"},
+        {"replay " + bad, 1, "goldrift replay: " + bad + ": line 5: frames go backwards\n"},
+        {"replay " + kReplays + "lobby-windows.replay --size 12", 1, "goldrift replay: "},
+        {"replay", 2, "goldrift: file is required"},
+        {"play --seed 5", 2, "goldrift: --seed requires --record"},
     };
     for (const Case& c : cases) {
         const auto run = testsupport::RunGoldrift(c.args);
-        EXPECT_EQ(run.code, 1) << c.args;
+        EXPECT_EQ(run.code, c.code) << c.args;
         EXPECT_EQ(run.errors.rfind(c.error, 0), 0u) << c.args << " said: " << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         EXPECT_EQ(run.output, "") << c.args;
