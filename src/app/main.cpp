@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
         c->add_option("--prefs", play.prefsFile, "preference store file");
         c->add_option("--scene", play.scene, "scene to open: 0 the lobby, N the Nth machine");
         c->add_option("--size", play.size, "window size WxH");
+        auto* record = c->add_option("--record", play.record, "record the session's inputs into FILE for `replay`");
+        c->add_option("--seed", play.seed, "random seed of a recorded session")->needs(record);
     };
     addPlayOptions(&app);
     auto* playCmd = app.add_subcommand("play", "play the game in a window (the default)");
@@ -72,6 +74,14 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--size", shot.size, "screen size WxH");
     shotCmd->add_option("--script", shot.script, "input script to run first");
     shotCmd->add_option("--audio", shot.audio, "also write the run's sound to this WAV file");
+    shotCmd->add_option("--record", shot.record, "also record the script's inputs into FILE for `replay`");
+
+    ReplayArgs replay;
+    auto* replayCmd = app.add_subcommand("replay", "play a recorded session headless and print its final state's hash");
+    replayCmd->add_option("file", replay.file, "recording (from play --record)")->required();
+    replayCmd->add_option("--data", replay.dataDir, "data folder");
+    replayCmd->add_option("--prefs", replay.prefsFile, "preference store file (default: a throwaway one)");
+    replayCmd->add_option("--size", replay.size, "screen size WxH (default: the recorded one)");
 
     SoundsArgs sounds;
     auto* soundsCmd = app.add_subcommand("sounds", "render the sound recipes into WAV files");
@@ -147,6 +157,7 @@ int main(int argc, char** argv) {
     if (*soakCmd) return Soak(soak);
 
     if (*shotCmd) return Shot(shot);
+    if (*replayCmd) return Replay(replay);
     if (*soundsCmd) return Sounds(sounds);
     if (*validateCmd) return Validate(validateFiles, validateData);
     if (*reportCmd) return Report(report);
