@@ -70,7 +70,9 @@ struct SoakArgs {
 int Play(const PlayArgs& args);
 int Soak(const SoakArgs& args);
 int Shot(const ShotArgs& args);
-int Validate(const std::vector<std::string>& files);
+// `dataDir` empty: each file's own data folder; a machine file outside any data folder (no
+// game.json there) may then miss its pictures with only a warning.
+int Validate(const std::vector<std::string>& files, const std::string& dataDir = {});
 int Report(const ReportArgs& args);
 int Simulate(const SimulateArgs& args);
 int Sounds(const SoundsArgs& args);

@@ -16,10 +16,14 @@
 namespace Goldrift::App {
 
 // The player settings of the game the machine belongs to (its data folder's game.json),
-// or the defaults when there is none.
+// or the defaults when there is none (said on stderr: levels and jackpot seeds change the figures).
 inline Zorvan::SlotPlayerSettings PlayerSettings(const Zorvan::MachineFile& machine) {
     const auto gameFile = std::filesystem::path(machine.dataDir) / "game.json";
-    if (!std::filesystem::exists(gameFile)) return {};
+    if (!std::filesystem::exists(gameFile)) {
+        std::fprintf(stderr, "%s: not found; the player's defaults apply (give --data DIR for the game's)\n",
+                     gameFile.c_str());
+        return {};
+    }
     auto game = Zorvan::LoadGameFile(gameFile.string(), machine.dataDir);
     if (!game.value) {
         std::fprintf(stderr, "%s: not used (it has errors); the player's defaults apply\n", gameFile.c_str());

@@ -93,7 +93,9 @@ void PrintResult(const SimResult& r, const std::string& machine, const SlotContr
 } // namespace
 
 int Simulate(const SimulateArgs& args) {
-    auto loaded = LoadMachineFile(args.machine, args.dataDir);
+    // The figures need no art: without --data a machine file is read from anywhere, its
+    // pictures and sounds looked for but not required.
+    auto loaded = LoadMachineFile(args.machine, args.dataDir, {.artMayBeMissing = args.dataDir.empty()});
     for (const auto& e : loaded.report.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
     if (!loaded.value) return 1;
     const MachineFile& machine = *loaded.value;

@@ -1,5 +1,6 @@
-// goldrift validate FILE...: checks game and machine files and prints every problem.
+// goldrift validate FILE... [--data DIR]: checks game and machine files and prints every problem.
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Commands.h"
 #include "engine/machine/MachineLoader.h"
@@ -22,29 +23,38 @@ void WarnEndlessFreeSpins(const Zorvan::MachineFile& m, const Zorvan::SlotPlayer
         report.warnings.push_back({m.file, "$", *warning});
 }
 
+// A machine file checked on its own belongs to a data folder when the folder its paths are
+// read from holds the game file; outside one, only its math is the author's concern.
+bool InDataFolder(const std::string& file) {
+    std::error_code ec;
+    const std::string folder = Zorvan::DataFolderFor(file, Zorvan::DataFileKind::Machine);
+    return std::filesystem::exists(std::filesystem::path(folder) / "game.json", ec);
+}
+
 } // namespace
 
-int Validate(const std::vector<std::string>& files) {
+int Validate(const std::vector<std::string>& files, const std::string& dataDir) {
     bool allValid = true;
     for (const auto& file : files) {
         Zorvan::LoadReport report;
         switch (Zorvan::DetectFileKind(file)) {
         case Zorvan::DataFileKind::Game: {
-            auto loaded = Zorvan::LoadGame(file);
+            auto loaded = Zorvan::LoadGame(file, dataDir);
             report = loaded.report;
             if (loaded.value)
                 for (const auto& m : loaded.value->machines) WarnEndlessFreeSpins(m, loaded.value->game.player, report);
             break;
         }
         case Zorvan::DataFileKind::Machine: {
-            auto loaded = Zorvan::LoadMachineFile(file);
+            auto loaded =
+                Zorvan::LoadMachineFile(file, dataDir, {.artMayBeMissing = dataDir.empty() && !InDataFolder(file)});
             report = loaded.report;
             if (loaded.value) WarnEndlessFreeSpins(*loaded.value, {}, report);
             break;
         }
         case Zorvan::DataFileKind::Unknown:
             // Either unreadable (the machine loader says why) or neither kind of file.
-            report = Zorvan::LoadMachineFile(file).report;
+            report = Zorvan::LoadMachineFile(file, dataDir).report;
             if (report.Ok()) report.errors.push_back({file, "$", "neither a game file nor a machine file"});
             break;
         }

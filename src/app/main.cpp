@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> validateFiles;
     auto* validateCmd = app.add_subcommand("validate", "check game and machine files");
     validateCmd->add_option("files", validateFiles, "files to check")->required();
+    std::string validateData;
+    validateCmd->add_option("--data", validateData, "data folder of the files' pictures (they must then be there)");
 
     ReportArgs report;
     auto* reportCmd = app.add_subcommand("report", "payout report of a machine");
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
 
     if (*shotCmd) return Shot(shot);
     if (*soundsCmd) return Sounds(sounds);
-    if (*validateCmd) return Validate(validateFiles);
+    if (*validateCmd) return Validate(validateFiles, validateData);
     if (*reportCmd) return Report(report);
     if (*simCmd) return Simulate(sim);
     return Play(play);

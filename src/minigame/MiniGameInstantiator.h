@@ -30,6 +30,8 @@ public:
     Goldrift::SceneObject* MiniGame() const { return miniGame_.Get(); }
     // Shows a new wheel; with `autoStart` it spins by itself after kStartDelay.
     void Create(bool autoStart);
+    // How many wheels this launcher has shown.
+    int Launches() const { return launch_; }
 
 private:
     // Starts the paid spin of launch `launch` once (the timer or the wheel's button).

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +184,106 @@ TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     EXPECT_EQ(r.exitCode, 0); // a warning, not an error
     EXPECT_NE(r.out.find("warning: free spins never end on average"), std::string::npos) << r.out;
     EXPECT_EQ(RunGoldrift("validate " + kFruit).out.find("warning"), std::string::npos);
+}
+
+// A machine file from anywhere: a shipped machine copied alone into a folder with no art.
+class MachineAlone : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::copy(kFruit, file_); }
+
+    // The figures without the keys that time the run.
+    static json Figures(const std::string& out) {
+        json j = json::parse(out);
+        for (json* part : {&j, &j["exact"]})
+            if (part->is_object())
+                for (const char* key : {"seconds", "spinsPerSecond", "combinationsPerSecond"}) part->erase(key);
+        return j;
+    }
+
+    testsupport::TempDir dir_;
+    const std::string file_ = dir_.File("fruit_fiesta.json");
+};
+
+TEST_F(MachineAlone, ReportAndSimulateNeedNoArt) {
+    const std::string data = " --data " + std::string(GOLDRIFT_SOURCE_DIR) + "/data";
+    for (const std::string args : {" --exact --json --threads 2", " --json"}) {
+        const auto alone = RunGoldrift("report " + file_ + args);
+        ASSERT_EQ(alone.exitCode, 0) << args;
+        json figures = Figures(alone.out), shipped = Figures(RunGoldrift("report " + kFruit + args).out);
+        // With --data the figures are those of the shipped machine; without it only the game
+        // file's settings (level rewards, jackpot seeds) fall back to the player's defaults.
+        EXPECT_EQ(Figures(RunGoldrift("report " + file_ + args + data).out), shipped) << args;
+        for (json* j : {&figures, &shipped})
+            if ((*j)["exact"].is_object()) {
+                (*j)["exact"]["features"].erase("levelRewardCoinsPerSpin");
+                (*j)["exact"].erase("jackpotSeed");
+            }
+        EXPECT_EQ(figures, shipped) << args;
+    }
+    const std::string sim = " --spins 20000 --seed 3 --json";
+    const auto alone = RunGoldrift("simulate " + file_ + sim);
+    ASSERT_EQ(alone.exitCode, 0);
+    const json shipped = Figures(RunGoldrift("simulate " + kFruit + sim).out);
+    EXPECT_EQ(json::parse(alone.out)["features"]["lines"], shipped["features"]["lines"]);
+    EXPECT_EQ(Figures(RunGoldrift("simulate " + file_ + sim + data).out), shipped);
+    const auto note = testsupport::RunGoldrift("simulate " + file_ + sim);
+    EXPECT_NE(note.errors.find("game.json: not found; the player's defaults apply"), std::string::npos) << note.errors;
+
+    // The par sheet draws the symbols as labelled boxes.
+    const std::string page = dir_.File("par.html");
+    ASSERT_EQ(RunGoldrift("report " + file_ + " --html " + page + " --spins 20000").exitCode, 0);
+    std::ifstream in(page);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(html.find("data:image/svg+xml"), std::string::npos);
+    EXPECT_NE(html.find(">Cherry</text>"), std::string::npos);
+}
+
+TEST_F(MachineAlone, PicturesAreRequiredWhereADataFolderIsNamedOrHoldsTheGame) {
+    testsupport::TempDir empty;
+    const std::string data = std::string(GOLDRIFT_SOURCE_DIR) + "/data";
+    // A data folder of its own: machines/ beside a game file, no art.
+    testsupport::TempDir game;
+    std::filesystem::create_directories(game.File("machines"));
+    std::ofstream(game.File("game.json")) << "{}";
+    const std::string inside = game.File("machines/fruit_fiesta.json");
+    std::filesystem::copy(kFruit, inside);
+    const std::string missing = "'art/fruit/cherry.svg' not found in the data folder";
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* line; // expected on stdout ("" for none)
+        bool warnings;
+    };
+    const std::vector<Case> cases{
+        {"validate " + file_, 0, ": OK", true},
+        {"validate " + file_ + " --data " + empty.Path().string(), 1, missing.c_str(), false},
+        {"validate " + file_ + " --data " + data, 0, ": OK", false},
+        {"validate " + inside, 1, missing.c_str(), false},
+        {"report " + file_ + " --data " + empty.Path().string(), 1, "", false},
+        {"simulate " + file_ + " --spins 1000 --data " + empty.Path().string(), 1, "", false},
+        {"simulate " + file_ + " --spins 1000 --data " + data, 0, "", false},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunGoldrift(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
+        if (*c.line) {
+            EXPECT_NE(r.out.find(c.line), std::string::npos) << c.args << "\n" << r.out;
+        }
+        EXPECT_EQ(r.out.find("warning: " + missing) != std::string::npos, c.warnings) << c.args << "\n" << r.out;
+    }
+}
+
+TEST_F(MachineAlone, APathThatLeavesTheDataFolderIsStillAnError) {
+    std::ifstream in(kFruit);
+    json m = json::parse(in);
+    m["slotIcons"][0]["image"] = "/etc/passwd";
+    m["slotIcons"][1]["image"] = "art/../../x.svg";
+    std::ofstream(file_, std::ios::trunc) << m.dump();
+    const auto r = RunGoldrift("validate " + file_);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("slotIcons[0].image: '/etc/passwd' is an absolute path"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("slotIcons[1].image: 'art/../../x.svg' leaves the data folder"), std::string::npos) << r.out;
+    EXPECT_EQ(RunGoldrift("report " + file_).exitCode, 1);
 }
 
 } // namespace

@@ -2,8 +2,15 @@
 // at the end of the spin and the removal three seconds after it; the mended faults (a second
 // launch cancels everything pending for the first, the hub before the start spins with the
 // same payment, nothing spins or pays again after the payment); a winning line that starts
-// the wheel, which the spin waits for; and the wheel between the HUD's bars on every screen.
+// the wheel, which the spin waits for; one wheel per spin however many of its wins bind it,
+// through a run of auto-played spins too; and the wheel between the HUD's bars on every screen.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/slot/SlotEvents.h"
 #include "minigame/WheelFixture.h"
@@ -15,9 +22,16 @@ namespace {
 
 using machinetest::HudWorld;
 
+// The fixture machine, changed by `edit` first.
+Zorvan::MachineFile Edited(Zorvan::MachineFile machine, const std::function<void(Zorvan::MachineFile&)>& edit) {
+    if (edit) edit(machine);
+    return machine;
+}
+
 struct MachineWithWheel : HudWorld {
     MiniGameInstantiator* launcher = nullptr;
-    MachineWithWheel() : HudWorld(WheelMachine()) {
+    explicit MachineWithWheel(const std::function<void(Zorvan::MachineFile&)>& edit = {})
+        : HudWorld(Edited(WheelMachine(), edit)) {
         launcher = BuildFortuneWheel(engine, machine, *scene.events);
         Frames(1);
     }
@@ -207,6 +221,117 @@ TEST(MachineWheel, AWinningLineStartsTheWheelAndTheSpinWaitsForItsPrize) {
     m.Seconds(2.0f);
     EXPECT_EQ(m.Events().MiniGameWin(), 0);
     EXPECT_FALSE(m.Events().MiniGameStarted());
+}
+
+// Several wins of one spin that bind the wheel: the spin shows one wheel and is paid one prize,
+// and the win show's rounds after it start none.
+struct ManyBindings {
+    const char* name;
+    std::function<void(Zorvan::MachineFile&)> edit;
+    int stop;
+    int lineWins; // at line bet 1
+};
+void PrintTo(const ManyBindings& c, std::ostream* os) { *os << c.name; }
+
+Zorvan::EventListPtr WheelHook() { return std::make_shared<Zorvan::EventList>("StartFortuneWheel"); }
+
+// The fixture made a ways machine (27 ways on 3x3) where three plums pay 1 and start the wheel.
+void PlumWays(Zorvan::MachineFile& m) {
+    m.createAllPossibleLines = true;
+    Zorvan::PayLine plums(std::make_shared<std::vector<int>>(std::vector<int>{3, 3, 3}), 1, 0);
+    plums.LineEvent = WheelHook();
+    m.def.payTable.push_back(plums);
+}
+
+class OneWheelPerSpin : public ::testing::TestWithParam<ManyBindings> {};
+
+TEST_P(OneWheelPerSpin, SeveralWinsBindingTheWheelShowOneWheelAndPayOnePrize) {
+    const ManyBindings& c = GetParam();
+    MachineWithWheel m(c.edit);
+    machinetest::StopAt(m.c(), c.stop);
+    const int before = m.Coins();
+    const int bet = m.Player().TotalBet();
+    ASSERT_EQ(m.Player().LineBet(), 1);
+    m.c().SpinPress();
+    m.Seconds(2.0f);
+    ASSERT_TRUE(m.Events().MiniGameStarted());
+    EXPECT_EQ(m.launcher->Launches(), 1);
+    m.Seconds(6.5f); // the wheel spins, pays and goes
+    EXPECT_FALSE(m.c().slotsRunned);
+    EXPECT_EQ(m.Coins(), before - bet + c.lineWins + kPrize);
+    m.Seconds(1.0f);
+    EXPECT_EQ(HudWorld::TextOf(m.hud->InfoText), std::to_string(c.lineWins + kPrize));
+    // The win show goes round its lines again every 10 s: no wheel comes back.
+    m.Seconds(12.0f);
+    EXPECT_EQ(m.launcher->Launches(), 1);
+    EXPECT_FALSE(m.Events().MiniGameStarted());
+    EXPECT_EQ(m.Coins(), before - bet + c.lineWins + kPrize);
+    // Outside a spin (a script's hook) the wheel starts again.
+    m.Events().StartFortuneWheel();
+    EXPECT_EQ(m.launcher->Launches(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneWheelPerSpin,
+                         ::testing::Values(
+                             // The cherries of the top line bind the wheel too: two winning lines bind it.
+                             ManyBindings{"TwoLines",
+                                          [](Zorvan::MachineFile& m) { m.def.payTable[0].LineEvent = WheelHook(); },
+                                          machinetest::kLineWins, (5 + 10) * 2},
+                             // Plums everywhere: all 27 ways win and bind it.
+                             ManyBindings{"AllWays", PlumWays, machinetest::kLose, 27}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Auto-play through spins that bind the wheel many times over, once, or not at all: one wheel
+// for each spin that binds it, each prize paid once, and the chained spins go on after it.
+TEST(MachineWheel, AutoPlayShowsOneWheelPerSpinThatBindsIt) {
+    MachineWithWheel m(PlumWays);
+    struct Spin {
+        int stop;
+        int lineWins;
+        int wheels;
+    };
+    // Plums everywhere (27 ways), sevens (nothing), cherries and lemons (the lemon way binds),
+    // a bell under two plums on every reel (8 ways).
+    const std::vector<Spin> spins = {{machinetest::kLose, 27, 1},
+                                     {machinetest::kSevens, 0, 0},
+                                     {machinetest::kLineWins, (5 + 10) * 2, 1},
+                                     {machinetest::kScatters, 8, 1}};
+    int lineWins = 0, wheels = 0;
+    for (const Spin& s : spins) {
+        lineWins += s.lineWins;
+        wheels += s.wheels;
+    }
+    const int before = m.Coins();
+    const int bet = m.Player().TotalBet();
+    ASSERT_EQ(m.Player().LineBet(), 1);
+    m.Player().SetAutoSpinsCount(static_cast<int>(spins.size()));
+    m.c().SetAutoPlay(true);
+    // Each spin takes its stop at its charge: the next one is set as soon as a spin has begun.
+    std::vector<int> launchesBySpin(spins.size() + 1, 0);
+    unsigned seen = m.c().spinCount;
+    int launches = 0;
+    machinetest::StopAt(m.c(), spins[0].stop);
+    m.c().SpinPress();
+    auto runOver = [&] { return m.c().spinCount == spins.size() && !m.c().SpinRoutineRunning(); };
+    // Until the run is over, then two seconds more: no further spin, no further wheel.
+    for (int frame = 0, after = 0; frame < 60 * 150 && after < 120; ++frame) {
+        if (frame > 0) m.Frames(1);
+        if (runOver()) ++after;
+        if (m.c().spinCount != seen) {
+            seen = m.c().spinCount;
+            if (seen < spins.size()) machinetest::StopAt(m.c(), spins[seen].stop);
+        }
+        if (m.launcher->Launches() != launches) {
+            launchesBySpin[std::min<size_t>(seen, spins.size())] += m.launcher->Launches() - launches;
+            launches = m.launcher->Launches();
+        }
+    }
+    EXPECT_TRUE(runOver());
+    EXPECT_EQ(m.c().spinCount, spins.size());
+    for (size_t i = 0; i < spins.size(); ++i) EXPECT_EQ(launchesBySpin[i + 1], spins[i].wheels) << "spin " << i + 1;
+    EXPECT_EQ(launches, wheels);
+    EXPECT_FALSE(m.c().slotsRunned);
+    EXPECT_EQ(m.Coins(), before - static_cast<int>(spins.size()) * bet + lineWins + wheels * kPrize);
 }
 
 // The wheel's extent on the screen lies between the HUD's bars and inside the screen's sides.

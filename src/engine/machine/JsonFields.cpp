@@ -80,7 +80,12 @@ bool Reader::CheckDataPath(const std::string& path, const std::string& relative)
     std::error_code ec;
     const fs::path full = fs::path(dataDir_) / rel;
     if (!fs::exists(full, ec)) {
-        Error(path, fmt::format("'{}' not found in the data folder {}", relative, dataDir_));
+        std::string message = fmt::format("'{}' not found in the data folder {}", relative, dataDir_);
+        if (missingFilesWarn_) {
+            Warn(path, std::move(message));
+            return true;
+        }
+        Error(path, std::move(message));
         return false;
     }
     if (!fs::is_regular_file(full, ec)) {

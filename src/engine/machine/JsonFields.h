@@ -45,8 +45,10 @@ public:
     bool HasErrorAt(const std::string& path) const;
     size_t ErrorCount() const { return report_.errors.size(); }
 
-    // A path relative to the data folder that must name an existing file inside it.
+    // A path relative to the data folder that must name an existing file inside it (with
+    // MissingFilesWarn, a file that does not exist is only a warning).
     bool CheckDataPath(const std::string& path, const std::string& relative);
+    void MissingFilesWarn(bool warn) { missingFilesWarn_ = warn; }
 
     const std::string& File() const { return file_; }
     const std::string& DataDir() const { return dataDir_; }
@@ -55,6 +57,7 @@ private:
     std::string file_;
     std::string dataDir_;
     LoadReport& report_;
+    bool missingFilesWarn_ = false;
 };
 
 template <class T> struct Field {

@@ -892,13 +892,15 @@ bool Parse(std::string_view text, json& j, Reader& r) {
 }
 
 // Reads and checks `text`. The value comes back only without errors; `anyway`, when given,
-// receives what could be read even with errors.
+// receives what could be read even with errors. With `missingFilesWarn` a data-folder file
+// that does not exist is a warning.
 template <class T, class Check>
 Loaded<T> LoadText(std::string_view text, const std::string& label, const std::string& dataDir, Check check,
-                   std::optional<T>* anyway = nullptr) {
+                   std::optional<T>* anyway = nullptr, bool missingFilesWarn = false) {
     Loaded<T> out;
     try {
         Reader r(label, dataDir, out.report);
+        r.MissingFilesWarn(missingFilesWarn);
         json j;
         if (!Parse(text, j, r)) return out;
         T value;
@@ -916,9 +918,8 @@ Loaded<T> LoadText(std::string_view text, const std::string& label, const std::s
     return out;
 }
 
-template <class T>
-Loaded<T> LoadPath(const std::string& path, DataFileKind kind, const std::string& dataDir,
-                   Loaded<T> (*fromText)(std::string_view, const std::string&, const std::string&)) {
+template <class T, class FromText>
+Loaded<T> LoadPath(const std::string& path, DataFileKind kind, const std::string& dataDir, FromText fromText) {
     const std::string folder = DataFolderFor(path, kind, dataDir);
     Loaded<T> out;
     Reader r(path, folder, out.report);
@@ -954,15 +955,23 @@ DataFileKind DetectFileKind(const std::string& path) {
     return DataFileKind::Unknown;
 }
 
-Loaded<MachineFile> LoadMachineText(std::string_view text, const std::string& fileLabel, const std::string& dataDir) {
-    return LoadText<MachineFile>(text, fileLabel, dataDir, [](MachineFile& m, Reader& r) {
-        CheckMachine(m, r);
-        if (r.ErrorCount() == 0) m.def.BuildFullPayTable();
-    });
+Loaded<MachineFile> LoadMachineText(std::string_view text, const std::string& fileLabel, const std::string& dataDir,
+                                    const MachineLoadOptions& options) {
+    return LoadText<MachineFile>(
+        text, fileLabel, dataDir,
+        [](MachineFile& m, Reader& r) {
+            CheckMachine(m, r);
+            if (r.ErrorCount() == 0) m.def.BuildFullPayTable();
+        },
+        nullptr, options.artMayBeMissing);
 }
 
-Loaded<MachineFile> LoadMachineFile(const std::string& path, const std::string& dataDir) {
-    return LoadPath<MachineFile>(path, DataFileKind::Machine, dataDir, &LoadMachineText);
+Loaded<MachineFile> LoadMachineFile(const std::string& path, const std::string& dataDir,
+                                    const MachineLoadOptions& options) {
+    return LoadPath<MachineFile>(path, DataFileKind::Machine, dataDir,
+                                 [&](std::string_view text, const std::string& label, const std::string& folder) {
+                                     return LoadMachineText(text, label, folder, options);
+                                 });
 }
 
 Loaded<GameFile> LoadGameText(std::string_view text, const std::string& fileLabel, const std::string& dataDir) {

@@ -43,10 +43,19 @@ DataFileKind DetectFileKind(const std::string& path);
 // folder holding it (data/ for data/machines/x.json), for the game file its own folder.
 std::string DataFolderFor(const std::string& file, DataFileKind kind, const std::string& dataDir = {});
 
+// How a machine file is read. The payout tools need only its math: with `artMayBeMissing` a
+// picture or sound that is not in the data folder is a warning, not an error. A path that is
+// absolute, holds '..', names no regular file or leads out through a link stays an error.
+struct MachineLoadOptions {
+    bool artMayBeMissing = false;
+};
+
 // Reads and checks a machine file; builds its full pay table.
-Loaded<MachineFile> LoadMachineFile(const std::string& path, const std::string& dataDir = {});
+Loaded<MachineFile> LoadMachineFile(const std::string& path, const std::string& dataDir = {},
+                                    const MachineLoadOptions& options = {});
 // The same from text; `fileLabel` names the file in issues.
-Loaded<MachineFile> LoadMachineText(std::string_view text, const std::string& fileLabel, const std::string& dataDir);
+Loaded<MachineFile> LoadMachineText(std::string_view text, const std::string& fileLabel, const std::string& dataDir,
+                                    const MachineLoadOptions& options = {});
 
 // Reads and checks the game file; its machine paths must exist inside the data folder.
 Loaded<GameFile> LoadGameFile(const std::string& path, const std::string& dataDir = {});

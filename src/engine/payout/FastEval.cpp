@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/machine/PayTableIndex.h"
+
 namespace Zorvan {
 
 namespace {
@@ -275,6 +277,12 @@ void FastEval::BuildLineTables(const EvalSetup& setup) {
     for (int d = 0; d < reels; ++d)
         for (int c : reachable_[d]) canShow[d][c] = true;
 
+    // Only the entries that can match on every reel are tried, in table order, so the line
+    // chooses what it would choose from the whole table; "no point" (noneCode_, beyond the
+    // symbols) is a reel only -1 accepts.
+    const PayTableIndex entries(setup.def->payTableFull, reels, symbols_);
+    std::vector<const PayLine*> candidates;
+
     auto& full = status_[reels];
     full.assign(total, 0);
     std::vector<int> digit(reels, 0);
@@ -290,7 +298,8 @@ void FastEval::BuildLineTables(const EvalSetup& setup) {
             }
         }
         if (shown) {
-            line.FindWin(setup.def->payTableFull);
+            entries.Candidates(digit, candidates);
+            line.FindWin(candidates);
             if (line.win)
                 full[index] = Intern(
                     {line.win->Pay(), line.win->FreeSpins(), line.win->PayMult(), HooksOf(line.win->WinEvent())});

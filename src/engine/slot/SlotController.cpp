@@ -254,8 +254,13 @@ Goldrift::Routine SlotController::SpinRoutine() {
 
 void SlotController::RecheckPlayer() {
     if (Goldrift::Need(SPlayer(), "SlotController.player")) return;
-    slotsRunned = false;
+    SpinOver();
     spinGoesOn_ = false;
+}
+
+void SlotController::SpinOver() {
+    slotsRunned = false;
+    if (SlotEvents* events = SlotEvents::Instance()) events->SpinEnds();
 }
 
 Goldrift::Routine SlotController::WaitNoWindow() {
@@ -268,8 +273,7 @@ Goldrift::Routine SlotController::WaitNoWindow() {
 }
 
 void SlotController::BeginSpin() {
-    // A mini game's prize belongs to the spin that launched it.
-    if (SlotEvents* events = SlotEvents::Instance()) events->TakeMiniGameWin();
+    if (SlotEvents* events = SlotEvents::Instance()) events->SpinBegins();
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
     slotsRunned = true;
     spinGoesOn_ = true;
@@ -320,7 +324,7 @@ void SlotController::EndLosingSpin(const SpinPayout& pay) {
     });
     if (ISlotSound* sound = SSound()) sound->SoundPlaySlotLoose(0.0f, false);
     playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
-    slotsRunned = false;
+    SpinOver();
     SetInputActivity(true);
     ChainNextSpin();
 }
@@ -419,7 +423,7 @@ Goldrift::Routine SlotController::WaitMiniGame(int shownWin) {
 }
 
 void SlotController::EndSpin() {
-    slotsRunned = false;
+    SpinOver();
     if (!playFreeSpins) SetInputActivity(true);
 }
 

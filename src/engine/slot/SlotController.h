@@ -156,6 +156,8 @@ private:
     // ---- what the phases share ----
     // Looks the player up again after a wait; when it is gone the spin ends where it is.
     void RecheckPlayer();
+    // slotsRunned off, and the hooks told that this spin's events are over.
+    void SpinOver();
     // Waits in 0.1 s steps until no window is open, then rechecks the player.
     Goldrift::Routine WaitNoWindow();
     // PayJackpot's pay-out: coins, emptied pool, sound, banner; returns how long it holds.

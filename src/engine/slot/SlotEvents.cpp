@@ -37,8 +37,17 @@ void SlotEvents::OnDestroy() {
 }
 
 void SlotEvents::StartFortuneWheel() {
+    if (spinOpen_ && spinStartedWheel_) return;
+    spinStartedWheel_ = spinOpen_;
     Goldrift::Log::Write("-------------- mini game start --------------------");
     if (startMiniGame_) startMiniGame_(autoStartMiniGame);
+}
+
+void SlotEvents::SpinBegins() {
+    // A mini game's prize belongs to the spin that launched it.
+    miniGameWin_ = 0;
+    spinOpen_ = true;
+    spinStartedWheel_ = false;
 }
 
 void SlotEvents::Scatter_3() {

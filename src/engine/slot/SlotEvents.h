@@ -17,7 +17,9 @@ public:
     // The hooks of the scene: the one created last.
     static SlotEvents* Instance() { return instance_; }
 
-    // Starts a mini game (the fortune wheel) when the scene has a launcher for it.
+    // Starts a mini game (the fortune wheel) when the scene has a launcher for it. During a
+    // spin only its first call starts one: a spin whose several winning lines (or ways, or a
+    // line and the scatter) bind the wheel plays one wheel and is paid one prize.
     void StartFortuneWheel();
     // A level's worth of progress.
     void Scatter_3();
@@ -40,6 +42,11 @@ public:
     int TakeMiniGameWin() { return std::exchange(miniGameWin_, 0); }
     int MiniGameWin() const { return miniGameWin_; }
 
+    // The spin controller's word that a spin begins (which clears the prize tally) and that
+    // it has ended (its events run; a later call, as from a script, starts a new wheel).
+    void SpinBegins();
+    void SpinEnds() { spinOpen_ = false; }
+
     // Adds the hook named `hook` to `event`; false for a name that is no hook (nothing added).
     bool Bind(EventList& event, std::string_view hook);
 
@@ -51,6 +58,8 @@ private:
     std::function<void(bool)> startMiniGame_;
     std::function<bool()> miniGameRunning_;
     int miniGameWin_ = 0;
+    bool spinOpen_ = false;
+    bool spinStartedWheel_ = false;
 };
 
 } // namespace Zorvan

@@ -137,6 +137,33 @@ INSTANTIATE_TEST_SUITE_P(Modes, SmallMachine,
                                            Variant{"NothingInAdvance", 0, 0}, Variant{"OneReelInAdvance", -1, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A table of some hundred entries, more than one word of the candidate sets, with many ties
+// of pay (the first, or the one with more free spins, must still win), multipliers, -1 on
+// reels some lines skip, and patterns of the wrong length that match nothing.
+TEST(FastEval, ALargePayTableMatchesTheGameOnEveryWindow) {
+    TinyMachine m = Quirky();
+    std::mt19937 gen(2027);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen); };
+    m.def.payTable.clear();
+    for (int k = 0; k < 300; ++k) {
+        std::vector<int> pattern(pick(0, 19) == 0 ? 2 : 3);
+        for (int& id : pattern) id = pick(-1, 4);
+        m.def.payTable.push_back(Entry(pattern, pick(0, 6), pick(0, 5) == 0 ? 1 : 0, pick(0, 7) == 0 ? 2 : 1));
+    }
+    const EvalSetup setup = m.Setup();
+    const FastEval fast(setup);
+    PlainEvaluator plain(setup);
+    FastEval::Scratch scratch = fast.MakeScratch();
+    int lineWins = 0;
+    toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
+        const SpinWin expected = plain.Evaluate(stops);
+        ASSERT_EQ(fast.Evaluate(stops.data(), scratch), expected)
+            << "stops " << StopsText(stops) << "\n  plain: " << Describe(expected);
+        lineWins += expected.lineWin;
+    });
+    EXPECT_GT(lineWins, 100);
+}
+
 TEST(FastEval, TheLastTwoReelsByLookupMatchTheGameAndItsHooks) {
     // Without multipliers, one reel read in advance leaves two reels for the tail tables.
     TinyMachine m = Quirky();
