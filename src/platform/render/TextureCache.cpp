@@ -6,8 +6,14 @@
 
 namespace Goldrift {
 
+namespace {
+constexpr size_t kSpareTexts = 64; // entries kept for reuse; more are freed
+}
+
 TextureCache::TextureCache(IRenderer& renderer, std::string assetRoot)
-    : renderer_(renderer), root_(std::move(assetRoot)) {}
+    : renderer_(renderer), root_(std::move(assetRoot)) {
+    spareTexts_.reserve(kSpareTexts);
+}
 
 TextureCache::~TextureCache() {
     for (auto& [k, t] : images_) renderer_.DestroyTexture(t.id);
@@ -45,8 +51,24 @@ Texture TextureCache::Text(const TextRequest& r) {
         return it->second.texture;
     }
     Texture t = renderer_.CreateText(r);
-    texts_.emplace(TextKey{std::string(r.font), std::string(r.text), r.pixelSize, r.wrapWidth, int(r.align), r.bold},
-                   TextEntry{t, frame_});
+    if (spareTexts_.empty()) {
+        texts_.emplace(
+            TextKey{std::string(r.font), std::string(r.text), r.pixelSize, r.wrapWidth, int(r.align), r.bold},
+            TextEntry{t, frame_});
+        return t;
+    }
+    // A spare entry's strings keep their storage: assigning a text of no greater length allocates nothing.
+    auto node = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    TextKey& key = node.key();
+    key.font.assign(r.font);
+    key.text.assign(r.text);
+    key.pixelSize = r.pixelSize;
+    key.wrapWidth = r.wrapWidth;
+    key.align = int(r.align);
+    key.bold = r.bold;
+    node.mapped() = TextEntry{t, frame_};
+    texts_.insert(std::move(node));
     return t;
 }
 
@@ -54,7 +76,13 @@ void TextureCache::EndFrame(int keepFrames) {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastFrame >= uint64_t(std::max(1, keepFrames))) {
             renderer_.DestroyTexture(it->second.texture.id);
-            it = texts_.erase(it);
+            if (spareTexts_.size() < kSpareTexts) {
+                auto next = std::next(it);
+                spareTexts_.push_back(texts_.extract(it));
+                it = next;
+            } else {
+                it = texts_.erase(it);
+            }
         } else {
             ++it;
         }

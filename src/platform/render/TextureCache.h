@@ -2,10 +2,12 @@
 // Textures made on demand and kept while they are drawn. Images are keyed by path and a
 // size step, so an SVG is rasterised near the size it is drawn at (crisp) without being
 // redone for every small change of scale; text textures are keyed by everything that
-// shapes them and live until their text stops being drawn. Nothing is allocated on a hit.
+// shapes them and live until their text stops being drawn. Nothing is allocated on a hit,
+// nor for a new text while one that is no longer drawn left its entry behind.
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 
@@ -78,6 +80,9 @@ private:
     std::string root_;
     std::map<ImageKey, Texture, ImageLess> images_;
     std::map<TextKey, TextEntry, TextLess> texts_;
+    // Entries of texts no longer drawn, kept to hold the next new texts: a label that changes
+    // every frame (a win counting up) then costs no heap allocation.
+    std::vector<decltype(texts_)::node_type> spareTexts_;
     uint64_t frame_ = 0;
 };
 

@@ -46,6 +46,9 @@ private:
     SDL_Renderer* renderer_;
     std::vector<std::string> fontDirs_;
     std::map<TextureId, SDL_Texture*> textures_;
+    // Entries of destroyed textures, reused for new ones: text that changes every frame makes
+    // and destroys a texture each time, and should not cost a heap allocation for it.
+    std::vector<decltype(textures_)::node_type> spareTextures_;
     TextureId next_ = 1;
     std::map<std::string, SDL_Point, std::less<>> svgSizes_;
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;

@@ -16,6 +16,8 @@ static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
+constexpr size_t kSpareTextures = 64; // map entries kept for reuse; more are freed
+
 bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i) {
@@ -60,6 +62,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDi
     : renderer_(renderer), fontDirs_(std::move(fontDirs)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textBuffer_.reserve(256);
+    spareTextures_.reserve(kSpareTextures);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -83,7 +86,15 @@ Texture SdlRenderer::Adopt(SDL_Surface* surface) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         result = {next_++, surface->w, surface->h};
-        textures_[result.id] = t;
+        if (spareTextures_.empty()) {
+            textures_[result.id] = t;
+        } else {
+            auto node = std::move(spareTextures_.back());
+            spareTextures_.pop_back();
+            node.key() = result.id;
+            node.mapped() = t;
+            textures_.insert(std::move(node));
+        }
     }
     SDL_FreeSurface(surface);
     return result;
@@ -169,7 +180,10 @@ void SdlRenderer::DestroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second);
-    textures_.erase(it);
+    if (spareTextures_.size() < kSpareTextures)
+        spareTextures_.push_back(textures_.extract(it));
+    else
+        textures_.erase(it);
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
