@@ -418,8 +418,8 @@ private:
     void ReportUnsaved(const std::string& reason) {
         if (reportedUnsaved_) return;
         reportedUnsaved_ = true;
-        Log::Write(fmt::format("Preferences cannot be saved to {}: {}. Changes are kept for this session only.", path_,
-                               reason));
+        Log::Warning(fmt::format("Preferences cannot be saved to {}: {}. Changes are kept for this session only.",
+                                 path_, reason));
     }
 
     void Open() {
@@ -481,7 +481,7 @@ private:
     // Removes the rows that are not of their type, so the file says what the game reads.
     void DropBadRows(const std::vector<BadRow>& bad) {
         for (const BadRow& row : bad) {
-            Log::Write(
+            Log::Warning(
                 fmt::format("Preferences: the value of '{}' was changed outside the game ({}); dropped it, "
                             "the default applies.",
                             row.key, row.why));
@@ -532,13 +532,13 @@ private:
         std::string moved;
         std::string error;
         if (MoveAside(path_, moved, error)) {
-            Log::Write(
+            Log::Warning(
                 fmt::format("Preferences file {} is not a valid store ({}); moved it to {} and started "
                             "from defaults.",
                             path_, reason, moved));
             return true;
         }
-        Log::Write(
+        Log::Warning(
             fmt::format("Preferences file {} is not a valid store ({}) and could not be moved aside ({}); "
                         "using defaults, changes are kept for this session only.",
                         path_, reason, error));

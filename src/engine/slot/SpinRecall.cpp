@@ -81,7 +81,7 @@ void SlotController::PayStep(int paid, const std::function<void()>& changes) {
 
 void SlotController::NoteSaved(bool saved) {
     if (!saved && !storeFailing_) {
-        Goldrift::Log::Write("The game cannot be saved for now; it goes on and saves again when it can.");
+        Goldrift::Log::Warning("The game cannot be saved for now; it goes on and saves again when it can.");
         if (ISlotGui* gui = SGUI()) gui->ShowMessage("", kStoreFailingMessage, kNoticeTime, nullptr);
     }
     storeFailing_ = !saved;

@@ -71,7 +71,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::Complain(const std::string& what) {
-    if (complained_.insert(what).second) Log::Write(what);
+    if (complained_.insert(what).second) Log::Warning(what);
 }
 
 void SdlRenderer::OutputSize(int& width, int& height) const {
