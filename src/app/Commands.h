@@ -12,7 +12,16 @@ struct PlayArgs {
     std::string dataDir;   // empty: the data folder next to the executable's source tree
     std::string prefsFile; // empty: the default store
     int scene = 0;
-    std::string size; // "WxH", empty for the default
+    std::string size;             // "WxH", empty for the default
+    std::string record;           // write the session's inputs here (docs/replay.md)
+    std::optional<uint64_t> seed; // with record: the random seed (default: from the clock)
+};
+
+struct ReplayArgs {
+    std::string file;
+    std::string dataDir;
+    std::string prefsFile; // empty: a throwaway store
+    std::string size;      // empty: the recorded size
 };
 
 struct ShotArgs {
@@ -23,7 +32,8 @@ struct ShotArgs {
     std::string out;
     std::string size;
     std::string script;
-    std::string audio; // a WAV of the run's sound, or empty
+    std::string audio;  // a WAV of the run's sound, or empty
+    std::string record; // the script's inputs as a recording, or empty
 };
 
 struct SoundsArgs {
@@ -70,6 +80,7 @@ struct SoakArgs {
 int Play(const PlayArgs& args);
 int Soak(const SoakArgs& args);
 int Shot(const ShotArgs& args);
+int Replay(const ReplayArgs& args);
 // `dataDir` empty: each file's own data folder; a machine file outside any data folder (no
 // game.json there) may then miss its pictures with only a warning.
 int Validate(const std::vector<std::string>& files, const std::string& dataDir = {});

@@ -10,23 +10,63 @@
 #include "app/SceneSound.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/slot/MachineScene.h"
+#include "engine/slot/SpinRecall.h"
 #include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/showcase/Showcase.h"
+#include "player/SlotPlayer.h"
 #include "sound/SoundBank.h"
 #include "sound/SoundMasterController.h"
 #include "ui/hud/SlotHudBuilder.h"
 #include "ui/loading/SceneLoader.h"
 #include "ui/lobby/LobbyBuilder.h"
 #include "ui/menus/StoredSoundSettings.h"
+#include "ui/windows/GuiController.h"
 
 namespace Goldrift::App {
+namespace {
+
+// The game's machines by name, for finishing a spin that an earlier run cut short.
+Zorvan::MachineFinder MachinesOf(std::shared_ptr<const Zorvan::GameData> game) {
+    return [game](std::string_view name) -> const Zorvan::MachineFile* {
+        for (const Zorvan::MachineFile& m : game->machines)
+            if (m.name == name) return &m;
+        return nullptr;
+    };
+}
+
+// The lobby is the game's first screen: a spin that an earlier run charged and did not pay
+// in full is finished here, as soon as the player has loaded its values and before the
+// player plays on, and its win is told in a window.
+class LobbyRecall final : public ComponentT<LobbyRecall> {
+public:
+    explicit LobbyRecall(Zorvan::MachineFinder machines) : machines_(std::move(machines)) {}
+
+    void Update() override {
+        Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance();
+        if (done_ || !player || !player->Loaded()) return;
+        done_ = true;
+        const Zorvan::RecallOutcome recall = Zorvan::FinishPendingSpin(*player, machines_);
+        if (!recall.finished) return;
+        if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance())
+            gui->ShowMessage("", Zorvan::RecallMessage(recall.won), kNoticeSeconds, nullptr);
+        else
+            Log::Write(Zorvan::RecallMessage(recall.won));
+    }
+
+private:
+    static constexpr float kNoticeSeconds = 4.0f;
+    Zorvan::MachineFinder machines_;
+    bool done_ = false;
+};
+
+} // namespace
 
 void RegisterGameScenes(Engine& engine, const GameContext& context) {
     auto loaded = Zorvan::LoadGame(context.dataDir + "/game.json", context.dataDir);
     if (!loaded.value) {
-        for (const auto& issue : loaded.report.errors) Log::Write(issue.ToString());
+        for (const auto& issue : loaded.report.errors) Log::Error(issue.ToString());
         return;
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));
@@ -41,6 +81,7 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
         Zorvan::BuildLobby(e, *game);
         Zorvan::EnsureSoundControls(e, game->game.sound);
         SceneServices(e, *game);
+        e.CreateObject("LobbyRecall").AddComponent<LobbyRecall>(MachinesOf(game));
     });
     for (size_t k = 0; k < game->machines.size(); ++k) {
         const std::string name = game->machines[k].name;
@@ -49,11 +90,7 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             Zorvan::EnsureSceneLoader(e);
             Zorvan::MachineScene scene = Zorvan::BuildMachineScene(e, machine, game->game.player);
             // A spin interrupted on any machine of the game is finished wherever play resumes.
-            scene.controller->findMachine = [game](std::string_view name) -> const Zorvan::MachineFile* {
-                for (const Zorvan::MachineFile& m : game->machines)
-                    if (m.name == name) return &m;
-                return nullptr;
-            };
+            scene.controller->findMachine = MachinesOf(game);
             Zorvan::MenuSettings menus;
             menus.links = game->game.links;
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);

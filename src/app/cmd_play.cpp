@@ -1,15 +1,30 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "app/Commands.h"
+#include "app/Recorded.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/host/GameHost.h"
+#include "platform/host/InputRecording.h"
 #include "platform/sdl/SdlHost.h"
 #include "ui/windows/GuiController.h"
 
 namespace Goldrift::App {
+
+namespace {
+// Taken while the program starts (before main): the start-up time runs from here.
+const auto kStarted = std::chrono::steady_clock::now();
+} // namespace
 
 int Play(const PlayArgs& args) {
     std::string error;
@@ -27,13 +42,43 @@ int Play(const PlayArgs& args) {
         return 1;
     }
     EngineServices services;
-    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? DefaultPrefsPath() : args.prefsFile);
+    // --record: a fresh throwaway store unless --prefs names one, the seed and the wall clock
+    // written down, and frames of a fixed step, so that `goldrift replay` repeats the session.
+    const bool recording = !args.record.empty();
+    std::optional<TempPrefs> temp;
+    Recording header;
+    ManualWallClock* clock = nullptr;
+    if (recording) {
+        header.seed = args.seed ? *args.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+        header.clockStart = std::chrono::floor<std::chrono::seconds>(SystemWallClock().Now());
+        header.width = sdl->Device().ScreenSize().x;
+        header.height = sdl->Device().ScreenSize().y;
+        header.scene = std::to_string(args.scene);
+        header.freshStore = args.prefsFile.empty();
+        clock = &UseRecordedServices(services, header);
+        if (header.freshStore) temp.emplace("goldrift-record");
+    }
+    const std::string prefsPath = !args.prefsFile.empty() ? args.prefsFile : temp ? temp->Path() : DefaultPrefsPath();
+    services.prefs = OpenSqlitePrefs(prefsPath);
     Engine engine{std::move(services)};
     RegisterAllScenes(engine, GameContext{dataDir});
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, std::to_string(args.scene), error)) {
         std::fprintf(stderr, "goldrift: %s\n", error.c_str());
         return 1;
+    }
+
+    std::ofstream recordFile;
+    std::optional<InputRecorder> recorder;
+    if (recording) {
+        recordFile.open(args.record, std::ios::binary | std::ios::trunc);
+        if (!recordFile) {
+            std::fprintf(stderr, "goldrift: cannot write %s\n", args.record.c_str());
+            return 1;
+        }
+        recorder.emplace(recordFile, header);
+        host.Record(&*recorder);
+        host.DrawEveryFrame(false);
     }
 
     bool quit = false;
@@ -43,10 +88,42 @@ int Play(const PlayArgs& args) {
         // Escape closes the window on top (the game does that); with no window open it quits.
         const Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
         if (e.down && e.key.View() == "escape" && (!gui || gui->HasNoPopUp())) quit = true;
-        if (e.down && e.key.View() == "f11") sdl->ToggleFullscreen();
+        // A recording keeps one screen size: full screen would move every later press.
+        if (e.down && e.key.View() == "f11" && !recording) sdl->ToggleFullscreen();
         host.Key(e);
     };
+    if (recording) {
+        // Fixed steps of the recording's frame time, as many as real time has run.
+        const float step = header.FrameStep();
+        double last = sdl->Seconds(), owed = 0;
+        while (!quit && sdl->PollEvents(sink)) {
+            const double now = sdl->Seconds();
+            owed = std::min(owed + std::clamp(now - last, 0.0, 0.1), 4.0 * step);
+            last = now;
+            bool stepped = false;
+            for (; owed >= step; owed -= step, stepped = true) {
+                host.Frame(step);
+                SyncClock(*clock, header, recorder->Frames());
+            }
+            if (stepped)
+                host.Draw();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const glm::ivec2 screen = host.ScreenSize();
+            if (screen.x != header.width || screen.y != header.height) {
+                std::fprintf(stderr, "goldrift: the window changed size while recording; the replay keeps %dx%d\n",
+                             header.width, header.height);
+                header.width = screen.x, header.height = screen.y;
+            }
+        }
+        if (!recorder->Finish()) {
+            std::fprintf(stderr, "goldrift: the recording %s could not be written whole\n", args.record.c_str());
+            return 1;
+        }
+        return 0;
+    }
     double last = sdl->Seconds();
+    bool first = true;
     while (!quit) {
         if (!sdl->PollEvents(sink)) break;
         double now = sdl->Seconds();
@@ -54,6 +131,10 @@ int Play(const PlayArgs& args) {
         float dt = float(std::clamp(now - last, 0.0, 0.1));
         last = now;
         host.Frame(dt);
+        if (std::exchange(first, false)) {
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - kStarted;
+            Log::Debug(fmt::format("Start-up: the first frame is shown {:.0f} ms after start", took.count()));
+        }
     }
     return 0;
 }

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/Commands.h"
+#include "app/Recorded.h"
 #include "app/Scenes.h"
 #include "app/ScriptActions.h"
 #include "platform/Engine.h"
@@ -15,6 +17,7 @@
 #include "platform/Prefs.h"
 #include "platform/audio/Wav.h"
 #include "platform/host/GameHost.h"
+#include "platform/host/InputRecording.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -28,23 +31,6 @@ int Fail(const std::string& what) {
     return 1;
 }
 
-// A private folder for a throwaway preference store, removed with everything in it.
-class TempPrefs {
-public:
-    TempPrefs() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "goldrift-shot-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-    }
-    ~TempPrefs() {
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-    }
-    // Empty when no folder could be made: the store then keeps its values in memory.
-    std::string Path() const { return dir_.empty() ? std::string() : dir_ + "/prefs.db"; }
-
-private:
-    std::string dir_;
-};
 } // namespace
 
 int Shot(const ShotArgs& args) {
@@ -80,11 +66,29 @@ int Shot(const ShotArgs& args) {
     services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile);
     // A fixed seed: the same script gives the same reel stops, and so the same picture.
     services.random = std::make_unique<StdRandom>(kShotSeed);
+    // --record: the script's inputs go to a recording that `goldrift replay` plays back; the
+    // wall clock then follows the frames from a fixed start, as it does in the replay.
+    Recording header;
+    header.seed = kShotSeed;
+    header.clockStart = *MakeLocalTime(2026, 1, 1, 12, 0, 0);
+    header.width = options.width;
+    header.height = options.height;
+    header.scene = args.scene;
+    header.freshStore = args.prefsFile.empty();
+    ManualWallClock* clock = args.record.empty() ? nullptr : &UseRecordedServices(services, header);
     Engine engine{std::move(services)};
     GameContext context{dataDir};
     RegisterAllScenes(engine, context);
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, args.scene, error)) return Fail(error);
+    std::ofstream recordFile;
+    std::optional<InputRecorder> recorder;
+    if (clock) {
+        recordFile.open(args.record, std::ios::binary | std::ios::trunc);
+        if (!recordFile) return Fail("cannot write " + args.record);
+        recorder.emplace(recordFile, header);
+        host.Record(&*recorder);
+    }
 
     // Frames are only stepped; the scene is drawn when a picture is taken.
     host.DrawEveryFrame(false);
@@ -103,14 +107,23 @@ int Shot(const ShotArgs& args) {
     hooks.shot = write;
     hooks.open = OpenScriptWindow;
     hooks.hook = RunScriptHook;
+    if (recorder) {
+        // Windows opened and hooks run by name are no input: a replay could not repeat them.
+        hooks.open = hooks.hook = [](const std::string&, std::string& why) {
+            why = "open and hook steps cannot be recorded: press the game's buttons instead";
+            return false;
+        };
+    }
     int framesRun = 0;
     bool audioOk = true;
     auto frame = [&] {
         host.Frame(hooks.frameSeconds);
+        if (clock) SyncClock(*clock, header, recorder->Frames());
         ++framesRun;
         if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
     };
     hooks.afterFrame = [&] {
+        if (clock) SyncClock(*clock, header, recorder->Frames());
         ++framesRun;
         if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
     };
@@ -119,6 +132,7 @@ int Shot(const ShotArgs& args) {
     if (!RunShotScript(host, steps, hooks, error)) return Fail(args.script + ": " + error);
     for (int i = 1; i < args.frames; ++i) frame();
     if (!write(args.out, error)) return Fail("cannot write " + args.out + ": " + error);
+    if (recorder && !recorder->Finish()) return Fail("cannot write " + args.record);
     if (options.audioCapture) {
         // Exactly as long as the run: frames x frame step.
         const double seconds = double(framesRun) * double(hooks.frameSeconds);

@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
+#include "platform/Log.h"
 
 using namespace Goldrift::App;
 
@@ -17,6 +19,25 @@ constexpr int64_t kMostSpins = 1'000'000'000'000;
 constexpr int kMostThreads = 1024;
 constexpr int kMostFrames = 100'000'000;
 
+// How much of the game's log reaches stderr: `play` tells what the game does (info), the
+// tools only what went wrong (warnings and errors), so their stderr stays empty on a normal
+// run. GOLDRIFT_LOG=LEVEL sets the level, --verbose prints everything (debug).
+bool SetLogLevel(bool tool, bool verbose) {
+    using Goldrift::Log;
+    using Goldrift::LogLevel;
+    Log::SetLevel(tool ? LogLevel::Warning : LogLevel::Info);
+    if (const char* env = std::getenv("GOLDRIFT_LOG"); env && *env) {
+        const auto level = Log::ParseLevel(env);
+        if (!level) {
+            std::fprintf(stderr, "goldrift: GOLDRIFT_LOG=%s is not a log level (error, warning, info or debug)\n", env);
+            return false;
+        }
+        Log::SetLevel(*level);
+    }
+    if (verbose) Log::SetLevel(LogLevel::Debug);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -24,12 +45,20 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", [] { return "goldrift " GOLDRIFT_VERSION " (data: " + DataDir("") + ")"; });
 
+    bool verbose = false;
+    auto addVerbose = [&](CLI::App* c) {
+        c->add_flag("--verbose", verbose, "print the whole log (GOLDRIFT_LOG=LEVEL picks a level)");
+    };
+    addVerbose(&app);
+
     PlayArgs play;
     auto addPlayOptions = [&](CLI::App* c) {
         c->add_option("--data", play.dataDir, "data folder (holds game.json)");
         c->add_option("--prefs", play.prefsFile, "preference store file");
         c->add_option("--scene", play.scene, "scene to open: 0 the lobby, N the Nth machine");
         c->add_option("--size", play.size, "window size WxH");
+        auto* record = c->add_option("--record", play.record, "record the session's inputs into FILE for `replay`");
+        c->add_option("--seed", play.seed, "random seed of a recorded session")->needs(record);
     };
     addPlayOptions(&app);
     auto* playCmd = app.add_subcommand("play", "play the game in a window (the default)");
@@ -45,6 +74,14 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--size", shot.size, "screen size WxH");
     shotCmd->add_option("--script", shot.script, "input script to run first");
     shotCmd->add_option("--audio", shot.audio, "also write the run's sound to this WAV file");
+    shotCmd->add_option("--record", shot.record, "also record the script's inputs into FILE for `replay`");
+
+    ReplayArgs replay;
+    auto* replayCmd = app.add_subcommand("replay", "play a recorded session headless and print its final state's hash");
+    replayCmd->add_option("file", replay.file, "recording (from play --record)")->required();
+    replayCmd->add_option("--data", replay.dataDir, "data folder");
+    replayCmd->add_option("--prefs", replay.prefsFile, "preference store file (default: a throwaway one)");
+    replayCmd->add_option("--size", replay.size, "screen size WxH (default: the recorded one)");
 
     SoundsArgs sounds;
     auto* soundsCmd = app.add_subcommand("sounds", "render the sound recipes into WAV files");
@@ -98,6 +135,8 @@ int main(int argc, char** argv) {
     soakCmd->add_option("--memory-every", soak.memoryEvery, "print resident memory every N frames")
         ->check(CLI::Range(0, 100000000));
 
+    for (CLI::App* c : app.get_subcommands({})) addVerbose(c);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -112,9 +151,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const bool tool = !app.get_subcommands().empty() && !*playCmd; // every command but play is a tool
+    if (!SetLogLevel(tool, verbose)) return 2;
+
     if (*soakCmd) return Soak(soak);
 
     if (*shotCmd) return Shot(shot);
+    if (*replayCmd) return Replay(replay);
     if (*soundsCmd) return Sounds(sounds);
     if (*validateCmd) return Validate(validateFiles, validateData);
     if (*reportCmd) return Report(report);

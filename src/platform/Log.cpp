@@ -1,6 +1,8 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdio>
 
 namespace Goldrift {
@@ -14,13 +16,35 @@ bool& EchoFlag() {
     static bool echo = true;
     return echo;
 }
+// Atomic: a tool's worker thread may ask whether a level prints.
+std::atomic<LogLevel>& PrintedLevel() {
+    static std::atomic<LogLevel> level{LogLevel::Info};
+    return level;
+}
 } // namespace
 
-void Log::Write(std::string_view line) {
-    if (EchoFlag()) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+void Log::Write(std::string_view line) { Write(LogLevel::Info, line); }
+
+void Log::Write(LogLevel level, std::string_view line) {
+    if (Prints(level)) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    for (Capture* c : Captures()) {
+        c->lines_.emplace_back(line);
+        c->levels_.push_back(level);
     }
-    for (Capture* c : Captures()) c->lines_.emplace_back(line);
+}
+
+void Log::SetLevel(LogLevel level) { PrintedLevel().store(level); }
+LogLevel Log::Level() { return PrintedLevel().load(); }
+bool Log::Prints(LogLevel level) { return EchoFlag() && level <= PrintedLevel().load(); }
+
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "error") return LogLevel::Error;
+    if (lower == "warning" || lower == "warn") return LogLevel::Warning;
+    if (lower == "info") return LogLevel::Info;
+    if (lower == "debug") return LogLevel::Debug;
+    return std::nullopt;
 }
 
 void detail::LogMissing(std::string_view what, SourceLine where) {
@@ -32,7 +56,7 @@ void detail::LogMissing(std::string_view what, SourceLine where) {
     line += std::to_string(where.line);
     line += ": missing ";
     line += what;
-    Log::Write(line);
+    Log::Warning(line);
 }
 
 void Log::SetEcho(bool echo) { EchoFlag() = echo; }

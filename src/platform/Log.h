@@ -1,6 +1,8 @@
 #pragma once
-// The debug log: the game's literal diagnostic lines. Every line goes to stderr (unless
-// echo is off) and to each live Log::Capture, so tests can read what the game logged.
+// The debug log: the game's literal diagnostic lines, each with a level. A line goes to
+// stderr when its level is at most the printed level (and echo is on), and always to each
+// live Log::Capture, so tests can read what the game logged whatever is printed.
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -8,11 +10,27 @@
 
 namespace Goldrift {
 
+// From the most to the least urgent; printing a level prints every level before it too.
+enum class LogLevel { Error, Warning, Info, Debug };
+
 class Log {
 public:
-    // Writes one line (no trailing newline needed).
+    // Writes one line (no trailing newline needed); Write without a level is an info line.
     static void Write(std::string_view line);
-    // Whether lines are also printed to stderr; on by default.
+    static void Write(LogLevel level, std::string_view line);
+    static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+    static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+    static void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
+
+    // The least urgent level printed: Info unless set (the game), Warning for the tools.
+    static void SetLevel(LogLevel level);
+    static LogLevel Level();
+    // Whether a line of `level` reaches stderr (to skip building a costly debug line).
+    static bool Prints(LogLevel level);
+    // "error", "warning" (or "warn"), "info", "debug", in any case; nothing for another word.
+    static std::optional<LogLevel> ParseLevel(std::string_view name);
+
+    // Whether lines are printed to stderr at all; on by default.
     static void SetEcho(bool echo);
     static bool Echo();
 
@@ -24,16 +42,22 @@ public:
         Capture(const Capture&) = delete;
         Capture& operator=(const Capture&) = delete;
         const std::vector<std::string>& Lines() const { return lines_; }
+        // The level of each line, in the order of Lines().
+        const std::vector<LogLevel>& Levels() const { return levels_; }
         // True when some line equals `line` exactly.
         bool Has(std::string_view line) const;
         // True when some line contains `part`.
         bool HasPart(std::string_view part) const;
         size_t Count(std::string_view line) const;
-        void Clear() { lines_.clear(); }
+        void Clear() {
+            lines_.clear();
+            levels_.clear();
+        }
 
     private:
         friend class Log;
         std::vector<std::string> lines_;
+        std::vector<LogLevel> levels_;
     };
 };
 
@@ -55,7 +79,7 @@ struct SourceLine {
 };
 
 namespace detail {
-// Writes "FILE:LINE: missing WHAT"; FILE is the path below the source tree (whole outside it).
+// Writes the warning "FILE:LINE: missing WHAT"; FILE is the path below the source tree (whole outside it).
 void LogMissing(std::string_view what, SourceLine where);
 } // namespace detail
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include <fmt/format.h>
@@ -55,7 +54,7 @@ std::optional<double> ParseDouble(std::string_view text) {
 
 const DateTimeFormat* CustomProvider::GetFormat(FormatType formatType) const {
     if (formatType != FormatType::DateTime) return nullptr;
-    std::fputs("(CustomProvider retrieved.) ", stdout);
+    Log::Debug("(CustomProvider retrieved.)");
     return cultureName.empty() ? &kInvariant : nullptr;
 }
 

@@ -115,8 +115,8 @@ TEST(ScriptWindows, AHookRunsOnTheMachine) {
     std::filesystem::create_directories("shots");
     const std::string stem = fmt::format("shots/hook-{}", ::getpid());
     std::ofstream(stem + ".txt") << "wait 0.2\nhook Scatter_3\nhook StartFortuneWheel\n";
-    const testsupport::RunResult r =
-        testsupport::RunGoldrift(fmt::format("shot --scene 1 --frames 1 --out {}.png --script {}.txt", stem, stem));
+    const testsupport::RunResult r = testsupport::RunGoldrift(
+        fmt::format("shot --scene 1 --frames 1 --verbose --out {}.png --script {}.txt", stem, stem));
     EXPECT_EQ(r.code, 0) << r.errors;
     EXPECT_NE(r.errors.find("Scatter 3 win"), std::string::npos) << r.errors;
     EXPECT_NE(r.errors.find("mini game start"), std::string::npos) << r.errors;

@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/host/InputRecording.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
@@ -25,18 +26,23 @@ void GameHost::Layout() {
 }
 
 void GameHost::Pointer(const PointerInput& e) {
+    if (recorder_) recorder_->Pointer(e, ScreenSize().y);
     input_.Feed(e);
     Layout();
     events_.Process(e);
 }
 
-void GameHost::Key(const KeyInput& e) { input_.Feed(e); }
+void GameHost::Key(const KeyInput& e) {
+    if (recorder_) recorder_->Key(e);
+    input_.Feed(e);
+}
 
 void GameHost::Frame(float dt) {
     Layout();
     engine_.Step(dt);
     if (drawEveryFrame_) scene_.Render(engine_);
     input_.BeginFrame();
+    if (recorder_) recorder_->FrameDone();
 }
 
 void GameHost::Draw() {

@@ -18,6 +18,8 @@ class IDevice;
 class IRenderer;
 class SceneObject;
 
+class InputRecorder;
+
 class GameHost {
 public:
     GameHost(Engine& engine, IRenderer& renderer, IAudio& audio, IDevice& device, std::string dataDir);
@@ -35,6 +37,8 @@ public:
     void DrawEveryFrame(bool on) { drawEveryFrame_ = on; }
     // Draws the scene as it stands now.
     void Draw();
+    // Every input and frame from now on also goes to `recorder` (null: none); not owned.
+    void Record(InputRecorder* recorder) { recorder_ = recorder; }
 
     Engine& engine() { return engine_; }
     InputState& Input() { return input_; }
@@ -54,6 +58,7 @@ private:
     EventSystem events_;
     SceneRenderer scene_;
     bool drawEveryFrame_ = true;
+    InputRecorder* recorder_ = nullptr;
 };
 
 // The first active scene object named `name` (depth first from the roots), or null.

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <dlfcn.h>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlInternal.h"
@@ -36,6 +39,32 @@ void GainEffect(int, void* stream, int len, void* udata) {
     if (g.stopping.load(std::memory_order_relaxed) && g.gain <= 0.0f) g.silent.store(true);
 }
 
+// libasound reports every failed probe on stderr ("ALSA lib pcm.c:...: Unknown PCM default")
+// before SDL's own error says the same once. Its lines are debug lines here: the handler
+// is set in the library SDL loads (the same soname, so the same copy), which stays loaded.
+// It may run on the audio thread, so it prints without the log's captures.
+void AlsaLine(const char* file, int line, const char* function, int, const char* format, ...) {
+    if (!Log::Prints(LogLevel::Debug)) return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::fprintf(stderr, "ALSA lib %s:%d:(%s) %s\n", file, line, function, text);
+}
+
+void QuietAlsa() {
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+        if (set) set(&AlsaLine);
+        return set != nullptr;
+    }();
+    (void)done;
+}
+
 // Finds the device SDL_mixer opened (the ids of opened devices start at 2).
 SDL_AudioDeviceID MixerDevice() {
     for (SDL_AudioDeviceID id = 2; id < 32; ++id)
@@ -45,12 +74,13 @@ SDL_AudioDeviceID MixerDevice() {
 } // namespace
 
 SdlAudio::SdlAudio(bool capture) : capture_(capture) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Write(std::string("No sound device: the game runs silent (") + SDL_GetError() + ")");
+        Log::Warning(std::string("No sound device: the game runs silent (") + SDL_GetError() + ")");
         return;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, capture ? 256 : 1024) != 0) {
-        Log::Write(std::string("No sound device: the game runs silent (") + Mix_GetError() + ")");
+        Log::Warning(std::string("No sound device: the game runs silent (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -67,7 +97,7 @@ SdlAudio::SdlAudio(bool capture) : capture_(capture) {
             SDL_PauseAudioDevice(deviceId_, 1);
             Mix_SetPostMix(&SdlAudio::PostMix, this);
         } else {
-            Log::Write("Sound capture unavailable: the mixer's device was not found");
+            Log::Warning("Sound capture unavailable: the mixer's device was not found");
         }
     }
 }
@@ -125,7 +155,7 @@ AudioClip SdlAudio::LoadClip(std::string_view path) {
     if (open_) {
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
         if (!chunk) {
-            Log::Write("Cannot load sound " + file + ": " + Mix_GetError());
+            Log::Warning("Cannot load sound " + file + ": " + Mix_GetError());
         } else {
             clips_.push_back({chunk, {}});
             float frames = float(chunk->alen) / float(2 * std::max(1, channels_));

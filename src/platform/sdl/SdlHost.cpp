@@ -74,11 +74,9 @@ public:
             error = SDL_GetError();
             return false;
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            if (o.window) {
-                error = std::string("cannot start video: ") + SDL_GetError();
-                return false;
-            }
+        if (o.window) {
+            if (!StartWindowVideo(error)) return false;
+        } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             // Offscreen drawing needs no video driver; key names and events still work.
         }
         IMG_Init(IMG_INIT_PNG);
@@ -127,6 +125,47 @@ public:
         device_ = std::make_unique<SdlDevice>(*renderer_, o.window);
         fingers_.fill(kNoFinger);
         return true;
+    }
+
+    // Video for a window a player can see. Left to itself SDL probes every driver it has,
+    // and with no display it settles on its offscreen one: the game then runs in a window
+    // nobody sees, for ever. So only the drivers whose display is named in the environment
+    // are tried, each on its own (SDL 2 takes one name at a time), unless SDL_VIDEODRIVER
+    // picks one.
+    static bool StartWindowVideo(std::string& error) {
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (chosen && *chosen) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            error = std::string("cannot start video (SDL_VIDEODRIVER=") + chosen + "): " + SDL_GetError();
+            return false;
+        }
+        auto set = [](const char* name) {
+            const char* v = std::getenv(name);
+            return v && *v;
+        };
+        // Wayland's default socket needs no WAYLAND_DISPLAY.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        const bool wayland =
+            set("WAYLAND_DISPLAY") ||
+            (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec));
+        std::vector<std::pair<const char*, std::string>> drivers; // SDL's own order, with the display
+        if (set("DISPLAY")) drivers.emplace_back("x11", std::string("DISPLAY=") + std::getenv("DISPLAY"));
+        if (wayland) drivers.emplace_back("wayland", "Wayland");
+        if (drivers.empty()) {
+            error =
+                "no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                "`goldrift shot` draws the game without one";
+            return false;
+        }
+        std::string tried;
+        for (const auto& [driver, display] : drivers) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            tried += (tried.empty() ? "" : ", ") + display + " (" + SDL_GetError() + ")";
+        }
+        error = "cannot open the game's window: no display answers at " + tried;
+        return false;
     }
 
     IRenderer& Renderer() override { return *renderer_; }

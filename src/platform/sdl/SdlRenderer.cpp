@@ -1,8 +1,11 @@
 #include "platform/sdl/SdlInternal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "platform/Log.h"
 
@@ -21,6 +24,37 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
         if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i]) return false;
     }
     return true;
+}
+
+// The size an SVG declares on its root (width="256" height="212", plain or px numbers), read
+// from the text: rasterising the whole drawing only to learn its size doubled the start-up.
+std::optional<SDL_Point> SvgDeclaredSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    const size_t open = head.find("<svg");
+    const size_t close = open == std::string::npos ? open : head.find('>', open);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string_view tag = std::string_view(head).substr(open, close - open);
+    auto number = [&](std::string_view name) -> std::optional<int> {
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            std::string_view rest = tag.substr(at + name.size());
+            if (!rest.starts_with("=\"")) continue;
+            rest.remove_prefix(2);
+            const std::string_view value = rest.substr(0, rest.find('"'));
+            double v = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+            const std::string_view unit(end, size_t(value.data() + value.size() - end));
+            if (ec != std::errc{} || !(unit.empty() || unit == "px") || !(v >= 1 && v <= 16384)) return std::nullopt;
+            return int(std::ceil(v));
+        }
+        return std::nullopt;
+    };
+    const auto w = number("width"), h = number("height");
+    if (!w || !h) return std::nullopt;
+    return SDL_Point{*w, *h};
 }
 } // namespace
 
@@ -72,6 +106,9 @@ Texture SdlRenderer::LoadImage(std::string_view path, int width, int height) {
     if (EndsWithNoCase(path, ".svg")) {
         // The drawing's own size sets the aspect; then rasterise so that the box is covered.
         auto known = svgSizes_.find(path);
+        if (known == svgSizes_.end() && (width > 0 || height > 0)) {
+            if (auto declared = SvgDeclaredSize(file)) known = svgSizes_.emplace(file, *declared).first;
+        }
         if (known == svgSizes_.end()) {
             SDL_Surface* natural = IMG_Load(file.c_str());
             if (!natural) {

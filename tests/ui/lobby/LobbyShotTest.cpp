@@ -83,8 +83,9 @@ TEST(LobbyShot, ALinkPressedInAShotIsLoggedNotOpened) {
     std::ofstream(data / "game.json") << game.dump(2);
     const std::string script = (data / "rate.txt").string();
     std::ofstream(script) << "frames 2\nclick MainMenuButton\nwait 0.6\nclick RateUsButton\nframes 2\n";
-    const testsupport::RunResult r = testsupport::RunGoldrift(fmt::format(
-        "shot --scene 0 --frames 1 --data {} --out {}/end.png --script {}", data.string(), data.string(), script));
+    const testsupport::RunResult r = testsupport::RunGoldrift(
+        fmt::format("shot --scene 0 --frames 1 --verbose --data {} --out {}/end.png --script {}", data.string(),
+                    data.string(), script));
     EXPECT_EQ(r.code, 0) << r.errors;
     EXPECT_NE(r.errors.find("link not opened offscreen: https://play.example/goldrift"), std::string::npos) << r.errors;
     fs::remove_all(data);

@@ -1,0 +1,61 @@
+// A spin that a run charged and left unpaid is finished on the game's first screen, the
+// lobby, exactly as a machine screen would finish it, and never a second time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Prefs.h"
+#include "support/GoldriftRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunGoldrift;
+
+struct Stored {
+    int coins = 0;
+    bool pending = false;
+};
+
+Stored Read(const std::string& file) {
+    auto prefs = Goldrift::OpenSqlitePrefs(file);
+    return {prefs->GetInt("zv_slot_coins"), prefs->HasKey("zv_slot_pending")};
+}
+
+std::string Shot(int scene, const std::string& prefs, const std::string& script, const std::string& picture) {
+    std::string args = "shot --scene " + std::to_string(scene) + " --frames 30 --size 1280x720 --prefs '" + prefs +
+                       "' --out '" + picture + "'";
+    if (!script.empty()) args += " --script '" + script + "'";
+    const testsupport::RunResult r = RunGoldrift(args);
+    EXPECT_EQ(r.code, 0) << r.errors;
+    return r.errors;
+}
+
+TEST(LobbyRecall, TheLobbyFinishesACutShortSpinAsTheMachineWouldAndOnlyOnce) {
+    testsupport::TempDir dir;
+    const std::string inLobby = dir.File("lobby.db"), inMachine = dir.File("machine.db");
+    const std::string script = dir.File("cut.txt"), picture = dir.File("shot.png");
+    // The run ends while the reels turn: the bet is taken and the spin is still to be paid.
+    // The shot's fixed seed makes this first spin on Pharaoh's Gold a winning one.
+    std::ofstream(script) << "wait 0.5\nkey space\nwait 0.3\n";
+    Shot(2, inLobby, script, picture);
+    const Stored cut = Read(inLobby);
+    ASSERT_TRUE(cut.pending);
+    fs::copy_file(inLobby, inMachine);
+
+    Shot(0, inLobby, "", picture);
+    Shot(2, inMachine, "", picture);
+    const Stored lobby = Read(inLobby), machine = Read(inMachine);
+    EXPECT_FALSE(lobby.pending);
+    EXPECT_FALSE(machine.pending);
+    EXPECT_GT(lobby.coins, cut.coins); // the spin won
+    EXPECT_EQ(lobby.coins, machine.coins);
+
+    Shot(0, inLobby, "", picture); // a later start pays nothing more
+    EXPECT_EQ(Read(inLobby).coins, lobby.coins);
+}
+
+} // namespace
