@@ -141,15 +141,20 @@ struct Counts {
     }
 };
 
-void MachineFrameSpinning(benchmark::State& state) {
+// Opens the machine with the log quiet and SDL's allocations counted; false when it cannot be
+// opened, with the benchmark marked as skipped.
+bool Prepare(MachineWorld& w, benchmark::State& state) {
     Log::SetEcho(false);
     CountSdlAllocations();
-    MachineWorld w;
     std::string error;
-    if (!w.Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (w.Open(error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
+void MachineFrameSpinning(benchmark::State& state) {
+    MachineWorld w;
+    if (!Prepare(w, state)) return;
     w.StartSpin();
     w.Frames(30); // past the spin's start: the reels run at speed
     Counts counts;
@@ -167,14 +172,8 @@ void MachineFrameSpinning(benchmark::State& state) {
 BENCHMARK(MachineFrameSpinning)->Name("MachineFrame/spinning")->Apply(Median);
 
 void MachineFrameWinShow(benchmark::State& state) {
-    Log::SetEcho(false);
-    CountSdlAllocations();
     MachineWorld w;
-    std::string error;
-    if (!w.Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!Prepare(w, state)) return;
     // The first stop, every reel alike, whose spin wins (a symbol on every reel pays).
     int stop = 0;
     for (; stop < 40; ++stop) {
