@@ -1,7 +1,7 @@
 #pragma once
 // A small software rasteriser for the renderer's batches: textured, coloured triangles in
 // screen pixels drawn into a 32-bit frame (0xAARRGGBB), blended the way SDL's software
-// renderer blends (texel times vertex colour, then d + (s - d) * a / 256 a channel).
+// renderer blends (texel times vertex colour, then the BLEND equation).
 // A quad that shows as an axis-aligned rectangle (images, text, reel tiles turned about X
 // under an orthographic camera) takes a fast path of column tables: its corners snap down to
 // whole pixels as SDL placed them, and a picture drawn at another size than its own is
@@ -44,15 +44,18 @@ constexpr uint32_t ModulateArgb(uint32_t texel, uint32_t color) {
     return out;
 }
 
-// `src` (straight alpha) over `dst`: each colour channel d + (s - d) * a / 256 rounded
-// down, as SDL blends; the frame's alpha moves towards 255 the same way, so an opaque frame
-// stays opaque. No channel borrows from its neighbour.
+// `src` (straight alpha) over `dst` by the blend equation of SDL's BLEND mode, each channel
+// (s * a + d * (255 - a)) / 255 rounded to nearest; the frame's alpha moves towards 255 the
+// same way, so an opaque frame stays opaque. No channel borrows from its neighbour.
 constexpr uint32_t BlendArgb(uint32_t dst, uint32_t src) {
     const uint32_t a = src >> 24;
-    const uint32_t keep = 256u - a;
+    const uint32_t keep = 255u - a;
     const uint32_t s = src | 0xff000000u; // alpha lane blends towards 255
-    const uint32_t rb = ((dst & 0x00ff00ffu) * keep + (s & 0x00ff00ffu) * a) >> 8 & 0x00ff00ffu;
-    const uint32_t ag = ((dst >> 8 & 0x00ff00ffu) * keep + (s >> 8 & 0x00ff00ffu) * a) & 0xff00ff00u;
+    // Two channels a lane pair; x / 255 rounded is (x + 128 + ((x + 128) >> 8)) >> 8.
+    uint32_t rb = (dst & 0x00ff00ffu) * keep + (s & 0x00ff00ffu) * a + 0x00800080u;
+    rb = (rb + (rb >> 8 & 0x00ff00ffu)) >> 8 & 0x00ff00ffu;
+    uint32_t ag = (dst >> 8 & 0x00ff00ffu) * keep + (s >> 8 & 0x00ff00ffu) * a + 0x00800080u;
+    ag = (ag + (ag >> 8 & 0x00ff00ffu)) & 0xff00ff00u;
     return rb | ag;
 }
 
