@@ -52,6 +52,8 @@ public:
     PlainEvaluator& operator=(const PlainEvaluator&) = delete;
     // Shows the stops on the grid (reel i stopped at stops[i]) and evaluates the window.
     SpinWin Evaluate(std::span<const int> stops);
+    // Whether the window last evaluated raises the scene hook `hook` (WinController::RaisesHook).
+    bool RaisesHook(std::string_view hook) const { return wc_.RaisesHook(hook); }
 
 private:
     std::vector<ReelData> strips_;

@@ -168,6 +168,13 @@ void WinController::StartLineEvents() {
     }
 }
 
+bool WinController::RaisesHook(std::string_view hook) const {
+    auto binds = [hook](const EventListPtr& event) { return event && event->Hook() == hook; };
+    for (const LineBehavior* line : lineBehL)
+        if (line && line->IsWinningLine() && binds(line->win->WinEvent())) return true;
+    return scatterWin && binds(scatterWin->WinEvent());
+}
+
 void WinController::ResetLineWinning() {
     for (LineBehavior* line : lineBehL)
         if (line) line->ResetLineWinning();

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -58,6 +59,8 @@ public:
 
     // Raises the event list of every winning line, in line order.
     void StartLineEvents();
+    // Whether a winning line's event list or the scatter win's is bound to the scene hook `hook`.
+    bool RaisesHook(std::string_view hook) const;
     // Forgets every win: line wins, scatter win and tiles, jackpot tiles.
     void ResetLineWinning();
 

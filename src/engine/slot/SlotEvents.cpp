@@ -22,7 +22,7 @@ struct Hook {
     std::string_view name;
     void (SlotEvents::*call)();
 };
-constexpr std::array<Hook, 5> kHooks{{{"StartFortuneWheel", &SlotEvents::StartFortuneWheel},
+constexpr std::array<Hook, 5> kHooks{{{SlotEvents::kFortuneWheelHook, &SlotEvents::StartFortuneWheel},
                                       {"Scatter_3", &SlotEvents::Scatter_3},
                                       {"Scatter_5", &SlotEvents::Scatter_5},
                                       {"Bonus5", &SlotEvents::Bonus5},

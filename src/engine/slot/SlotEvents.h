@@ -14,6 +14,9 @@ class EventList;
 
 class SlotEvents : public Goldrift::ComponentT<SlotEvents> {
 public:
+    // The hook that starts the fortune wheel.
+    static constexpr std::string_view kFortuneWheelHook = "StartFortuneWheel";
+
     // The hooks of the scene: the one created last.
     static SlotEvents* Instance() { return instance_; }
 
@@ -36,6 +39,8 @@ public:
     // Tells the hooks how to launch the mini game (given autoStartMiniGame) and how to see
     // that it runs (set by the scene that has a wheel); without it the wheel hook only logs.
     void SetMiniGame(std::function<void(bool autoStart)> start, std::function<bool()> running);
+    // Whether the scene has a mini game for the wheel hook to launch.
+    bool HasMiniGame() const { return static_cast<bool>(startMiniGame_); }
     // The mini game paid `coins` into the balance; the spin that waits for it shows them.
     void MiniGamePaid(int coins) { miniGameWin_ += coins; }
     // What mini games paid since the last take, which clears it.

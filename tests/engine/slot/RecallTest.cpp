@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include <fmt/ranges.h>
+
 #include "engine/slot/PendingSpin.h"
 #include "engine/slot/SpinRecall.h"
 #include "platform/Log.h"
@@ -20,23 +22,27 @@ struct Stored {
     float progress = 0;
     int mini = 0, maxi = 0, mega = 0;
     bool pending = false;
+    int owedFreeSpins = 0; // free spins left to play, by their record
     bool operator==(const Stored&) const = default;
 };
 
 void PrintTo(const Stored& s, std::ostream* os) {
-    *os << fmt::format("coins {} level {} progress {} pools {}/{}/{}{}", s.coins, s.level, s.progress, s.mini, s.maxi,
-                       s.mega, s.pending ? " pending" : "");
+    *os << fmt::format("coins {} level {} progress {} pools {}/{}/{}{} owed free spins {}", s.coins, s.level,
+                       s.progress, s.mini, s.maxi, s.mega, s.pending ? " pending" : "", s.owedFreeSpins);
 }
 
 Stored ReadStore(const std::string& file) {
     auto prefs = Goldrift::OpenSqlitePrefs(file);
+    std::string error;
+    const auto owed = OwedFreeSpins::Parse(prefs->GetString(OwedFreeSpins::kKey), error);
     return {prefs->GetInt("zv_slot_coins"),
             prefs->GetInt("zv_slot_level"),
             prefs->GetFloat("zv_slot_level_progress"),
             prefs->GetInt("zv_slot_minijackpot"),
             prefs->GetInt("zv_slot_maxijackpot"),
             prefs->GetInt("zv_slot_megajackpot"),
-            prefs->HasKey(PendingSpin::kKey)};
+            prefs->HasKey(PendingSpin::kKey),
+            owed ? owed->count : 0};
 }
 
 // The recording parts, with banners that stay open as a player's unattended screen keeps them.
@@ -128,17 +134,32 @@ protected:
 
 TEST_P(Recall, AnInterruptedSpinEndsAsIfPlayedThrough) {
     const StopCase& p = GetParam();
-    // The spin played through, on a store of its own.
+    // The spin played through, on a store of its own, and the next start, which plays out
+    // the free spins the spin won (the player left them unplayed).
     const std::string whole = dir.File("whole.db");
-    int freeSpins = 0;
+    int freeSpinsWon = 0;
     {
         GameRun run(whole, settings, machine);
         StartSpin(run);
         ASSERT_TRUE(run.RunUntil([&] { return !run.c().SpinRoutineRunning(); }));
-        freeSpins = run.player().FreeSpins();
+        freeSpinsWon = run.player().FreeSpins();
+    }
+    EXPECT_EQ(ReadStore(whole).owedFreeSpins, freeSpinsWon);
+    std::string freeSpinsTold; // what that start says of them
+    {
+        GameRun run(whole, settings, machine);
+        const auto messages = run.parts->Starting("Message");
+        ASSERT_EQ(messages.size(), freeSpinsWon > 0 ? 1u : 0u);
+        if (freeSpinsWon > 0) {
+            freeSpinsTold = messages[0].substr(std::string("Message '' '").size());
+            freeSpinsTold = freeSpinsTold.substr(0, freeSpinsTold.rfind("' 4"));
+            EXPECT_THAT(freeSpinsTold,
+                        ::testing::StartsWith(fmt::format("Your {} free spins were played", freeSpinsWon)));
+        }
     }
     const Stored expected = ReadStore(whole);
     ASSERT_FALSE(expected.pending);
+    ASSERT_EQ(expected.owedFreeSpins, 0);
 
     const std::string file = dir.File("cut.db");
     {
@@ -152,18 +173,22 @@ TEST_P(Recall, AnInterruptedSpinEndsAsIfPlayedThrough) {
         Goldrift::Log::Capture log;
         GameRun run(file, settings, machine);
         const auto messages = run.parts->Starting("Message");
-        // The win show starts once the last payment is made: from there on nothing is owed.
+        // The win show starts once the last payment is made: from there on nothing is owed
+        // but the free spins won.
         const bool owed = std::string_view(p.phase) != "show" && std::string_view(p.phase) != "after";
-        if (restart == 0 && owed) {
-            EXPECT_EQ(messages, (std::vector<std::string>{fmt::format(
-                                    "Message '' 'Your last spin was finished: you won {} coins.' 4", p.won)}));
-            EXPECT_EQ(run.player().FreeSpins(), freeSpins);
+        std::vector<std::string> told;
+        if (owed) told.push_back(fmt::format("Your last spin was finished: you won {} coins.", p.won));
+        if (!freeSpinsTold.empty()) told.push_back(freeSpinsTold);
+        if (restart == 0 && !told.empty()) {
+            EXPECT_EQ(messages, (std::vector<std::string>{fmt::format("Message '' '{}' 4", fmt::join(told, " "))}));
         } else {
             EXPECT_THAT(messages, ::testing::IsEmpty()) << "restart " << restart;
         }
-        // Nothing turns, nothing is charged: the spin is paid, not played again.
+        // Nothing turns, nothing is charged: the spin is paid, not played again; the free
+        // spins were played out, not carried into this machine.
         EXPECT_FALSE(run.c().slotsRunned);
         EXPECT_FALSE(log.HasPart("Spins count"));
+        EXPECT_EQ(run.player().FreeSpins(), 0);
         run.engine.reset();
         EXPECT_EQ(ReadStore(file), expected) << "restart " << restart;
     }
