@@ -8,81 +8,10 @@
 
 #include <fmt/ranges.h>
 
-#include "engine/slot/PendingSpin.h"
-#include "engine/slot/SpinRecall.h"
-#include "platform/Log.h"
-#include "support/TestMachine.h"
+#include "engine/slot/RecallFixture.h"
 
 namespace machinetest {
 namespace {
-
-// What the store holds of the player.
-struct Stored {
-    int coins = 0, level = 0;
-    float progress = 0;
-    int mini = 0, maxi = 0, mega = 0;
-    bool pending = false;
-    int owedFreeSpins = 0; // free spins left to play, by their record
-    bool operator==(const Stored&) const = default;
-};
-
-void PrintTo(const Stored& s, std::ostream* os) {
-    *os << fmt::format("coins {} level {} progress {} pools {}/{}/{}{} owed free spins {}", s.coins, s.level,
-                       s.progress, s.mini, s.maxi, s.mega, s.pending ? " pending" : "", s.owedFreeSpins);
-}
-
-Stored ReadStore(const std::string& file) {
-    auto prefs = Goldrift::OpenSqlitePrefs(file);
-    std::string error;
-    const auto owed = OwedFreeSpins::Parse(prefs->GetString(OwedFreeSpins::kKey), error);
-    return {prefs->GetInt("zv_slot_coins"),
-            prefs->GetInt("zv_slot_level"),
-            prefs->GetFloat("zv_slot_level_progress"),
-            prefs->GetInt("zv_slot_minijackpot"),
-            prefs->GetInt("zv_slot_maxijackpot"),
-            prefs->GetInt("zv_slot_megajackpot"),
-            prefs->HasKey(PendingSpin::kKey),
-            owed ? owed->count : 0};
-}
-
-// The recording parts, with banners that stay open as a player's unattended screen keeps them.
-class HoldingParts : public RecordingParts {
-public:
-    bool hold = false;
-    void ShowMessageBigWin(const std::string& caption, const std::string& message, HookCallback done) override {
-        RecordingParts::ShowMessageBigWin(caption, message, std::move(done));
-        popUpOpen = hold;
-    }
-};
-
-// One run of the game on a store file: the test machine's scene with a recording HUD,
-// windows and sound.
-struct GameRun {
-    GameRun(const std::string& file, const SlotPlayerSettings& settings, const MachineFile& machine) {
-        Goldrift::HeadlessOptions options;
-        options.prefs = Goldrift::OpenSqlitePrefs(file);
-        engine = std::make_unique<HeadlessEngine>(std::move(options));
-        scene = BuildMachineScene(*engine, machine, settings);
-        parts = &engine->CreateObject("Parts").AddComponent<HoldingParts>();
-        c().menuController = parts;
-        c().guiController = parts;
-        c().soundController = parts;
-        engine->RunFrames(1);
-    }
-    SlotController& c() { return *scene.controller; }
-    SlotPlayer& player() { return *SlotPlayer::Instance(); }
-    bool RunUntil(const std::function<bool()>& done, double seconds = 60.0) {
-        for (double t = 0; t < seconds; t += HeadlessEngine::kFrameStep) {
-            if (done()) return true;
-            engine->RunFrames(1);
-        }
-        return done();
-    }
-
-    std::unique_ptr<HeadlessEngine> engine;
-    Zorvan::MachineScene scene;
-    HoldingParts* parts = nullptr;
-};
 
 struct StopCase {
     const char* name;
