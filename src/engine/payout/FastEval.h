@@ -52,8 +52,8 @@ public:
     PlainEvaluator& operator=(const PlainEvaluator&) = delete;
     // Shows the stops on the grid (reel i stopped at stops[i]) and evaluates the window.
     SpinWin Evaluate(std::span<const int> stops);
-    // Whether the window last evaluated raises the scene hook `hook` (WinController::RaisesHook).
-    bool RaisesHook(std::string_view hook) const { return wc_.RaisesHook(hook); }
+    // The wins of the window last evaluated (which scene hooks they raise, say).
+    const WinController& Wins() const { return wc_; }
 
 private:
     std::vector<ReelData> strips_;

@@ -168,11 +168,17 @@ void WinController::StartLineEvents() {
     }
 }
 
-bool WinController::RaisesHook(std::string_view hook) const {
-    auto binds = [hook](const EventListPtr& event) { return event && event->Hook() == hook; };
-    for (const LineBehavior* line : lineBehL)
-        if (line && line->IsWinningLine() && binds(line->win->WinEvent())) return true;
-    return scatterWin && binds(scatterWin->WinEvent());
+int WinController::LineHookCount(std::string_view hook) const {
+    int count = 0;
+    for (const LineBehavior* line : lineBehL) {
+        const EventListPtr event = line && line->IsWinningLine() ? line->win->WinEvent() : nullptr;
+        count += event && event->Hook() == hook;
+    }
+    return count;
+}
+
+bool WinController::ScatterRaises(std::string_view hook) const {
+    return scatterWin && scatterWin->WinEvent() && scatterWin->WinEvent()->Hook() == hook;
 }
 
 void WinController::ResetLineWinning() {

@@ -405,18 +405,21 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
         }
         if (store && startsWheel) store->SetString(PendingWheel::kKey, PendingWheel{pending_.machine}.ToText());
         SetPools(player, pay.pools);
+        // The scatter's event in the same step: the level progress a hook adds is saved with it.
+        if (winController->scatterWin && winController->scatterWin->WinEvent())
+            winController->scatterWin->WinEvent()->Invoke();
     });
     playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
-
-    if (winController->scatterWin && winController->scatterWin->WinEvent())
-        winController->scatterWin->WinEvent()->Invoke();
 }
 
 Goldrift::Routine SlotController::ProgressLevel(float progress) {
     co_await WaitNoWindow();
     if (!spinGoesOn_) co_return;
-    PayStep(kDone, [&] { SPlayer()->AddLevelProgress(progress); });
-    winController->StartLineEvents();
+    // The line events in the same step: the level progress a hook adds is saved with it.
+    PayStep(kDone, [&] {
+        SPlayer()->AddLevelProgress(progress);
+        winController->StartLineEvents();
+    });
 }
 
 Goldrift::Routine SlotController::WaitMiniGame(int shownWin) {

@@ -15,7 +15,8 @@ namespace Zorvan {
 namespace {
 
 void AddLevel() {
-    if (SlotPlayer* player = SlotPlayer::Instance()) player->SetLevelProgress(player->LevelProgress() + 100.0f);
+    if (SlotPlayer* player = SlotPlayer::Instance())
+        player->SetLevelProgress(player->LevelProgress() + SlotEvents::kLevelHookProgress);
 }
 
 struct Hook {
@@ -23,8 +24,8 @@ struct Hook {
     void (SlotEvents::*call)();
 };
 constexpr std::array<Hook, 5> kHooks{{{SlotEvents::kFortuneWheelHook, &SlotEvents::StartFortuneWheel},
-                                      {"Scatter_3", &SlotEvents::Scatter_3},
-                                      {"Scatter_5", &SlotEvents::Scatter_5},
+                                      {SlotEvents::kLevelHooks[0], &SlotEvents::Scatter_3},
+                                      {SlotEvents::kLevelHooks[1], &SlotEvents::Scatter_5},
                                       {"Bonus5", &SlotEvents::Bonus5},
                                       {"LineEventAAA", &SlotEvents::LineEventAAA}}};
 

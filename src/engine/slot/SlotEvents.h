@@ -14,8 +14,10 @@ class EventList;
 
 class SlotEvents : public Goldrift::ComponentT<SlotEvents> {
 public:
-    // The hook that starts the fortune wheel.
+    // The hook that starts the fortune wheel, and those that add a level's worth of progress.
     static constexpr std::string_view kFortuneWheelHook = "StartFortuneWheel";
+    static constexpr std::string_view kLevelHooks[] = {"Scatter_3", "Scatter_5"};
+    static constexpr float kLevelHookProgress = 100.0f;
 
     // The hooks of the scene: the one created last.
     static SlotEvents* Instance() { return instance_; }

@@ -112,6 +112,19 @@ int DrawWheel(const MachineFile& machine, Goldrift::IRandom& random) {
     return std::max(sectors[static_cast<size_t>(s)].coins, 0);
 }
 
+// The level hooks the spin's scatter win raises (`scatter`), or its winning lines.
+int LevelHooks(const WinController& wins, bool scatter) {
+    int n = 0;
+    for (std::string_view hook : SlotEvents::kLevelHooks)
+        n += scatter ? wins.ScatterRaises(hook) : wins.LineHookCount(hook);
+    return n;
+}
+
+// What the level hooks do when the spin routine raises them: a level's worth of progress each.
+void AddLevels(SlotPlayer& player, int hooks) {
+    for (int i = 0; i < hooks; ++i) player.SetLevelProgress(player.LevelProgress() + SlotEvents::kLevelHookProgress);
+}
+
 // One machine's rules over a set of its lines: the game's own evaluation and settings.
 struct MachineRules {
     MachineRules(const MachineFile& m, const std::vector<LineRows>& allLines, const std::vector<int>& lines)
@@ -180,7 +193,7 @@ void FinishSpin(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFinder
     // The wheel is recorded with the free spins' payment: before it, a wheel the spin starts
     // is owed and has no record yet.
     const bool wheel =
-        spin->paid < PendingSpin::FreeSpins && HasWheel(*machine) && rules.evaluator.RaisesHook(kWheelHook);
+        spin->paid < PendingSpin::FreeSpins && HasWheel(*machine) && rules.evaluator.Wins().RaisesHook(kWheelHook);
     const int wheelCoins = wheel ? DrawWheel(*machine, random) : 0;
     SpinPlayerValues values = PlayerValues(player);
     values.lineBet = spin->lineBet;
@@ -197,8 +210,10 @@ void FinishSpin(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFinder
             if (pay.freeSpinsWon > 0)
                 AddOwedFreeSpins(store, {spin->machine, spin->lineBet, spin->lines, pay.freeSpinsWon});
             SetPools(player, pay.pools);
+            AddLevels(player, LevelHooks(rules.evaluator.Wins(), true));
         }
         player.AddLevelProgress(pay.levelProgress);
+        AddLevels(player, LevelHooks(rules.evaluator.Wins(), false));
         paidNow = player.Coins() - before;
         if (wheel) player.AddCoins(wheelCoins);
         store.DeleteKey(PendingSpin::kKey);
@@ -273,7 +288,7 @@ void PlayFreeSpins(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFin
         rng.Refresh();
         const SpinWin win = rules.evaluator.Evaluate(rng.GetRandSymbols());
         const int wheelCoins =
-            HasWheel(*machine) && rules.evaluator.RaisesHook(kWheelHook) ? DrawWheel(*machine, random) : 0;
+            HasWheel(*machine) && rules.evaluator.Wins().RaisesHook(kWheelHook) ? DrawWheel(*machine, random) : 0;
         SpinPlayerValues values = PlayerValues(player);
         values.lineBet = owed->lineBet;
         const SpinPayout pay = SettleSpin(win, values, rules.setup.settings);
@@ -284,7 +299,9 @@ void PlayFreeSpins(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFin
             player.AddCoins(pay.winCoins);
             player.AddCoins(wheelCoins);
             SetPools(player, pay.pools);
+            AddLevels(player, LevelHooks(rules.evaluator.Wins(), true));
             player.AddLevelProgress(pay.levelProgress);
+            AddLevels(player, LevelHooks(rules.evaluator.Wins(), false));
             WriteFreeSpins(store, next);
         });
         out.saved = saved && out.saved;

@@ -100,6 +100,9 @@ struct LeftCase {
     int count, lineBet;
     std::vector<int> draws; // each reel's stop in turn
     int played, coins, stillOwed;
+    int level = 0;
+    float progress = 0; // half a point a losing spin, 2 a winning line times the line bet
+    const char* scatterHook = nullptr;
 };
 void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
 
@@ -108,7 +111,8 @@ class FreeSpinsLeft : public ::testing::TestWithParam<LeftCase> {};
 TEST_P(FreeSpinsLeft, ArePlayedAtTheBetThatWonThem) {
     const LeftCase& p = GetParam();
     testsupport::TempDir dir;
-    const MachineFile machine = TestMachine();
+    MachineFile machine = TestMachine();
+    if (p.scatterHook) machine.def.scatterPayTable[0].WinEvent = std::make_shared<EventList>(p.scatterHook);
     SlotPlayerSettings settings;
     settings.saveData = true;
     auto prefs = Goldrift::OpenSqlitePrefs(dir.File("prefs.db"));
@@ -130,23 +134,28 @@ TEST_P(FreeSpinsLeft, ArePlayedAtTheBetThatWonThem) {
     const auto owed = OwedFreeSpins::Parse(prefs->GetString(OwedFreeSpins::kKey), error);
     EXPECT_EQ(owed ? owed->count : 0, p.stillOwed);
     EXPECT_EQ(player.FreeSpins(), 0);
+    EXPECT_EQ(prefs->GetInt("zv_slot_level"), p.level);
+    EXPECT_FLOAT_EQ(prefs->GetFloat("zv_slot_level_progress"), p.progress);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, FreeSpinsLeft,
-    ::testing::Values(LeftCase{"Losing", 4, 3, {kLose}, 4, 0, 0},
-                      // (5 + 10) coins, x 2 by the cherries, x the line bet of 3: 90 a spin
-                      LeftCase{"LineWinsAtTheRecordedBet", 2, 3, {kLineWins}, 2, 2 * 90, 0},
-                      // The first wins 4 coins and 2 free spins more, played too.
-                      LeftCase{"FreeSpinsWinMore", 1, 1, {kScatters, kScatters, kScatters, kLose}, 3, 4, 0},
-                      // Every spin wins two more: one start plays its bound, the rest wait.
-                      LeftCase{"EndlessFreeSpinsStopAtTheBound",
-                               1,
-                               1,
-                               {kScatters},
-                               kMaxRecalledFreeSpins,
-                               4 * kMaxRecalledFreeSpins,
-                               1 + kMaxRecalledFreeSpins}),
+    ::testing::Values(
+        LeftCase{"Losing", 4, 3, {kLose}, 4, 0, 0, 0, 2.0f},
+        // (5 + 10) coins, x 2 by the cherries, x the line bet of 3: 90 a spin
+        LeftCase{"LineWinsAtTheRecordedBet", 2, 3, {kLineWins}, 2, 2 * 90, 0, 0, 24.0f},
+        // The first wins 4 coins and 2 free spins more, played too.
+        LeftCase{"FreeSpinsWinMore", 1, 1, {kScatters, kScatters, kScatters, kLose}, 3, 4, 0, 0, 1.0f},
+        // The scatters' event adds a level, as it does in play.
+        LeftCase{"TheScattersLevelHook", 1, 1, {kScatters, kScatters, kScatters, kLose}, 3, 4, 0, 1, 1.0f, "Scatter_3"},
+        // Every spin wins two more: one start plays its bound, the rest wait.
+        LeftCase{"EndlessFreeSpinsStopAtTheBound",
+                 1,
+                 1,
+                 {kScatters},
+                 kMaxRecalledFreeSpins,
+                 4 * kMaxRecalledFreeSpins,
+                 1 + kMaxRecalledFreeSpins}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Records of free spins or a wheel that cannot be finished are dropped with a log line.

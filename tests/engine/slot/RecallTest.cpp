@@ -16,10 +16,11 @@ namespace {
 struct StopCase {
     const char* name;
     int stop;
-    int minWin;               // 90 makes the line wins a big win
-    const char* phase;        // where the run ends
-    int won;                  // the coins the message names
-    bool holdsBanner = false; // a big-win banner stays open (the payments after it wait)
+    int minWin;                        // 90 makes the line wins a big win
+    const char* phase;                 // where the run ends
+    int won;                           // the coins the message names
+    bool holdsBanner = false;          // a big-win banner stays open (the payments after it wait)
+    const char* scatterHook = nullptr; // the scatters' event
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -63,6 +64,7 @@ protected:
 
 TEST_P(Recall, AnInterruptedSpinEndsAsIfPlayedThrough) {
     const StopCase& p = GetParam();
+    if (p.scatterHook) machine.def.scatterPayTable[0].WinEvent = std::make_shared<EventList>(p.scatterHook);
     // The spin played through, on a store of its own, and the next start, which plays out
     // the free spins the spin won (the player left them unplayed).
     const std::string whole = dir.File("whole.db");
@@ -136,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Phases, Recall,
                                            StopCase{"JackPotDuringItsBanner", kSevens, 5000, "jackpot", 100},
                                            StopCase{"JackPotInTheWinShow", kSevens, 5000, "show", 100},
                                            StopCase{"ScattersWhileTheReelsTurn", kScatters, 5000, "reels", 12},
-                                           StopCase{"ScattersInTheWinShow", kScatters, 5000, "show", 12}),
+                                           StopCase{"ScattersInTheWinShow", kScatters, 5000, "show", 12},
+                                           // Their event adds a level's worth of progress.
+                                           StopCase{"ScattersWithALevelHookWhileTheReelsTurn", kScatters, 5000, "reels",
+                                                    12, false, "Scatter_3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RecallRecord : public Recall {};
