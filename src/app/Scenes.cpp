@@ -37,8 +37,8 @@ Zorvan::MachineFinder MachinesOf(std::shared_ptr<const Zorvan::GameData> game) {
 }
 
 // The lobby is the game's first screen: a spin that an earlier run charged and did not pay
-// in full, the wheel it started and the free spins it left are finished here, as soon as the player has loaded its
-// values and before the player plays on, and its win is told in a window.
+// in full, a wheel it left unpaid and the free spins it left are finished here, as soon as
+// the player has loaded its values and before the player plays on, and told in a window.
 class LobbyRecall final : public ComponentT<LobbyRecall> {
 public:
     explicit LobbyRecall(Zorvan::MachineFinder machines) : machines_(std::move(machines)) {}

@@ -32,6 +32,13 @@ constexpr const char* kStoreFailingMessage =
     "Play on: it is saved again as soon as it can be.";
 constexpr float kNoticeTime = 4.0f;
 
+// Why `lines` cannot be lines of a machine of `lineCount` lines; empty when they can.
+std::string LineMismatch(const std::vector<int>& lines, size_t lineCount) {
+    for (int line : lines)
+        if (line > static_cast<int>(lineCount)) return fmt::format("line {} does not exist", line);
+    return {};
+}
+
 // Why `spin` cannot be a spin of `machine`; empty when it can.
 std::string Mismatch(const PendingSpin& spin, const MachineFile& machine, size_t lineCount) {
     if (spin.stops.size() != machine.reels.size())
@@ -39,9 +46,7 @@ std::string Mismatch(const PendingSpin& spin, const MachineFile& machine, size_t
     for (size_t i = 0; i < spin.stops.size(); ++i)
         if (spin.stops[i] >= static_cast<int>(machine.reels[i].symbOrder->size()))
             return fmt::format("stop {} is off reel {}", spin.stops[i], i + 1);
-    for (int line : spin.lines)
-        if (line > static_cast<int>(lineCount)) return fmt::format("line {} does not exist", line);
-    return {};
+    return LineMismatch(spin.lines, lineCount);
 }
 
 } // namespace
@@ -142,12 +147,6 @@ struct MachineRules {
     EvalSetup setup;
     PlainEvaluator evaluator;
 };
-
-std::string LineMismatch(const std::vector<int>& lines, size_t lineCount) {
-    for (int line : lines)
-        if (line > static_cast<int>(lineCount)) return fmt::format("line {} does not exist", line);
-    return {};
-}
 
 std::optional<OwedFreeSpins> StoredFreeSpins(const Goldrift::IPrefs& store) {
     if (!store.HasKey(OwedFreeSpins::kKey)) return std::nullopt;
