@@ -113,16 +113,22 @@ std::string DataWithBonusMachine(const testsupport::TempDir& dir) {
 }
 
 // What a run waits for before its kill: its start line, or an announcement after it with
-// free spins left or a fortune wheel in flight.
-enum class Wait { Start, FreeSpins, Wheel };
+// free spins left, a fortune wheel in flight, or a wheel's prize just paid (the wheel still
+// shows it for 3 s).
+enum class Wait { Start, FreeSpins, Wheel, WheelPaid };
 
 bool Ready(const std::string& text, Wait wait) {
     const size_t first = text.find('\n');
     if (first == std::string::npos || wait == Wait::Start) return first != std::string::npos;
-    const std::string_view key = wait == Wait::Wheel ? " wheel=" : " freespins=";
-    for (size_t at = text.find(key, first); at != std::string::npos; at = text.find(key, at + 1)) {
-        const char c = at + key.size() < text.size() ? text[at + key.size()] : '\0';
-        if (wait == Wait::Wheel ? c == 'o' || (c >= '0' && c <= '9') : c >= '1' && c <= '9') return true;
+    bool drawn = false; // a drawn wheel was announced
+    for (size_t at = first + 1, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        if (text.compare(at, 6, "saved ") != 0) continue;
+        auto values = Fields(text.substr(at + 6, end - at - 6));
+        const std::string wheel = values["wheel"];
+        if (wait == Wait::FreeSpins && values["freespins"] != "0") return true;
+        if (wait == Wait::Wheel && wheel != "none") return true;
+        if (wait == Wait::WheelPaid && drawn && wheel == "none") return true;
+        drawn = drawn || (!wheel.empty() && wheel[0] >= '0' && wheel[0] <= '9');
     }
     return false;
 }
@@ -182,9 +188,10 @@ TEST(CrashSafety, EveryKillLeavesTheLastAnnouncedValues) {
     int steps = 0, wheelsPaid = 0, killsWithFreeSpins = 0, killsWithAWheel = 0;
     for (int round = 0; round < kRounds; ++round) {
         // The shipped machines and the bonus machine in turn; on the bonus machine a kill falls
-        // just after a wheel is launched or free spins are left.
+        // just after a wheel is launched, free spins are left or a wheel has paid.
         constexpr int kScenes[] = {1, 4, 2, 4, 3, 4};
-        constexpr Wait kWaits[] = {Wait::Start, Wait::Wheel, Wait::Start, Wait::FreeSpins, Wait::Start, Wait::Wheel};
+        constexpr Wait kWaits[] = {Wait::Start,     Wait::Wheel, Wait::Start,
+                                   Wait::FreeSpins, Wait::Start, Wait::WheelPaid};
         const int scene = kScenes[round % 6];
         const Wait wait = kWaits[round % 6];
         const auto delay = std::chrono::microseconds(
