@@ -50,13 +50,12 @@ public:
         const Zorvan::RecallOutcome recall = Zorvan::FinishPendingSpin(*player, machines_, &engine().Random());
         if (!recall.Tells()) return;
         if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance())
-            gui->ShowMessage("", Zorvan::RecallMessage(recall), kNoticeSeconds, nullptr);
+            gui->ShowMessage("", Zorvan::RecallMessage(recall), Zorvan::RecallMessageTime(recall), nullptr);
         else
             Log::Write(Zorvan::RecallMessage(recall));
     }
 
 private:
-    static constexpr float kNoticeSeconds = 4.0f;
     Zorvan::MachineFinder machines_;
     bool done_ = false;
 };

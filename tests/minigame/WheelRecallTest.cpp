@@ -86,7 +86,8 @@ TEST_P(WheelRecall, ACutShortWheelIsPaidOnce) {
         if (phase == "reels" || phase == "popup" || phase == "turning")
             told.push_back(fmt::format("Your fortune wheel paid {} coins.", kPrize));
         if (restart == 0 && !told.empty()) {
-            EXPECT_EQ(messages, (std::vector<std::string>{fmt::format("Message '' '{}' 4", fmt::join(told, " "))}));
+            EXPECT_EQ(messages, (std::vector<std::string>{fmt::format("Message '' '{}' {}", fmt::join(told, " "),
+                                                                      4 + 2 * (told.size() - 1))}));
         } else {
             EXPECT_THAT(messages, ::testing::IsEmpty()) << "restart " << restart;
         }

@@ -363,6 +363,11 @@ RecallOutcome FinishPendingSpin(SlotPlayer& player, const MachineFinder& findMac
 
 std::string RecallMessage(int won) { return fmt::format("Your last spin was finished: you won {} coins.", won); }
 
+float RecallMessageTime(const RecallOutcome& recall) {
+    const int sentences = int{recall.finished} + int{recall.wheelPaid} + int{recall.freeSpinsPlayed > 0};
+    return kNoticeTime + 2.0f * static_cast<float>(std::max(sentences - 1, 0));
+}
+
 std::string RecallMessage(const RecallOutcome& recall) {
     std::vector<std::string> told;
     if (recall.finished) told.push_back(RecallMessage(recall.won));
@@ -382,7 +387,7 @@ void SlotController::RecallPendingSpin() {
     NoteSaved(recall.saved);
     if (!recall.Tells()) return;
     if (ISlotGui* gui = SGUI())
-        gui->ShowMessage("", RecallMessage(recall), kNoticeTime, nullptr);
+        gui->ShowMessage("", RecallMessage(recall), RecallMessageTime(recall), nullptr);
     else
         Goldrift::Log::Write(RecallMessage(recall));
 }

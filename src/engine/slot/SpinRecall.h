@@ -49,8 +49,10 @@ RecallOutcome FinishPendingSpin(SlotPlayer& player, const MachineFinder& findMac
                                 Goldrift::IRandom* random = nullptr);
 // "Your last spin was finished: you won N coins."
 std::string RecallMessage(int won);
-// The sentences for what `recall` paid, in one message.
+// The sentences for what `recall` paid, in one message, and how long it shows: 4 s, and 2 s
+// more for each further sentence.
 std::string RecallMessage(const RecallOutcome& recall);
+float RecallMessageTime(const RecallOutcome& recall);
 
 // The records' changes made inside a durable step of `store`, by the spin controller and the
 // wheel's launcher.

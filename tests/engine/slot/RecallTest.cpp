@@ -111,7 +111,9 @@ TEST_P(Recall, AnInterruptedSpinEndsAsIfPlayedThrough) {
         if (owed) told.push_back(fmt::format("Your last spin was finished: you won {} coins.", p.won));
         if (!freeSpinsTold.empty()) told.push_back(freeSpinsTold);
         if (restart == 0 && !told.empty()) {
-            EXPECT_EQ(messages, (std::vector<std::string>{fmt::format("Message '' '{}' 4", fmt::join(told, " "))}));
+            // Each sentence more shows 2 s longer.
+            EXPECT_EQ(messages, (std::vector<std::string>{fmt::format("Message '' '{}' {}", fmt::join(told, " "),
+                                                                      4 + 2 * (told.size() - 1))}));
         } else {
             EXPECT_THAT(messages, ::testing::IsEmpty()) << "restart " << restart;
         }
