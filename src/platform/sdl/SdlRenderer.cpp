@@ -99,19 +99,25 @@ void SdlRenderer::OutputSize(int& width, int& height) const {
 
 // The surface's pixels as 0xAARRGGBB rows into `entry` (reusing its storage).
 bool SdlRenderer::CopyPixels(SDL_Surface* surface, TextureEntry& entry) {
-    SDL_Surface* argb = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!argb) return false;
-    }
-    const size_t w = size_t(argb->w), h = size_t(argb->h);
+    const size_t w = size_t(surface->w), h = size_t(surface->h);
     entry.pixels.resize(w * h);
+    // Converted straight into the entry: a second picture-sized surface would raise the peak
+    // memory while a machine's pictures load.
+    if (!SDL_HasColorKey(surface) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        SDL_LockSurface(surface);
+        const int ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                         surface->pitch, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(), int(w * 4));
+        SDL_UnlockSurface(surface);
+        if (ok == 0) return true;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
     SDL_LockSurface(argb);
     for (size_t y = 0; y < h; ++y)
         std::memcpy(entry.pixels.data() + y * w, static_cast<const uint8_t*>(argb->pixels) + y * size_t(argb->pitch),
                     w * 4);
     SDL_UnlockSurface(argb);
-    if (argb != surface) SDL_FreeSurface(argb);
+    SDL_FreeSurface(argb);
     return true;
 }
 
