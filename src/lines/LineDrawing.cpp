@@ -1,5 +1,6 @@
 // LineBehavior: the dots of a line, their visibility, flashing and the burn on selection.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/rules/LineBehavior.h"
@@ -30,9 +31,11 @@ bool DotsOnDemand(const LineBehavior& line) {
 
 bool HasDots(const LineBehavior& line) { return line.dotList && !line.dotList->empty(); }
 
+void ApplyFlashing(LineBehavior& line, bool flashing);
+
 // Lays the line's dots along its path, hidden, in its colour (the dot picture is white),
-// with one property block per dot filled from its renderer.
-void MakeDots(LineBehavior& line) {
+// with one property block per dot filled from its renderer; then the flashing, when known.
+void MakeDots(LineBehavior& line, std::optional<bool> flashing) {
     line.dotList = line.CreateDotLine(line.Path(), line.dotSprite, line.dotMaterial, line.dotSortingLayerID,
                                       line.dotSortingOrder, line.dotDistance, false);
     line.mpB.clear();
@@ -46,6 +49,7 @@ void MakeDots(LineBehavior& line) {
             r->GetPropertyBlock(line.mpB.back());
         }
     }
+    if (flashing && !line.dotList->empty()) ApplyFlashing(line, *flashing);
 }
 
 // Sets "_FadeEnable" on every block and hands each to its renderer.
@@ -89,7 +93,7 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
     flashing_.reset(); // the renderers' own blocks: not yet set either way
     dotsHidden_ = true;
     // A line set that makes dots on demand gives this line its dots when it is first shown.
-    if (!DotsOnDemand(*this)) MakeDots(*this);
+    if (!DotsOnDemand(*this)) MakeDots(*this, std::nullopt);
 
     ResetLineWinning();
 
@@ -168,10 +172,7 @@ void LineBehavior::SetLineVisible(bool visible) {
         ReleaseDots(*this);
         return;
     }
-    if (!HasDots(*this) && DotsOnDemand(*this)) {
-        MakeDots(*this);
-        if (flashing_ && HasDots(*this)) ApplyFlashing(*this, *flashing_);
-    }
+    if (!HasDots(*this) && DotsOnDemand(*this)) MakeDots(*this, flashing_);
     if (!dotList) return;
     for (const auto& dot : *dotList)
         if (SpriteRenderer* r = dot.Get()) r->sceneObject().SetActive(true);
@@ -202,11 +203,8 @@ void LineBehavior::LineBurn(bool burn, float burnDelay, std::function<void()> co
     burnRoutine_ = {};
     SetLineVisible(false);
     if (!burn) return;
+    if (isSelected_ && !HasDots(*this) && DotsOnDemand(*this)) MakeDots(*this, flashing_);
     // Without dots (or out of play) the burn has nothing to show and reports at once.
-    if (isSelected_ && !HasDots(*this) && DotsOnDemand(*this)) {
-        MakeDots(*this);
-        if (flashing_ && HasDots(*this)) ApplyFlashing(*this, *flashing_);
-    }
     if (!isSelected_ || !dotList) {
         if (completeCallBack) completeCallBack();
         return;
