@@ -25,7 +25,7 @@ namespace Goldrift {
 // frame itself with Raster (SDL's software triangles go through a temporary surface each,
 // several times slower) into the offscreen `target` surface when there is one (32-bit
 // ARGB), or into a frame of its own that EndFrame copies to the window in one piece; up to
-// six threads draw it (GOLDRIFT_RASTER_THREADS=N says how many).
+// eight threads draw it (GOLDRIFT_RASTER_THREADS=N says how many).
 class SdlRenderer final : public IRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDirs, SDL_Surface* target = nullptr);

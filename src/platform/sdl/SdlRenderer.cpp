@@ -72,7 +72,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDi
     if (software_ && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target))
         target_ = target;
     if (software_) {
-        int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
+        int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         if (const char* env = std::getenv("GOLDRIFT_RASTER_THREADS")) threads = std::clamp(std::atoi(env), 1, 64);
         raster_ = std::make_unique<RasterFrame>(threads);
     }
