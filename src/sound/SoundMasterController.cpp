@@ -284,9 +284,11 @@ void SoundMasterController::StopLoopClip() {
     if (AudioSource* s = aSloop.Get()) s->Stop();
 }
 
-AudioClip SoundMasterController::NamedClip(std::string_view name) const {
+AudioClip SoundMasterController::NamedClip(std::string_view name) {
     auto it = namedClips.find(name);
-    return it == namedClips.end() ? AudioClip{} : it->second;
+    if (it != namedClips.end()) return it->second;
+    if (!clipLoader) return {};
+    return namedClips.emplace(std::string(name), clipLoader(name)).first->second;
 }
 
 } // namespace Zorvan

@@ -52,9 +52,12 @@ public:
     AudioClip bkgMusic;
     AudioClip winCoins, slotRotation, slotLoose, bigWin, reelStop, miniJackPot, maxiJackPot, megaJackPot, winFreeSpin;
     WheelClips wheelClips;
-    // Every clip by its recipe's name ("click", "wheel_tick", "music_frost"), for screens
-    // that bring sounds of their own.
+    // Clips by their recipe's name ("click", "wheel_tick", "music_frost"), for screens that
+    // bring sounds of their own: those asked for so far, each loaded by clipLoader at the
+    // first NamedClip (when there is one).
     std::map<std::string, AudioClip, std::less<>> namedClips;
+    std::function<AudioClip(std::string_view)> clipLoader;
+    bool machineSoundsLoaded = false; // the spin, win and wheel clips are set
 
     std::string saveNameSound = "zv_soundon";
     std::string saveNameMusic = "zv_musicon";
@@ -136,7 +139,7 @@ public:
     }
 
     // A clip by its recipe's name; an empty clip when there is none.
-    AudioClip NamedClip(std::string_view name) const;
+    AudioClip NamedClip(std::string_view name);
 
     // Becomes Instance, or removes its own object when there already is one.
     void Awake() override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "player/SlotPlayer.h"
 #include "sound/ButtonClickSound.h"
+#include "sound/SoundMasterBuilder.h"
 #include "sound/SoundMasterController.h"
 #include "support/CountingNew.h"
 #include "support/SceneFixture.h"
@@ -362,4 +364,33 @@ TEST(SoundMaster, EveryButtonGetsOneClickSound) {
     w.sm->SetSoundOn(false);
     buttonA.onClick.Invoke();
     EXPECT_EQ(w.Plays("click"), 1u);
+}
+
+TEST(SoundMaster, TheLobbyDecodesOnlyItsOwnSoundsTheRestComeWhenNeeded) {
+    Testing::SceneFixture f;
+    testsupport::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.Path() / "data/sound");
+    for (const char* name : {"click", "popup", "reel_stop", "wheel_tick"})
+        fs::copy_file(std::string(GOLDRIFT_SOURCE_DIR) + "/data/sound/" + name + ".json",
+                      dir.Path() / "data/sound" / (std::string(name) + ".json"));
+    // A sound of a screen's own, known only by its name.
+    fs::copy_file(std::string(GOLDRIFT_SOURCE_DIR) + "/data/sound/click.json", dir.Path() / "data/sound/chime.json");
+    const fs::path wavs = dir.Path() / "wav";
+    Zorvan::SoundBank bank(dir.File("data"), wavs.string());
+    auto made = [&](const char* name) { return fs::exists(wavs / (std::string(name) + ".wav")); };
+
+    SoundMasterController& sm = Zorvan::BuildSoundMaster(f.engine, {}, bank, "", false);
+    EXPECT_TRUE(sm.menuClick && sm.menuPopup) << "the interface sounds at once";
+    EXPECT_FALSE(sm.reelStop);
+    EXPECT_FALSE(made("reel_stop") || made("wheel_tick")) << "nothing of the machines yet";
+
+    Zorvan::LoadMachineSounds(sm, {}, bank, f.audio);
+    EXPECT_TRUE(sm.reelStop && made("reel_stop")) << "the first machine brings its sounds";
+    EXPECT_TRUE(sm.wheelClips.pointerTick && made("wheel_tick"));
+    EXPECT_FALSE(made("chime")) << "a named clip waits until a screen asks for it";
+    const AudioClip chime = sm.NamedClip("chime");
+    EXPECT_TRUE(chime && made("chime"));
+    EXPECT_EQ(sm.NamedClip("chime").id, chime.id);
+    EXPECT_FALSE(sm.NamedClip("no_such_sound"));
 }
