@@ -37,8 +37,8 @@ Zorvan::MachineFinder MachinesOf(std::shared_ptr<const Zorvan::GameData> game) {
 }
 
 // The lobby is the game's first screen: a spin that an earlier run charged and did not pay
-// in full is finished here, as soon as the player has loaded its values and before the
-// player plays on, and its win is told in a window.
+// in full, a wheel it left unpaid and the free spins it left are finished here, as soon as
+// the player has loaded its values and before the player plays on, and told in a window.
 class LobbyRecall final : public ComponentT<LobbyRecall> {
 public:
     explicit LobbyRecall(Zorvan::MachineFinder machines) : machines_(std::move(machines)) {}
@@ -47,16 +47,15 @@ public:
         Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance();
         if (done_ || !player || !player->Loaded()) return;
         done_ = true;
-        const Zorvan::RecallOutcome recall = Zorvan::FinishPendingSpin(*player, machines_);
-        if (!recall.finished) return;
+        const Zorvan::RecallOutcome recall = Zorvan::FinishPendingSpin(*player, machines_, &engine().Random());
+        if (!recall.Tells()) return;
         if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance())
-            gui->ShowMessage("", Zorvan::RecallMessage(recall.won), kNoticeSeconds, nullptr);
+            gui->ShowMessage("", Zorvan::RecallMessage(recall), Zorvan::RecallMessageTime(recall), nullptr);
         else
-            Log::Write(Zorvan::RecallMessage(recall.won));
+            Log::Write(Zorvan::RecallMessage(recall));
     }
 
 private:
-    static constexpr float kNoticeSeconds = 4.0f;
     Zorvan::MachineFinder machines_;
     bool done_ = false;
 };

@@ -12,6 +12,7 @@
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
+#include "engine/slot/PendingSpin.h"
 #include "engine/slot/SlotController.h"
 #include "platform/Prefs.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -69,13 +70,23 @@ public:
     // Durable steps saved so far.
     long Saved() const { return saved_; }
 
-    // The player's values as the store holds them.
+    // The player's values as the store holds them, with what is owed: the free spins left
+    // and the fortune wheel ("none", "owed" before it is drawn, else "S:C", sector S paying C).
     std::string Values() const {
-        return fmt::format(
-            "coins={} level={} progress={} mini={} maxi={} mega={}", inner_->GetInt(SlotPlayer::saveCoinsKey, -1),
-            inner_->GetInt(SlotPlayer::saveLevelKey, -1), inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f),
-            inner_->GetInt(SlotPlayer::saveMiniJackPotKey, -1), inner_->GetInt(SlotPlayer::saveMaxiJackPotKey, -1),
-            inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1));
+        std::string error;
+        const auto owed = Zorvan::OwedFreeSpins::Parse(inner_->GetString(Zorvan::OwedFreeSpins::kKey), error);
+        const auto wheel = Zorvan::PendingWheel::Parse(inner_->GetString(Zorvan::PendingWheel::kKey), error);
+        const std::string wheelText = !inner_->HasKey(Zorvan::PendingWheel::kKey) ? "none"
+                                      : !wheel                                    ? "unreadable"
+                                      : wheel->sector == Zorvan::PendingWheel::kNotDrawn
+                                          ? "owed"
+                                          : fmt::format("{}:{}", wheel->sector, wheel->coins);
+        return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freespins={} wheel={}",
+                           inner_->GetInt(SlotPlayer::saveCoinsKey, -1), inner_->GetInt(SlotPlayer::saveLevelKey, -1),
+                           inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f),
+                           inner_->GetInt(SlotPlayer::saveMiniJackPotKey, -1),
+                           inner_->GetInt(SlotPlayer::saveMaxiJackPotKey, -1),
+                           inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1), owed ? owed->count : 0, wheelText);
     }
 
 private:

@@ -1,5 +1,6 @@
 // LineBehavior: the dots of a line, their visibility, flashing and the burn on selection.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/rules/LineBehavior.h"
@@ -20,6 +21,49 @@ namespace {
 constexpr const char* kFadeEnable = "_FadeEnable";
 constexpr float kBurnHold = 1.5f; // seconds the whole line stays lit between the passes
 constexpr int kBurnGroup = 3;     // dots lit (or put out) per frame
+
+LinesController* Spares(const LineBehavior& line) { return line.linesController.Get(); }
+
+bool DotsOnDemand(const LineBehavior& line) {
+    const LinesController* controller = Spares(line);
+    return controller && controller->DotsOnDemand();
+}
+
+bool HasDots(const LineBehavior& line) { return line.dotList && !line.dotList->empty(); }
+
+void ApplyFlashing(LineBehavior& line, bool flashing);
+
+// Lays the line's dots along its path, hidden, in its colour (the dot picture is white),
+// with one property block per dot filled from its renderer; then the flashing, when known.
+void MakeDots(LineBehavior& line, std::optional<bool> flashing) {
+    line.dotList = line.CreateDotLine(line.Path(), line.dotSprite, line.dotMaterial, line.dotSortingLayerID,
+                                      line.dotSortingOrder, line.dotDistance, false);
+    line.mpB.clear();
+    if (!line.dotList) return;
+    LinesController* spares = Spares(line);
+    line.mpB.reserve(line.dotList->size());
+    for (const auto& dot : *line.dotList) {
+        line.mpB.push_back(spares ? spares->TakeSpareBlock() : Goldrift::MaterialPropertyBlock{});
+        if (SpriteRenderer* r = dot.Get()) {
+            r->color = line.lineInfoColor;
+            r->GetPropertyBlock(line.mpB.back());
+        }
+    }
+    if (flashing && !line.dotList->empty()) ApplyFlashing(line, *flashing);
+}
+
+// Sets "_FadeEnable" on every block and hands each to its renderer.
+void ApplyFlashing(LineBehavior& line, bool flashing) {
+    for (auto& block : line.mpB) block.SetFloat(kFadeEnable, flashing ? 1.0f : 0.0f);
+    for (size_t i = 0; i < line.mpB.size() && i < line.dotList->size(); ++i)
+        if (SpriteRenderer* r = (*line.dotList)[i].Get()) r->SetPropertyBlock(line.mpB[i]);
+}
+
+// Gives a hidden line's dots back to its line set, when that set makes them on demand.
+void ReleaseDots(LineBehavior& line) {
+    if (!HasDots(line) || !DotsOnDemand(line)) return;
+    Spares(line)->GiveBackDots(*line.dotList, line.mpB);
+}
 
 } // namespace
 
@@ -44,21 +88,12 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
         dotDistance = controller->dotDistance;
     }
 
-    dotList = CreateDotLine(path_, dotSprite, dotMaterial, dotSortingLayerID, dotSortingOrder, dotDistance, false);
-    dotsHidden_ = true;
-    // The dot picture is white: each line shows in its own colour.
-    if (dotList)
-        for (const auto& dot : *dotList)
-            if (SpriteRenderer* r = dot.Get()) r->color = lineInfoColor;
+    dotList.reset();
     mpB.clear();
-    if (dotList) {
-        mpB.resize(dotList->size());
-        for (size_t i = 0; i < dotList->size(); ++i) {
-            mpB[i].Clear();
-            if (SpriteRenderer* r = (*dotList)[i].Get()) r->GetPropertyBlock(mpB[i]);
-        }
-    }
     flashing_.reset(); // the renderers' own blocks: not yet set either way
+    dotsHidden_ = true;
+    // A line set that makes dots on demand gives this line its dots when it is first shown.
+    if (!DotsOnDemand(*this)) MakeDots(*this, std::nullopt);
 
     ResetLineWinning();
 
@@ -91,10 +126,18 @@ void LineBehavior::CreateDotLine(DotList& dList, const Goldrift::SpritePtr& spri
                                  const Goldrift::MaterialRef& material, glm::vec3 start, glm::vec3 end,
                                  int sortingLayerID, int sortingOrder, float dist, bool createStartPoint,
                                  bool createEndPoint) {
+    LinesController* spares = linesController.Get();
     auto dot = [&](glm::vec3 at) {
-        SpriteRenderer* r = Creator::CreateSpriteAtPosition(engine(), &sceneObject(), sprite, material, at,
-                                                            sortingLayerID, sortingOrder);
-        if (r) r->sceneObject().AddComponent<DotLine>();
+        // A spare dot of the line set when there is one, else a new one from the sprite factory.
+        SpriteRenderer* r =
+            spares ? spares->TakeSpareDot(sceneObject(), sprite, material, at, sortingLayerID, sortingOrder) : nullptr;
+        if (r) {
+            r->sceneObject().SetActive(true); // as a new one, until the polyline says otherwise
+        } else {
+            r = Creator::CreateSpriteAtPosition(engine(), &sceneObject(), sprite, material, at, sortingLayerID,
+                                                sortingOrder);
+            if (r) r->sceneObject().AddComponent<DotLine>();
+        }
         dList.emplace_back(r);
     };
     const glm::vec3 d = end - start;
@@ -121,24 +164,37 @@ void LineBehavior::HideWinAmount() {
 }
 
 void LineBehavior::SetLineVisible(bool visible) {
-    if (!dotList || (!visible && dotsHidden_)) return;
+    if (!visible) {
+        if (!dotList || dotsHidden_) return;
+        for (const auto& dot : *dotList)
+            if (SpriteRenderer* r = dot.Get()) r->sceneObject().SetActive(false);
+        dotsHidden_ = true;
+        ReleaseDots(*this);
+        return;
+    }
+    if (!HasDots(*this) && DotsOnDemand(*this)) MakeDots(*this, flashing_);
+    if (!dotList) return;
     for (const auto& dot : *dotList)
-        if (SpriteRenderer* r = dot.Get()) r->sceneObject().SetActive(visible);
-    dotsHidden_ = !visible;
+        if (SpriteRenderer* r = dot.Get()) r->sceneObject().SetActive(true);
+    dotsHidden_ = false;
 }
 
 void LineBehavior::SetLineRenderOrder(int order) {
+    dotSortingOrder = order; // for dots made later
     if (!dotList) return;
     for (const auto& dot : *dotList)
         if (SpriteRenderer* r = dot.Get()) r->sortingOrder = order;
 }
 
 void LineBehavior::LineFlashing(bool flashing) {
-    if (mpB.empty() || !dotList || flashing_ == flashing) return;
+    if (flashing_ == flashing) return;
+    if (!HasDots(*this) || mpB.empty()) {
+        // Dots made later take it up.
+        if (DotsOnDemand(*this) && path_.size() >= 2) flashing_ = flashing;
+        return;
+    }
     flashing_ = flashing;
-    for (auto& block : mpB) block.SetFloat(kFadeEnable, flashing ? 1.0f : 0.0f);
-    for (size_t i = 0; i < mpB.size() && i < dotList->size(); ++i)
-        if (SpriteRenderer* r = (*dotList)[i].Get()) r->SetPropertyBlock(mpB[i]);
+    ApplyFlashing(*this, flashing);
 }
 
 void LineBehavior::LineBurn(bool burn, float burnDelay, std::function<void()> completeCallBack) {
@@ -147,6 +203,7 @@ void LineBehavior::LineBurn(bool burn, float burnDelay, std::function<void()> co
     burnRoutine_ = {};
     SetLineVisible(false);
     if (!burn) return;
+    if (isSelected_ && !HasDots(*this) && DotsOnDemand(*this)) MakeDots(*this, flashing_);
     // Without dots (or out of play) the burn has nothing to show and reports at once.
     if (!isSelected_ || !dotList) {
         if (completeCallBack) completeCallBack();
@@ -161,7 +218,8 @@ Goldrift::Routine LineBehavior::LineBurnC(int dotCount, float, std::function<voi
     const int count = dotList ? static_cast<int>(dotList->size()) : 0;
     for (int pass = 0; pass < 2 && count > 0 && isSelected_ && !burnCancel; ++pass) {
         for (int i = 0; i < dotCount + count && !burnCancel && isSelected_; i += dotCount) {
-            for (int j = i; j < i + dotCount && j < count; ++j) {
+            // The list is read afresh: a line set that makes dots on demand may have taken them back.
+            for (int j = i; j < i + dotCount && j < count && dotList && j < static_cast<int>(dotList->size()); ++j) {
                 if (SpriteRenderer* r = (*dotList)[j].Get()) {
                     Goldrift::SceneObject& o = r->sceneObject();
                     o.SetActive(!o.ActiveSelf());
@@ -177,6 +235,15 @@ Goldrift::Routine LineBehavior::LineBurnC(int dotCount, float, std::function<voi
             } while (eng.Clock().frameCount <= shownIn);
         }
         co_await Goldrift::WaitForSeconds(kBurnHold);
+    }
+    // Erased in full: the line is hidden again, and gives its dots back when made on demand.
+    bool allHidden = true;
+    if (dotList)
+        for (const auto& dot : *dotList)
+            if (const SpriteRenderer* r = dot.Get(); r && r->sceneObject().ActiveSelf()) allHidden = false;
+    if (allHidden) {
+        dotsHidden_ = true;
+        ReleaseDots(*this);
     }
     if (completeCallBack) completeCallBack();
 }

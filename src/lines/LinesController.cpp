@@ -6,6 +6,7 @@
 #include "engine/machine/MachineLines.h"
 #include "engine/reels/ReelSet.h"
 #include "platform/Engine.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/SlotPlayer.h"
 
 namespace Zorvan {
@@ -172,6 +173,59 @@ int LinesController::CountSelected() const {
         if (line && line->IsSelected()) ++count;
     }
     return count;
+}
+
+Goldrift::SpriteRenderer* LinesController::TakeSpareDot(Goldrift::SceneObject& line, const Goldrift::SpritePtr& sprite,
+                                                        const Goldrift::MaterialRef& material, glm::vec3 position,
+                                                        int sortingLayerID, int sortingOrder) {
+    while (!spareDots_.empty()) {
+        Goldrift::SpriteRenderer* dot = spareDots_.back().Get();
+        spareDots_.pop_back();
+        if (!dot) continue; // gone with its object
+        // As the sprite factory places a new one: under the line, scaled by its world scale.
+        Goldrift::Transform& t = dot->sceneObject().transform();
+        t.SetParent(&line.transform(), true);
+        t.SetLocalScale(line.transform().LossyScale());
+        t.SetPosition(position);
+        dot->sprite = sprite;
+        dot->sharedMaterial = material;
+        dot->color = Goldrift::Color{};
+        dot->sortingLayerID = sortingLayerID;
+        dot->sortingOrder = sortingOrder;
+        dot->flipX = dot->flipY = false;
+        dot->clip = {};
+        static const Goldrift::MaterialPropertyBlock kNone;
+        dot->SetPropertyBlock(kNone); // keeps the storage for the next flashing
+        return dot;
+    }
+    return nullptr;
+}
+
+Goldrift::MaterialPropertyBlock LinesController::TakeSpareBlock() {
+    if (spareBlocks_.empty()) return {};
+    Goldrift::MaterialPropertyBlock block = std::move(spareBlocks_.back());
+    spareBlocks_.pop_back();
+    block.Clear();
+    return block;
+}
+
+void LinesController::GiveBackDots(LineBehavior::DotList& dots, std::vector<Goldrift::MaterialPropertyBlock>& blocks) {
+    for (const auto& handle : dots) {
+        Goldrift::SpriteRenderer* dot = handle.Get();
+        if (!dot) continue;
+        Goldrift::SceneObject& object = dot->sceneObject();
+        object.SetActive(false);
+        if (spareDots_.size() < kMaxSpareDots) {
+            object.transform().SetParent(&transform(), true); // the line set keeps it
+            spareDots_.push_back(handle);
+        } else {
+            engine().Destroy(object);
+        }
+    }
+    dots.clear();
+    for (auto& block : blocks)
+        if (spareBlocks_.size() < kMaxSpareDots) spareBlocks_.push_back(std::move(block));
+    blocks.clear();
 }
 
 void LinesController::ReportSelectedLines() const {

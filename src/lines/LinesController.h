@@ -6,6 +6,8 @@
 // reports the count of selected lines to the player.
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/machine/Settings.h"
 #include "engine/reels/ReelWindow.h"
 #include "engine/rules/LineBehavior.h"
@@ -66,6 +68,27 @@ public:
     float dotDistance = 0.4f;
     bool burnLinesAtStart = true;
 
+    // Whether the lines make their dots only while they are shown and give them back, hidden,
+    // when they are hidden again: always for generated lines (243 or 1024 of them, of which a
+    // spin shows a few), on request for authored ones (which otherwise keep their dots from
+    // their preparation to their end). Set before the line set is built.
+    bool dotsOnDemand = false;
+    bool DotsOnDemand() const { return dotsOnDemand || createAllPossibleLines; }
+    // The line set's spare dots, given back by hidden lines and taken again by the next line
+    // shown, so that showing and hiding lines makes and frees nothing once enough exist.
+    // TakeSpareDot readies one as the sprite factory would make it, under `line` at world
+    // `position` and hidden; null when there is none left.
+    Goldrift::SpriteRenderer* TakeSpareDot(Goldrift::SceneObject& line, const Goldrift::SpritePtr& sprite,
+                                           const Goldrift::MaterialRef& material, glm::vec3 position,
+                                           int sortingLayerID, int sortingOrder);
+    // A block for a dot taken: a spare one's storage, cleared.
+    Goldrift::MaterialPropertyBlock TakeSpareBlock();
+    // Takes back a line's dots (hidden) and their blocks, leaving both lists empty. Past
+    // kMaxSpareDots the dots are destroyed instead.
+    void GiveBackDots(LineBehavior::DotList& dots, std::vector<Goldrift::MaterialPropertyBlock>& blocks);
+    size_t SpareDotCount() const { return spareDots_.size(); }
+    static constexpr size_t kMaxSpareDots = 1024;
+
 private:
     void GenerateLines(const std::vector<ReelWindow*>& reelWindows);
     int CountSelected() const;
@@ -75,6 +98,8 @@ private:
 
     int selectedLinesCount_ = 0;
     bool built_ = false;
+    std::vector<Goldrift::Handle<Goldrift::SpriteRenderer>> spareDots_;
+    std::vector<Goldrift::MaterialPropertyBlock> spareBlocks_;
 };
 
 } // namespace Zorvan

@@ -1,9 +1,11 @@
 #include "minigame/MiniGameInstantiator.h"
 
 #include "engine/slot/SlotEvents.h"
+#include "engine/slot/SpinRecall.h"
 #include "minigame/Wheel.h"
 #include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
+#include "platform/Prefs.h"
 #include "player/SlotPlayer.h"
 
 namespace ZorvanFW {
@@ -64,6 +66,18 @@ void MiniGameInstantiator::StartPaidSpin(int launch) {
     auto* controller = wheel->GetComponent<WheelController>();
     if (!controller) return;
     spinStarted_ = true;
+    // The outcome is on disk before the wheel turns: a run cut short from here on is paid
+    // this very prize at the next start.
+    const int sector = controller->DrawnSector();
+    const bool valid = sector >= 0 && sector < static_cast<int>(controller->sectors.size());
+    const Sector* drawn = valid ? controller->sectors[size_t(sector)].Get() : nullptr;
+    if (Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance())
+        if (Goldrift::IPrefs* store = player->SaveStore()) {
+            Zorvan::PendingWheel record = Zorvan::StoredWheel(*store).value_or(Zorvan::PendingWheel{});
+            record.sector = sector;
+            record.coins = drawn ? drawn->Coins() : 0;
+            player->Atomically([&] { store->SetString(Zorvan::PendingWheel::kKey, record.ToText()); });
+        }
     const Goldrift::Handle<MiniGameInstantiator> self(this);
     controller->StartSpin([self, launch](int coins, bool) {
         if (MiniGameInstantiator* m = self.Get()) m->Payout(launch, coins);
@@ -74,7 +88,12 @@ void MiniGameInstantiator::Payout(int launch, int coins) {
     Goldrift::SceneObject* wheel = miniGame_.Get();
     if (launch != launch_ || paid_ || !wheel) return;
     paid_ = true;
-    if (Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance()) player->AddCoins(coins);
+    // The prize and the end of the record are one durable step.
+    if (Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance())
+        player->Atomically([&] {
+            player->AddCoins(coins);
+            if (Goldrift::IPrefs* store = player->SaveStore()) store->DeleteKey(Zorvan::PendingWheel::kKey);
+        });
     if (Zorvan::SlotEvents* events = Zorvan::SlotEvents::Instance()) events->MiniGamePaid(coins);
     if (auto* controller = wheel->GetComponent<WheelController>()) {
         // Paid: the wheel only shows its result now; neither its button nor the hint invite

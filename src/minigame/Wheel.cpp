@@ -1,5 +1,6 @@
 #include "minigame/Wheel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -268,6 +269,10 @@ void WheelController::Update() { UpdateRand(); }
 void WheelController::OnDestroy() { CancelSpin(); }
 
 void WheelController::UpdateRand() { rand = engine().Random().Range(0, sectorsCount); }
+
+int WheelController::DrawnSector() const {
+    return simulate ? std::clamp(simPos, 0, std::max(0, sectorsCount - 1)) : rand;
+}
 
 void WheelController::Validate() { ClampWheel(*this, sectorsCount); }
 

@@ -191,6 +191,8 @@ public:
     // The prize of the sector under the pointer; 0 and false when there is none.
     int GetWin(bool& isBigWin) const;
     void UpdateRand();
+    // The sector a spin started now lands on: the latest draw, or the test sector.
+    int DrawnSector() const;
     float GetAngleToNextSector(int nextOrderPosition) const;
     void CheckResult();
     void SectorLightShow(std::function<void()> completeCallBack);

@@ -4,8 +4,13 @@
 // game announced last: the values of its last "saved" step, or of a "step" begun after it
 // whose commit the kill may have beaten; never a torn or half-written state, never coins
 // from nowhere. Each new run starts from what the file holds, finishing a spin cut short.
+// Every other run plays a machine of frequent free spins and fortune wheels (beside the
+// shipped ones in a copy of the data folder), so that kills land with free spins left and a
+// wheel in flight: what is owed is part of the values, and a drawn wheel's record goes only
+// in the step that pays its prize, so it is paid once, never twice.
 // GOLDRIFT_CRASH_TORN=1 runs it with the one-step writes turned off, to show that it fails.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,6 +18,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -20,7 +28,9 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/slot/PendingSpin.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -41,20 +51,31 @@ std::string StoredValues(const std::string& file, std::string& integrity) {
         sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
         if (st && sqlite3_step(st) == SQLITE_ROW) integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
-        auto value = [&](const char* key, bool real) {
+        enum Kind { Int, Real, Text };
+        auto value = [&](std::string_view key, Kind kind, const char* missing = "-1") {
             sqlite3_stmt* q = nullptr;
             sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &q, nullptr);
-            sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
-            std::string v = "-1";
+            sqlite3_bind_text(q, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            std::string v = missing;
             if (q && sqlite3_step(q) == SQLITE_ROW)
-                v = real ? fmt::format("{}", static_cast<float>(sqlite3_column_double(q, 0)))
-                         : std::to_string(sqlite3_column_int(q, 0));
+                v = kind == Real   ? fmt::format("{}", static_cast<float>(sqlite3_column_double(q, 0)))
+                    : kind == Text ? reinterpret_cast<const char*>(sqlite3_column_text(q, 0))
+                                   : std::to_string(sqlite3_column_int(q, 0));
             sqlite3_finalize(q);
             return v;
         };
-        out = "coins=" + value("zv_slot_coins", false) + " level=" + value("zv_slot_level", false) +
-              " progress=" + value("zv_slot_level_progress", true) + " mini=" + value("zv_slot_minijackpot", false) +
-              " maxi=" + value("zv_slot_maxijackpot", false) + " mega=" + value("zv_slot_megajackpot", false);
+        std::string error;
+        const auto owed = Zorvan::OwedFreeSpins::Parse(value(Zorvan::OwedFreeSpins::kKey, Text, ""), error);
+        const std::string wheelText = value(Zorvan::PendingWheel::kKey, Text, "");
+        const auto wheel = Zorvan::PendingWheel::Parse(wheelText, error);
+        out = "coins=" + value("zv_slot_coins", Int) + " level=" + value("zv_slot_level", Int) +
+              " progress=" + value("zv_slot_level_progress", Real) + " mini=" + value("zv_slot_minijackpot", Int) +
+              " maxi=" + value("zv_slot_maxijackpot", Int) + " mega=" + value("zv_slot_megajackpot", Int) +
+              " freespins=" + std::to_string(owed ? owed->count : 0) + " wheel=" +
+              (wheelText.empty()                                  ? "none"
+               : !wheel                                           ? "unreadable"
+               : wheel->sector == Zorvan::PendingWheel::kNotDrawn ? "owed"
+                                                                  : fmt::format("{}:{}", wheel->sector, wheel->coins));
     }
     sqlite3_close(db);
     return out;
@@ -65,9 +86,57 @@ struct Killed {
     int status = 0;
 };
 
-// Starts a soak on `file` in `scene`, waits until it has announced its start and then
-// `delay` more, and kills it.
-Killed RunAndKill(const std::string& file, int scene, std::chrono::microseconds delay, bool torn) {
+// One announced state's fields by name ("coins" -> "19813", "wheel" -> "2:300", ...).
+std::map<std::string, std::string> Fields(const std::string& values) {
+    std::map<std::string, std::string> out;
+    for (size_t at = 0; at < values.size();) {
+        size_t end = values.find(' ', at);
+        if (end == std::string::npos) end = values.size();
+        const std::string field = values.substr(at, end - at);
+        if (const size_t eq = field.find('='); eq != std::string::npos) out[field.substr(0, eq)] = field.substr(eq + 1);
+        at = end + 1;
+    }
+    return out;
+}
+
+// The data folder of the shipped game with one machine more, the fourth scene: free spins and
+// fortune wheels come often on it.
+std::string DataWithBonusMachine(const testsupport::TempDir& dir) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir.File("data");
+    fs::copy(fs::path(GOLDRIFT_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    fs::copy_file(fs::path(GOLDRIFT_SOURCE_DIR) / "tests/app/bonus_machine.json", data / "machines/bonus_machine.json");
+    nlohmann::json game = nlohmann::json::parse(std::ifstream(data / "game.json"));
+    game["machines"].push_back("machines/bonus_machine.json");
+    std::ofstream(data / "game.json") << game.dump(1);
+    return data.string();
+}
+
+// What a run waits for before its kill: its start line, or an announcement after it with
+// free spins left, a fortune wheel in flight, or a wheel's prize just paid (the wheel still
+// shows it for 3 s).
+enum class Wait { Start, FreeSpins, Wheel, WheelPaid };
+
+bool Ready(const std::string& text, Wait wait) {
+    const size_t first = text.find('\n');
+    if (first == std::string::npos || wait == Wait::Start) return first != std::string::npos;
+    bool drawn = false; // a drawn wheel was announced
+    for (size_t at = first + 1, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        if (text.compare(at, 6, "saved ") != 0) continue;
+        auto values = Fields(text.substr(at + 6, end - at - 6));
+        const std::string wheel = values["wheel"];
+        if (wait == Wait::FreeSpins && values["freespins"] != "0") return true;
+        if (wait == Wait::Wheel && wheel != "none") return true;
+        if (wait == Wait::WheelPaid && drawn && wheel == "none") return true;
+        drawn = drawn || (!wheel.empty() && wheel[0] >= '0' && wheel[0] <= '9');
+    }
+    return false;
+}
+
+// Starts a soak on `file` in `scene`, waits until it has announced what `wait` asks for (3 s at
+// most) and then `delay` more, and kills it.
+Killed RunAndKill(const std::string& file, const std::string& data, int scene, Wait wait,
+                  std::chrono::microseconds delay, bool torn) {
     int out[2];
     EXPECT_EQ(::pipe(out), 0);
     const pid_t pid = ::fork();
@@ -78,8 +147,8 @@ Killed RunAndKill(const std::string& file, int scene, std::chrono::microseconds 
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDERR_FILENO);
         const std::string sceneArg = std::to_string(scene);
-        std::vector<const char*> argv{GOLDRIFT_EXE, "soak",           "--prefs",  file.c_str(),
-                                      "--scene",    sceneArg.c_str(), "--frames", "100000000"};
+        std::vector<const char*> argv{GOLDRIFT_EXE, "soak",    "--prefs",        file.c_str(), "--data",
+                                      data.c_str(), "--scene", sceneArg.c_str(), "--frames",   "100000000"};
         if (torn) argv.push_back("--torn-writes");
         argv.push_back(nullptr);
         ::execv(GOLDRIFT_EXE, const_cast<char* const*>(argv.data()));
@@ -90,7 +159,10 @@ Killed RunAndKill(const std::string& file, int scene, std::chrono::microseconds 
     std::string text;
     char buf[4096];
     // The start line comes first; the kill falls somewhere in the play after it.
-    while (text.find('\n') == std::string::npos) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!Ready(text, wait) && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{out[0], POLLIN, 0};
+        if (::poll(&readable, 1, 100) <= 0) continue;
         const ssize_t n = ::read(out[0], buf, sizeof buf);
         if (n <= 0) break;
         text.append(buf, static_cast<size_t>(n));
@@ -108,15 +180,23 @@ Killed RunAndKill(const std::string& file, int scene, std::chrono::microseconds 
 TEST(CrashSafety, EveryKillLeavesTheLastAnnouncedValues) {
     testsupport::TempDir dir;
     const std::string file = dir.File("prefs.db");
+    const std::string data = DataWithBonusMachine(dir);
     const char* tornEnv = std::getenv("GOLDRIFT_CRASH_TORN");
     const bool torn = tornEnv && std::string(tornEnv) == "1";
     std::mt19937 random(std::random_device{}());
     std::string stored; // what the file held after the last kill
-    int steps = 0;
+    int steps = 0, wheelsPaid = 0, killsWithFreeSpins = 0, killsWithAWheel = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const int scene = 1 + round % 3;
-        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 150000)(random));
-        const Killed k = RunAndKill(file, scene, delay, torn);
+        // The shipped machines and the bonus machine in turn; on the bonus machine a kill falls
+        // just after a wheel is launched, free spins are left or a wheel has paid.
+        constexpr int kScenes[] = {1, 4, 2, 4, 3, 4};
+        constexpr Wait kWaits[] = {Wait::Start,     Wait::Wheel, Wait::Start,
+                                   Wait::FreeSpins, Wait::Start, Wait::WheelPaid};
+        const int scene = kScenes[round % 6];
+        const Wait wait = kWaits[round % 6];
+        const auto delay = std::chrono::microseconds(
+            std::uniform_int_distribution<int>(0, wait == Wait::Start ? 150000 : 1000)(random));
+        const Killed k = RunAndKill(file, data, scene, wait, delay, torn);
         ASSERT_TRUE(WIFSIGNALED(k.status) && WTERMSIG(k.status) == SIGKILL)
             << "round " << round << ": the soak ended by itself";
         ASSERT_FALSE(k.lines.empty()) << "round " << round;
@@ -128,6 +208,15 @@ TEST(CrashSafety, EveryKillLeavesTheLastAnnouncedValues) {
         std::string saved = k.lines.front().substr(6), begun;
         for (const std::string& line : k.lines) {
             if (line.rfind("saved ", 0) == 0) {
+                // The step that removes a drawn wheel's record pays its prize, no more, no less;
+                // a prize paid without the record's removal would be paid again at the next start.
+                auto before = Fields(saved), after = Fields(line.substr(6));
+                if (before["wheel"] != "none" && before["wheel"] != "owed" && after["wheel"] == "none") {
+                    const int prize = std::stoi(before["wheel"].substr(before["wheel"].find(':') + 1));
+                    ASSERT_EQ(std::stoi(after["coins"]) - std::stoi(before["coins"]), prize)
+                        << "round " << round << ": from " << saved << " to " << line;
+                    ++wheelsPaid;
+                }
                 saved = line.substr(6);
                 begun.clear();
                 ++steps;
@@ -142,9 +231,18 @@ TEST(CrashSafety, EveryKillLeavesTheLastAnnouncedValues) {
             ASSERT_EQ(stored, begun) << "round " << round << ": the file holds neither the last saved values (" << saved
                                      << ") nor those of the step begun after them";
         }
+        const auto left = Fields(stored);
+        killsWithFreeSpins += left.at("freespins") != "0";
+        killsWithAWheel += left.at("wheel") != "none";
     }
-    // The kills fell in the middle of play, not before it.
+    // The kills fell in the middle of play, not before it, some with free spins left and
+    // some with a wheel in flight, and wheels were paid.
     EXPECT_GT(steps, kRounds);
+    EXPECT_GT(killsWithFreeSpins, 0);
+    EXPECT_GT(killsWithAWheel, 0);
+    EXPECT_GT(wheelsPaid, 0);
+    std::printf("%d kills with free spins left, %d with a wheel in flight; %d wheels paid\n", killsWithFreeSpins,
+                killsWithAWheel, wheelsPaid);
 }
 
 } // namespace

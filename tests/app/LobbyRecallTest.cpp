@@ -1,11 +1,13 @@
 // A spin that a run charged and left unpaid is finished on the game's first screen, the
-// lobby, exactly as a machine screen would finish it, and never a second time.
+// lobby, exactly as a machine screen would finish it, and never a second time; free spins a
+// run left are played out there once, and no machine gives them again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/slot/PendingSpin.h"
 #include "platform/Prefs.h"
 #include "support/GoldriftRun.h"
 #include "support/TempDir.h"
@@ -56,6 +58,34 @@ TEST(LobbyRecall, TheLobbyFinishesACutShortSpinAsTheMachineWouldAndOnlyOnce) {
 
     Shot(0, inLobby, "", picture); // a later start pays nothing more
     EXPECT_EQ(Read(inLobby).coins, lobby.coins);
+}
+
+TEST(LobbyRecall, TheLobbyPlaysOutFreeSpinsLeftOnce) {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("prefs.db"), picture = dir.File("shot.png");
+    {
+        auto prefs = Goldrift::OpenSqlitePrefs(file);
+        prefs->SetInt("zv_slot_coins", 20000);
+        prefs->SetInt("zv_slot_minijackpot", 100);
+        prefs->SetString(Zorvan::OwedFreeSpins::kKey,
+                         Zorvan::OwedFreeSpins{"Fruit Fiesta", 2, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 5}.ToText());
+    }
+    Shot(0, file, "", picture);
+    auto read = [&] {
+        auto prefs = Goldrift::OpenSqlitePrefs(file);
+        return std::tuple(prefs->GetInt("zv_slot_coins"), prefs->GetInt("zv_slot_minijackpot"),
+                          prefs->HasKey(Zorvan::OwedFreeSpins::kKey));
+    };
+    const auto [coins, mini, owed] = read();
+    EXPECT_FALSE(owed);
+    EXPECT_GE(coins, 20000); // free spins cost nothing
+    // Fruit Fiesta's mini pool grows by one a spin: five spins were played (the shot's fixed
+    // seed draws no free spins more and no mini jackpot among them).
+    EXPECT_EQ(mini, 105);
+
+    Shot(1, file, "", picture); // the machine itself starts without them and pays nothing more
+    Shot(0, file, "", picture);
+    EXPECT_EQ(read(), std::tuple(coins, mini, false));
 }
 
 } // namespace

@@ -52,6 +52,8 @@ public:
     PlainEvaluator& operator=(const PlainEvaluator&) = delete;
     // Shows the stops on the grid (reel i stopped at stops[i]) and evaluates the window.
     SpinWin Evaluate(std::span<const int> stops);
+    // The wins of the window last evaluated (which scene hooks they raise, say).
+    const WinController& Wins() const { return wc_; }
 
 private:
     std::vector<ReelData> strips_;

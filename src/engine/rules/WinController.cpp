@@ -168,6 +168,19 @@ void WinController::StartLineEvents() {
     }
 }
 
+int WinController::LineHookCount(std::string_view hook) const {
+    int count = 0;
+    for (const LineBehavior* line : lineBehL) {
+        const EventListPtr event = line && line->IsWinningLine() ? line->win->WinEvent() : nullptr;
+        count += event && event->Hook() == hook;
+    }
+    return count;
+}
+
+bool WinController::ScatterRaises(std::string_view hook) const {
+    return scatterWin && scatterWin->WinEvent() && scatterWin->WinEvent()->Hook() == hook;
+}
+
 void WinController::ResetLineWinning() {
     for (LineBehavior* line : lineBehL)
         if (line) line->ResetLineWinning();

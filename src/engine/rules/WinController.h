@@ -5,6 +5,7 @@
 #include <concepts>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -58,6 +59,11 @@ public:
 
     // Raises the event list of every winning line, in line order.
     void StartLineEvents();
+    // How many winning lines have an event list bound to the scene hook `hook`; whether the
+    // scatter win's is; whether either is.
+    int LineHookCount(std::string_view hook) const;
+    bool ScatterRaises(std::string_view hook) const;
+    bool RaisesHook(std::string_view hook) const { return LineHookCount(hook) > 0 || ScatterRaises(hook); }
     // Forgets every win: line wins, scatter win and tiles, jackpot tiles.
     void ResetLineWinning();
 

@@ -12,53 +12,108 @@ std::string PendingSpin::ToText() const {
     return j.dump();
 }
 
-std::optional<PendingSpin> PendingSpin::Parse(std::string_view text, std::string& error) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
+namespace {
+
+// Reads the fields of one record, naming the first that is missing or out of range.
+class RecordReader {
+public:
+    RecordReader(std::string_view text, std::string& error)
+        : j_(nlohmann::json::parse(text, nullptr, false)), error_(error) {
+        if (j_.is_discarded() || !j_.is_object()) Fail("not a JSON object");
     }
-    auto intIn = [&](const char* key, int lo, int hi, int& out) {
-        const auto it = j.find(key);
-        if (it == j.end() || !it->is_number_integer() || *it < lo || *it > hi) {
-            error = std::string(key) + " missing or out of range";
-            return false;
-        }
+    bool Ok() const { return ok_; }
+
+    void Int(const char* key, int lo, int hi, int& out) {
+        const auto it = Find(key);
+        if (!ok_) return;
+        if (it == j_.end() || !it->is_number_integer() || *it < lo || *it > hi)
+            return Fail(std::string(key) + " missing or out of range");
         out = it->get<int>();
-        return true;
-    };
-    auto intsIn = [&](const char* key, int lo, std::vector<int>& out) {
-        const auto it = j.find(key);
-        if (it == j.end() || !it->is_array() || it->empty() || it->size() > 100000) {
-            error = std::string(key) + " missing or empty";
-            return false;
-        }
+    }
+    void Ints(const char* key, int lo, std::vector<int>& out) {
+        const auto it = Find(key);
+        if (!ok_) return;
+        if (it == j_.end() || !it->is_array() || it->empty() || it->size() > 100000)
+            return Fail(std::string(key) + " missing or empty");
         for (const auto& v : *it) {
-            if (!v.is_number_integer() || v < lo || v > 1000000000) {
-                error = std::string(key) + " holds a value out of range";
-                return false;
-            }
+            if (!v.is_number_integer() || v < lo || v > 1000000000)
+                return Fail(std::string(key) + " holds a value out of range");
             out.push_back(v.get<int>());
         }
-        return true;
-    };
+    }
+    // A machine's name; `required` refuses an empty one.
+    void Name(const char* key, bool required, std::string& out) {
+        const auto it = Find(key);
+        if (!ok_) return;
+        if (it == j_.end() || !it->is_string() || (required && it->get<std::string>().empty()))
+            return Fail(std::string(key) + " missing");
+        out = it->get<std::string>();
+    }
+    void Bool(const char* key, bool& out) {
+        const auto it = Find(key);
+        if (!ok_) return;
+        if (it == j_.end() || !it->is_boolean()) return Fail(std::string(key) + " missing");
+        out = it->get<bool>();
+    }
+
+private:
+    nlohmann::json::const_iterator Find(const char* key) const { return ok_ ? j_.find(key) : j_.end(); }
+    void Fail(std::string why) {
+        if (!ok_) return;
+        ok_ = false;
+        error_ = std::move(why);
+    }
+
+    nlohmann::json j_;
+    std::string& error_;
+    bool ok_ = true;
+};
+
+} // namespace
+
+std::optional<PendingSpin> PendingSpin::Parse(std::string_view text, std::string& error) {
+    RecordReader r(text, error);
     PendingSpin p;
-    const auto name = j.find("machine");
-    const auto free = j.find("free");
-    if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) {
-        error = "machine missing";
-        return std::nullopt;
-    }
-    if (free == j.end() || !free->is_boolean()) {
-        error = "free missing";
-        return std::nullopt;
-    }
-    p.machine = name->get<std::string>();
-    p.freeSpin = free->get<bool>();
-    if (!intIn("lineBet", 1, 1000000000, p.lineBet) || !intIn("paid", Nothing, FreeSpins, p.paid) ||
-        !intIn("won", 0, INT_MAX, p.won) || !intsIn("lines", 1, p.lines) || !intsIn("stops", 0, p.stops))
-        return std::nullopt;
+    r.Name("machine", true, p.machine);
+    r.Bool("free", p.freeSpin);
+    r.Int("lineBet", 1, 1000000000, p.lineBet);
+    r.Int("paid", Nothing, FreeSpins, p.paid);
+    r.Int("won", 0, INT_MAX, p.won);
+    r.Ints("lines", 1, p.lines);
+    r.Ints("stops", 0, p.stops);
+    if (!r.Ok()) return std::nullopt;
     return p;
+}
+
+std::string OwedFreeSpins::ToText() const {
+    const nlohmann::json j = {{"machine", machine}, {"lineBet", lineBet}, {"lines", lines}, {"count", count}};
+    return j.dump();
+}
+
+std::optional<OwedFreeSpins> OwedFreeSpins::Parse(std::string_view text, std::string& error) {
+    RecordReader r(text, error);
+    OwedFreeSpins o;
+    r.Name("machine", true, o.machine);
+    r.Int("lineBet", 1, 1000000000, o.lineBet);
+    r.Ints("lines", 1, o.lines);
+    r.Int("count", 0, INT_MAX, o.count);
+    if (!r.Ok()) return std::nullopt;
+    return o;
+}
+
+std::string PendingWheel::ToText() const {
+    const nlohmann::json j = {{"machine", machine}, {"sector", sector}, {"coins", coins}};
+    return j.dump();
+}
+
+std::optional<PendingWheel> PendingWheel::Parse(std::string_view text, std::string& error) {
+    RecordReader r(text, error);
+    PendingWheel w;
+    r.Name("machine", false, w.machine);
+    r.Int("sector", kNotDrawn, 1000000, w.sector);
+    r.Int("coins", 0, INT_MAX, w.coins);
+    if (!r.Ok()) return std::nullopt;
+    return w;
 }
 
 } // namespace Zorvan

@@ -35,4 +35,37 @@ struct PendingSpin {
     bool operator==(const PendingSpin&) const = default;
 };
 
+// Free spins won and not yet played, kept under "zv_slot_freespins": written in the step that
+// awards them and in the step that charges each one, so that a run cut short leaves exactly
+// the free spins its player still had. The next start plays them out (SpinRecall.h) at the
+// line bet and lines of the spin that won them.
+struct OwedFreeSpins {
+    static constexpr std::string_view kKey = "zv_slot_freespins"; // string: the record as JSON
+
+    std::string machine;    // the machine they were won on
+    int lineBet = 1;        // coins per line of the spin that won them
+    std::vector<int> lines; // its selected line numbers (1-based)
+    int count = 0;          // free spins left to play
+
+    std::string ToText() const;
+    static std::optional<OwedFreeSpins> Parse(std::string_view text, std::string& error);
+    bool operator==(const OwedFreeSpins&) const = default;
+};
+
+// A fortune wheel a spin has launched and not yet paid, kept under "zv_slot_wheel": written
+// (not drawn yet) in the pay-out step of the spin that launches it, with its drawn sector and
+// prize in one step before it turns, and removed in the step that pays the prize.
+struct PendingWheel {
+    static constexpr std::string_view kKey = "zv_slot_wheel"; // string: the record as JSON
+    static constexpr int kNotDrawn = -1;
+
+    std::string machine;    // the machine whose wheel it is
+    int sector = kNotDrawn; // the sector it lands on, once drawn
+    int coins = 0;          // that sector's prize, once drawn
+
+    std::string ToText() const;
+    static std::optional<PendingWheel> Parse(std::string_view text, std::string& error);
+    bool operator==(const PendingWheel&) const = default;
+};
+
 } // namespace Zorvan

@@ -8,9 +8,11 @@
 #include "engine/rules/SpinRules.h"
 #include "engine/slot/PlayerMoney.h"
 #include "engine/slot/SlotEvents.h"
+#include "engine/slot/SpinRecall.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "player/SlotPlayer.h"
 
 namespace Zorvan {
@@ -163,10 +165,12 @@ void SlotController::RunSlots() {
                            0};
     recording_ = player->SaveStore() != nullptr;
     NoteSaved(player->Atomically([&] {
-        if (charge == SpinCharge::FreeSpin)
+        if (charge == SpinCharge::FreeSpin) {
             player->ApllyFreeSpin();
-        else
+            if (Goldrift::IPrefs* store = player->SaveStore()) UseOwedFreeSpin(*store);
+        } else {
             player->ApplyBet();
+        }
         WritePending(PendingSpin::Nothing);
     }));
 
@@ -388,21 +392,34 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
         if (ISlotSound* sound = SSound())
             sound->SoundPlayWinFreeSpin(pay.winCoins > 0 || pay.jackPotCoins > 0 ? 1.5f : 0.0f);
     }
+    // Free spins won, and a fortune wheel this spin's events will start, are owed from this
+    // step on: a run cut short after it plays or pays them at the next start.
+    SlotEvents* events = SlotEvents::Instance();
+    const bool startsWheel =
+        events && events->HasMiniGame() && winController->RaisesHook(SlotEvents::kFortuneWheelHook);
     PayStep(PendingSpin::FreeSpins, [&] {
-        if (pay.freeSpinsWon > 0) player.AddFreeSpins(pay.freeSpinsWon);
+        Goldrift::IPrefs* store = player.SaveStore();
+        if (pay.freeSpinsWon > 0) {
+            player.AddFreeSpins(pay.freeSpinsWon);
+            if (store) AddOwedFreeSpins(*store, {pending_.machine, pending_.lineBet, pending_.lines, pay.freeSpinsWon});
+        }
+        if (store && startsWheel) store->SetString(PendingWheel::kKey, PendingWheel{pending_.machine}.ToText());
         SetPools(player, pay.pools);
+        // The scatter's event in the same step: the level progress a hook adds is saved with it.
+        if (winController->scatterWin && winController->scatterWin->WinEvent())
+            winController->scatterWin->WinEvent()->Invoke();
     });
     playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
-
-    if (winController->scatterWin && winController->scatterWin->WinEvent())
-        winController->scatterWin->WinEvent()->Invoke();
 }
 
 Goldrift::Routine SlotController::ProgressLevel(float progress) {
     co_await WaitNoWindow();
     if (!spinGoesOn_) co_return;
-    PayStep(kDone, [&] { SPlayer()->AddLevelProgress(progress); });
-    winController->StartLineEvents();
+    // The line events in the same step: the level progress a hook adds is saved with it.
+    PayStep(kDone, [&] {
+        SPlayer()->AddLevelProgress(progress);
+        winController->StartLineEvents();
+    });
 }
 
 Goldrift::Routine SlotController::WaitMiniGame(int shownWin) {

@@ -15,16 +15,17 @@ namespace Zorvan {
 namespace {
 
 void AddLevel() {
-    if (SlotPlayer* player = SlotPlayer::Instance()) player->SetLevelProgress(player->LevelProgress() + 100.0f);
+    if (SlotPlayer* player = SlotPlayer::Instance())
+        player->SetLevelProgress(player->LevelProgress() + SlotEvents::kLevelHookProgress);
 }
 
 struct Hook {
     std::string_view name;
     void (SlotEvents::*call)();
 };
-constexpr std::array<Hook, 5> kHooks{{{"StartFortuneWheel", &SlotEvents::StartFortuneWheel},
-                                      {"Scatter_3", &SlotEvents::Scatter_3},
-                                      {"Scatter_5", &SlotEvents::Scatter_5},
+constexpr std::array<Hook, 5> kHooks{{{SlotEvents::kFortuneWheelHook, &SlotEvents::StartFortuneWheel},
+                                      {SlotEvents::kLevelHooks[0], &SlotEvents::Scatter_3},
+                                      {SlotEvents::kLevelHooks[1], &SlotEvents::Scatter_5},
                                       {"Bonus5", &SlotEvents::Bonus5},
                                       {"LineEventAAA", &SlotEvents::LineEventAAA}}};
 

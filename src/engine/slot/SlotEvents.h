@@ -14,6 +14,11 @@ class EventList;
 
 class SlotEvents : public Goldrift::ComponentT<SlotEvents> {
 public:
+    // The hook that starts the fortune wheel, and those that add a level's worth of progress.
+    static constexpr std::string_view kFortuneWheelHook = "StartFortuneWheel";
+    static constexpr std::string_view kLevelHooks[] = {"Scatter_3", "Scatter_5"};
+    static constexpr float kLevelHookProgress = 100.0f;
+
     // The hooks of the scene: the one created last.
     static SlotEvents* Instance() { return instance_; }
 
@@ -36,6 +41,8 @@ public:
     // Tells the hooks how to launch the mini game (given autoStartMiniGame) and how to see
     // that it runs (set by the scene that has a wheel); without it the wheel hook only logs.
     void SetMiniGame(std::function<void(bool autoStart)> start, std::function<bool()> running);
+    // Whether the scene has a mini game for the wheel hook to launch.
+    bool HasMiniGame() const { return static_cast<bool>(startMiniGame_); }
     // The mini game paid `coins` into the balance; the spin that waits for it shows them.
     void MiniGamePaid(int coins) { miniGameWin_ += coins; }
     // What mini games paid since the last take, which clears it.

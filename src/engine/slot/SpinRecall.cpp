@@ -4,16 +4,23 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/machine/MachineLines.h"
 #include "engine/payout/FastEval.h"
+#include "engine/rules/RNG.h"
 #include "engine/rules/SpinRules.h"
 #include "engine/slot/PlayerMoney.h"
 #include "engine/slot/SlotController.h"
+#include "engine/slot/SlotEvents.h"
 #include "engine/slot/SpinRecall.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "player/SlotPlayer.h"
 
 namespace Zorvan {
@@ -25,6 +32,13 @@ constexpr const char* kStoreFailingMessage =
     "Play on: it is saved again as soon as it can be.";
 constexpr float kNoticeTime = 4.0f;
 
+// Why `lines` cannot be lines of a machine of `lineCount` lines; empty when they can.
+std::string LineMismatch(const std::vector<int>& lines, size_t lineCount) {
+    for (int line : lines)
+        if (line > static_cast<int>(lineCount)) return fmt::format("line {} does not exist", line);
+    return {};
+}
+
 // Why `spin` cannot be a spin of `machine`; empty when it can.
 std::string Mismatch(const PendingSpin& spin, const MachineFile& machine, size_t lineCount) {
     if (spin.stops.size() != machine.reels.size())
@@ -32,9 +46,7 @@ std::string Mismatch(const PendingSpin& spin, const MachineFile& machine, size_t
     for (size_t i = 0; i < spin.stops.size(); ++i)
         if (spin.stops[i] >= static_cast<int>(machine.reels[i].symbOrder->size()))
             return fmt::format("stop {} is off reel {}", spin.stops[i], i + 1);
-    for (int line : spin.lines)
-        if (line > static_cast<int>(lineCount)) return fmt::format("line {} does not exist", line);
-    return {};
+    return LineMismatch(spin.lines, lineCount);
 }
 
 } // namespace
@@ -87,16 +99,74 @@ void SlotController::NoteSaved(bool saved) {
     storeFailing_ = !saved;
 }
 
-RecallOutcome FinishPendingSpin(SlotPlayer& player, const MachineFinder& findMachine) {
-    RecallOutcome out;
-    Goldrift::IPrefs* store = player.SaveStore();
-    // Before the player has loaded its values, a payment would replace the stored coins
-    // instead of adding to them: the record waits for the next start.
-    if (!store || !player.Loaded() || !store->HasKey(PendingSpin::kKey)) return out;
-    out.found = true;
+namespace {
 
+constexpr std::string_view kWheelHook = SlotEvents::kFortuneWheelHook;
+
+int SatAdd(int a, int64_t b) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, 0, INT_MAX)); }
+
+bool HasWheel(const MachineFile& machine) { return machine.wheel && !machine.wheel->sectors.empty(); }
+
+// The prize of a wheel that `machine` starts, drawn with the wheel's own odds: every sector
+// alike, or the test sector when the wheel is set to land on it.
+int DrawWheel(const MachineFile& machine, Goldrift::IRandom& random) {
+    if (!HasWheel(machine)) return 0;
+    const auto& sectors = machine.wheel->sectors;
+    const int n = static_cast<int>(sectors.size());
+    const int s = machine.wheel->simulate ? std::clamp(machine.wheel->simPos, 0, n - 1) : random.Range(0, n);
+    return std::max(sectors[static_cast<size_t>(s)].coins, 0);
+}
+
+// The level hooks the spin's scatter win raises (`scatter`), or its winning lines.
+int LevelHooks(const WinController& wins, bool scatter) {
+    int n = 0;
+    for (std::string_view hook : SlotEvents::kLevelHooks)
+        n += scatter ? wins.ScatterRaises(hook) : wins.LineHookCount(hook);
+    return n;
+}
+
+// What the level hooks do when the spin routine raises them: a level's worth of progress each.
+void AddLevels(SlotPlayer& player, int hooks) {
+    for (int i = 0; i < hooks; ++i) player.SetLevelProgress(player.LevelProgress() + SlotEvents::kLevelHookProgress);
+}
+
+// One machine's rules over a set of its lines: the game's own evaluation and settings.
+struct MachineRules {
+    MachineRules(const MachineFile& m, const std::vector<LineRows>& allLines, const std::vector<int>& lines)
+        : setup(MakeSetup(m, allLines, lines)), evaluator(setup) {}
+
+    static EvalSetup MakeSetup(const MachineFile& m, const std::vector<LineRows>& allLines,
+                               const std::vector<int>& lines) {
+        EvalSetup setup = EvalSetup::FromMachine(m);
+        setup.settings.Validate();
+        setup.lines.clear();
+        for (int line : lines) setup.lines.push_back(allLines[static_cast<size_t>(line - 1)]);
+        return setup;
+    }
+
+    EvalSetup setup;
+    PlainEvaluator evaluator;
+};
+
+std::optional<OwedFreeSpins> StoredFreeSpins(const Goldrift::IPrefs& store) {
+    if (!store.HasKey(OwedFreeSpins::kKey)) return std::nullopt;
     std::string error;
-    const std::optional<PendingSpin> spin = PendingSpin::Parse(store->GetString(PendingSpin::kKey), error);
+    return OwedFreeSpins::Parse(store.GetString(OwedFreeSpins::kKey), error);
+}
+
+void WriteFreeSpins(Goldrift::IPrefs& store, const OwedFreeSpins& owed) {
+    if (owed.count > 0)
+        store.SetString(OwedFreeSpins::kKey, owed.ToText());
+    else
+        store.DeleteKey(OwedFreeSpins::kKey);
+}
+
+// The interrupted spin: what it still owes, paid in one step that removes its record. Free
+// spins it won join those owed; a wheel it started and never recorded is drawn and paid.
+void FinishSpin(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFinder& findMachine,
+                Goldrift::IRandom& random, RecallOutcome& out) {
+    std::string error;
+    const std::optional<PendingSpin> spin = PendingSpin::Parse(store.GetString(PendingSpin::kKey), error);
     const MachineFile* machine = spin && findMachine ? findMachine(spin->machine) : nullptr;
     std::vector<LineRows> allLines;
     if (machine) {
@@ -112,54 +182,214 @@ RecallOutcome FinishPendingSpin(SlotPlayer& player, const MachineFinder& findMac
         else
             Goldrift::Log::Write("Dropped the record of an interrupted spin of '" + spin->machine + "': " + error +
                                  ".");
-        out.saved = player.Atomically([&] { store->DeleteKey(PendingSpin::kKey); });
-        return out;
+        out.saved = player.Atomically([&] { store.DeleteKey(PendingSpin::kKey); }) && out.saved;
+        return;
     }
 
     // The stops evaluated by the game's own rules, on the recorded machine, lines and bet.
-    EvalSetup setup = EvalSetup::FromMachine(*machine);
-    setup.settings.Validate();
-    setup.lines.clear();
-    for (int line : spin->lines) setup.lines.push_back(allLines[static_cast<size_t>(line - 1)]);
-    PlainEvaluator evaluator(setup);
-    const SpinWin win = evaluator.Evaluate(spin->stops);
+    MachineRules rules(*machine, allLines, spin->lines);
+    const SpinWin win = rules.evaluator.Evaluate(spin->stops);
+    // The wheel is recorded with the free spins' payment: before it, a wheel the spin starts
+    // is owed and has no record yet.
+    const bool wheel =
+        spin->paid < PendingSpin::FreeSpins && HasWheel(*machine) && rules.evaluator.Wins().RaisesHook(kWheelHook);
+    const int wheelCoins = wheel ? DrawWheel(*machine, random) : 0;
     SpinPlayerValues values = PlayerValues(player);
     values.lineBet = spin->lineBet;
     // What was paid already is in the player's values: a jackpot paid has emptied its pool,
     // so settling again from them leaves only what is still owed.
-    const SpinPayout pay = SettleSpin(win, values, setup.settings);
+    const SpinPayout pay = SettleSpin(win, values, rules.setup.settings);
     const int before = player.Coins();
+    int paidNow = 0;
     out.saved = player.Atomically([&] {
         if (spin->paid < PendingSpin::JackPot && pay.jackPotPaid != JackPotType::None)
             player.AddCoins(pay.jackPotCoins);
         if (spin->paid < PendingSpin::WinCoins) player.AddCoins(pay.winCoins);
         if (spin->paid < PendingSpin::FreeSpins) {
-            player.AddFreeSpins(pay.freeSpinsWon);
+            if (pay.freeSpinsWon > 0)
+                AddOwedFreeSpins(store, {spin->machine, spin->lineBet, spin->lines, pay.freeSpinsWon});
             SetPools(player, pay.pools);
+            AddLevels(player, LevelHooks(rules.evaluator.Wins(), true));
         }
         player.AddLevelProgress(pay.levelProgress);
-        store->DeleteKey(PendingSpin::kKey);
-    });
+        AddLevels(player, LevelHooks(rules.evaluator.Wins(), false));
+        paidNow = player.Coins() - before;
+        if (wheel) player.AddCoins(wheelCoins);
+        store.DeleteKey(PendingSpin::kKey);
+    }) && out.saved;
     out.finished = true;
-    out.won = static_cast<int>(std::clamp<int64_t>(int64_t{spin->won} + player.Coins() - before, 0, INT_MAX));
+    out.won = SatAdd(spin->won, paidNow);
     Goldrift::Log::Write(fmt::format("Finished the interrupted spin of '{}': {} coins won, {} of them paid now.",
-                                     spin->machine, out.won, player.Coins() - before));
+                                     spin->machine, out.won, paidNow));
+    if (wheel) {
+        out.wheelPaid = true;
+        out.wheelWon = SatAdd(out.wheelWon, player.Coins() - before - int64_t{paidNow});
+        Goldrift::Log::Write(fmt::format("Paid the fortune wheel it started: {} coins.", out.wheelWon));
+    }
+}
+
+// A wheel launched and not paid: its drawn prize, or one drawn now when it never turned, paid
+// in one step that removes the record.
+void PayWheel(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFinder& findMachine, Goldrift::IRandom& random,
+              RecallOutcome& out) {
+    std::string error;
+    const std::optional<PendingWheel> wheel = PendingWheel::Parse(store.GetString(PendingWheel::kKey), error);
+    const MachineFile* machine = wheel && findMachine ? findMachine(wheel->machine) : nullptr;
+    int coins = 0;
+    if (wheel && wheel->sector != PendingWheel::kNotDrawn) {
+        coins = wheel->coins;
+    } else if (machine && HasWheel(*machine)) {
+        coins = DrawWheel(*machine, random);
+    } else {
+        Goldrift::Log::Write(wheel ? "Dropped the record of a fortune wheel of '" + wheel->machine +
+                                         "': the game has no such wheel."
+                                   : "Dropped the record of a fortune wheel: it cannot be read (" + error + ").");
+        out.saved = player.Atomically([&] { store.DeleteKey(PendingWheel::kKey); }) && out.saved;
+        return;
+    }
+    const int before = player.Coins();
+    out.saved = player.Atomically([&] {
+        player.AddCoins(coins);
+        store.DeleteKey(PendingWheel::kKey);
+    }) && out.saved;
+    out.wheelPaid = true;
+    out.wheelWon = SatAdd(out.wheelWon, player.Coins() - before);
+    Goldrift::Log::Write(fmt::format("Paid the fortune wheel left unpaid: {} coins.", player.Coins() - before));
+}
+
+// The free spins left: each one drawn by the machine's generator, settled by the game's rules
+// at the bet that won them and paid, free spins it wins included, in one step of its own
+// that moves the record on.
+void PlayFreeSpins(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFinder& findMachine,
+                   Goldrift::IRandom& random, RecallOutcome& out) {
+    std::string error;
+    std::optional<OwedFreeSpins> owed = OwedFreeSpins::Parse(store.GetString(OwedFreeSpins::kKey), error);
+    const MachineFile* machine = owed && findMachine ? findMachine(owed->machine) : nullptr;
+    std::vector<LineRows> allLines;
+    if (machine) {
+        allLines = MachineLineRows(*machine);
+        error = LineMismatch(owed->lines, allLines.size());
+    }
+    if (!owed || !machine || !error.empty()) {
+        Goldrift::Log::Write(!owed ? "Dropped the record of free spins left: it cannot be read (" + error + ")."
+                             : !machine
+                                 ? "Dropped the record of free spins left on '" + owed->machine +
+                                       "': the game has no such machine."
+                                 : "Dropped the record of free spins left on '" + owed->machine + "': " + error + ".");
+        out.saved = player.Atomically([&] { store.DeleteKey(OwedFreeSpins::kKey); }) && out.saved;
+        return;
+    }
+    MachineRules rules(*machine, allLines, owed->lines);
+    RNG rng(RNGType::PlatformRandom, rules.setup.strips, &random);
+    const int before = player.Coins();
+    int played = 0;
+    while (owed->count > 0 && played < kMaxRecalledFreeSpins) {
+        rng.Refresh();
+        const SpinWin win = rules.evaluator.Evaluate(rng.GetRandSymbols());
+        const int wheelCoins =
+            HasWheel(*machine) && rules.evaluator.Wins().RaisesHook(kWheelHook) ? DrawWheel(*machine, random) : 0;
+        SpinPlayerValues values = PlayerValues(player);
+        values.lineBet = owed->lineBet;
+        const SpinPayout pay = SettleSpin(win, values, rules.setup.settings);
+        OwedFreeSpins next = *owed;
+        next.count = SatAdd(owed->count - 1, pay.freeSpinsWon);
+        const bool saved = player.Atomically([&] {
+            if (pay.jackPotPaid != JackPotType::None) player.AddCoins(pay.jackPotCoins);
+            player.AddCoins(pay.winCoins);
+            player.AddCoins(wheelCoins);
+            SetPools(player, pay.pools);
+            AddLevels(player, LevelHooks(rules.evaluator.Wins(), true));
+            player.AddLevelProgress(pay.levelProgress);
+            AddLevels(player, LevelHooks(rules.evaluator.Wins(), false));
+            WriteFreeSpins(store, next);
+        });
+        out.saved = saved && out.saved;
+        owed = next;
+        ++played;
+    }
+    out.freeSpinsPlayed = played;
+    out.freeSpinsWon = player.Coins() - before;
+    Goldrift::Log::Write(fmt::format("Played the free spins left on '{}': {} spins, {} coins won{}.", owed->machine,
+                                     played, out.freeSpinsWon,
+                                     owed->count > 0 ? fmt::format("; {} more at the next start", owed->count) : ""));
+}
+
+} // namespace
+
+void AddOwedFreeSpins(Goldrift::IPrefs& store, const OwedFreeSpins& won) {
+    OwedFreeSpins owed = won;
+    if (const std::optional<OwedFreeSpins> stored = StoredFreeSpins(store))
+        owed.count = SatAdd(stored->count, won.count);
+    WriteFreeSpins(store, owed);
+}
+
+void UseOwedFreeSpin(Goldrift::IPrefs& store) {
+    std::optional<OwedFreeSpins> owed = StoredFreeSpins(store);
+    if (!owed) return;
+    owed->count = std::max(owed->count - 1, 0);
+    WriteFreeSpins(store, *owed);
+}
+
+std::optional<PendingWheel> StoredWheel(const Goldrift::IPrefs& store) {
+    if (!store.HasKey(PendingWheel::kKey)) return std::nullopt;
+    std::string error;
+    return PendingWheel::Parse(store.GetString(PendingWheel::kKey), error);
+}
+
+RecallOutcome FinishPendingSpin(SlotPlayer& player, const MachineFinder& findMachine, Goldrift::IRandom* random) {
+    RecallOutcome out;
+    Goldrift::IPrefs* store = player.SaveStore();
+    // Before the player has loaded its values, a payment would replace the stored coins
+    // instead of adding to them: the records wait for the next start.
+    if (!store || !player.Loaded()) return out;
+    Goldrift::StdRandom ownRandom;
+    Goldrift::IRandom& draws = random ? *random : ownRandom;
+    // In the order they were left: the spin (whose pay-out may add a wheel or free spins),
+    // the wheel it launched, the free spins left.
+    if (store->HasKey(PendingSpin::kKey)) {
+        out.found = true;
+        FinishSpin(player, *store, findMachine, draws, out);
+    }
+    if (store->HasKey(PendingWheel::kKey)) {
+        out.found = true;
+        PayWheel(player, *store, findMachine, draws, out);
+    }
+    if (store->HasKey(OwedFreeSpins::kKey)) {
+        out.found = true;
+        PlayFreeSpins(player, *store, findMachine, draws, out);
+    }
     return out;
 }
 
 std::string RecallMessage(int won) { return fmt::format("Your last spin was finished: you won {} coins.", won); }
 
+float RecallMessageTime(const RecallOutcome& recall) {
+    const int sentences = int{recall.finished} + int{recall.wheelPaid} + int{recall.freeSpinsPlayed > 0};
+    return kNoticeTime + 2.0f * static_cast<float>(std::max(sentences - 1, 0));
+}
+
+std::string RecallMessage(const RecallOutcome& recall) {
+    std::vector<std::string> told;
+    if (recall.finished) told.push_back(RecallMessage(recall.won));
+    if (recall.wheelPaid) told.push_back(fmt::format("Your fortune wheel paid {} coins.", recall.wheelWon));
+    if (recall.freeSpinsPlayed > 0)
+        told.push_back(fmt::format("Your {} free spin{} {} played: {} {} coins.", recall.freeSpinsPlayed,
+                                   recall.freeSpinsPlayed == 1 ? "" : "s", recall.freeSpinsPlayed == 1 ? "was" : "were",
+                                   recall.freeSpinsPlayed == 1 ? "it won" : "they won", recall.freeSpinsWon));
+    return fmt::format("{}", fmt::join(told, " "));
+}
+
 void SlotController::RecallPendingSpin() {
     SlotPlayer* player = SPlayer();
     if (!player) return;
-    const RecallOutcome recall = FinishPendingSpin(*player, findMachine);
+    const RecallOutcome recall = FinishPendingSpin(*player, findMachine, &engine().Random());
     if (!recall.found) return;
     NoteSaved(recall.saved);
-    if (!recall.finished) return;
+    if (!recall.Tells()) return;
     if (ISlotGui* gui = SGUI())
-        gui->ShowMessage("", RecallMessage(recall.won), kNoticeTime, nullptr);
+        gui->ShowMessage("", RecallMessage(recall), RecallMessageTime(recall), nullptr);
     else
-        Goldrift::Log::Write(RecallMessage(recall.won));
+        Goldrift::Log::Write(RecallMessage(recall));
 }
 
 } // namespace Zorvan

@@ -6,85 +6,21 @@
 
 #include <optional>
 
-#include "engine/slot/PendingSpin.h"
-#include "engine/slot/SpinRecall.h"
-#include "platform/Log.h"
-#include "support/TestMachine.h"
+#include <fmt/ranges.h>
+
+#include "engine/slot/RecallFixture.h"
 
 namespace machinetest {
 namespace {
 
-// What the store holds of the player.
-struct Stored {
-    int coins = 0, level = 0;
-    float progress = 0;
-    int mini = 0, maxi = 0, mega = 0;
-    bool pending = false;
-    bool operator==(const Stored&) const = default;
-};
-
-void PrintTo(const Stored& s, std::ostream* os) {
-    *os << fmt::format("coins {} level {} progress {} pools {}/{}/{}{}", s.coins, s.level, s.progress, s.mini, s.maxi,
-                       s.mega, s.pending ? " pending" : "");
-}
-
-Stored ReadStore(const std::string& file) {
-    auto prefs = Goldrift::OpenSqlitePrefs(file);
-    return {prefs->GetInt("zv_slot_coins"),
-            prefs->GetInt("zv_slot_level"),
-            prefs->GetFloat("zv_slot_level_progress"),
-            prefs->GetInt("zv_slot_minijackpot"),
-            prefs->GetInt("zv_slot_maxijackpot"),
-            prefs->GetInt("zv_slot_megajackpot"),
-            prefs->HasKey(PendingSpin::kKey)};
-}
-
-// The recording parts, with banners that stay open as a player's unattended screen keeps them.
-class HoldingParts : public RecordingParts {
-public:
-    bool hold = false;
-    void ShowMessageBigWin(const std::string& caption, const std::string& message, HookCallback done) override {
-        RecordingParts::ShowMessageBigWin(caption, message, std::move(done));
-        popUpOpen = hold;
-    }
-};
-
-// One run of the game on a store file: the test machine's scene with a recording HUD,
-// windows and sound.
-struct GameRun {
-    GameRun(const std::string& file, const SlotPlayerSettings& settings, const MachineFile& machine) {
-        Goldrift::HeadlessOptions options;
-        options.prefs = Goldrift::OpenSqlitePrefs(file);
-        engine = std::make_unique<HeadlessEngine>(std::move(options));
-        scene = BuildMachineScene(*engine, machine, settings);
-        parts = &engine->CreateObject("Parts").AddComponent<HoldingParts>();
-        c().menuController = parts;
-        c().guiController = parts;
-        c().soundController = parts;
-        engine->RunFrames(1);
-    }
-    SlotController& c() { return *scene.controller; }
-    SlotPlayer& player() { return *SlotPlayer::Instance(); }
-    bool RunUntil(const std::function<bool()>& done, double seconds = 60.0) {
-        for (double t = 0; t < seconds; t += HeadlessEngine::kFrameStep) {
-            if (done()) return true;
-            engine->RunFrames(1);
-        }
-        return done();
-    }
-
-    std::unique_ptr<HeadlessEngine> engine;
-    Zorvan::MachineScene scene;
-    HoldingParts* parts = nullptr;
-};
-
 struct StopCase {
     const char* name;
     int stop;
-    int minWin;               // 90 makes the line wins a big win
-    const char* phase;        // where the run ends
-    int won;                  // the coins the message names
-    bool holdsBanner = false; // a big-win banner stays open (the payments after it wait)
+    int minWin;                        // 90 makes the line wins a big win
+    const char* phase;                 // where the run ends
+    int won;                           // the coins the message names
+    bool holdsBanner = false;          // a big-win banner stays open (the payments after it wait)
+    const char* scatterHook = nullptr; // the scatters' event
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -128,17 +64,33 @@ protected:
 
 TEST_P(Recall, AnInterruptedSpinEndsAsIfPlayedThrough) {
     const StopCase& p = GetParam();
-    // The spin played through, on a store of its own.
+    if (p.scatterHook) machine.def.scatterPayTable[0].WinEvent = std::make_shared<EventList>(p.scatterHook);
+    // The spin played through, on a store of its own, and the next start, which plays out
+    // the free spins the spin won (the player left them unplayed).
     const std::string whole = dir.File("whole.db");
-    int freeSpins = 0;
+    int freeSpinsWon = 0;
     {
         GameRun run(whole, settings, machine);
         StartSpin(run);
         ASSERT_TRUE(run.RunUntil([&] { return !run.c().SpinRoutineRunning(); }));
-        freeSpins = run.player().FreeSpins();
+        freeSpinsWon = run.player().FreeSpins();
+    }
+    EXPECT_EQ(ReadStore(whole).owedFreeSpins, freeSpinsWon);
+    std::string freeSpinsTold; // what that start says of them
+    {
+        GameRun run(whole, settings, machine);
+        const auto messages = run.parts->Starting("Message");
+        ASSERT_EQ(messages.size(), freeSpinsWon > 0 ? 1u : 0u);
+        if (freeSpinsWon > 0) {
+            freeSpinsTold = messages[0].substr(std::string("Message '' '").size());
+            freeSpinsTold = freeSpinsTold.substr(0, freeSpinsTold.rfind("' 4"));
+            EXPECT_THAT(freeSpinsTold,
+                        ::testing::StartsWith(fmt::format("Your {} free spins were played", freeSpinsWon)));
+        }
     }
     const Stored expected = ReadStore(whole);
     ASSERT_FALSE(expected.pending);
+    ASSERT_EQ(expected.owedFreeSpins, 0);
 
     const std::string file = dir.File("cut.db");
     {
@@ -152,18 +104,24 @@ TEST_P(Recall, AnInterruptedSpinEndsAsIfPlayedThrough) {
         Goldrift::Log::Capture log;
         GameRun run(file, settings, machine);
         const auto messages = run.parts->Starting("Message");
-        // The win show starts once the last payment is made: from there on nothing is owed.
+        // The win show starts once the last payment is made: from there on nothing is owed
+        // but the free spins won.
         const bool owed = std::string_view(p.phase) != "show" && std::string_view(p.phase) != "after";
-        if (restart == 0 && owed) {
-            EXPECT_EQ(messages, (std::vector<std::string>{fmt::format(
-                                    "Message '' 'Your last spin was finished: you won {} coins.' 4", p.won)}));
-            EXPECT_EQ(run.player().FreeSpins(), freeSpins);
+        std::vector<std::string> told;
+        if (owed) told.push_back(fmt::format("Your last spin was finished: you won {} coins.", p.won));
+        if (!freeSpinsTold.empty()) told.push_back(freeSpinsTold);
+        if (restart == 0 && !told.empty()) {
+            // Each sentence more shows 2 s longer.
+            EXPECT_EQ(messages, (std::vector<std::string>{fmt::format("Message '' '{}' {}", fmt::join(told, " "),
+                                                                      4 + 2 * (told.size() - 1))}));
         } else {
             EXPECT_THAT(messages, ::testing::IsEmpty()) << "restart " << restart;
         }
-        // Nothing turns, nothing is charged: the spin is paid, not played again.
+        // Nothing turns, nothing is charged: the spin is paid, not played again; the free
+        // spins were played out, not carried into this machine.
         EXPECT_FALSE(run.c().slotsRunned);
         EXPECT_FALSE(log.HasPart("Spins count"));
+        EXPECT_EQ(run.player().FreeSpins(), 0);
         run.engine.reset();
         EXPECT_EQ(ReadStore(file), expected) << "restart " << restart;
     }
@@ -182,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Phases, Recall,
                                            StopCase{"JackPotDuringItsBanner", kSevens, 5000, "jackpot", 100},
                                            StopCase{"JackPotInTheWinShow", kSevens, 5000, "show", 100},
                                            StopCase{"ScattersWhileTheReelsTurn", kScatters, 5000, "reels", 12},
-                                           StopCase{"ScattersInTheWinShow", kScatters, 5000, "show", 12}),
+                                           StopCase{"ScattersInTheWinShow", kScatters, 5000, "show", 12},
+                                           // Their event adds a level's worth of progress.
+                                           StopCase{"ScattersWithALevelHookWhileTheReelsTurn", kScatters, 5000, "reels",
+                                                    12, false, "Scatter_3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RecallRecord : public Recall {};
