@@ -113,6 +113,9 @@ private:
     // between them (filtered pictures).
     std::vector<int> columns_, nextColumns_;
     std::vector<uint16_t> weights_;
+    // A rectangle's row of texels filtered vertically (indexed by texel column), and its
+    // source pixels filtered horizontally (by pixel column).
+    std::vector<uint32_t> mixed_, row_;
     size_t rects_ = 0, triangles_ = 0;
 };
 
