@@ -80,13 +80,20 @@ void LerpRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int n
     for (; i < n; ++i) out[i] = LerpArgb(upper[i], lower[i], f);
 }
 
-// The horizontal half: each pixel between the texel of its column and the next.
+// The horizontal half: each pixel between the texel of its column and the next, two pixels
+// at a time; `spread` holds each pixel's weight four times (once a channel).
 void LerpColumns(uint32_t* out, const uint32_t* texels, const int* columns, const int* nextColumns,
-                 const uint16_t* weights, int n) {
-    for (int i = 0; i < n; ++i) {
-        const uint32_t a = texels[columns[i]], b = texels[nextColumns[i]];
-        out[i] = a == b ? a : LerpArgb(a, b, weights[i]);
+                 const uint16_t* spread, int n) {
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const uint32_t near[2] = {texels[columns[i]], texels[columns[i + 1]]};
+        const uint32_t next[2] = {texels[nextColumns[i]], texels[nextColumns[i + 1]]};
+        Channels fx;
+        std::memcpy(&fx, spread + 4 * i, sizeof fx);
+        const Bytes mixed = __builtin_convertvector((Widen(near) * (256 - fx) + Widen(next) * fx) >> 8, Bytes);
+        std::memcpy(out + i, &mixed, sizeof mixed);
     }
+    if (i < n) out[i] = LerpArgb(texels[columns[i]], texels[nextColumns[i]], spread[4 * i]);
 }
 
 // Two pixels `src` (straight alpha, not both opaque nor both transparent) over `dst` by the
@@ -139,6 +146,7 @@ void Raster::SetTarget(const RasterTarget& target) {
         nextColumns_.resize(size_t(target.width));
         weights_.resize(size_t(target.width));
         row_.resize(size_t(target.width));
+        spread_.resize(4 * size_t(target.width));
     }
 }
 
@@ -238,12 +246,13 @@ bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> verti
     const int n = px1 - px0;
 
     if (!texture) {
+        if (color >> 24 != 255) std::fill(row_.data(), row_.data() + n, color);
         ForRows(py0, py1, [&](int y) {
             uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
             if (color >> 24 == 255)
                 std::fill(dst, dst + n, color);
             else
-                for (int i = 0; i < n; ++i) Put(dst[i], color);
+                CompositeRow(dst, row_.data(), n);
         });
         return true;
     }
@@ -269,6 +278,7 @@ bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> verti
             Split(u0 + i * du - 0.5, whole, weights_[size_t(i)]);
             columns_[size_t(i)] = std::clamp(whole, 0, tw - 1);
             nextColumns_[size_t(i)] = std::clamp(whole + 1, 0, tw - 1);
+            std::fill_n(spread_.data() + 4 * size_t(i), 4, weights_[size_t(i)]);
         } else {
             columns_[size_t(i)] = nextColumns_[size_t(i)] = Texel(u0 + i * du, tw);
         }
@@ -298,7 +308,7 @@ bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> verti
         const uint32_t* src = texels + columns_[0];
         if (!straight) {
             if (scaleX)
-                LerpColumns(row_.data(), texels, columns_.data(), nextColumns_.data(), weights_.data(), n);
+                LerpColumns(row_.data(), texels, columns_.data(), nextColumns_.data(), spread_.data(), n);
             else
                 for (int i = 0; i < n; ++i) row_[size_t(i)] = texels[columns_[size_t(i)]];
             src = row_.data();

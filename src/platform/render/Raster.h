@@ -112,7 +112,7 @@ private:
     // Of each pixel column of a rectangle: its texel column, the next one and the weight
     // between them (filtered pictures).
     std::vector<int> columns_, nextColumns_;
-    std::vector<uint16_t> weights_;
+    std::vector<uint16_t> weights_, spread_; // spread_: each weight four times, once a channel
     // A rectangle's row of texels filtered vertically (indexed by texel column), and its
     // source pixels filtered horizontally (by pixel column).
     std::vector<uint32_t> mixed_, row_;
