@@ -104,6 +104,7 @@ public:
 
     std::optional<TweenSeq> contTS; // the running repeating show
     int contID = 0;                 // its 10-second repeat tween
+    int contReportID = 0;           // the tween that reports a long first pass's end to the caller
 
     std::vector<LineBehavior*> lineBehL;
     const std::vector<PayLine>* payTable = nullptr;            // the controller's payTableFull
