@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
 #include "ui/windows/GuiController.h"
+#include "ui/windows/WarningMessController.h"
 
 namespace Goldrift::App {
 
@@ -65,8 +66,9 @@ public:
     }
     bool Atomically(const std::function<void()>& writes) override { return Step(writes); }
 
-    // The player's values as the store holds them, with what is owed: the free spins left
-    // and the fortune wheel ("none", "owed" before it is drawn, else "S:C", sector S paying C).
+    // The player's values as the store holds them, with what is owed: the free spins left,
+    // the fortune wheel ("none", "owed" before it is drawn, else "S:C", sector S paying C) and
+    // the level-up reward not yet collected.
     std::string Values() const {
         std::string error;
         const auto owed = Zorvan::OwedFreeSpins::Parse(inner_->GetString(Zorvan::OwedFreeSpins::kKey), error);
@@ -76,12 +78,13 @@ public:
                                       : wheel->sector == Zorvan::PendingWheel::kNotDrawn
                                           ? "owed"
                                           : fmt::format("{}:{}", wheel->sector, wheel->coins);
-        return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freespins={} wheel={}",
+        return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freespins={} wheel={} reward={}",
                            inner_->GetInt(SlotPlayer::saveCoinsKey, -1), inner_->GetInt(SlotPlayer::saveLevelKey, -1),
                            inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f),
                            inner_->GetInt(SlotPlayer::saveMiniJackPotKey, -1),
                            inner_->GetInt(SlotPlayer::saveMaxiJackPotKey, -1),
-                           inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1), owed ? owed->count : 0, wheelText);
+                           inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1), owed ? owed->count : 0, wheelText,
+                           inner_->GetInt(SlotPlayer::saveLevelRewardKey, 0));
     }
 
 private:
@@ -107,6 +110,19 @@ private:
     bool torn_;
     int depth_ = 0;
 };
+
+// Presses COLLECT when the window on top is a level-up congratulation.
+bool CollectLevelUp(Zorvan::GuiController& gui) {
+    for (auto it = gui.PopupsList.rbegin(); it != gui.PopupsList.rend(); ++it) {
+        Zorvan::PopUpsController* window = it->Get();
+        if (!window) continue;
+        auto* box = dynamic_cast<Zorvan::WarningMessController*>(window);
+        if (!box || window->sceneObject().name.find("LevelUpCongratulation") == std::string::npos) return false;
+        box->Yes_Click();
+        return true;
+    }
+    return false;
+}
 
 // Resident memory in KB, from /proc/self/statm.
 long ResidentKb() {
@@ -150,10 +166,11 @@ int Soak(const SoakArgs& args) {
         Zorvan::SlotController* c = Zorvan::SlotController::Instance();
         SlotPlayer* player = SlotPlayer::Instance();
         if (!c || !player) continue;
-        // A window stays open for at most 3 s: the player taps it away.
+        // A window stays open for at most 3 s: the player taps it away, and collects a
+        // level-up reward.
         Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
         windowOpenFor = gui && !gui->HasNoPopUp() ? windowOpenFor + HeadlessEngine::kFrameStep : 0;
-        if (windowOpenFor > 3.0 && gui->CloseTopWindow()) windowOpenFor = 0;
+        if (windowOpenFor > 3.0 && (CollectLevelUp(*gui) || gui->CloseTopWindow())) windowOpenFor = 0;
         if (c->SpinRoutineRunning() || c->slotsRunned) continue;
         // Out of coins, the player buys more (a durable step like any other).
         if (!player->HasFreeSpin() && !player->HasMoneyForBet()) player->AddCoins(player->defCoinsCount);
