@@ -166,11 +166,12 @@ int Soak(const SoakArgs& args) {
         Zorvan::SlotController* c = Zorvan::SlotController::Instance();
         SlotPlayer* player = SlotPlayer::Instance();
         if (!c || !player) continue;
-        // A window stays open for at most 3 s: the player taps it away, and collects a
-        // level-up reward.
+        // A window stays open for at most 3 s: the player taps it away; a level-up reward is
+        // collected after 1 s.
         Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
         windowOpenFor = gui && !gui->HasNoPopUp() ? windowOpenFor + HeadlessEngine::kFrameStep : 0;
-        if (windowOpenFor > 3.0 && (CollectLevelUp(*gui) || gui->CloseTopWindow())) windowOpenFor = 0;
+        if ((windowOpenFor > 1.0 && CollectLevelUp(*gui)) || (windowOpenFor > 3.0 && gui->CloseTopWindow()))
+            windowOpenFor = 0;
         if (c->SpinRoutineRunning() || c->slotsRunned) continue;
         // Out of coins, the player buys more (a durable step like any other).
         if (!player->HasFreeSpin() && !player->HasMoneyForBet()) player->AddCoins(player->defCoinsCount);

@@ -137,9 +137,10 @@ void LobbyMenuController::ChangeBalanceHandler(int newBalance) {
     if (Goldrift::Text* text = BalanceSumText.Get()) text->text = fmt::format("{}", newBalance);
 }
 
-void LobbyMenuController::ChangeLevelHandler(int newLevel, int reward, bool useLevelReward) {
+void LobbyMenuController::ChangeLevelHandler(int newLevel, int, bool) {
+    // Only the number changes here; the reward the level-up owes is offered by Update, from
+    // the player's record, like a reward an earlier run left.
     if (Goldrift::Text* text = LevelNumberText.Get()) text->text = fmt::format("{}", newLevel);
-    rewards_.OnLevelUp(newLevel, reward, useLevelReward);
 }
 
 bool LobbyMenuController::ShowLevelUp(int reward, int level, std::function<void()> collect) {
