@@ -15,6 +15,7 @@ struct PlayArgs {
     std::string size;             // "WxH", empty for the default
     std::string record;           // write the session's inputs here (docs/replay.md)
     std::optional<uint64_t> seed; // with record: the random seed (default: from the clock)
+    int quitAfterFrames = 0;      // > 0: quit after that many frames (to time the start)
 };
 
 struct ReplayArgs {

@@ -62,9 +62,13 @@ std::string SceneMusic(const Zorvan::GameData& game, const std::string& dataDir,
 Zorvan::SoundMasterController& EnsureSoundMaster(Engine& engine, const Zorvan::GameData& game, Zorvan::SoundBank& bank,
                                                  int sceneIndex) {
     const std::string music = SceneMusic(game, bank.DataDir(), sceneIndex);
+    // The lobby plays no spin or win sounds: they are decoded when the first machine opens,
+    // which keeps them out of the game's start.
+    const bool machine = sceneIndex >= 1;
     Zorvan::SoundMasterController* sound = Zorvan::SoundMasterController::Instance();
-    if (!sound) return Zorvan::BuildSoundMaster(engine, game.game.sound, bank, music);
+    if (!sound) return Zorvan::BuildSoundMaster(engine, game.game.sound, bank, music, machine);
     if (IAudio* audio = Services(engine).audio) {
+        if (machine) Zorvan::LoadMachineSounds(*sound, game.game.sound, bank, *audio);
         const AudioClip clip = bank.Load(*audio, music);
         if (clip.id != sound->bkgMusic.id) sound->SetNewBackGroundClipAndPlay(clip);
     }

@@ -124,6 +124,7 @@ int Play(const PlayArgs& args) {
     }
     double last = sdl->Seconds();
     bool first = true;
+    int frames = 0;
     while (!quit) {
         if (!sdl->PollEvents(sink)) break;
         double now = sdl->Seconds();
@@ -135,6 +136,7 @@ int Play(const PlayArgs& args) {
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - kStarted;
             Log::Debug(fmt::format("Start-up: the first frame is shown {:.0f} ms after start", took.count()));
         }
+        if (++frames == args.quitAfterFrames) break;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // kills it at random moments and holds the file against the last announcement.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/Prefs.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
+#include "tween/SimpleTween.h"
 #include "ui/windows/GuiController.h"
 #include "ui/windows/WarningMessController.h"
 
@@ -66,6 +68,9 @@ public:
     }
     bool Atomically(const std::function<void()>& writes) override { return Step(writes); }
 
+    // Durable steps saved so far.
+    long Saved() const { return saved_; }
+
     // The player's values as the store holds them, with what is owed: the free spins left,
     // the fortune wheel ("none", "owed" before it is drawn, else "S:C", sector S paying C) and
     // the level-up reward not yet collected.
@@ -93,7 +98,10 @@ private:
             ++depth_;
             writes();
             --depth_;
-            if (depth_ == 0) Announce("saved " + Values());
+            if (depth_ == 0) {
+                ++saved_;
+                Announce("saved " + Values());
+            }
             return true;
         }
         ++depth_;
@@ -102,13 +110,17 @@ private:
             Announce("step " + Values());
         });
         --depth_;
-        if (saved) Announce("saved " + Values());
+        if (saved) {
+            ++saved_;
+            Announce("saved " + Values());
+        }
         return saved;
     }
 
     std::unique_ptr<IPrefs> inner_;
     bool torn_;
     int depth_ = 0;
+    long saved_ = 0;
 };
 
 // Presses COLLECT when the window on top is a level-up congratulation.
@@ -159,10 +171,19 @@ int Soak(const SoakArgs& args) {
     engine.Scenes().LoadScene(args.scene);
 
     double windowOpenFor = 0;
+    // The tween host's pooled objects: the most seen since the last sample and in the run.
+    size_t tweenPeak = 0, tweenPeakEver = 0;
     for (int frame = 0; frame < args.frames; ++frame) {
         engine.RunFrames(1);
-        if (args.memoryEvery > 0 && frame % args.memoryEvery == 0)
-            std::fprintf(stderr, "soak frame %d resident %ld KB\n", frame, ResidentKb());
+        const Zorvan::SimpleTween* tweens = Zorvan::SimpleTween::Instance();
+        const size_t pooled = tweens ? tweens->PoolSize() : 0;
+        tweenPeak = std::max(tweenPeak, pooled);
+        tweenPeakEver = std::max(tweenPeakEver, pooled);
+        if (args.memoryEvery > 0 && frame % args.memoryEvery == 0) {
+            std::fprintf(stderr, "soak frame %d resident %ld KB tweens %zu (peak %zu, %zu in the run) steps %ld\n",
+                         frame, ResidentKb(), pooled, tweenPeak, tweenPeakEver, prefs.Saved());
+            tweenPeak = 0;
+        }
         Zorvan::SlotController* c = Zorvan::SlotController::Instance();
         SlotPlayer* player = SlotPlayer::Instance();
         if (!c || !player) continue;

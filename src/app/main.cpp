@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
         c->add_option("--size", play.size, "window size WxH");
         auto* record = c->add_option("--record", play.record, "record the session's inputs into FILE for `replay`");
         c->add_option("--seed", play.seed, "random seed of a recorded session")->needs(record);
+        c->add_option("--quit-after", play.quitAfterFrames, "quit after N frames (to time the start)")
+            ->check(CLI::Range(1, kMostFrames))
+            ->group(""); // hidden: for measuring
     };
     addPlayOptions(&app);
     auto* playCmd = app.add_subcommand("play", "play the game in a window (the default)");

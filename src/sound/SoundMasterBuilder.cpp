@@ -6,7 +6,7 @@
 namespace Zorvan {
 
 SoundMasterController& BuildSoundMaster(Goldrift::Engine& engine, const SoundSettings& settings, SoundBank& bank,
-                                        const std::string& music) {
+                                        const std::string& music, bool machineSounds) {
     Goldrift::SceneObject& root = engine.CreateObject("SoundMaster");
     root.AddComponent<AudioSource>();
     auto source = [&](const char* name, bool loop) {
@@ -32,6 +32,22 @@ SoundMasterController& BuildSoundMaster(Goldrift::Engine& engine, const SoundSet
     sm.menuPopup = load(settings.menuPopup, DefaultRecipes::menuPopup);
     sm.menuCheck = load(settings.menuCheck, DefaultRecipes::menuCheck);
     sm.screenChange = load(settings.screenChange, DefaultRecipes::screenChange);
+    sm.bkgMusic = load(music.empty() ? settings.bkgMusic : music, DefaultRecipes::music);
+    if (machineSounds) LoadMachineSounds(sm, settings, bank, *audio);
+    // A named clip is decoded the first time a screen asks for it.
+    sm.clipLoader = [&bank, audio](std::string_view name) {
+        return bank.Load(*audio, "sound/" + std::string(name) + ".json");
+    };
+    return sm;
+}
+
+void LoadMachineSounds(SoundMasterController& sm, const SoundSettings& settings, SoundBank& bank,
+                       Goldrift::IAudio& audio) {
+    if (sm.machineSoundsLoaded) return;
+    sm.machineSoundsLoaded = true;
+    auto load = [&](const std::string& given, const char* fallback) {
+        return bank.Load(audio, given.empty() ? std::string(fallback) : given);
+    };
     sm.winCoins = load(settings.winCoins, DefaultRecipes::winCoins);
     sm.slotRotation = load(settings.slotRotation, DefaultRecipes::slotRotation);
     sm.slotLoose = load(settings.slotLoose, DefaultRecipes::slotLoose);
@@ -41,12 +57,8 @@ SoundMasterController& BuildSoundMaster(Goldrift::Engine& engine, const SoundSet
     sm.maxiJackPot = load(settings.maxiJackPot, DefaultRecipes::maxiJackPot);
     sm.megaJackPot = load(settings.megaJackPot, DefaultRecipes::megaJackPot);
     sm.winFreeSpin = load(settings.winFreeSpin, DefaultRecipes::winFreeSpin);
-    sm.wheelClips = {bank.Load(*audio, DefaultRecipes::wheelSpin), bank.Load(*audio, DefaultRecipes::wheelHit),
-                     bank.Load(*audio, DefaultRecipes::wheelTick)};
-    sm.bkgMusic = load(music.empty() ? settings.bkgMusic : music, DefaultRecipes::music);
-    for (const std::string& recipe : bank.Recipes())
-        sm.namedClips[SoundBank::NameOf(recipe)] = bank.Load(*audio, recipe);
-    return sm;
+    sm.wheelClips = {bank.Load(audio, DefaultRecipes::wheelSpin), bank.Load(audio, DefaultRecipes::wheelHit),
+                     bank.Load(audio, DefaultRecipes::wheelTick)};
 }
 
 } // namespace Zorvan

@@ -1,6 +1,8 @@
 #pragma once
 // Builds a scene's sound master from the game's sound settings: its object with the effect,
-// music and loop sources, every clip from the sound bank, and the scene's music.
+// music and loop sources, the clips from the sound bank, and the scene's music. Clips are
+// decoded when a scene first needs them: the interface sounds and the music at once, the
+// machines' sounds with the first machine, the other recipes when asked for by name.
 #include <string>
 
 #include "engine/machine/GameSettings.h"
@@ -36,7 +38,12 @@ struct DefaultRecipes {
 
 // A new "SoundMaster" object with the sound master, its sources and clips; `music` is the
 // recipe of the scene's background music ("" for the settings' bkgMusic or the lobby's).
+// Without `machineSounds` (the lobby) the spin, win and wheel sounds wait for
+// LoadMachineSounds. `bank` must outlive the sound master (it loads named clips later).
 SoundMasterController& BuildSoundMaster(Goldrift::Engine& engine, const SoundSettings& settings, SoundBank& bank,
-                                        const std::string& music = "");
+                                        const std::string& music = "", bool machineSounds = true);
+// The spin, win, jackpot and wheel sounds, loaded once (a machine scene calls it as it opens).
+void LoadMachineSounds(SoundMasterController& sm, const SoundSettings& settings, SoundBank& bank,
+                       Goldrift::IAudio& audio);
 
 } // namespace Zorvan

@@ -14,6 +14,8 @@ using Goldrift::Handle;
 namespace {
 constexpr float kFadeInTime = 3.5f;
 constexpr float kFadeOutTime = 2.0f;
+constexpr size_t kClipNameRoom = 256; // characters; a longer path costs one allocation
+constexpr size_t kSpareClips = 4;     // delayed effects waiting at once before one allocates
 } // namespace
 
 void SoundMasterController::Awake() {
@@ -46,6 +48,18 @@ void SoundMasterController::Start() {
         volume = std::clamp(prefs.GetFloat(saveNameVolume, volume), 0.0f, 1.0f);
     }
     tempAudioSources.clear();
+    // The positioned sources are made now, each with room for a clip's file path, so that
+    // playing one later allocates nothing.
+    const size_t sources = size_t(std::max(audioSoucesMaxCount, 0));
+    tempAudioSources.reserve(sources);
+    idleSources_.reserve(sources);
+    while (idleSources_.size() < sources) {
+        AudioSource* s = CreateASAtPos({});
+        s->clip.name.reserve(kClipNameRoom);
+        idleSources_.emplace_back(s);
+    }
+    spareClips_.reserve(kSpareClips);
+    while (spareClips_.size() < kSpareClips) spareClips_.emplace_back().name.reserve(kClipNameRoom);
     PlayBkgMusik(musicOn);
     ApplyVolume();
 }
@@ -159,16 +173,31 @@ Goldrift::Routine SoundMasterController::Delay(float playDelay) {
     }
 }
 
-Goldrift::Routine SoundMasterController::PlayClipC(float playDelay, Handle<AudioSource> source, AudioClip clip,
+Goldrift::Routine SoundMasterController::PlayClipC(float playDelay, Handle<AudioSource> source, const AudioClip& clip,
                                                    bool setLoop, bool loop, bool fallback, CallBack callBack) {
     if (!soundOn) co_return;
     if (!source && fallback) source = Fallback();
     if (!fallback && (!source || !clip)) co_return;
-    co_await Delay(playDelay);
-    if (AudioSource* s = source.Get(); s && clip) {
-        s->clip = clip;
-        if (setLoop) s->loop = loop;
-        s->Play();
+    auto play = [&](const AudioClip& what) {
+        if (AudioSource* s = source.Get(); s && what) {
+            s->clip = what;
+            if (setLoop) s->loop = loop;
+            s->Play();
+        }
+    };
+    if (playDelay > 0.0f) {
+        // The clip waits in a copy of its own; the copies' strings are reused from sound to sound.
+        AudioClip held;
+        if (!spareClips_.empty()) {
+            held = std::move(spareClips_.back());
+            spareClips_.pop_back();
+        }
+        held = clip;
+        co_await Delay(playDelay);
+        play(held);
+        spareClips_.push_back(std::move(held));
+    } else {
+        play(clip);
     }
     while (source.Get() && source.Get()->isPlaying()) co_await Goldrift::WaitForEndOfFrame();
     if (callBack) callBack();
@@ -188,25 +217,50 @@ void SoundMasterController::PlayLoopClip(float playDelay, bool loop, AudioSource
 }
 
 AudioSource* SoundMasterController::CreateASAtPos(glm::vec3 pos) {
-    return AudioSource::CreateAt(engine(), pos, "Positioned sound");
+    Goldrift::SceneObject& o = engine().CreateObject("Positioned sound", &sceneObject());
+    o.transform().SetPosition(pos);
+    return &o.AddComponent<AudioSource>();
 }
 
-Goldrift::Routine SoundMasterController::PlayClipAtPointC(float playDelay, AudioClip clip, CallBack callBack,
+Handle<AudioSource> SoundMasterController::TakePositionedSource(glm::vec3 pos) {
+    while (!idleSources_.empty()) {
+        Handle<AudioSource> source = idleSources_.back();
+        idleSources_.pop_back();
+        if (AudioSource* s = source.Get()) {
+            s->transform().SetPosition(pos);
+            return source;
+        }
+    }
+    return Handle<AudioSource>(CreateASAtPos(pos));
+}
+
+void SoundMasterController::ReturnPositionedSource(const Handle<AudioSource>& source) {
+    std::erase(tempAudioSources, source);
+    AudioSource* s = source.Get();
+    if (!s) return;
+    s->Stop();
+    if (int(idleSources_.size()) < audioSoucesMaxCount) {
+        idleSources_.push_back(source);
+    } else {
+        engine().Destroy(s->sceneObject()); // more than the limit were made (it was lowered)
+    }
+}
+
+Goldrift::Routine SoundMasterController::PlayClipAtPointC(float playDelay, const AudioClip& clip, CallBack callBack,
                                                           glm::vec3 pos, float volumeK) {
     if (!soundOn) co_return;
     std::erase_if(tempAudioSources, [](const Handle<AudioSource>& h) { return !h; });
     if (int(tempAudioSources.size()) >= audioSoucesMaxCount) co_return;
-    Handle<AudioSource> source(CreateASAtPos(pos));
+    Handle<AudioSource> source = TakePositionedSource(pos);
     tempAudioSources.push_back(source);
-    source.Get()->volume = std::clamp(volume * volumeK, 0.0f, 1.0f);
+    AudioSource* s = source.Get();
+    s->volume = std::clamp(volume * volumeK, 0.0f, 1.0f);
+    s->loop = false;
+    s->clip = clip; // the source keeps the clip through the delay
     co_await Delay(playDelay);
-    if (AudioSource* s = source.Get(); s && clip) {
-        s->clip = clip;
-        s->Play();
-    }
+    if (AudioSource* p = source.Get(); p && p->clip) p->Play();
     while (source.Get() && source.Get()->isPlaying()) co_await Goldrift::WaitForEndOfFrame();
-    std::erase(tempAudioSources, source);
-    if (AudioSource* s = source.Get()) engine().Destroy(s->sceneObject());
+    ReturnPositionedSource(source);
     if (callBack) callBack();
 }
 
@@ -230,9 +284,11 @@ void SoundMasterController::StopLoopClip() {
     if (AudioSource* s = aSloop.Get()) s->Stop();
 }
 
-AudioClip SoundMasterController::NamedClip(std::string_view name) const {
+AudioClip SoundMasterController::NamedClip(std::string_view name) {
     auto it = namedClips.find(name);
-    return it == namedClips.end() ? AudioClip{} : it->second;
+    if (it != namedClips.end()) return it->second;
+    if (!clipLoader) return {};
+    return namedClips.emplace(std::string(name), clipLoader(name)).first->second;
 }
 
 } // namespace Zorvan

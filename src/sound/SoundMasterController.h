@@ -3,7 +3,9 @@
 // loop source for loopable effects (the reel rotation), up to `audioSoucesMaxCount`
 // positioned sources, the named clips, and the player's persisted sound, music and volume
 // settings. Every effect is a routine of the sound master that waits its delay, plays and
-// calls back when the clip has finished (never when sound is off).
+// calls back when the clip has finished (never when sound is off). The positioned sources
+// are kept on objects under the sound master's own and reused, so that a reel stop or any
+// other one-shot sound costs no allocation once the game runs.
 #include <functional>
 #include <map>
 #include <string>
@@ -50,14 +52,18 @@ public:
     AudioClip bkgMusic;
     AudioClip winCoins, slotRotation, slotLoose, bigWin, reelStop, miniJackPot, maxiJackPot, megaJackPot, winFreeSpin;
     WheelClips wheelClips;
-    // Every clip by its recipe's name ("click", "wheel_tick", "music_frost"), for screens
-    // that bring sounds of their own.
+    // Clips by their recipe's name ("click", "wheel_tick", "music_frost"), for screens that
+    // bring sounds of their own: those asked for so far, each loaded by clipLoader at the
+    // first NamedClip (when there is one).
     std::map<std::string, AudioClip, std::less<>> namedClips;
+    std::function<AudioClip(std::string_view)> clipLoader;
+    bool machineSoundsLoaded = false; // the spin, win and wheel clips are set
 
     std::string saveNameSound = "zv_soundon";
     std::string saveNameMusic = "zv_musicon";
     std::string saveNameVolume = "zv_volume";
 
+    // The positioned sources playing now (at most audioSoucesMaxCount).
     std::vector<Goldrift::Handle<AudioSource>> tempAudioSources;
     int audioSoucesMaxCount = 5;
 
@@ -81,6 +87,7 @@ public:
     void PlayLoopClip(float playDelay, bool loop, const AudioClip& clip, CallBack callBack);
     void PlayLoopClip(float playDelay, bool loop, AudioSource* source, const AudioClip& clip, CallBack callBack);
     void SoundPlayClipAtPos(float playDelay, const AudioClip& clip, CallBack callBack, glm::vec3 pos, float volumeK);
+    // A new object at `pos` under the sound master's, carrying a new audio source.
     AudioSource* CreateASAtPos(glm::vec3 pos);
     void StopAllClip();
     void StopAllClip(bool stopBackgroundMusik) override;
@@ -132,7 +139,7 @@ public:
     }
 
     // A clip by its recipe's name; an empty clip when there is none.
-    AudioClip NamedClip(std::string_view name) const;
+    AudioClip NamedClip(std::string_view name);
 
     // Becomes Instance, or removes its own object when there already is one.
     void Awake() override;
@@ -140,10 +147,15 @@ public:
     void OnDestroy() override;
 
 private:
-    Goldrift::Routine PlayClipC(float playDelay, Goldrift::Handle<AudioSource> source, AudioClip clip, bool setLoop,
-                                bool loop, bool fallback, CallBack callBack);
-    Goldrift::Routine PlayClipAtPointC(float playDelay, AudioClip clip, CallBack callBack, glm::vec3 pos,
+    // The routines take the clip by reference and read it only before their first wait (the
+    // caller's clip lives that long), so that a clip's name is not copied for every sound.
+    Goldrift::Routine PlayClipC(float playDelay, Goldrift::Handle<AudioSource> source, const AudioClip& clip,
+                                bool setLoop, bool loop, bool fallback, CallBack callBack);
+    Goldrift::Routine PlayClipAtPointC(float playDelay, const AudioClip& clip, CallBack callBack, glm::vec3 pos,
                                        float volumeK);
+    // A positioned source from the idle ones (or a new one) at `pos`; back when it has played.
+    Goldrift::Handle<AudioSource> TakePositionedSource(glm::vec3 pos);
+    void ReturnPositionedSource(const Goldrift::Handle<AudioSource>& source);
     Goldrift::Routine Delay(float playDelay);
     AudioSource* Fallback() const;
     AudioSource* EffectSource() const;
@@ -154,6 +166,10 @@ private:
     void FadeMusic(float to, float seconds, bool stopAtEnd);
     void SetMusicFade(float fade);
 
+    std::vector<Goldrift::Handle<AudioSource>> idleSources_; // positioned sources not in use
+    // A delayed effect's clip, copied because the caller's may be gone when the delay ends:
+    // each routine waiting keeps one, and a finished routine's copy is reused by the next.
+    std::vector<AudioClip> spareClips_;
     float musicFade_ = 0.0f; // the music's share of the volume while it fades
     int fadeSerial_ = 0;     // the running fade; older fades' completions do nothing
 

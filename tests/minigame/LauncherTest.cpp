@@ -173,7 +173,7 @@ TEST(Launcher, EachLaunchTakesTheSoundMastersClips) {
     m.Events().StartFortuneWheel();
     m.Seconds(0.5f + kSpin + 0.1f);
     std::vector<std::string> played;
-    for (const auto& p : m.audio.Played()) played.push_back(p.clip);
+    for (const auto& p : m.audio.Played()) played.emplace_back(p.clip);
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(std::count(played.begin(), played.end(), "wheel_spin"), 1);
     EXPECT_EQ(std::count(played.begin(), played.end(), "wheel_hit"), 1);

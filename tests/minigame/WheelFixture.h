@@ -76,7 +76,7 @@ struct WheelWorld : Goldrift::Testing::SceneFixture {
     // The clips played so far by name, in order.
     std::vector<std::string> Played() const {
         std::vector<std::string> out;
-        for (const auto& p : audio.Played()) out.push_back(p.clip);
+        for (const auto& p : audio.Played()) out.emplace_back(p.clip);
         return out;
     }
     size_t PlayCount(const std::string& clip) const {

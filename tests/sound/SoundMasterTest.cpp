@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "platform/ui/Button.h"
 #include "player/SlotPlayer.h"
 #include "sound/ButtonClickSound.h"
+#include "sound/SoundMasterBuilder.h"
 #include "sound/SoundMasterController.h"
+#include "support/CountingNew.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
@@ -190,9 +193,77 @@ TEST(SoundMaster, AtMostFivePositionedSoundsTheSixthIsDropped) {
     w.Seconds(0.3f);
     EXPECT_EQ(called, 5) << "the dropped one never calls back";
     EXPECT_TRUE(w.sm->tempAudioSources.empty());
-    EXPECT_EQ(w.engine.Find("Positioned sound"), nullptr) << "their objects are gone";
     w.sm->SoundPlayClipAtPos(0.0f, w.sm->reelStop, nullptr, {}, 1.0f);
     EXPECT_EQ(w.Plays("reelstop"), 6u) << "room again";
+}
+
+// The positioned sources: how many objects carry one, and how many of those play.
+std::pair<size_t, size_t> PositionedSources(SoundWorld& w) {
+    size_t objects = 0, playing = 0;
+    for (AudioSource* s : w.engine.FindObjectsOfType<AudioSource>(true))
+        if (s->sceneObject().name == "Positioned sound") {
+            ++objects;
+            playing += s->isPlaying() ? 1 : 0;
+        }
+    return {objects, playing};
+}
+
+TEST(SoundMaster, PositionedSourcesAreReusedWithoutAllocating) {
+    SoundWorld w;
+    // A 4x5 machine's reels stop one after another, spin after spin; each stop sound is
+    // heard from its reel's place and sometimes a sound waits a moment first.
+    auto spin = [&](int i) {
+        for (int reel = 0; reel < 5; ++reel) {
+            w.sm->SoundPlayClipAtPos(i % 2 ? 0.05f : 0.0f, w.sm->reelStop, nullptr, {float(reel), 0, 0}, 0.8f);
+            w.Frames(3);
+        }
+        w.Seconds(0.5f);
+    };
+    spin(0);
+    spin(1);
+    EXPECT_EQ(PositionedSources(w), std::make_pair(size_t(5), size_t(0))) << "five kept, none sounding";
+    testsupport::countingnew::allocations = 0;
+    testsupport::countingnew::counting = true;
+    for (int i = 0; i < 20; ++i) spin(i);
+    testsupport::countingnew::counting = false;
+    EXPECT_EQ(testsupport::countingnew::allocations, 0u);
+    EXPECT_EQ(PositionedSources(w).first, 5u) << "no new objects";
+    EXPECT_EQ(w.Plays("reelstop"), 110u);
+    // A reused source plays from its new place at its new volume.
+    w.sm->SoundPlayClipAtPos(0.0f, w.sm->reelStop, nullptr, {7, 8, 0}, 0.25f);
+    ASSERT_EQ(w.sm->tempAudioSources.size(), 1u);
+    AudioSource& s = *w.sm->tempAudioSources[0];
+    EXPECT_EQ(s.transform().Position(), glm::vec3(7, 8, 0));
+    EXPECT_FLOAT_EQ(w.audio.Played().back().volume, 0.25f);
+    EXPECT_FALSE(w.audio.Played().back().loop);
+}
+
+TEST(SoundMaster, EffectsFromAShortLivedClipPlayTheClipGiven) {
+    SoundWorld w;
+    // A clip made for the call only (a named clip looked up on the spot) is gone before the delay ends.
+    w.sm->PlayClip(0.2f, AudioClip(w.sm->winCoins), nullptr);
+    w.sm->SoundPlayClipAtPos(0.2f, AudioClip(w.sm->menuClick), nullptr, {}, 1.0f);
+    w.Seconds(0.3f);
+    EXPECT_EQ(w.Plays("coins"), 1u);
+    EXPECT_EQ(w.Plays("click"), 1u);
+    // Delayed effects, one after another, allocate nothing once warm, even with clips named
+    // by their files' long paths (as the game's are).
+    const std::string path = "/usr/local/share/goldrift/sound/popup.wav";
+    w.sm->menuPopup = w.Clip(path.c_str(), 0.4f);
+    for (int i = 0; i < 3; ++i) {
+        w.sm->SoundPlayPopUp(0.2f);
+        w.Seconds(0.8f);
+    }
+    testsupport::countingnew::allocations = 0;
+    testsupport::countingnew::counting = true;
+    for (int i = 0; i < 10; ++i) {
+        w.sm->SoundPlayPopUp(0.2f);
+        w.sm->SoundPlayClick(0.0f);
+        w.Seconds(0.8f);
+    }
+    testsupport::countingnew::counting = false;
+    EXPECT_EQ(testsupport::countingnew::allocations, 0u);
+    EXPECT_EQ(w.Plays(path), 13u);
 }
 
 TEST(SoundMaster, TheStartUpFadeRisesToThePlayersVolume) {
@@ -293,4 +364,33 @@ TEST(SoundMaster, EveryButtonGetsOneClickSound) {
     w.sm->SetSoundOn(false);
     buttonA.onClick.Invoke();
     EXPECT_EQ(w.Plays("click"), 1u);
+}
+
+TEST(SoundMaster, TheLobbyDecodesOnlyItsOwnSoundsTheRestComeWhenNeeded) {
+    Testing::SceneFixture f;
+    testsupport::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.Path() / "data/sound");
+    for (const char* name : {"click", "popup", "reel_stop", "wheel_tick"})
+        fs::copy_file(std::string(GOLDRIFT_SOURCE_DIR) + "/data/sound/" + name + ".json",
+                      dir.Path() / "data/sound" / (std::string(name) + ".json"));
+    // A sound of a screen's own, known only by its name.
+    fs::copy_file(std::string(GOLDRIFT_SOURCE_DIR) + "/data/sound/click.json", dir.Path() / "data/sound/chime.json");
+    const fs::path wavs = dir.Path() / "wav";
+    Zorvan::SoundBank bank(dir.File("data"), wavs.string());
+    auto made = [&](const char* name) { return fs::exists(wavs / (std::string(name) + ".wav")); };
+
+    SoundMasterController& sm = Zorvan::BuildSoundMaster(f.engine, {}, bank, "", false);
+    EXPECT_TRUE(sm.menuClick && sm.menuPopup) << "the interface sounds at once";
+    EXPECT_FALSE(sm.reelStop);
+    EXPECT_FALSE(made("reel_stop") || made("wheel_tick")) << "nothing of the machines yet";
+
+    Zorvan::LoadMachineSounds(sm, {}, bank, f.audio);
+    EXPECT_TRUE(sm.reelStop && made("reel_stop")) << "the first machine brings its sounds";
+    EXPECT_TRUE(sm.wheelClips.pointerTick && made("wheel_tick"));
+    EXPECT_FALSE(made("chime")) << "a named clip waits until a screen asks for it";
+    const AudioClip chime = sm.NamedClip("chime");
+    EXPECT_TRUE(chime && made("chime"));
+    EXPECT_EQ(sm.NamedClip("chime").id, chime.id);
+    EXPECT_FALSE(sm.NamedClip("no_such_sound"));
 }

@@ -1,5 +1,6 @@
 #include "platform/audio/RecordingAudio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -35,19 +36,70 @@ AudioClip RecordingAudio::LoadClip(std::string_view path) {
     if (auto it = files_.find(path); it != files_.end()) return it->second;
     AudioClip clip{nextClip_++, std::string(path), WavLength(std::string(path)).value_or(0.0f)};
     files_.emplace(std::string(path), clip);
+    Name(clip.name); // kept now, so that playing it records without allocating
     return clip;
 }
 
 AudioClip RecordingAudio::CreateClip(std::string_view name, std::span<const float> samples, int rate) {
+    Name(name);
     return AudioClip{nextClip_++, std::string(name), rate > 0 ? float(samples.size()) / float(rate) : 0.0f};
+}
+
+std::string_view RecordingAudio::Name(std::string_view name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.emplace(name).first;
+    return *it;
+}
+
+template <class T> void RecordingAudio::Keep(std::vector<T>& records, T record) {
+    // Room for the whole history at the first record, so that recording never allocates again.
+    if (records.capacity() < kLongHistory) records.reserve(kLongHistory);
+    if (records.size() >= kLongHistory) records.erase(records.begin(), records.begin() + kLongHistory / 2);
+    records.push_back(std::move(record));
+}
+
+RecordingAudio::VoiceMap::node_type RecordingAudio::FreeVoiceEntry() {
+    // Ended voices leave the map at the next play; up to a few of their entries wait here.
+    constexpr size_t kSpare = 16;
+    if (spareVoices_.capacity() < kSpare) {
+        // The first play makes the entries of the first voices in one go.
+        spareVoices_.reserve(kSpare);
+        for (VoiceId k = 0; spareVoices_.size() < kSpare / 2; ++k) {
+            auto [it, made] = voices_.try_emplace(~k);
+            if (made) spareVoices_.push_back(voices_.extract(it));
+        }
+    }
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        auto next = std::next(it);
+        if (!Sounding(it->second)) {
+            if (spareVoices_.size() < kSpare) {
+                spareVoices_.push_back(voices_.extract(it));
+            } else {
+                voices_.erase(it);
+            }
+        }
+        it = next;
+    }
+    if (spareVoices_.empty()) return {};
+    VoiceMap::node_type node = std::move(spareVoices_.back());
+    spareVoices_.pop_back();
+    return node;
 }
 
 VoiceId RecordingAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!clip) return 0;
     VoiceId id = nextVoice_++;
-    played_.push_back({clip.name, volume, loop, Now(), id});
-    events_.push_back({Event::Kind::Play, id, clip.name, volume, Now()});
-    voices_[id] = Voice{clip.name, clip.length, volume, loop, false, Now()};
+    const std::string_view name = Name(clip.name);
+    Keep(played_, {name, volume, loop, Now(), id});
+    Keep(events_, {Event::Kind::Play, id, name, volume, Now()});
+    const Voice voice{name, clip.length, volume, loop, false, Now()};
+    if (VoiceMap::node_type node = FreeVoiceEntry()) {
+        node.key() = id;
+        node.mapped() = voice;
+        voices_.insert(std::move(node));
+    } else {
+        voices_.emplace(id, voice);
+    }
     return id;
 }
 
@@ -56,25 +108,24 @@ void RecordingAudio::Stop(VoiceId voice) {
     if (it == voices_.end() || it->second.stopped) return;
     it->second.stopped = true;
     ++stops_;
-    events_.push_back({Event::Kind::Stop, voice, it->second.clip, 0.0f, Now()});
+    Keep(events_, {Event::Kind::Stop, voice, it->second.clip, 0.0f, Now()});
 }
 
 void RecordingAudio::SetVolume(VoiceId voice, float volume) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.volume = volume;
-    events_.push_back({Event::Kind::Volume, voice, it->second.clip, volume, Now()});
+    Keep(events_, {Event::Kind::Volume, voice, it->second.clip, volume, Now()});
 }
 
 bool RecordingAudio::IsPlaying(VoiceId voice) const {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.stopped) return false;
-    return it->second.loop || Now() - it->second.start < it->second.length;
+    return it != voices_.end() && Sounding(it->second);
 }
 
 std::string RecordingAudio::VoiceClip(VoiceId voice) const {
     auto it = voices_.find(voice);
-    return it == voices_.end() ? std::string() : it->second.clip;
+    return it == voices_.end() ? std::string() : std::string(it->second.clip);
 }
 
 float RecordingAudio::VoiceVolume(VoiceId voice) const {

@@ -1,8 +1,14 @@
 #pragma once
 // The headless audio backend: remembers every play, stop and volume change, and treats a voice as
-// sounding for its clip's length of frame-clock time (looped voices until stopped).
+// sounding for its clip's length of frame-clock time (looped voices until stopped). It is also
+// the silent backend of a game without a sound device, so a long session must not make it grow
+// or allocate at every sound: clip names are kept once and the history records refer to them,
+// the records of the oldest plays and events go once there are kLongHistory of them, and the
+// entries of voices that have ended are reused for new ones.
 #include <map>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -12,8 +18,12 @@ namespace Goldrift {
 
 class RecordingAudio final : public IAudio {
 public:
+    // Records kept of plays and of events; past this the older half is dropped.
+    static constexpr size_t kLongHistory = 1 << 14;
+
+    // The clip names of the records stay valid while this backend lives.
     struct Play {
-        std::string clip;
+        std::string_view clip;
         float volume = 1.0f;
         bool loop = false;
         double at = 0.0; // unscaled frame time when it started
@@ -23,7 +33,7 @@ public:
     struct Event {
         enum class Kind { Play, Stop, Volume } kind = Kind::Play;
         VoiceId voice = 0;
-        std::string clip;
+        std::string_view clip;
         float volume = 0.0f; // the play's or the new volume
         double at = 0.0;
     };
@@ -49,18 +59,27 @@ public:
 
 private:
     struct Voice {
-        std::string clip;
+        std::string_view clip;
         float length = 0, volume = 1;
         bool loop = false, stopped = false;
         double start = 0;
     };
+    using VoiceMap = std::map<VoiceId, struct Voice>;
     double Now() const { return clock_ ? clock_->unscaledTime : 0.0; }
+    bool Sounding(const Voice& v) const { return !v.stopped && (v.loop || Now() - v.start < v.length); }
+    // The one kept copy of a clip's name.
+    std::string_view Name(std::string_view name);
+    // A map entry for a new voice: one of an ended voice when there is one.
+    VoiceMap::node_type FreeVoiceEntry();
+    template <class T> static void Keep(std::vector<T>& records, T record);
 
     const FrameClock* clock_;
     uint32_t nextClip_ = 1;
     VoiceId nextVoice_ = 1;
     std::map<std::string, AudioClip, std::less<>> files_;
-    std::map<VoiceId, Voice> voices_;
+    std::set<std::string, std::less<>> names_;
+    VoiceMap voices_;
+    std::vector<VoiceMap::node_type> spareVoices_;
     std::vector<struct Play> played_;
     std::vector<Event> events_;
     size_t stops_ = 0;
