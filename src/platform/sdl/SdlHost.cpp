@@ -110,7 +110,7 @@ public:
         }
         std::vector<std::string> fontDirs = o.fontDirs;
         fontDirs.push_back("/usr/share/fonts/truetype/dejavu");
-        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(fontDirs));
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(fontDirs), surface_);
         if (o.audioCapture) {
             // A recording never plays out loud: SDL's dummy driver, or the disk one if asked.
             const char* driver = SDL_getenv("SDL_AUDIODRIVER");

@@ -9,20 +9,26 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/audio/Audio.h"
+#include "platform/render/RasterFrame.h"
 #include "platform/render/Renderer.h"
 
 namespace Goldrift {
 
+// Draws with SDL_RenderGeometry on a hardware renderer. On a software one it draws the
+// frame itself with Raster (SDL's software triangles go through a temporary surface each,
+// several times slower) into the offscreen `target` surface when there is one (32-bit
+// ARGB), or into a frame of its own that EndFrame copies to the window in one piece; up to
+// eight threads draw it (GOLDRIFT_RASTER_THREADS=N says how many).
 class SdlRenderer final : public IRenderer {
 public:
-    // Draws with `renderer`; `surface` is the offscreen target when there is no window.
-    SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDirs);
+    SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDirs, SDL_Surface* target = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -36,16 +42,25 @@ public:
     void Draw(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     void EndFrame() override;
     bool ReadPixels(ImageRgba& out) override;
+    // True when this renderer draws the frames itself (SDL's renderer is a software one).
+    bool DrawsItself() const { return software_; }
 
 private:
+    struct TextureEntry {
+        SDL_Texture* sdl = nullptr; // hardware renderer
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels; // software: 0xAARRGGBB, rows packed
+    };
     Texture Adopt(SDL_Surface* surface);
+    bool CopyPixels(SDL_Surface* surface, TextureEntry& entry);
+    void FreeEntry(TextureEntry& entry);
     TTF_Font* Font(std::string_view name, int pixelSize, bool bold);
     std::string FontPath(std::string_view name, bool bold) const;
     void Complain(const std::string& what);
 
     SDL_Renderer* renderer_;
     std::vector<std::string> fontDirs_;
-    std::map<TextureId, SDL_Texture*> textures_;
+    std::map<TextureId, TextureEntry> textures_;
     // Entries of destroyed textures, reused for new ones: text that changes every frame makes
     // and destroys a texture each time, and should not cost a heap allocation for it.
     std::vector<decltype(textures_)::node_type> spareTextures_;
@@ -54,6 +69,14 @@ private:
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
     std::set<std::string, std::less<>> complained_;
     std::string textBuffer_;
+    // The software path: the frame drawn on, and where it goes.
+    bool software_ = false;
+    SDL_Surface* target_ = nullptr;       // the offscreen surface drawn on directly, or nullptr
+    std::vector<uint32_t> frame_;         // the frame when there is no target surface
+    SDL_Texture* frameTexture_ = nullptr; // streaming copy of frame_ for the window
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool framed_ = false; // a frame has begun
+    std::unique_ptr<RasterFrame> raster_;
 };
 
 class SdlAudio final : public IAudio {

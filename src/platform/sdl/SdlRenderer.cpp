@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -58,16 +61,32 @@ std::optional<SDL_Point> SvgDeclaredSize(const std::string& file) {
 }
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDirs)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontDirs, SDL_Surface* target)
     : renderer_(renderer), fontDirs_(std::move(fontDirs)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textBuffer_.reserve(256);
     spareTextures_.reserve(kSpareTextures);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The offscreen surface is drawn on directly when its pixels are plain 32-bit ARGB.
+    if (software_ && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target))
+        target_ = target;
+    if (software_) {
+        int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        if (const char* env = std::getenv("GOLDRIFT_RASTER_THREADS")) threads = std::clamp(std::atoi(env), 1, 64);
+        raster_ = std::make_unique<RasterFrame>(threads);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, t] : textures_) SDL_DestroyTexture(t);
+    for (auto& [id, t] : textures_) FreeEntry(t);
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+}
+
+void SdlRenderer::FreeEntry(TextureEntry& entry) {
+    if (entry.sdl) SDL_DestroyTexture(entry.sdl);
+    entry.sdl = nullptr;
 }
 
 void SdlRenderer::Complain(const std::string& what) {
@@ -78,23 +97,68 @@ void SdlRenderer::OutputSize(int& width, int& height) const {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) width = height = 0;
 }
 
+// The surface's pixels as 0xAARRGGBB rows into `entry` (reusing its storage).
+bool SdlRenderer::CopyPixels(SDL_Surface* surface, TextureEntry& entry) {
+    const size_t w = size_t(surface->w), h = size_t(surface->h);
+    entry.pixels.resize(w * h);
+    // Converted straight into the entry: a second picture-sized surface would raise the peak
+    // memory while a machine's pictures load.
+    if (!SDL_HasColorKey(surface) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        SDL_LockSurface(surface);
+        const int ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                         surface->pitch, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(), int(w * 4));
+        SDL_UnlockSurface(surface);
+        if (ok == 0) return true;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    SDL_LockSurface(argb);
+    for (size_t y = 0; y < h; ++y)
+        std::memcpy(entry.pixels.data() + y * w, static_cast<const uint8_t*>(argb->pixels) + y * size_t(argb->pitch),
+                    w * 4);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
 Texture SdlRenderer::Adopt(SDL_Surface* surface) {
     if (!surface) return {};
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-    Texture result;
-    if (t) {
+    TextureEntry made;
+    TextureEntry* entry = &made;
+    // A spare entry keeps its pixel storage: take one big enough when there is one, so a
+    // text redrawn every frame reuses the same few buffers.
+    decltype(textures_)::node_type node;
+    if (!spareTextures_.empty()) {
+        const size_t need = size_t(surface->w) * size_t(surface->h);
+        auto fits = std::find_if(spareTextures_.begin(), spareTextures_.end(),
+                                 [&](const auto& n) { return n.mapped().pixels.capacity() >= need; });
+        if (fits == spareTextures_.end()) fits = spareTextures_.end() - 1;
+        node = std::move(*fits);
+        spareTextures_.erase(fits);
+        entry = &node.mapped();
+    }
+    bool ok = false;
+    if (software_) {
+        ok = CopyPixels(surface, *entry);
+    } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        entry->sdl = t;
+        ok = true;
+    }
+    Texture result;
+    if (ok) {
+        entry->width = surface->w;
+        entry->height = surface->h;
         result = {next_++, surface->w, surface->h};
-        if (spareTextures_.empty()) {
-            textures_[result.id] = t;
-        } else {
-            auto node = std::move(spareTextures_.back());
-            spareTextures_.pop_back();
+        if (node) {
             node.key() = result.id;
-            node.mapped() = t;
             textures_.insert(std::move(node));
+        } else {
+            textures_.emplace(result.id, std::move(made));
         }
+    } else if (node) {
+        spareTextures_.push_back(std::move(node));
     }
     SDL_FreeSurface(surface);
     return result;
@@ -179,7 +243,9 @@ Texture SdlRenderer::CreateText(const TextRequest& request) {
 void SdlRenderer::DestroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second);
+    // Draws recorded this frame may still read its pixels.
+    if (raster_ && raster_->Pending()) raster_->Finish();
+    FreeEntry(it->second);
     if (spareTextures_.size() < kSpareTextures)
         spareTextures_.push_back(textures_.extract(it));
     else
@@ -187,12 +253,40 @@ void SdlRenderer::DestroyTexture(TextureId id) {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+    framed_ = true;
+    if (software_) {
+        RasterTarget t;
+        if (target_) {
+            t = {static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4};
+        } else {
+            int w = 0, h = 0;
+            OutputSize(w, h);
+            w = std::max(w, 0);
+            h = std::max(h, 0);
+            if (w != frameWidth_ || h != frameHeight_ || !frameTexture_) {
+                if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+                frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                  std::max(w, 1), std::max(h, 1));
+                if (frameTexture_) SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+                frame_.assign(size_t(w) * size_t(h), 0);
+                frameWidth_ = w;
+                frameHeight_ = h;
+            }
+            t = {frame_.data(), w, h, w};
+        }
+        raster_->Begin(t, PackArgb(ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a)));
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::SetClip(const PixelRect* rect) {
+    if (software_) {
+        raster_->SetClip(rect);
+        return;
+    }
     if (!rect) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -203,19 +297,58 @@ void SdlRenderer::SetClip(const PixelRect* rect) {
 
 void SdlRenderer::Draw(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty()) return;
-    SDL_Texture* t = nullptr;
+    const TextureEntry* entry = nullptr;
     if (texture != 0) {
         auto it = textures_.find(texture);
         if (it == textures_.end()) return;
-        t = it->second;
+        entry = &it->second;
     }
-    SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()), int(vertices.size()),
-                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
+    if (software_) {
+        if (!framed_) return;
+        RasterTexture t;
+        if (entry) t = {entry->pixels.data(), entry->width, entry->height};
+        raster_->Draw(entry ? &t : nullptr, vertices, indices);
+        return;
+    }
+    SDL_RenderGeometry(renderer_, entry ? entry->sdl : nullptr, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                       int(vertices.size()), indices.empty() ? nullptr : indices.data(), int(indices.size()));
 }
 
-void SdlRenderer::EndFrame() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::EndFrame() {
+    if (software_) {
+        raster_->Finish();
+        // The offscreen surface now holds the frame; a window gets it in one copy.
+        if (target_ || !frameTexture_) return;
+        SDL_UpdateTexture(frameTexture_, nullptr, frame_.data(), frameWidth_ * 4);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderPresent(renderer_);
+}
 
 bool SdlRenderer::ReadPixels(ImageRgba& out) {
+    if (software_) {
+        raster_->Finish();
+        const RasterTarget& t = raster_->Target();
+        if (!framed_ || !t.pixels || t.width <= 0 || t.height <= 0) return false;
+        out.width = t.width;
+        out.height = t.height;
+        out.pixels.resize(size_t(t.width) * size_t(t.height) * 4);
+        uint8_t* to = out.pixels.data();
+        for (int y = 0; y < t.height; ++y) {
+            const uint32_t* row = t.pixels + size_t(y) * size_t(t.stride);
+            for (int x = 0; x < t.width; ++x, to += 4) {
+                const uint32_t p = row[x];
+                to[0] = uint8_t(p >> 16);
+                to[1] = uint8_t(p >> 8);
+                to[2] = uint8_t(p);
+                to[3] = uint8_t(p >> 24);
+            }
+        }
+        return true;
+    }
     int w = 0, h = 0;
     OutputSize(w, h);
     if (w <= 0 || h <= 0) return false;

@@ -1,0 +1,407 @@
+#include "platform/render/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Goldrift {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xffffffffu;
+constexpr float kSameEdge = 1.0f / 64.0f; // pixels: corners this close share an edge
+constexpr float kSameUv = 1.0e-4f;        // texture coordinates this close are one
+constexpr double kSameScale = 1.0e-3;     // texels a pixel this close to 1: drawn at its own size
+constexpr int kSubBits = 8;               // fixed-point positions: 1/256 pixel
+constexpr int64_t kSub = int64_t(1) << kSubBits;
+constexpr int64_t kHalf = kSub / 2;
+constexpr float kFarthest = 1 << 20; // pixels; positions beyond are clamped
+
+// One pixel of a draw: the texel (already tinted) over the frame.
+inline void Put(uint32_t& dst, uint32_t src) {
+    const uint32_t a = src >> 24;
+    if (a == 0) return;
+    dst = a == 255 ? src : BlendArgb(dst, src);
+}
+
+inline uint32_t VertexArgb(const Vertex& v) { return PackArgb(v.r, v.g, v.b, v.a); }
+
+int64_t FloorDiv(int64_t n, int64_t d) {
+    int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+    return q;
+}
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+// The texel under coordinate `at` (in texels), kept inside 0..size-1.
+int Texel(double at, int size) {
+    if (!(at > 0)) return 0; // NaN too
+    if (at >= double(size - 1)) return size - 1;
+    return int(at);
+}
+
+// `at` split into its whole part (rounded down) and the fraction in 256ths.
+void Split(double at, int& whole, uint16_t& fraction) {
+    at = std::clamp(at, -1.0e9, 1.0e9);
+    whole = int(at);
+    if (double(whole) > at) --whole;
+    fraction = uint16_t((at - whole) * 256 + 0.5);
+}
+
+// One row of a rectangle: texels by column table, tinted by `color` unless it is white.
+template <bool kTint> void RectRow(uint32_t* dst, const uint32_t* texels, const int* columns, int n, uint32_t color) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t t = texels[columns[i]];
+        if (t < 0x01000000u) continue; // fully transparent
+        if constexpr (kTint) t = ModulateArgb(t, color);
+        Put(dst[i], t);
+    }
+}
+
+// Between two texels by `f` / 256 of the way, channel by channel.
+inline uint32_t LerpArgb(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256u - f;
+    const uint32_t rb = ((a & 0x00ff00ffu) * g + (b & 0x00ff00ffu) * f) >> 8 & 0x00ff00ffu;
+    const uint32_t ag = ((a >> 8 & 0x00ff00ffu) * g + (b >> 8 & 0x00ff00ffu) * f) & 0xff00ff00u;
+    return rb | ag;
+}
+
+struct FilterRow {
+    const uint32_t* upper;
+    const uint32_t* lower;
+    const int* columns;
+    const int* nextColumns;
+    const uint16_t* weights;
+    uint32_t fy;
+};
+
+// Two pixels' channels side by side, 16 bits each: the filter works on both at once (the
+// compiler turns these into SSE2 or NEON instructions).
+using Channels = uint16_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(8)));
+
+inline Channels Widen(uint32_t p, uint32_t q) {
+    const uint32_t two[2] = {p, q};
+    Bytes b;
+    std::memcpy(&b, two, sizeof b);
+    return __builtin_convertvector(b, Channels);
+}
+
+// One row of a scaled rectangle: each pixel filtered between four texels, two at a time.
+template <bool kTint> void FilteredRow(uint32_t* dst, const FilterRow& r, int n, uint32_t color) {
+    const Channels fy = Channels{} + uint16_t(r.fy);
+    const Channels gy = Channels{} + uint16_t(256 - r.fy);
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const int a0 = r.columns[i], a1 = r.nextColumns[i], b0 = r.columns[i + 1], b1 = r.nextColumns[i + 1];
+        const uint32_t ua = r.upper[a0], ub = r.upper[a1], la = r.lower[a0], lb = r.lower[a1];
+        const uint32_t vb = r.upper[b0], wb = r.upper[b1], xb = r.lower[b0], yb = r.lower[b1];
+        if ((ua | ub | la | lb | vb | wb | xb | yb) < 0x01000000u) continue; // all transparent
+        const uint16_t f0 = r.weights[i], f1 = r.weights[i + 1];
+        const Channels fx = {f0, f0, f0, f0, f1, f1, f1, f1};
+        const Channels gx = Channels{} + uint16_t(256) - fx;
+        const Channels upper = (Widen(ua, vb) * gx + Widen(ub, wb) * fx) >> 8;
+        const Channels lower = (Widen(la, xb) * gx + Widen(lb, yb) * fx) >> 8;
+        const Bytes mixed = __builtin_convertvector((upper * gy + lower * fy) >> 8, Bytes);
+        uint32_t t[2];
+        std::memcpy(t, &mixed, sizeof t);
+        for (int k = 0; k < 2; ++k) {
+            if constexpr (kTint) t[k] = ModulateArgb(t[k], color);
+            Put(dst[i + k], t[k]);
+        }
+    }
+    for (; i < n; ++i) {
+        const int c0 = r.columns[i], c1 = r.nextColumns[i];
+        const uint32_t fx = r.weights[i];
+        const uint32_t a = r.upper[c0], b = r.upper[c1], c = r.lower[c0], d = r.lower[c1];
+        if ((a | b | c | d) < 0x01000000u) continue;
+        uint32_t t = LerpArgb(LerpArgb(a, b, fx), LerpArgb(c, d, fx), r.fy);
+        if constexpr (kTint) t = ModulateArgb(t, color);
+        Put(dst[i], t);
+    }
+}
+
+} // namespace
+
+void Raster::SetBand(int band, int bands, int rows) {
+    bands_ = std::max(1, bands);
+    band_ = std::clamp(band, 0, bands_ - 1);
+    bandRows_ = std::max(1, rows);
+}
+
+bool Raster::HasRows(int from, int to) const {
+    bool any = false;
+    ForRuns(from, to, [&](int, int) { any = true; });
+    return any;
+}
+
+void Raster::SetTarget(const RasterTarget& target) {
+    target_ = target;
+    clip_ = {0, 0, target.width, target.height};
+    if (columns_.size() < size_t(std::max(0, target.width))) {
+        columns_.resize(size_t(target.width));
+        nextColumns_.resize(size_t(target.width));
+        weights_.resize(size_t(target.width));
+    }
+}
+
+void Raster::Clear(uint32_t argb) {
+    ForRows(0, target_.height, [&](int y) {
+        uint32_t* row = target_.pixels + size_t(y) * size_t(target_.stride);
+        std::fill(row, row + target_.width, argb);
+    });
+}
+
+void Raster::SetClip(const PixelRect* rect) {
+    clip_ = {0, 0, target_.width, target_.height};
+    if (!rect) return;
+    const int x0 = std::clamp(rect->x, 0, target_.width), y0 = std::clamp(rect->y, 0, target_.height);
+    const int x1 = std::clamp(rect->x + std::max(0, rect->w), x0, target_.width);
+    const int y1 = std::clamp(rect->y + std::max(0, rect->h), y0, target_.height);
+    clip_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Raster::Draw(const RasterTexture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (!target_.pixels || clip_.w <= 0 || clip_.h <= 0) return;
+    if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0)) return;
+    const int count = int(vertices.size());
+    auto valid = [&](const int* at, int n) {
+        for (int i = 0; i < n; ++i)
+            if (at[i] < 0 || at[i] >= count) return false;
+        return true;
+    };
+    if (indices.empty()) {
+        for (int i = 0; i + 3 <= count; i += 3) Triangle(texture, vertices[i], vertices[i + 1], vertices[i + 2]);
+        return;
+    }
+    size_t i = 0;
+    for (; i + 6 <= indices.size(); i += 6) {
+        const int* six = indices.data() + i;
+        if (valid(six, 6) && TryRect(texture, vertices, six)) continue;
+        for (int t = 0; t < 6; t += 3)
+            if (valid(six + t, 3)) Triangle(texture, vertices[six[t]], vertices[six[t + 1]], vertices[six[t + 2]]);
+    }
+    for (; i + 3 <= indices.size(); i += 3) {
+        const int* three = indices.data() + i;
+        if (valid(three, 3)) Triangle(texture, vertices[three[0]], vertices[three[1]], vertices[three[2]]);
+    }
+}
+
+bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> vertices, const int* six) {
+    // The two triangles must share exactly two corners, and those must be opposite corners
+    // of a rectangle whose other two corners are the triangles' remaining ones.
+    int shared[2], sharedCount = 0, other2 = -1;
+    for (int k = 3; k < 6; ++k) {
+        const bool inFirst = six[k] == six[0] || six[k] == six[1] || six[k] == six[2];
+        if (inFirst && sharedCount < 2)
+            shared[sharedCount++] = six[k];
+        else if (!inFirst)
+            other2 = six[k];
+        else
+            return false;
+    }
+    if (sharedCount != 2 || other2 < 0 || shared[0] == shared[1]) return false;
+    int other1 = -1;
+    for (int k = 0; k < 3; ++k)
+        if (six[k] != shared[0] && six[k] != shared[1]) other1 = six[k];
+    if (other1 < 0 || other1 == other2) return false;
+    const Vertex& s0 = vertices[size_t(shared[0])];
+    const Vertex& s1 = vertices[size_t(shared[1])];
+    const Vertex& o1 = vertices[size_t(other1)];
+    const Vertex& o2 = vertices[size_t(other2)];
+    const uint32_t color = VertexArgb(s0);
+    if (VertexArgb(s1) != color || VertexArgb(o1) != color || VertexArgb(o2) != color) return false;
+    auto near = [](float a, float b, float eps) { return std::fabs(a - b) <= eps; };
+    if (near(s0.x, s1.x, kSameEdge) || near(s0.y, s1.y, kSameEdge)) return false;
+    // Each other corner takes its x from one shared corner and its y from the other, and
+    // with them that corner's u and v, so that u follows x alone and v follows y alone.
+    auto corner = [&](const Vertex& o, const Vertex& xFrom, const Vertex& yFrom) {
+        return near(o.x, xFrom.x, kSameEdge) && near(o.y, yFrom.y, kSameEdge) && near(o.u, xFrom.u, kSameUv) &&
+               near(o.v, yFrom.v, kSameUv);
+    };
+    const bool fits = (corner(o1, s0, s1) && corner(o2, s1, s0)) || (corner(o1, s1, s0) && corner(o2, s0, s1));
+    if (!fits) return false;
+    if (!std::isfinite(s0.x + s0.y + s1.x + s1.y + s0.u + s0.v + s1.u + s1.v)) return true; // nothing to draw
+
+    const bool s0Left = s0.x < s1.x, s0Top = s0.y < s1.y;
+    const Vertex& left = s0Left ? s0 : s1;
+    const Vertex& right = s0Left ? s1 : s0;
+    const Vertex& top = s0Top ? s0 : s1;
+    const Vertex& bottom = s0Top ? s1 : s0;
+    // Corners snap down to whole pixels, as SDL's software renderer places them: a picture
+    // covers the same pixels it always did, and interface edges stay crisp.
+    const float x0 = std::floor(std::clamp(left.x, -kFarthest, kFarthest));
+    const float x1 = std::floor(std::clamp(right.x, -kFarthest, kFarthest));
+    const float y0 = std::floor(std::clamp(top.y, -kFarthest, kFarthest));
+    const float y1 = std::floor(std::clamp(bottom.y, -kFarthest, kFarthest));
+    const int px0 = std::max(clip_.x, int(x0)), px1 = std::min(clip_.x + clip_.w, int(x1));
+    const int py0 = std::max(clip_.y, int(y0)), py1 = std::min(clip_.y + clip_.h, int(y1));
+    ++rects_;
+    if (px0 >= px1 || py0 >= py1) return true;
+    const int n = px1 - px0;
+
+    if (!texture) {
+        ForRows(py0, py1, [&](int y) {
+            uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
+            if (color >> 24 == 255)
+                std::fill(dst, dst + n, color);
+            else
+                for (int i = 0; i < n; ++i) Put(dst[i], color);
+        });
+        return true;
+    }
+    if (!HasRows(py0, py1)) return true;
+
+    // Texture coordinates (in texels) at each pixel centre: u by column, v by row. A picture
+    // drawn at another size than its own is filtered between its four nearest texels, as
+    // SDL's scaled copies are; at its own size each pixel takes its texel.
+    const int tw = texture->width, th = texture->height;
+    const double du = (double(right.u) - double(left.u)) * tw / (double(x1) - double(x0));
+    const double dv = (double(bottom.v) - double(top.v)) * th / (double(y1) - double(y0));
+    const double u0 = double(left.u) * tw + (double(px0) + 0.5 - double(x0)) * du;
+    const double v0 = double(top.v) * th + (double(py0) + 0.5 - double(y0)) * dv;
+    const bool linear = std::fabs(std::fabs(du) - 1.0) > kSameScale || std::fabs(std::fabs(dv) - 1.0) > kSameScale;
+    if (!linear) {
+        for (int i = 0; i < n; ++i) columns_[size_t(i)] = Texel(u0 + i * du, tw);
+        ForRows(py0, py1, [&](int y) {
+            uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
+            const uint32_t* texels = texture->pixels + size_t(Texel(v0 + (y - py0) * dv, th)) * size_t(tw);
+            if (color == kWhite)
+                RectRow<false>(dst, texels, columns_.data(), n, color);
+            else
+                RectRow<true>(dst, texels, columns_.data(), n, color);
+        });
+        return true;
+    }
+    for (int i = 0; i < n; ++i) {
+        int whole = 0;
+        Split(u0 + i * du - 0.5, whole, weights_[size_t(i)]);
+        columns_[size_t(i)] = std::clamp(whole, 0, tw - 1);
+        nextColumns_[size_t(i)] = std::clamp(whole + 1, 0, tw - 1);
+    }
+    ForRows(py0, py1, [&](int y) {
+        uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
+        int whole = 0;
+        uint16_t fy = 0;
+        Split(v0 + (y - py0) * dv - 0.5, whole, fy);
+        const uint32_t* upper = texture->pixels + size_t(std::clamp(whole, 0, th - 1)) * size_t(tw);
+        const uint32_t* lower = texture->pixels + size_t(std::clamp(whole + 1, 0, th - 1)) * size_t(tw);
+        const FilterRow row{upper, lower, columns_.data(), nextColumns_.data(), weights_.data(), fy};
+        if (color == kWhite)
+            FilteredRow<false>(dst, row, n, color);
+        else
+            FilteredRow<true>(dst, row, n, color);
+    });
+    return true;
+}
+
+void Raster::Triangle(const RasterTexture* texture, const Vertex& a, const Vertex& b, const Vertex& c) {
+    const Vertex* p[3] = {&a, &b, &c};
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(p[i]->x) || !std::isfinite(p[i]->y) || !std::isfinite(p[i]->u) || !std::isfinite(p[i]->v))
+            return;
+        X[i] = std::llround(double(std::clamp(p[i]->x, -kFarthest, kFarthest)) * double(kSub));
+        Y[i] = std::llround(double(std::clamp(p[i]->y, -kFarthest, kFarthest)) * double(kSub));
+    }
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(p[1], p[2]);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        area = -area;
+    }
+    ++triangles_;
+    const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    const int py0 = int(std::max<int64_t>(clip_.y, FloorDiv(minY, kSub)));
+    const int py1 = int(std::min<int64_t>(clip_.y + clip_.h, CeilDiv(maxY, kSub) + 1));
+    const int clipX0 = int(std::max<int64_t>(clip_.x, FloorDiv(minX, kSub)));
+    const int clipX1 = int(std::min<int64_t>(clip_.x + clip_.w, CeilDiv(maxX, kSub) + 1));
+    if (py0 >= py1 || clipX0 >= clipX1) return;
+
+    // Edge i runs from corner i to corner i+1; inside is where every edge function is
+    // positive. A centre exactly on an edge belongs to the triangle when the edge is a left
+    // or top one, so a pixel on an edge two triangles share is drawn by one of them.
+    struct Edge {
+        int64_t dx, dy, px, py, least;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        Edge& e = edges[i];
+        e.dx = X[j] - X[i];
+        e.dy = Y[j] - Y[i];
+        e.px = X[i];
+        e.py = Y[i];
+        const bool leftOrTop = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.least = leftOrTop ? 0 : 1;
+    }
+
+    // Attributes as planes over the pixel: texel coordinates and, when the corners differ,
+    // the colour channels.
+    const double fx[3] = {double(X[0]) / kSub, double(X[1]) / kSub, double(X[2]) / kSub};
+    const double fy[3] = {double(Y[0]) / kSub, double(Y[1]) / kSub, double(Y[2]) / kSub};
+    const double det = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
+    struct Plane {
+        double at0 = 0, ddx = 0, ddy = 0;
+        double At(double x, double y) const { return at0 + ddx * x + ddy * y; }
+    };
+    auto plane = [&](double f0, double f1, double f2) {
+        Plane pl;
+        pl.ddx = ((f1 - f0) * (fy[2] - fy[0]) - (f2 - f0) * (fy[1] - fy[0])) / det;
+        pl.ddy = ((f2 - f0) * (fx[1] - fx[0]) - (f1 - f0) * (fx[2] - fx[0])) / det;
+        pl.at0 = f0 - pl.ddx * fx[0] - pl.ddy * fy[0];
+        return pl;
+    };
+    const int tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
+    const Plane pu = plane(double(p[0]->u) * tw, double(p[1]->u) * tw, double(p[2]->u) * tw);
+    const Plane pv = plane(double(p[0]->v) * th, double(p[1]->v) * th, double(p[2]->v) * th);
+    const uint32_t color = VertexArgb(*p[0]);
+    const bool flat = VertexArgb(*p[1]) == color && VertexArgb(*p[2]) == color;
+    Plane pc[4];
+    if (!flat) {
+        const uint8_t Vertex::*channel[4] = {&Vertex::r, &Vertex::g, &Vertex::b, &Vertex::a};
+        for (int k = 0; k < 4; ++k)
+            pc[k] = plane(double(p[0]->*channel[k]), double(p[1]->*channel[k]), double(p[2]->*channel[k]));
+    }
+
+    ForRows(py0, py1, [&](int y) {
+        const int64_t cy = int64_t(y) * kSub + kHalf;
+        int64_t from = clipX0, to = clipX1 - 1;
+        for (const Edge& e : edges) {
+            // dx * (cy - py) - dy * (cx - px) >= least, solved for the centre cx.
+            const int64_t k = e.dx * (cy - e.py) + e.dy * e.px;
+            const int64_t a = -e.dy;
+            const int64_t need = e.least - k;
+            if (a > 0) {
+                from = std::max(from, CeilDiv(CeilDiv(need, a) - kHalf, kSub));
+            } else if (a < 0) {
+                to = std::min(to, FloorDiv(FloorDiv(need, a) - kHalf, kSub));
+            } else if (need > 0) {
+                from = to + 1;
+            }
+        }
+        if (from > to) return;
+        uint32_t* row = target_.pixels + size_t(y) * size_t(target_.stride);
+        const double yc = double(y) + 0.5;
+        double tu = pu.At(double(from) + 0.5, yc), tv = pv.At(double(from) + 0.5, yc);
+        for (int64_t x = from; x <= to; ++x, tu += pu.ddx, tv += pv.ddx) {
+            const double xc = double(x) + 0.5;
+            uint32_t tint = color;
+            if (!flat) {
+                uint8_t ch[4];
+                for (int k = 0; k < 4; ++k) ch[k] = uint8_t(std::clamp(std::lround(pc[k].At(xc, yc)), 0L, 255L));
+                tint = PackArgb(ch[0], ch[1], ch[2], ch[3]);
+            }
+            uint32_t src = tint;
+            if (texture) {
+                const uint32_t t = texture->pixels[size_t(Texel(tv, th)) * size_t(tw) + size_t(Texel(tu, tw))];
+                src = tint == kWhite ? t : ModulateArgb(t, tint);
+            }
+            Put(row[x], src);
+        }
+    });
+}
+
+} // namespace Goldrift

@@ -1,0 +1,119 @@
+#pragma once
+// A small software rasteriser for the renderer's batches: textured, coloured triangles in
+// screen pixels drawn into a 32-bit frame (0xAARRGGBB), blended the way SDL's software
+// renderer blends (texel times vertex colour, then the BLEND equation).
+// A quad that shows as an axis-aligned rectangle (images, text, reel tiles turned about X
+// under an orthographic camera) takes a fast path of column tables: its corners snap down to
+// whole pixels as SDL placed them, and a picture drawn at another size than its own is
+// filtered between its four nearest texels (as SDL's scaled copies were), at its own size
+// copied texel for texel. Anything else (a turning wheel or coin) goes through a triangle
+// path with exact fixed-point edges and the nearest texel: a pixel is covered when its centre
+// is inside, left and top edges in, so two triangles sharing an edge never blend a pixel
+// twice. Storage is reused: a steady frame allocates nothing.
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace Goldrift {
+
+// Pixels to draw into (not owned): `stride` pixels from one row to the next.
+struct RasterTarget {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+};
+
+// A texture's pixels (not owned), 0xAARRGGBB, straight alpha, rows packed.
+struct RasterTexture {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+
+// 0xAARRGGBB of a vertex colour.
+constexpr uint32_t PackArgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+
+// A texel times a colour, channel by channel, each product divided by 255 (rounded down).
+constexpr uint32_t ModulateArgb(uint32_t texel, uint32_t color) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((texel >> shift & 0xffu) * (color >> shift & 0xffu) / 255u) << shift;
+    return out;
+}
+
+// `src` (straight alpha) over `dst` by the blend equation of SDL's BLEND mode, each channel
+// (s * a + d * (255 - a)) / 255 rounded to nearest; the frame's alpha moves towards 255 the
+// same way, so an opaque frame stays opaque. No channel borrows from its neighbour.
+constexpr uint32_t BlendArgb(uint32_t dst, uint32_t src) {
+    const uint32_t a = src >> 24;
+    const uint32_t keep = 255u - a;
+    const uint32_t s = src | 0xff000000u; // alpha lane blends towards 255
+    // Two channels a lane pair; x / 255 rounded is (x + 128 + ((x + 128) >> 8)) >> 8.
+    uint32_t rb = (dst & 0x00ff00ffu) * keep + (s & 0x00ff00ffu) * a + 0x00800080u;
+    rb = (rb + (rb >> 8 & 0x00ff00ffu)) >> 8 & 0x00ff00ffu;
+    uint32_t ag = (dst >> 8 & 0x00ff00ffu) * keep + (s >> 8 & 0x00ff00ffu) * a + 0x00800080u;
+    ag = (ag + (ag >> 8 & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+class Raster {
+public:
+    // Draws into `target` from now on, clipped to all of it.
+    void SetTarget(const RasterTarget& target);
+    const RasterTarget& Target() const { return target_; }
+    // Fills the whole target (the clip does not apply).
+    void Clear(uint32_t argb);
+    // Clips following draws to `rect` (within the target); nullptr: the whole target.
+    void SetClip(const PixelRect* rect);
+    // Draws indexed triangles (every three indices one; empty indices: the vertices in
+    // threes). `texture` nullptr: the vertex colours alone. Indices outside the vertices
+    // are skipped.
+    void Draw(const RasterTexture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+
+    // Draws only rows of band `band` of `bands`: rows y with (y / rows) % bands == band, so
+    // that several rasters (one a thread) share a frame without touching each other's
+    // pixels. One band (the default) draws every row.
+    void SetBand(int band, int bands, int rows);
+
+    // How the last Draw calls went, for benchmarks: quads drawn as rectangles, triangles.
+    size_t RectCount() const { return rects_; }
+    size_t TriangleCount() const { return triangles_; }
+    void ResetCounts() { rects_ = triangles_ = 0; }
+
+private:
+    // Draws two triangles of six indices as one rectangle when they are one; false if not.
+    bool TryRect(const RasterTexture* texture, std::span<const Vertex> vertices, const int* six);
+    void Triangle(const RasterTexture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    // Calls fn(first, end) for each run of this band's rows in [from, to), 0 <= from.
+    template <class F> void ForRuns(int from, int to, F&& fn) const {
+        if (bands_ == 1) {
+            if (from < to) fn(from, to);
+            return;
+        }
+        const int period = bandRows_ * bands_;
+        for (int start = from / period * period + band_ * bandRows_; start < to; start += period) {
+            const int lo = std::max(start, from), hi = std::min(start + bandRows_, to);
+            if (lo < hi) fn(lo, hi);
+        }
+    }
+    template <class F> void ForRows(int from, int to, F&& fn) const {
+        ForRuns(from, to, [&](int lo, int hi) {
+            for (int y = lo; y < hi; ++y) fn(y);
+        });
+    }
+    bool HasRows(int from, int to) const;
+
+    RasterTarget target_;
+    PixelRect clip_;
+    int band_ = 0, bands_ = 1, bandRows_ = 1;
+    // Of each pixel column of a rectangle: its texel column, the next one and the weight
+    // between them (filtered pictures).
+    std::vector<int> columns_, nextColumns_;
+    std::vector<uint16_t> weights_;
+    size_t rects_ = 0, triangles_ = 0;
+};
+
+} // namespace Goldrift

@@ -1,0 +1,72 @@
+#pragma once
+// One frame's draws for Raster, recorded as they come and drawn at Finish by a small fixed
+// pool of threads: the frame's rows are dealt out in bands of 16, thread k drawing bands
+// k, k + n, k + 2n, ... of every draw in order, so each pixel sees exactly the draws one
+// thread would give it, in the same order: the picture does not depend on the threads.
+// Recording copies the vertices and indices into storage that is kept, and the threads wait
+// on a condition between frames: a steady frame allocates nothing.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "platform/render/Raster.h"
+
+namespace Goldrift {
+
+class RasterFrame {
+public:
+    // `threads` drawing threads in all (the caller's own one included), at least 1.
+    explicit RasterFrame(int threads);
+    ~RasterFrame();
+    RasterFrame(const RasterFrame&) = delete;
+    RasterFrame& operator=(const RasterFrame&) = delete;
+
+    // A frame into `target`, cleared to `clear`. Forgets what was recorded and not drawn.
+    void Begin(const RasterTarget& target, uint32_t clear);
+    void SetClip(const PixelRect* rect);
+    // Records a draw. `texture`'s pixels must stay as they are until Finish.
+    void Draw(const RasterTexture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Draws what was recorded since Begin or the last Finish; returns when it is all drawn.
+    void Finish();
+    bool Pending() const { return !commands_.empty(); }
+    int Threads() const { return int(rasters_.size()); }
+    const RasterTarget& Target() const { return target_; }
+
+    // Rectangles and triangles drawn so far (by the first thread, which sees every draw).
+    size_t RectCount() const { return rasters_[0].RectCount(); }
+    size_t TriangleCount() const { return rasters_[0].TriangleCount(); }
+    void ResetCounts() {
+        for (Raster& r : rasters_) r.ResetCounts();
+    }
+
+private:
+    struct Command {
+        enum Kind : uint8_t { Clear, Clip, Draw } kind = Draw;
+        bool hasClip = false;
+        bool textured = false;
+        uint32_t argb = 0;
+        PixelRect clip;
+        RasterTexture texture;
+        size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    void Run(int thread);
+    void Work(int thread);
+
+    RasterTarget target_;
+    std::vector<Raster> rasters_; // one a thread
+    std::vector<Command> commands_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+
+    std::vector<std::thread> workers_;
+    std::mutex lock_;
+    std::condition_variable start_, done_;
+    uint64_t generation_ = 0; // frames handed to the workers
+    int running_ = 0;         // workers still drawing the current one
+    bool stop_ = false;
+};
+
+} // namespace Goldrift

@@ -1,0 +1,295 @@
+// The software rasteriser on small frames with guard pixels around them: the blend against
+// the blend equation, tinting, clipping at every edge, flipped and scaled pictures, turned
+// quads and shared edges, and the threaded frame against the single-threaded raster.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/render/Raster.h"
+#include "platform/render/RasterFrame.h"
+
+using namespace Goldrift;
+
+namespace {
+
+constexpr uint32_t kGuard = 0x5a5a5a5au;
+constexpr uint32_t kGround = 0xff102030u;
+const std::array<int, 6> kQuad = {0, 1, 3, 1, 2, 3}; // the draw list's split
+
+int Channel(uint32_t p, int shift) { return int(p >> shift & 0xffu); }
+
+// A frame of w x h pixels inside a border of guard pixels that nothing may touch.
+struct Frame {
+    static constexpr int kBorder = 3;
+    int w, h, stride;
+    std::vector<uint32_t> pixels;
+    Frame(int width, int height)
+        : w(width),
+          h(height),
+          stride(width + 2 * kBorder),
+          pixels(size_t(stride) * size_t(height + 2 * kBorder), kGuard) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) At(x, y) = kGround;
+    }
+    uint32_t& At(int x, int y) { return pixels[size_t(y + kBorder) * size_t(stride) + size_t(x + kBorder)]; }
+    RasterTarget Target() { return {&At(0, 0), w, h, stride}; }
+    bool GuardsIntact() {
+        for (int y = -kBorder; y < h + kBorder; ++y)
+            for (int x = -kBorder; x < w + kBorder; ++x)
+                if ((x < 0 || y < 0 || x >= w || y >= h) && At(x, y) != kGuard) return false;
+        return true;
+    }
+};
+
+// Corners bottom-left, top-left, top-right, bottom-right, as the draw list gives them.
+std::array<Vertex, 4> Quad(float x0, float y0, float x1, float y1, uint32_t argb = 0xffffffffu, float u0 = 0,
+                           float v0 = 0, float u1 = 1, float v1 = 1) {
+    auto vertex = [&](float x, float y, float u, float v) {
+        Vertex p;
+        p.x = x;
+        p.y = y;
+        p.u = u;
+        p.v = v;
+        p.a = uint8_t(argb >> 24);
+        p.r = uint8_t(argb >> 16);
+        p.g = uint8_t(argb >> 8);
+        p.b = uint8_t(argb);
+        return p;
+    };
+    return {vertex(x0, y1, u0, v1), vertex(x0, y0, u0, v0), vertex(x1, y0, u1, v0), vertex(x1, y1, u1, v1)};
+}
+
+void DrawQuad(Raster& r, const RasterTexture* t, const std::array<Vertex, 4>& q) { r.Draw(t, q, kQuad); }
+
+} // namespace
+
+TEST(RasterBlend, FollowsTheBlendEquationRoundedToNearest) {
+    // dst = src * a + dst * (1 - a), alpha a + dstA * (1 - a): SDL's blend mode BLEND.
+    const uint32_t dsts[] = {0xff000000u, 0xffffffffu, 0xff804020u, 0xff10e0c0u, 0x80406080u};
+    const uint32_t srcs[] = {0x01ffffffu, 0x40ff0000u, 0x80123456u, 0xc0ffffffu, 0xfe00ff00u};
+    for (uint32_t d : dsts) {
+        for (uint32_t s : srcs) {
+            const uint32_t out = BlendArgb(d, s);
+            const double a = double(s >> 24) / 255.0;
+            for (int shift : {16, 8, 0}) {
+                const double want = Channel(s, shift) * a + Channel(d, shift) * (1 - a);
+                EXPECT_NEAR(Channel(out, shift), want, 0.5001) << std::hex << d << " " << s << " shift " << shift;
+            }
+            const double wantA = 255 * a + Channel(d, 24) * (1 - a);
+            EXPECT_NEAR(Channel(out, 24), wantA, 0.5001) << std::hex << d << " " << s;
+            if (d >> 24 == 255) {
+                EXPECT_EQ(out >> 24, 255u) << "an opaque frame stays opaque";
+            }
+        }
+    }
+}
+
+TEST(RasterBlend, TintsTexelsAndSkipsTransparentOnes) {
+    struct Case {
+        uint32_t texel, tint, want;
+    } cases[] = {
+        {0xffffffffu, 0xffc86432u, 0xffc86432u}, // white takes the tint
+        {0xff8040ffu, 0xffff8000u, 0xff802000u}, // channel by channel, /255 rounded down
+        {0xff808080u, 0x80ffffffu, BlendArgb(kGround, 0x80808080u)},
+        {0x00ffffffu, 0xffffffffu, kGround}, // transparent: the ground stays
+        {0xffffffffu, 0x00ffffffu, kGround}, // a transparent tint too
+    };
+    for (const Case& c : cases) {
+        Frame f(1, 1);
+        Raster r;
+        r.SetTarget(f.Target());
+        const RasterTexture t{&c.texel, 1, 1};
+        DrawQuad(r, &t, Quad(0, 0, 1, 1, c.tint));
+        EXPECT_EQ(f.At(0, 0), c.want) << std::hex << c.texel << " x " << c.tint;
+    }
+}
+
+TEST(RasterClip, PaintsExactlyTheQuadWithinClipAndFrame) {
+    constexpr int W = 12, H = 9;
+    struct Case {
+        float x0, y0, x1, y1;
+        bool clipped;
+        PixelRect clip;
+    } cases[] = {
+        {2, 2, 6, 5, false, {}},
+        {-5, 3, 4, 6, false, {}}, // off the left edge
+        {8, 1, 30, 4, false, {}},
+        {3, -10, 7, 2, false, {}}, // right, top
+        {1, 6, 5, 40, false, {}},
+        {-20, -20, 40, 40, false, {}}, // bottom, all round
+        {0, 0, W, H, false, {}},
+        {0, 0, W, H, true, {3, 2, 4, 5}},
+        {0, 0, W, H, true, {-4, -4, 6, 6}},
+        {0, 0, W, H, true, {8, 5, 20, 20}}, // clip past edges
+        {2.7f, 1.2f, 9.9f, 7.5f, true, {4, 0, 3, 9}},
+        {1, 1, 5, 5, true, {6, 6, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (bool textured : {false, true}) {
+            Frame f(W, H);
+            Raster r;
+            r.SetTarget(f.Target());
+            if (c.clipped) r.SetClip(&c.clip);
+            const uint32_t red = 0xffff0000u;
+            const RasterTexture t{&red, 1, 1};
+            DrawQuad(r, textured ? &t : nullptr, Quad(c.x0, c.y0, c.x1, c.y1, 0xffff0000u));
+            EXPECT_TRUE(f.GuardsIntact()) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+            // Corners snap down to whole pixels; the clip cuts what is left.
+            int x0 = int(std::floor(c.x0)), y0 = int(std::floor(c.y0)), x1 = int(std::floor(c.x1)),
+                y1 = int(std::floor(c.y1));
+            if (c.clipped) {
+                x0 = std::max(x0, c.clip.x);
+                y0 = std::max(y0, c.clip.y);
+                x1 = std::min(x1, c.clip.x + c.clip.w);
+                y1 = std::min(y1, c.clip.y + c.clip.h);
+            }
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+                    ASSERT_EQ(f.At(x, y), in ? red : kGround)
+                        << "pixel " << x << "," << y << " of quad " << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1
+                        << (textured ? " textured" : " plain");
+                }
+        }
+    }
+}
+
+TEST(RasterPicture, CopiesAtItsOwnSizeFlipsAndFiltersWhenScaled) {
+    const uint32_t A = 0xffff0000u, B = 0xff0000ffu, C = 0xff00ff00u, D = 0xffffffffu;
+    const uint32_t texels[4] = {A, B, C, D}; // 2 x 2: A B over C D
+    const RasterTexture t{texels, 2, 2};
+    struct Case {
+        float u0, v0, u1, v1;
+        uint32_t want[4]; // the 2 x 2 pixels drawn, row by row
+    } cases[] = {
+        {0, 0, 1, 1, {A, B, C, D}},
+        {1, 0, 0, 1, {B, A, D, C}}, // flipped across
+        {0, 1, 1, 0, {C, D, A, B}}, // flipped upside down
+        {1, 1, 0, 0, {D, C, B, A}},
+    };
+    for (const Case& c : cases) {
+        Frame f(4, 4);
+        Raster r;
+        r.SetTarget(f.Target());
+        DrawQuad(r, &t, Quad(1.4f, 1.9f, 3.4f, 3.9f, 0xffffffffu, c.u0, c.v0, c.u1, c.v1)); // snaps to 1..3
+        const uint32_t got[4] = {f.At(1, 1), f.At(2, 1), f.At(1, 2), f.At(2, 2)};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], c.want[i]) << "uv " << c.u0 << "," << c.v0 << " pixel " << i;
+        EXPECT_EQ(f.At(0, 0), kGround);
+        EXPECT_EQ(f.At(3, 3), kGround);
+    }
+    // Black to white across two texels, drawn four pixels wide: the ends keep the texels,
+    // the middle pixels are a quarter and three quarters of the way.
+    const uint32_t ramp[2] = {0xff000000u, 0xffffffffu};
+    const RasterTexture rt{ramp, 2, 1};
+    Frame f(4, 1);
+    Raster r;
+    r.SetTarget(f.Target());
+    DrawQuad(r, &rt, Quad(0, 0, 4, 1));
+    const int want[4] = {0, 64, 191, 255};
+    for (int x = 0; x < 4; ++x) EXPECT_NEAR(Channel(f.At(x, 0), 8), want[x], 1) << "pixel " << x;
+}
+
+TEST(RasterTriangles, TurnedQuadCoversItsAreaAndSharedEdgesBlendOnce) {
+    constexpr int N = 40;
+    for (float angle : {0.3f, 0.785398f, 1.2f}) {
+        Frame f(N, N);
+        Raster r;
+        r.SetTarget(f.Target());
+        // A 20 x 20 square turned about a pixel centre, half transparent: a pixel
+        // blended twice (on the diagonal both triangles share) would come out darker.
+        const float c = N / 2.0f + 0.5f, h = 10, cs = std::cos(angle), sn = std::sin(angle);
+        std::array<Vertex, 4> q = Quad(0, 0, 1, 1, 0x80ffffffu);
+        const float dxs[4] = {-h, -h, h, h}, dys[4] = {h, -h, -h, h};
+        for (int i = 0; i < 4; ++i) {
+            q[size_t(i)].x = c + dxs[i] * cs - dys[i] * sn;
+            q[size_t(i)].y = c + dxs[i] * sn + dys[i] * cs;
+        }
+        DrawQuad(r, nullptr, q);
+        EXPECT_TRUE(f.GuardsIntact());
+        const uint32_t once = BlendArgb(kGround, 0x80ffffffu);
+        int covered = 0;
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const uint32_t p = f.At(x, y);
+                if (p == kGround) continue;
+                ASSERT_EQ(p, once) << "pixel " << x << "," << y << " at angle " << angle;
+                ++covered;
+            }
+        EXPECT_NEAR(covered, 400, 25) << "angle " << angle; // the edges cross pixel centres
+        EXPECT_EQ(f.At(N / 2, N / 2), once);
+        EXPECT_EQ(f.At(0, 0), kGround);
+    }
+}
+
+TEST(RasterTriangles, OffTheFrameAndDegenerateOnesWriteNothingOutside) {
+    Frame f(8, 8);
+    Raster r;
+    r.SetTarget(f.Target());
+    const uint32_t white = 0xffffffffu;
+    const RasterTexture t{&white, 1, 1};
+    Vertex v[3];
+    const float shapes[][6] = {
+        {-50, -50, 60, 4, 3, 70},        // huge, over every edge
+        {2, 2, 2, 2, 2, 2},              // a point
+        {1, 1, 5, 5, 9, 9},              // a line
+        {1e30f, 0, 0, 1e30f, 5, 5},      // far away
+        {-1e9f, -1e9f, 1e9f, 0, 0, 1e9f} // covering everything from far away
+    };
+    for (const auto& s : shapes) {
+        for (int i = 0; i < 3; ++i) {
+            v[i].x = s[2 * i];
+            v[i].y = s[2 * i + 1];
+            v[i].u = float(i) * 3.5f - 2; // outside 0..1: clamped
+            v[i].v = 0.5f;
+        }
+        r.Draw(&t, v, {});
+        EXPECT_TRUE(f.GuardsIntact()) << s[0] << "," << s[1];
+    }
+    EXPECT_EQ(f.At(0, 0), white);
+    EXPECT_EQ(f.At(7, 7), white);
+}
+
+TEST(RasterFrameTest, ThreadsDrawTheSamePictureAsOne) {
+    constexpr int W = 97, H = 71;
+    std::vector<uint32_t> texels(size_t(13 * 11));
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 2654435761u) | (i % 3 ? 0x80000000u : 0u);
+    const RasterTexture t{texels.data(), 13, 11};
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    srand(7);
+    for (int k = 0; k < 40; ++k) {
+        const float x = float(rand() % 120 - 10), y = float(rand() % 90 - 10);
+        auto q = Quad(x, y, x + float(rand() % 60 + 1) + 0.3f, y + float(rand() % 50 + 1) + 0.6f,
+                      0xff000000u | uint32_t(rand()) | (k % 2 ? 0x00ffffffu : 0u));
+        if (k % 5 == 0) q[2].x += 7; // not a rectangle: two triangles
+        const int base = int(vertices.size());
+        vertices.insert(vertices.end(), q.begin(), q.end());
+        for (int i : kQuad) indices.push_back(base + i);
+    }
+    const PixelRect clip{5, 7, 80, 50};
+    auto draw = [&](auto& r) {
+        r.Draw(&t, std::span<const Vertex>(vertices).first(80), std::span<const int>(indices).first(120));
+        r.SetClip(&clip);
+        r.Draw(&t, std::span<const Vertex>(vertices).subspan(80), std::span<const int>(indices).subspan(120));
+        r.Draw(nullptr, std::span<const Vertex>(vertices).first(8), std::span<const int>(indices).first(12));
+    };
+    Frame one(W, H);
+    Raster single;
+    single.SetTarget(one.Target());
+    single.Clear(kGround);
+    // Indices in the second half count from its own first vertex.
+    for (size_t i = 120; i < indices.size(); ++i) indices[i] -= 80;
+    draw(single);
+    for (int threads : {1, 3, 4}) {
+        Frame many(W, H);
+        RasterFrame frame(threads);
+        frame.Begin(many.Target(), kGround);
+        draw(frame);
+        frame.Finish();
+        EXPECT_TRUE(many.GuardsIntact());
+        EXPECT_EQ(many.pixels, one.pixels) << threads << " threads";
+    }
+}
