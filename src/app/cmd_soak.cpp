@@ -19,6 +19,7 @@
 #include "player/SlotPlayer.h"
 #include "tween/SimpleTween.h"
 #include "ui/windows/GuiController.h"
+#include "ui/windows/WarningMessController.h"
 
 namespace Goldrift::App {
 
@@ -70,8 +71,9 @@ public:
     // Durable steps saved so far.
     long Saved() const { return saved_; }
 
-    // The player's values as the store holds them, with what is owed: the free spins left
-    // and the fortune wheel ("none", "owed" before it is drawn, else "S:C", sector S paying C).
+    // The player's values as the store holds them, with what is owed: the free spins left,
+    // the fortune wheel ("none", "owed" before it is drawn, else "S:C", sector S paying C) and
+    // the level-up reward not yet collected.
     std::string Values() const {
         std::string error;
         const auto owed = Zorvan::OwedFreeSpins::Parse(inner_->GetString(Zorvan::OwedFreeSpins::kKey), error);
@@ -81,12 +83,13 @@ public:
                                       : wheel->sector == Zorvan::PendingWheel::kNotDrawn
                                           ? "owed"
                                           : fmt::format("{}:{}", wheel->sector, wheel->coins);
-        return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freespins={} wheel={}",
+        return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freespins={} wheel={} reward={}",
                            inner_->GetInt(SlotPlayer::saveCoinsKey, -1), inner_->GetInt(SlotPlayer::saveLevelKey, -1),
                            inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f),
                            inner_->GetInt(SlotPlayer::saveMiniJackPotKey, -1),
                            inner_->GetInt(SlotPlayer::saveMaxiJackPotKey, -1),
-                           inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1), owed ? owed->count : 0, wheelText);
+                           inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1), owed ? owed->count : 0, wheelText,
+                           inner_->GetInt(SlotPlayer::saveLevelRewardKey, 0));
     }
 
 private:
@@ -119,6 +122,19 @@ private:
     int depth_ = 0;
     long saved_ = 0;
 };
+
+// Presses COLLECT when the window on top is a level-up congratulation.
+bool CollectLevelUp(Zorvan::GuiController& gui) {
+    for (auto it = gui.PopupsList.rbegin(); it != gui.PopupsList.rend(); ++it) {
+        Zorvan::PopUpsController* window = it->Get();
+        if (!window) continue;
+        auto* box = dynamic_cast<Zorvan::WarningMessController*>(window);
+        if (!box || window->sceneObject().name.find("LevelUpCongratulation") == std::string::npos) return false;
+        box->Yes_Click();
+        return true;
+    }
+    return false;
+}
 
 // Resident memory in KB, from /proc/self/statm.
 long ResidentKb() {
@@ -171,10 +187,12 @@ int Soak(const SoakArgs& args) {
         Zorvan::SlotController* c = Zorvan::SlotController::Instance();
         SlotPlayer* player = SlotPlayer::Instance();
         if (!c || !player) continue;
-        // A window stays open for at most 3 s: the player taps it away.
+        // A window stays open for at most 3 s: the player taps it away; a level-up reward is
+        // collected after 1 s.
         Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
         windowOpenFor = gui && !gui->HasNoPopUp() ? windowOpenFor + HeadlessEngine::kFrameStep : 0;
-        if (windowOpenFor > 3.0 && gui->CloseTopWindow()) windowOpenFor = 0;
+        if ((windowOpenFor > 1.0 && CollectLevelUp(*gui)) || (windowOpenFor > 3.0 && gui->CloseTopWindow()))
+            windowOpenFor = 0;
         if (c->SpinRoutineRunning() || c->slotsRunned) continue;
         // Out of coins, the player buys more (a durable step like any other).
         if (!player->HasFreeSpin() && !player->HasMoneyForBet()) player->AddCoins(player->defCoinsCount);

@@ -70,6 +70,7 @@ void SlotPlayer::Start() {
     if (duplicate_) return;
     Validate();
     LoadCoins();
+    LoadLevelReward();
     LoadLevel();
     LoadLevelProgress();
     SetFreeSpinsCount(defFreeSpins);
@@ -103,9 +104,15 @@ void SlotPlayer::SetLevel(int count) {
     const int newLevel = std::max(0, count);
     if (newLevel == level_) return;
     const int oldLevel = level_;
-    level_ = newLevel;
-    SaveInt(saveLevelKey, level_);
     const int reward = Saturate(std::max<int64_t>(0, (int64_t{newLevel} - oldLevel) * levelUpReward));
+    // A reward that will be offered is owed from the moment the level is stored: both go in
+    // one step (joining the caller's step when there is one), so no cut keeps the level
+    // and loses the reward.
+    Atomically([&] {
+        level_ = newLevel;
+        SaveInt(saveLevelKey, level_);
+        if (useLevelRevard && reward > 0) SaveLevelReward(SaturatedAdd(owedLevelReward_, reward));
+    });
     OnChangeLevelEvent(level_, reward, useLevelRevard);
 }
 
@@ -202,6 +209,26 @@ void SlotPlayer::AddFbCoins() {
     SetCoinsCount(SaturatedAdd(coins_, defFBCoinsCount));
 }
 
+void SlotPlayer::SaveLevelReward(int owed) {
+    owedLevelReward_ = std::max(0, owed);
+    Goldrift::IPrefs* store = SaveStore();
+    if (!store) return;
+    if (owedLevelReward_ > 0)
+        store->SetInt(saveLevelRewardKey, owedLevelReward_);
+    else if (store->HasKey(saveLevelRewardKey))
+        store->DeleteKey(saveLevelRewardKey);
+}
+
+int SlotPlayer::PayLevelReward(int amount) {
+    const int pay = std::clamp(amount, 0, owedLevelReward_);
+    if (pay == 0) return 0;
+    Atomically([&] {
+        SaveLevelReward(owedLevelReward_ - pay);
+        AddCoins(pay);
+    });
+    return pay;
+}
+
 bool SlotPlayer::Atomically(const std::function<void()>& changes) {
     Goldrift::IPrefs* store = SaveStore();
     if (!store) {
@@ -217,6 +244,7 @@ void SlotPlayer::SetDefaultData() {
     SetLineBet(defLineBet);
     SetLevel(0);
     SetLevelProgress(0.0f);
+    SaveLevelReward(0);
     SetAutoSpinsCount(defAutoSpins);
     SetMiniJackPotCount(miniStart);
     SetMaxiJackPotCount(maxiStart);
@@ -237,6 +265,13 @@ void SlotPlayer::LoadLevel() {
     level_ = std::max(0, SavedInt(saveLevelKey, 0));
     SaveInt(saveLevelKey, level_);
     OnChangeLevelEvent(level_, 0, false);
+}
+
+void SlotPlayer::LoadLevelReward() {
+    // A tampered negative amount owes nothing, and the file is told so.
+    const int owed = SavedInt(saveLevelRewardKey, 0);
+    owedLevelReward_ = std::max(0, owed);
+    if (owed < 0) SaveLevelReward(0);
 }
 
 void SlotPlayer::LoadLevelProgress() {

@@ -26,6 +26,8 @@ public:
     static constexpr std::string_view saveMiniJackPotKey = "zv_slot_minijackpot";      // int
     static constexpr std::string_view saveMaxiJackPotKey = "zv_slot_maxijackpot";      // int
     static constexpr std::string_view saveMegaJackPotKey = "zv_slot_megajackpot";      // int
+    // The level-up reward won and not yet collected (absent when none is owed).
+    static constexpr std::string_view saveLevelRewardKey = "zv_slot_level_reward"; // int
 
     // `prefs`: the preference store (not owned). Without one, a player in a scene uses the
     // engine's store; a player outside a scene reads and writes nothing.
@@ -70,6 +72,9 @@ public:
     int MegaJackPotStart() const { return megaStart; }
     bool AutoPlayFreeSpins() const { return autoPlayFreeSpins; }
     bool SaveData() const { return saveData; }
+    // The level-up reward won and not yet collected: a level-up that offers its reward
+    // records it with the level, in one durable step.
+    int OwedLevelReward() const { return owedLevelReward_; }
     // Start has loaded the persisted values: amounts added from now on add to them.
     bool Loaded() const { return loaded_; }
 
@@ -104,6 +109,9 @@ public:
     // Uses one free spin when there is one.
     bool ApllyFreeSpin();
     void ResetPrevSession();
+    // Collects up to `amount` of the owed level-up reward: the coins and what is still owed
+    // in one durable step. Returns the coins paid (never more than is owed).
+    int PayLevelReward(int amount);
     // Pays the social-network login bonus once per installation.
     void AddFbCoins();
     // Back to a new player's values.
@@ -121,6 +129,7 @@ public:
     void LoadCoins();
     void LoadLevel();
     void LoadLevelProgress();
+    void LoadLevelReward();
     void LoadFreeSpins();
     void LoadLineBet();
     void LoadAutoSpins();
@@ -153,6 +162,7 @@ private:
     // Sets an int value kept under `key` the setter way: store, persist and announce when changed.
     void SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event);
     void SaveInt(std::string_view key, int value);
+    void SaveLevelReward(int owed);
     // The store to use now: the given one, else the engine's while in a scene.
     Goldrift::IPrefs* Store() const;
     int SavedInt(std::string_view key, int def) const;
@@ -169,6 +179,7 @@ private:
     int coins_ = 0;
     int level_ = 0;
     float levelProgress_ = 0.0f;
+    int owedLevelReward_ = 0;
     int lineBet_ = 0;
     int selectedLinesCount_ = 0;
     int freeSpins_ = 0;

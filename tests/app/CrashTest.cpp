@@ -41,6 +41,8 @@ constexpr int kRounds = 20;
 constexpr int kRounds = 50;
 #endif
 
+constexpr int kLevelUpReward = 1000; // the game file's levelUpReward
+
 // What the store holds of the player, in the announcements' own words.
 std::string StoredValues(const std::string& file, std::string& integrity) {
     sqlite3* db = nullptr;
@@ -75,7 +77,8 @@ std::string StoredValues(const std::string& file, std::string& integrity) {
               (wheelText.empty()                                  ? "none"
                : !wheel                                           ? "unreadable"
                : wheel->sector == Zorvan::PendingWheel::kNotDrawn ? "owed"
-                                                                  : fmt::format("{}:{}", wheel->sector, wheel->coins));
+                                                                  : fmt::format("{}:{}", wheel->sector, wheel->coins)) +
+              " reward=" + value("zv_slot_level_reward", Int, "0");
     }
     sqlite3_close(db);
     return out;
@@ -186,6 +189,7 @@ TEST(CrashSafety, EveryKillLeavesTheLastAnnouncedValues) {
     std::mt19937 random(std::random_device{}());
     std::string stored; // what the file held after the last kill
     int steps = 0, wheelsPaid = 0, killsWithFreeSpins = 0, killsWithAWheel = 0;
+    int levelUps = 0, rewardsCollected = 0, killsWithARewardOwed = 0;
     for (int round = 0; round < kRounds; ++round) {
         // The shipped machines and the bonus machine in turn; on the bonus machine a kill falls
         // just after a wheel is launched, free spins are left or a wheel has paid.
@@ -217,6 +221,21 @@ TEST(CrashSafety, EveryKillLeavesTheLastAnnouncedValues) {
                         << "round " << round << ": from " << saved << " to " << line;
                     ++wheelsPaid;
                 }
+                // A level raised owes its reward from the same step; collecting it pays exactly
+                // what the record drops by.
+                // (-1: no level stored yet, a new player's first write.)
+                const int levels =
+                    std::stoi(before["level"]) < 0 ? 0 : std::stoi(after["level"]) - std::stoi(before["level"]);
+                const int owedMore = std::stoi(after["reward"]) - std::stoi(before["reward"]);
+                if (levels > 0) {
+                    ASSERT_EQ(owedMore, levels * kLevelUpReward)
+                        << "round " << round << ": from " << saved << " to " << line;
+                    ++levelUps;
+                } else if (owedMore < 0) {
+                    ASSERT_EQ(std::stoi(after["coins"]) - std::stoi(before["coins"]), -owedMore)
+                        << "round " << round << ": from " << saved << " to " << line;
+                    ++rewardsCollected;
+                }
                 saved = line.substr(6);
                 begun.clear();
                 ++steps;
@@ -234,6 +253,7 @@ TEST(CrashSafety, EveryKillLeavesTheLastAnnouncedValues) {
         const auto left = Fields(stored);
         killsWithFreeSpins += left.at("freespins") != "0";
         killsWithAWheel += left.at("wheel") != "none";
+        killsWithARewardOwed += left.at("reward") != "0";
     }
     // The kills fell in the middle of play, not before it, some with free spins left and
     // some with a wheel in flight, and wheels were paid.
@@ -241,8 +261,12 @@ TEST(CrashSafety, EveryKillLeavesTheLastAnnouncedValues) {
     EXPECT_GT(killsWithFreeSpins, 0);
     EXPECT_GT(killsWithAWheel, 0);
     EXPECT_GT(wheelsPaid, 0);
-    std::printf("%d kills with free spins left, %d with a wheel in flight; %d wheels paid\n", killsWithFreeSpins,
-                killsWithAWheel, wheelsPaid);
+    EXPECT_GT(levelUps, 0);
+    EXPECT_GT(rewardsCollected, 0);
+    std::printf(
+        "%d kills with free spins left, %d with a wheel in flight, %d with a level-up reward owed; %d wheels "
+        "paid, %d levels raised, %d rewards collected\n",
+        killsWithFreeSpins, killsWithAWheel, killsWithARewardOwed, wheelsPaid, levelUps, rewardsCollected);
 }
 
 } // namespace

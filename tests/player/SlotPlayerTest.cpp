@@ -227,9 +227,9 @@ TEST_F(PlayerFixture, ChangesArePersistedUnderTheirKeysWithTheirTypes) {
     p->SetFreeSpinsCount(4);
     p->SetLineBet(2);
     p->SetSelectedLinesCount(9);
-    EXPECT_EQ(store->writes,
-              (Log{"zv_slot_coins=400", "zv_slot_level=2", "zv_slot_level_progress=12.25", "zv_slot_autospins=50",
-                   "zv_slot_minijackpot=11", "zv_slot_maxijackpot=21", "zv_slot_megajackpot=1001"}));
+    EXPECT_EQ(store->writes, (Log{"zv_slot_coins=400", "zv_slot_level=2", "zv_slot_level_reward=6000",
+                                  "zv_slot_level_progress=12.25", "zv_slot_autospins=50", "zv_slot_minijackpot=11",
+                                  "zv_slot_maxijackpot=21", "zv_slot_megajackpot=1001"}));
     EXPECT_EQ(backing->GetFloat("zv_slot_level_progress"), 12.25f);
 }
 

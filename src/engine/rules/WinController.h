@@ -79,8 +79,9 @@ public:
     // Shows every selected line and sets the flashing of every line.
     void ShowSelectedLines(bool flashing);
     // The animated show: each winning line in turn, then the jackpot tiles, then the scatter
-    // tiles; completeCallBack once, after the first pass. Zoom and light repeat every 10 s
-    // until cancelled. With flashLine, each line flashes during its own turn.
+    // tiles; completeCallBack once, after the first pass (zoom and light: at the latest 10 s
+    // after the show began). Zoom and light repeat every 10 s until cancelled. With
+    // flashLine, each line flashes during its own turn.
     void WinSymbolShow(WinShowType winShowType, bool flashLine, LineWinCallBack lineWinCallBack,
                        ShowCallBack scatterWinCallBack, ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack);
     void WinSymbolShow(WinShowType winShowType, LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
@@ -104,6 +105,7 @@ public:
 
     std::optional<TweenSeq> contTS; // the running repeating show
     int contID = 0;                 // its 10-second repeat tween
+    int contReportID = 0;           // the tween that reports a long first pass's end to the caller
 
     std::vector<LineBehavior*> lineBehL;
     const std::vector<PayLine>* payTable = nullptr;            // the controller's payTableFull

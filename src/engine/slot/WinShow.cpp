@@ -166,13 +166,27 @@ void WinController::SinglePass(WinShowType kind, LineWinCallBack lineWinCallBack
 
 void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallBack, ShowCallBack scatterWinCallBack,
                                   ShowCallBack jackPotWinCallBack, ShowCallBack completeCallBack) {
+    // The caller (auto-play and free spins wait for it) hears of the end once: when the first
+    // pass ends, or one repeat period after the show began if the pass is longer. A ways
+    // machine can win on a hundred ways or more, 1.5 s each: the pass goes on on screen until
+    // the next spin, but the next auto spin does not wait minutes for it.
+    auto reported = std::make_shared<bool>(false);
+    ShowCallBack report = [reported, completeCallBack = std::move(completeCallBack)] {
+        if (*reported) return;
+        *reported = true;
+        if (completeCallBack) completeCallBack();
+    };
+    SimpleTween::Cancel(contReportID, false);
+    SceneObject* reportOwner = sC ? &sC->sceneObject() : nullptr;
+    contReportID = SimpleTween::Value(reportOwner, 0.0f, 1.0f, kRepeatTime).AddCompleteCallBack(report).ID();
     contTS.emplace();
     contTS->Add([this, kind, lineWinCallBack = std::move(lineWinCallBack),
                  scatterWinCallBack = std::move(scatterWinCallBack), jackPotWinCallBack = std::move(jackPotWinCallBack),
-                 completeCallBack = std::move(completeCallBack)](Continuation done) {
+                 report = std::move(report)](Continuation done) {
         SinglePass(kind, lineWinCallBack, scatterWinCallBack, jackPotWinCallBack,
-                   [completeCallBack, done = std::move(done)] {
-                       if (completeCallBack) completeCallBack();
+                   [this, report, done = std::move(done)] {
+                       SimpleTween::Cancel(contReportID, false);
+                       report();
                        done();
                    });
     });
@@ -209,6 +223,7 @@ void WinController::StopShow(WinShowType kind) {
     if (contTS) contTS->Break();
     CancelTurns(kind);
     SimpleTween::Cancel(contID, false);
+    SimpleTween::Cancel(contReportID, false);
 }
 
 void WinController::WinJumpCancel() { StopShow(WinShowType::JumpSymbols); }

@@ -56,6 +56,13 @@ void SlotMenuController::Start() {
     Refresh();
 }
 
+void SlotMenuController::Update() {
+    // A reward owed from an earlier run, or from a level raised before the HUD listened (an
+    // interrupted spin finished as the scene starts), is offered here; one the HUD offered
+    // is not offered twice. Without a window manager nothing is offered: the reward stays owed.
+    if (const SlotPlayer* player = SPlayer(); player && GuiController::Instance()) rewards_.OfferOwed(*player);
+}
+
 void SlotMenuController::Subscribe(SlotPlayer& player) {
     subscribed_ = &player;
     listeners_[0] = player.ChangeCoinsEvent.AddListener([this](int n) { ChangeBalanceHandler(n); });
@@ -279,15 +286,15 @@ void SlotMenuController::ChangeBalanceHandler(int newBalance) { SetText(BalanceS
 
 void SlotMenuController::ChangeLevelHandler(int newLevel, int reward, bool useLevelReward) {
     RefreshLevel();
-    if (!useLevelReward || reward < 1) return;
+    rewards_.OnLevelUp(newLevel, reward, useLevelReward);
+}
+
+bool SlotMenuController::ShowLevelUp(int reward, int level, std::function<void()> collect) {
     GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui");
-    if (!gui) return;
-    gui->ShowMessageLevelUpCongratulation(
-        std::to_string(reward), std::to_string(newLevel),
-        [reward] {
-            if (SlotPlayer* player = SPlayer()) player->SetCoinsCount(player->Coins() + reward);
-        },
-        nullptr, nullptr);
+    if (!gui) return false;
+    gui->ShowMessageLevelUpCongratulation(std::to_string(reward), std::to_string(level), std::move(collect), nullptr,
+                                          nullptr);
+    return true;
 }
 
 void SlotMenuController::ChangeLevelProgressHandler(float) { RefreshLevel(); }

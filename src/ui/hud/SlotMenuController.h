@@ -6,6 +6,7 @@
 // the level-up reward through the congratulation window, and lets the spin controller switch
 // the screen's buttons on and off (ISlotMenu). Every label may be absent.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "player/ChangeEvent.h"
+#include "player/LevelRewardOffers.h"
 
 namespace Goldrift {
 class Button;
@@ -100,15 +102,19 @@ public:
     void ChangeMegaJackPotHandler(int count);
 
     void Start() override;
+    // Offers a level-up reward the player is owed and no window shows yet.
+    void Update() override;
     void OnDestroy() override;
 
 private:
     static void SetButtonActivity(Goldrift::Button& button, bool activity);
+    static bool ShowLevelUp(int reward, int level, std::function<void()> collect);
     StartButtonBehavior* StartButton() const;
     bool AllWays() const;
     void Subscribe(SlotPlayer& player);
 
     Goldrift::Handle<SlotPlayer> subscribed_;
+    LevelRewardOffers rewards_{ShowLevelUp};
     std::size_t listeners_[11] = {};
 };
 

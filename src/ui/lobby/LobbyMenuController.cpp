@@ -55,6 +55,9 @@ void LobbyMenuController::Start() {
 }
 
 void LobbyMenuController::Update() {
+    // A level-up reward an earlier run left uncollected, or one the lobby's recall of an
+    // interrupted spin raised, is offered in the congratulation window, as on a machine.
+    if (const SlotPlayer* player = SP(); player && GuiController::Instance()) rewards_.OfferOwed(*player);
     if (!enableTimer || !gT) return;
     gT->Update();
     if (gT->IsTimePassed()) gT->Restart(); // the deal comes round again: its end pays and shows nothing
@@ -135,8 +138,17 @@ void LobbyMenuController::ChangeBalanceHandler(int newBalance) {
 }
 
 void LobbyMenuController::ChangeLevelHandler(int newLevel, int, bool) {
-    // The lobby shows no level-up message and pays no reward: only the number changes.
+    // Only the number changes here; the reward the level-up owes is offered by Update, from
+    // the player's record, like a reward an earlier run left.
     if (Goldrift::Text* text = LevelNumberText.Get()) text->text = fmt::format("{}", newLevel);
+}
+
+bool LobbyMenuController::ShowLevelUp(int reward, int level, std::function<void()> collect) {
+    GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui");
+    if (!gui) return false;
+    gui->ShowMessageLevelUpCongratulation(std::to_string(reward), std::to_string(level), std::move(collect), nullptr,
+                                          nullptr);
+    return true;
 }
 
 void LobbyMenuController::ChangeLevelProgressHandler(float newProgress) {

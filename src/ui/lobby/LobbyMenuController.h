@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "player/ChangeEvent.h"
+#include "player/LevelRewardOffers.h"
 
 namespace Goldrift {
 class Button;
@@ -68,11 +69,13 @@ public:
 
 private:
     void ShowRest(int days, int hours, int minutes, float seconds);
+    static bool ShowLevelUp(int reward, int level, std::function<void()> collect);
 
     static inline LobbyMenuController* instance_ = nullptr;
     ChangeEvent<int>::ListenerId coinsId_ = 0, levelProgressId_ = 0;
     ChangeEvent<int, int, bool>::ListenerId levelId_ = 0;
     bool subscribed_ = false;
+    LevelRewardOffers rewards_{ShowLevelUp};
 };
 
 class LobbyController : public Goldrift::ComponentT<LobbyController> {

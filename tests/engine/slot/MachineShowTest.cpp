@@ -44,6 +44,18 @@ protected:
         return done();
     }
 
+    // Runs until the routine has ended and `animating` has stayed false for a second: the
+    // first pass of the show is over (its turns follow each other without a pause).
+    bool RunUntilPassOver(SlotController& c, const std::function<bool()>& animating, double seconds) {
+        double still = 0;
+        for (double t = 0; t < seconds; t += HeadlessEngine::kFrameStep) {
+            still = animating() || c.SpinRoutineRunning() ? 0 : still + HeadlessEngine::kFrameStep;
+            if (still >= 1.0) return true;
+            engine->RunFrames(1);
+        }
+        return false;
+    }
+
     // The largest scale of any tile of the machine.
     float LargestTileScale() {
         float largest = 0.0f;
@@ -78,8 +90,12 @@ TEST_F(MachineShow, TheControllerEvaluatesTheLineSetAndShowsItsWins) {
     }
     const double evaluatedAt = engine->Clock().time;
     ASSERT_TRUE(RunUntil([&] { return !c.SpinRoutineRunning(); }, 120.0));
-    // Nine winning lines and the jackpot tiles, 1.5 s each, after the 3 s of the jackpot.
-    EXPECT_GT(engine->Clock().time - evaluatedAt, 15.0);
+    // The routine hears of the show's end one repeat period after it began, after the jackpot.
+    EXPECT_LT(engine->Clock().time - evaluatedAt, 14.0);
+    ASSERT_TRUE(RunUntilPassOver(
+        c, [&] { return LargestTileScale() > 1.0f; }, 120.0));
+    // Nine winning lines and the jackpot tiles, 1.5 s each, after the jackpot's wait.
+    EXPECT_GT(engine->Clock().time - 1.0 - evaluatedAt, 15.0);
     EXPECT_FLOAT_EQ(LargestTileScale(), 1.0f);
 
     // The zoom show comes back within ten seconds of its first pass.
@@ -106,8 +122,8 @@ TEST_F(MachineShow, EachWinningLineShowsItsAmountDuringItsTurn) {
     const auto* text = line.winAmountLabel->GetComponentInChildren<Goldrift::TextMesh>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, std::to_string(line.win->Pay() * 2));
-    ASSERT_TRUE(RunUntil([&] { return !c.SpinRoutineRunning(); }, 120.0));
-    EXPECT_TRUE(shownAmounts().empty());
+    ASSERT_TRUE(RunUntilPassOver(
+        c, [&] { return !shownAmounts().empty(); }, 120.0));
     // The repeating show brings them back; a new spin takes them away at once.
     ASSERT_TRUE(RunUntil([&] { return !shownAmounts().empty(); }, 12.0));
     c.RunSlots();
@@ -118,15 +134,15 @@ TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
     SlotController& c = Build(WinShowType::LightFlashing);
     c.RunSlots();
     ASSERT_TRUE(RunUntil([&] { return c.winController->GetWinLinesCount() > 0; }, 10.0));
-    ASSERT_TRUE(RunUntil([&] { return !c.SpinRoutineRunning(); }, 120.0));
     auto glows = [&] {
         int n = 0;
         for (SlotGroupBehavior* reel : c.slotGroupsBeh)
             for (SlotSymbol* tile : reel->slotSymbols) n += tile->winLightGO ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(glows(), 0);
-    engine->RunSeconds(9.0);
+    ASSERT_TRUE(RunUntilPassOver(
+        c, [&] { return glows() > 0; }, 120.0));
+    engine->RunSeconds(8.0);
     ASSERT_EQ(glows(), 0);
 
     // The next spin starts a second before the repeat was due: no glow comes while the
@@ -137,6 +153,33 @@ TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
         engine->RunFrames(1);
         ASSERT_EQ(glows(), 0) << "frame " << f;
     }
+}
+
+// Frost & Gems pays on ways: with every reel at its first stop dozens of ways win, and a
+// pass of the zoom show over all of them (1.5 s a way) lasts minutes. Auto-play goes on one
+// repeat period after the show began, while the pass runs on until that spin cancels it.
+TEST_F(MachineShow, AutoPlayWaitsAtMostOneRepeatPeriodForALongWaysShow) {
+    file = LoadMachine("machines/frost.json");
+    for (MachineReel& reel : file.reels) {
+        reel.simulate = true;
+        reel.simPos = 0;
+    }
+    scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});
+    engine->RunFrames(1);
+    SlotController& c = *scene.controller;
+    SlotPlayer::Instance()->AddCoins(1000000);
+    SlotPlayer::Instance()->SetAutoSpinsCount(2);
+    c.SetAutoPlay(true);
+    c.SpinPress();
+    // The show begins once the spin is paid: the routine runs on with the spin no longer
+    // in progress.
+    ASSERT_TRUE(RunUntil([&] { return !c.slotsRunned && c.SpinRoutineRunning(); }, 30.0));
+    const int ways = c.winController->GetWinLinesCount();
+    ASSERT_GT(ways * 1.5, 30.0) << "the fixture needs a pass much longer than the repeat period";
+    const double showBegan = engine->Clock().time;
+    const unsigned firstSpin = c.spinCount;
+    ASSERT_TRUE(RunUntil([&] { return c.spinCount > firstSpin; }, 10.5));
+    EXPECT_GT(engine->Clock().time - showBegan, 9.5);
 }
 
 TEST_F(MachineShow, TheWinControllerFliesJumpCopiesToTheSpinControllersTargets) {

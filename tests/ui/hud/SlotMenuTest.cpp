@@ -162,14 +162,16 @@ TEST(SlotMenu, ALevelUpPaysItsRewardOnYesOnce) {
     BuildWindowTemplates(w.engine, gui);
     w.Frames(1);
     w.Player().SetCoinsCount(500);
-    w.hud->ChangeLevelHandler(7, 250, true);
-    w.Seconds(1.0f); // the window has opened
+    const int reward = w.Player().levelUpReward;
+    ASSERT_GT(reward, 0);
+    w.Player().AddLevelProgress(100.0f); // the player announces the level-up to the HUD
+    w.Seconds(1.0f);                     // the window has opened
     ASSERT_FALSE(gui.HasNoPopUp());
     EXPECT_EQ(w.Player().Coins(), 500); // nothing is paid before the answer
     ASSERT_TRUE(w.Tap("YesButton"));
     w.Tap("YesButton"); // a second tap meets a closing window, or none
     w.Seconds(1.0f);
-    EXPECT_EQ(w.Player().Coins(), 750);
+    EXPECT_EQ(w.Player().Coins(), 500 + reward);
     EXPECT_TRUE(gui.HasNoPopUp());
 }
 

@@ -70,21 +70,27 @@ TEST_F(Lobby, TheDealCountdownGoesOnAcrossARestartOfTheGame) {
     EXPECT_EQ(again.TextOf("DealTime"), "02:50:00");
 }
 
-TEST_F(Lobby, ALevelUpInTheLobbyOnlyChangesTheNumber) {
+TEST_F(Lobby, ALevelUpInTheLobbyChangesTheNumberAndOffersItsRewardOnce) {
     GameWorld w(dir);
     Zorvan::SlotPlayer& player = *Zorvan::SlotPlayer::Instance();
     const int coins = player.Coins();
     const int level = player.Level();
     EXPECT_EQ(w.TextOf("LevelNumber"), std::to_string(level));
+    // As when the lobby finishes an interrupted spin that raises the level.
     player.AddLevelProgress(150.0f);
     w.Seconds(0.5f);
     EXPECT_EQ(w.TextOf("LevelNumber"), std::to_string(level + 1));
-    EXPECT_EQ(player.Coins(), coins) << "no reward is paid in the lobby";
-    EXPECT_TRUE(w.Gui().HasNoPopUp()) << "no congratulation window";
-    EXPECT_EQ(w.TextOf("BalanceSum"), std::to_string(coins));
+    EXPECT_EQ(player.Coins(), coins) << "nothing is paid before COLLECT";
+    ASSERT_FALSE(w.Gui().HasNoPopUp()) << "the congratulation window";
+    ASSERT_TRUE(w.Tap("YesButton"));
+    w.Seconds(1.0f);
+    EXPECT_EQ(player.Coins(), coins + player.levelUpReward);
+    EXPECT_EQ(player.OwedLevelReward(), 0);
+    EXPECT_TRUE(w.Gui().HasNoPopUp()) << "offered once";
+    EXPECT_EQ(w.TextOf("BalanceSum"), std::to_string(coins + player.levelUpReward));
     player.AddCoins(250);
     w.Frames(1);
-    EXPECT_EQ(w.TextOf("BalanceSum"), std::to_string(coins + 250));
+    EXPECT_EQ(w.TextOf("BalanceSum"), std::to_string(coins + player.levelUpReward + 250));
 }
 
 TEST_F(Lobby, TheLevelBarSlidesUnderItsMaskByTheProgress) {
