@@ -281,7 +281,16 @@ public:
 
     void SetInt(std::string_view key, int value) override { Set(key, Value(value)); }
     void SetFloat(std::string_view key, float value) override { Set(key, Value(value)); }
-    void SetString(std::string_view key, std::string_view value) override { Set(key, Value(std::string(value))); }
+    void SetString(std::string_view key, std::string_view value) override {
+        // A text written again (a record rewritten at every payment) reuses its storage.
+        auto it = values_.find(key);
+        if (auto* text = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+            Saved(key, Save(key));
+            return;
+        }
+        Set(key, Value(std::string(value)));
+    }
 
     void DeleteKey(std::string_view key) override {
         auto it = values_.find(key);
