@@ -9,12 +9,16 @@
 #include "app/SceneServices.h"
 #include "app/SceneSound.h"
 #include "engine/machine/MachineLoader.h"
+#include "engine/reels/SlotGroupBehavior.h"
+#include "engine/reels/SlotSymbol.h"
 #include "engine/slot/MachineScene.h"
 #include "engine/slot/SpinRecall.h"
 #include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/host/SceneRenderer.h"
 #include "platform/showcase/Showcase.h"
+#include "platform/ui/Canvas.h"
 #include "player/SlotPlayer.h"
 #include "sound/SoundBank.h"
 #include "sound/SoundMasterController.h"
@@ -60,6 +64,37 @@ private:
     bool done_ = false;
 };
 
+// Every symbol's pictures as a reel's tiles will show them (all tiles of a machine have one
+// size), for the host to load with the scene: a symbol's first turn on the reels or its first
+// win then reads no file.
+void ListTilePictures(Engine& engine, const Zorvan::SlotController& controller) {
+    ScenePreload& preload = ScenePreloadOf(engine);
+    preload.later.clear();
+    for (const Zorvan::SlotGroupBehavior* reel : controller.slotGroupsBeh) {
+        if (reel->slotSymbols.empty()) continue;
+        const Zorvan::SlotSymbol* tile = reel->slotSymbols.front();
+        for (const Zorvan::SlotIcon& icon : controller.slotIcons) {
+            for (const SpritePtr& picture : {icon.iconRender, icon.addIconRender})
+                if (picture) preload.later.push_back({tile->sR, picture});
+        }
+    }
+}
+
+// The windows that open by themselves during play (wins, jackpots, levels, messages) and the
+// stars of a win, as copies of their templates will show them. Menus opened by a tap load then.
+void ListPlayPictures(Engine& engine, const Zorvan::SlotController& controller, const Zorvan::GuiController& gui) {
+    ScenePreload& preload = ScenePreloadOf(engine);
+    preload.copies.clear();
+    const Canvas* popup = gui.popup.Get();
+    const ObjectHandle layer = popup ? popup->sceneObject().Handle() : ObjectHandle{};
+    for (const ObjectHandle& templ :
+         {gui.BigWinTemplate, gui.BigDealTemplate, gui.MiniJackpotTemplate, gui.MaxiJackpotTemplate,
+          gui.MegaJackpotTemplate, gui.LevelXPWindowTemplate, gui.LevelUpCongratulationTemplate,
+          gui.MessageWindowTemplate, gui.NoCreditTemplate})
+        if (templ) preload.copies.push_back({templ, layer});
+    if (controller.particlesStars) preload.copies.push_back({controller.particlesStars, {}});
+}
+
 } // namespace
 
 void RegisterGameScenes(Engine& engine, const GameContext& context) {
@@ -94,6 +129,11 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             menus.links = game->game.links;
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
+            // A machine's pictures are loaded before its first frame, under the loading screen.
+            // (The lobby, the game's first screen, draws first and loads as it draws: it starts sooner.)
+            ListTilePictures(e, *scene.controller);
+            ListPlayPictures(e, *scene.controller, gui);
+            ScenePreloadOf(e).due = true;
             const Zorvan::WheelClips& sounds = EnsureSoundMaster(e, *game, *bank, int(k) + 1).wheelClips;
             Zorvan::EnsureSoundControls(e, game->game.sound);
             ZorvanFW::BuildFortuneWheel(e, machine, *scene.events,

@@ -281,7 +281,16 @@ public:
 
     void SetInt(std::string_view key, int value) override { Set(key, Value(value)); }
     void SetFloat(std::string_view key, float value) override { Set(key, Value(value)); }
-    void SetString(std::string_view key, std::string_view value) override { Set(key, Value(std::string(value))); }
+    void SetString(std::string_view key, std::string_view value) override {
+        // A text written again (a record rewritten at every payment) reuses its storage.
+        auto it = values_.find(key);
+        if (auto* text = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+            Saved(key, Save(key));
+            return;
+        }
+        Set(key, Value(std::string(value)));
+    }
 
     void DeleteKey(std::string_view key) override {
         auto it = values_.find(key);
@@ -314,7 +323,9 @@ public:
         }
         bool began = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!began) ReportUnsaved(ErrorText(db_));
-        step_ = Step{1, !began, {}};
+        step_.depth = 1;
+        step_.failed = !began;
+        step_.keys.clear();
         try {
             writes();
         } catch (...) {
@@ -327,10 +338,31 @@ public:
 private:
     // One durable step in progress: how deeply calls are nested, whether a write in it
     // failed, and the keys it wrote (to be written again if the step does not commit).
+    // The keys written in a step. Its strings keep their storage from step to step, so a
+    // step of the usual few keys (a payment) allocates nothing once the store is warm.
+    class StepKeys {
+    public:
+        void insert(std::string_view key) {
+            for (size_t i = 0; i < used_; ++i)
+                if (keys_[i] == key) return;
+            if (used_ == keys_.size())
+                keys_.emplace_back(key);
+            else
+                keys_[used_].assign(key);
+            ++used_;
+        }
+        void clear() { used_ = 0; }
+        const std::string* begin() const { return keys_.data(); }
+        const std::string* end() const { return keys_.data() + used_; }
+
+    private:
+        std::vector<std::string> keys_;
+        size_t used_ = 0;
+    };
     struct Step {
         int depth = 0;
         bool failed = false;
-        std::set<std::string, std::less<>> keys;
+        StepKeys keys;
     };
 
     // In a step whose transaction could not begin: a write now would reach the file on its
@@ -338,15 +370,21 @@ private:
     bool StepNotBegun() const { return step_.depth > 0 && step_.failed && sqlite3_get_autocommit(db_); }
 
     bool EndStep(bool commit) {
-        Step step = std::move(step_);
-        step_ = Step{};
-        bool ok = commit && !step.failed && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool failed = step_.failed;
+        step_.depth = 0;
+        step_.failed = false;
+        bool ok = commit && !failed && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) {
-            if (commit && !step.failed) ReportUnsaved(ErrorText(db_));
+            const bool tell = commit && !failed; // the commit itself failed
+            const std::string reason = tell ? ErrorText(db_) : std::string();
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            unsaved_.merge(step.keys);
+            for (const std::string& key : step_.keys) unsaved_.emplace(key);
+            step_.keys.clear();
+            if (tell) ReportUnsaved(reason);
+            return false;
         }
-        return ok;
+        step_.keys.clear();
+        return true;
     }
 
     template <class T> T Get(std::string_view key, T def) const {
@@ -399,7 +437,7 @@ private:
     void Saved(std::string_view key, bool ok) {
         if (!db_) return;
         if (step_.depth > 0) {
-            step_.keys.emplace(key);
+            step_.keys.insert(key);
             if (!ok) step_.failed = true;
         }
         if (!ok) {

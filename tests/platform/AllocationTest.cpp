@@ -1,9 +1,13 @@
 // Counts heap allocations while a busy scene runs: once warm, a frame allocates nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "support/CountingNew.h"
 #include "support/SceneTestSupport.h"
+#include "support/TempDir.h"
 
 using testsupport::countingnew::allocations;
 using testsupport::countingnew::counting;
@@ -104,4 +108,32 @@ TEST(Allocation, NeedingAPresentPartAllocatesNothing) {
     counting = false;
     EXPECT_EQ(got, &part);
     EXPECT_EQ(allocations, 0u);
+}
+
+// A payment is one durable step of the real SQLite store (coins, level progress, the spin's
+// progress): once the store has written those keys, a step of them allocates nothing, and a
+// step that could not commit still leaves every key of it to be written again.
+TEST(Allocation, ADurableStepOfKnownKeysAllocatesNothingOnceWarm) {
+    testsupport::TempDir dir;
+    std::unique_ptr<IPrefs> prefs = OpenSqlitePrefs(dir.File("prefs.db"));
+    auto pay = [&](int coins) {
+        return prefs->Atomically([&] {
+            prefs->SetInt("zv_coins", coins);
+            prefs->SetFloat("zv_level_progress", float(coins) / 100.0f);
+            prefs->SetInt("zv_slot_pending_paid", coins % 7);
+        });
+    };
+    ASSERT_TRUE(pay(1));
+    ASSERT_TRUE(pay(2));
+    allocations = 0;
+    counting = true;
+    bool stored = true;
+    for (int i = 0; i < 20; ++i) stored = pay(100 + i) && stored;
+    counting = false;
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(allocations, 0u);
+    prefs.reset();
+    std::unique_ptr<IPrefs> reopened = OpenSqlitePrefs(dir.File("prefs.db"));
+    EXPECT_EQ(reopened->GetInt("zv_coins"), 119);
+    EXPECT_EQ(reopened->GetInt("zv_slot_pending_paid"), 119 % 7);
 }

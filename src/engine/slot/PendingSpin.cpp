@@ -1,5 +1,6 @@
 #include "engine/slot/PendingSpin.h"
 
+#include <charconv>
 #include <climits>
 
 #include <nlohmann/json.hpp>
@@ -7,9 +8,58 @@
 namespace Zorvan {
 
 std::string PendingSpin::ToText() const {
-    const nlohmann::json j = {{"machine", machine}, {"lineBet", lineBet}, {"lines", lines}, {"stops", stops},
-                              {"free", freeSpin},   {"paid", paid},       {"won", won}};
-    return j.dump();
+    std::string out;
+    ToText(out);
+    return out;
+}
+
+void PendingSpin::ToText(std::string& out) const {
+    // The keys in the order a JSON library sorts them, the machine's name escaped as JSON text.
+    out.clear();
+    auto number = [&out](int v) {
+        char digits[16];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+        out.append(digits, end);
+    };
+    auto numbers = [&](const std::vector<int>& values) {
+        out += '[';
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) out += ',';
+            number(values[i]);
+        }
+        out += ']';
+    };
+    out += "{\"free\":";
+    out += freeSpin ? "true" : "false";
+    out += ",\"lineBet\":";
+    number(lineBet);
+    out += ",\"lines\":";
+    numbers(lines);
+    out += ",\"machine\":\"";
+    for (const char c : machine) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') {
+            out += '\\';
+            out += c == '\b' ? 'b' : c == '\f' ? 'f' : c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+        } else if (u < 0x20) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += "\",\"paid\":";
+    number(paid);
+    out += ",\"stops\":";
+    numbers(stops);
+    out += ",\"won\":";
+    number(won);
+    out += '}';
 }
 
 namespace {

@@ -30,6 +30,9 @@ struct PendingSpin {
     int won = 0; // coins the payments so far have credited
 
     std::string ToText() const;
+    // The same text written into `out`, whose storage is reused: rewriting the record at every
+    // payment allocates nothing once `out` has held a record as long.
+    void ToText(std::string& out) const;
     // The record written by ToText; nullopt with `error` for anything else.
     static std::optional<PendingSpin> Parse(std::string_view text, std::string& error);
     bool operator==(const PendingSpin&) const = default;

@@ -77,7 +77,8 @@ void SlotController::WritePending(int paid) {
         return;
     }
     pending_.paid = paid;
-    store->SetString(PendingSpin::kKey, pending_.ToText());
+    pending_.ToText(pendingText_);
+    store->SetString(PendingSpin::kKey, pendingText_);
 }
 
 void SlotController::PayStep(int paid, const std::function<void()>& changes) {

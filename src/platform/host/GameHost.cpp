@@ -39,8 +39,29 @@ void GameHost::Key(const KeyInput& e) {
 
 void GameHost::Frame(float dt) {
     Layout();
+    const ScenePreload* before = engine_.FindExtension<ScenePreload>();
+    const bool builtBefore = before && before->due; // built between frames: it starts in this step
     engine_.Step(dt);
-    if (drawEveryFrame_) scene_.Render(engine_);
+    bool draw = drawEveryFrame_;
+    // A scene just built loads its pictures before it is first drawn, rather than each in the
+    // frame that first shows it. Built inside this step, its objects start (and take their
+    // sizes) in the next one: this frame is not drawn, the screen keeps the last (the loading
+    // screen).
+    if (ScenePreload* preload = engine_.FindExtension<ScenePreload>(); preload && preload->due) {
+        if (!drawEveryFrame_) {
+            // A host that draws now and then (a picture of one frame) has no frames to keep
+            // smooth: it loads what it draws when it draws it.
+            preload->due = false;
+        } else if (builtBefore) {
+            scene_.Preload(engine_);
+            preload->due = false;
+            preload->later.clear();
+            preload->copies.clear();
+        } else {
+            draw = false;
+        }
+    }
+    if (draw) scene_.Render(engine_);
     input_.BeginFrame();
     if (recorder_) recorder_->FrameDone();
 }

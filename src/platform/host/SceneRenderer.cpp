@@ -43,7 +43,24 @@ TextAlign AlignOf(TextAnchor a) {
     }
 }
 
+// The pixels a sprite covers face-on: it is rasterised at that size, so turning it does not blur it.
+glm::ivec2 SpritePixels(const Sprite& sp, const glm::mat4& world, float ppu, float scale = 1.0f) {
+    return {int(std::ceil(sp.size.x * AxisLength(world, 0) * ppu * scale)),
+            int(std::ceil(sp.size.y * AxisLength(world, 1) * ppu * scale))};
+}
+
+glm::ivec2 ImagePixels(const LocalRect& r, const glm::mat4& world) {
+    return {int(std::ceil(r.width * AxisLength(world, 0))), int(std::ceil(r.height * AxisLength(world, 1)))};
+}
+
+glm::ivec2 ParticlePixels(const ParticleSystem& ps, float ppu) {
+    const int side = int(std::ceil(std::max(ps.sizeStart, ps.sizeEnd) * ppu));
+    return {side, side};
+}
+
 } // namespace
+
+ScenePreload& ScenePreloadOf(Engine& engine) { return engine.Extension<ScenePreload>(); }
 
 SceneRenderer::SceneRenderer(IRenderer& renderer, std::string assetRoot)
     : renderer_(renderer), cache_(renderer, std::move(assetRoot)), list_(renderer) {}
@@ -84,6 +101,80 @@ void SceneRenderer::Render(Engine& engine) {
     }
     list_.Draw(clear);
     cache_.EndFrame();
+}
+
+size_t SceneRenderer::Preload(Engine& engine) {
+    const size_t before = cache_.LoadCount();
+    int w = 0, h = 0;
+    renderer_.OutputSize(w, h);
+    OrthoView view;
+    if (Camera* cam = Camera::Main(engine)) view = cam->View();
+    view.width = std::max(1, w);
+    view.height = std::max(1, h);
+    const float ppu = view.PixelsPerUnit();
+    // The canvases' scale, as the frame will lay them out; inactive objects keep the
+    // placement they will be shown with.
+    for (Canvas* canvas : RenderWorldOf(engine).canvases) canvas->Layout({view.width, view.height});
+    for (SpriteRenderer* s : engine.FindObjectsOfType<SpriteRenderer>(true)) {
+        if (!s->sprite) continue;
+        const glm::ivec2 px = SpritePixels(*s->sprite, s->sceneObject().transform().LocalToWorldMatrix(), ppu);
+        cache_.Image(s->sprite->path, px.x, px.y);
+    }
+    for (Image* img : engine.FindObjectsOfType<Image>(true)) {
+        auto* rt = img->sceneObject().GetComponent<RectTransform>();
+        if (!img->sprite || !rt) continue;
+        const glm::ivec2 px = ImagePixels(rt->rect(), img->sceneObject().transform().LocalToWorldMatrix());
+        cache_.Image(img->sprite->path, px.x, px.y);
+    }
+    for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>(true)) {
+        if (!ps->sprite) continue;
+        const glm::ivec2 px = ParticlePixels(*ps, ppu);
+        cache_.Image(ps->sprite->path, px.x, px.y);
+    }
+    for (const ScenePreload::Later& later : ScenePreloadOf(engine).later) {
+        const SpriteRenderer* s = later.drawnBy.Get();
+        if (!s || !later.sprite) continue;
+        const glm::ivec2 px =
+            SpritePixels(*later.sprite, s->sceneObject().transform().LocalToWorldMatrix(), ppu, later.scale);
+        cache_.Image(later.sprite->path, px.x, px.y);
+    }
+    for (const ScenePreload::Copy& copy : ScenePreloadOf(engine).copies) {
+        const SceneObject* templ = copy.templ.Get();
+        if (!templ) continue;
+        glm::mat4 parentWorld(1.0f);
+        LocalRect r{};
+        if (SceneObject* parent = copy.parent.Get()) {
+            parentWorld = parent->transform().LocalToWorldMatrix();
+            if (auto* rt = parent->GetComponent<RectTransform>()) r = rt->rect();
+        }
+        PreloadCopy(*templ, parentWorld, {r.width, r.height}, ppu);
+    }
+    return cache_.LoadCount() - before;
+}
+
+void SceneRenderer::PreloadCopy(const SceneObject& o, const glm::mat4& parentWorld, glm::vec2 parentSize, float ppu) {
+    // A copy keeps the template's local placement under its parent; its rectangles follow
+    // the parent's size through their anchors.
+    const glm::mat4 world = parentWorld * o.transform().LocalToWorldMatrix();
+    glm::vec2 size = parentSize;
+    if (const auto* rt = o.GetComponent<RectTransform>())
+        size = rt->sizeDelta + parentSize * (rt->anchorMax - rt->anchorMin);
+    for (const auto& c : o.Components()) {
+        if (const auto* img = dynamic_cast<const Image*>(c.get()); img && img->sprite) {
+            const glm::ivec2 px = ImagePixels(LocalRect{0, 0, size.x, size.y}, world);
+            if (px.x >= 2 && px.y >= 2) cache_.Image(img->sprite->path, px.x, px.y);
+        } else if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->sprite) {
+            const glm::ivec2 px = SpritePixels(*s->sprite, world, ppu);
+            cache_.Image(s->sprite->path, px.x, px.y);
+        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get()); ps && ps->sprite) {
+            const glm::ivec2 px = ParticlePixels(*ps, ppu);
+            cache_.Image(ps->sprite->path, px.x, px.y);
+        }
+    }
+    for (const SceneObject* child : o.Children()) {
+        // A child's matrix already holds its template parents': start again from the copy's parent.
+        PreloadCopy(*child, parentWorld, size, ppu);
+    }
 }
 
 void SceneRenderer::VisitInterface(SceneObject& o, Context ctx) {
@@ -150,10 +241,8 @@ void SceneRenderer::DrawSprite(SceneObject& o, const SpriteRenderer& s, const Co
     float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
     glm::vec2 corners[4];
     Corners(m, x0, y0, x0 + sp.size.x, y0 + sp.size.y, corners);
-    float ppu = ctx.view.PixelsPerUnit();
-    // Rasterised at the size the sprite has face-on, so turning it does not blur it.
-    Texture tex = cache_.Image(sp.path, int(std::ceil(sp.size.x * AxisLength(world, 0) * ppu)),
-                               int(std::ceil(sp.size.y * AxisLength(world, 1) * ppu)));
+    const glm::ivec2 px = SpritePixels(sp, world, ctx.view.PixelsPerUnit());
+    Texture tex = cache_.Image(sp.path, px.x, px.y);
     glm::vec2 uv[4] = {kUv[0], kUv[1], kUv[2], kUv[3]};
     if (s.flipX)
         for (auto& u : uv) u.x = 1.0f - u.x;
@@ -186,9 +275,8 @@ void SceneRenderer::DrawTextMesh(SceneObject& o, const TextMesh& t, const Contex
 
 void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Context& ctx) {
     if (!ps.sprite || ps.ParticleCount() == 0) return;
-    float ppu = ctx.view.PixelsPerUnit();
-    float biggest = std::max(ps.sizeStart, ps.sizeEnd);
-    Texture tex = cache_.Image(ps.sprite->path, int(std::ceil(biggest * ppu)), int(std::ceil(biggest * ppu)));
+    const glm::ivec2 px = ParticlePixels(ps, ctx.view.PixelsPerUnit());
+    Texture tex = cache_.Image(ps.sprite->path, px.x, px.y);
     SortKey key{0, SortingLayer::Value(ps.sortingLayerID), ps.sortingOrder, 0};
     const auto& all = ps.Particles();
     for (int i = 0; i < ps.ParticleCount(); ++i) {
@@ -252,9 +340,14 @@ void SceneRenderer::DrawImage(SceneObject& o, const Image& img, const Context& c
     Corners(ctx.pixelsFromScreen * world, x0, y0, x1, y1, corners);
     TextureId tex = 0;
     if (img.sprite) {
-        tex = cache_
-                  .Image(img.sprite->path, int(std::ceil(r.width * AxisLength(world, 0))),
-                         int(std::ceil(r.height * AxisLength(world, 1))))
+        const glm::ivec2 px = ImagePixels(r, world);
+        // Inside a window scaling open or shut the size changes every frame: a texture made
+        // at a larger size serves until the window stands still.
+        const auto* canvas = o.GetComponentInParent<Canvas>();
+        const float k = canvas ? canvas->CurrentScale() : 1.0f;
+        const bool scaling =
+            std::abs(AxisLength(world, 0) - k) > 0.01f * k || std::abs(AxisLength(world, 1) - k) > 0.01f * k;
+        tex = (scaling ? cache_.ImageAtLeast(img.sprite->path, px.x, px.y) : cache_.Image(img.sprite->path, px.x, px.y))
                   .id;
     }
     list_.Quad(tex, corners, uv, img.DrawColor(), SortKey{1, ctx.canvasOrder, 0, 0}, ctx.clip);

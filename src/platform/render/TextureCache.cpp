@@ -38,9 +38,19 @@ Texture TextureCache::Image(std::string_view path, int width, int height) {
     float k = float(step) / float(longest);
     Texture t =
         renderer_.LoadImage(file, int(std::ceil(std::max(1, width) * k)), int(std::ceil(std::max(1, height) * k)));
+    ++loads_;
     // A failed load is remembered too, so a missing file is not retried every frame.
     images_.emplace(ImageKey{std::string(path), step}, t);
     return t;
+}
+
+Texture TextureCache::ImageAtLeast(std::string_view path, int width, int height) {
+    if (path.empty()) return {};
+    const int step = SizeStep(std::max(1, std::max(width, height)));
+    // Entries run by size step: the first of this path from `step` on is the smallest.
+    for (auto it = images_.lower_bound(ImageView{path, step}); it != images_.end(); ++it)
+        if (it->first.path == path && it->second) return it->second;
+    return Image(path, width, height);
 }
 
 Texture TextureCache::Text(const TextRequest& r) {

@@ -24,6 +24,10 @@ public:
     // `path` drawn at about `width` x `height` pixels; vector images are rasterised at the
     // next size step at or above it (at most 2048 pixels on a side).
     Texture Image(std::string_view path, int width, int height);
+    // The same for a picture whose size is changing (a window scaling open): the smallest
+    // texture of `path` already made at or above that size step serves, scaled down, so the
+    // animation does not make a texture at every step; only without one is it loaded.
+    Texture ImageAtLeast(std::string_view path, int width, int height);
     // White text as the request describes it.
     Texture Text(const TextRequest& request);
     // Ends a frame: text textures not used during the last `keepFrames` frames are freed.
@@ -32,6 +36,8 @@ public:
     // The size step at or above `pixels`: powers of two divided in four (16, 19, 23, 27, 32, ...).
     static int SizeStep(int pixels);
     size_t ImageCount() const { return images_.size(); }
+    // Pictures loaded from their files so far (failed loads too).
+    size_t LoadCount() const { return loads_; }
     size_t TextCount() const { return texts_.size(); }
 
 private:
@@ -84,6 +90,7 @@ private:
     // every frame (a win counting up) then costs no heap allocation.
     std::vector<decltype(texts_)::node_type> spareTexts_;
     uint64_t frame_ = 0;
+    size_t loads_ = 0;
 };
 
 } // namespace Goldrift
