@@ -48,16 +48,6 @@ void Split(double at, int& whole, uint16_t& fraction) {
     fraction = uint16_t((at - whole) * 256 + 0.5);
 }
 
-// One row of a rectangle: texels by column table, tinted by `color` unless it is white.
-template <bool kTint> void RectRow(uint32_t* dst, const uint32_t* texels, const int* columns, int n, uint32_t color) {
-    for (int i = 0; i < n; ++i) {
-        uint32_t t = texels[columns[i]];
-        if (t < 0x01000000u) continue; // fully transparent
-        if constexpr (kTint) t = ModulateArgb(t, color);
-        Put(dst[i], t);
-    }
-}
-
 // Between two texels by `f` / 256 of the way, channel by channel.
 inline uint32_t LerpArgb(uint32_t a, uint32_t b, uint32_t f) {
     const uint32_t g = 256u - f;
@@ -66,59 +56,72 @@ inline uint32_t LerpArgb(uint32_t a, uint32_t b, uint32_t f) {
     return rb | ag;
 }
 
-struct FilterRow {
-    const uint32_t* upper;
-    const uint32_t* lower;
-    const int* columns;
-    const int* nextColumns;
-    const uint16_t* weights;
-    uint32_t fy;
-};
-
-// Two pixels' channels side by side, 16 bits each: the filter works on both at once (the
+// Two pixels' channels side by side, 16 bits each: the filters work on both at once (the
 // compiler turns these into SSE2 or NEON instructions).
 using Channels = uint16_t __attribute__((vector_size(16)));
 using Bytes = uint8_t __attribute__((vector_size(8)));
 
-inline Channels Widen(uint32_t p, uint32_t q) {
-    const uint32_t two[2] = {p, q};
+inline Channels Widen(const uint32_t* two) {
     Bytes b;
     std::memcpy(&b, two, sizeof b);
     return __builtin_convertvector(b, Channels);
 }
 
-// One row of a scaled rectangle: each pixel filtered between four texels, two at a time.
-template <bool kTint> void FilteredRow(uint32_t* dst, const FilterRow& r, int n, uint32_t color) {
-    const Channels fy = Channels{} + uint16_t(r.fy);
-    const Channels gy = Channels{} + uint16_t(256 - r.fy);
+// Texels `n` of row `upper` towards row `lower` by `f` / 256 of the way, into `out`: the
+// vertical half of the filter, two pixels at a time.
+void LerpRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int n, uint32_t f) {
+    const Channels fv = Channels{} + uint16_t(f);
+    const Channels gv = Channels{} + uint16_t(256 - f);
     int i = 0;
     for (; i + 2 <= n; i += 2) {
-        const int a0 = r.columns[i], a1 = r.nextColumns[i], b0 = r.columns[i + 1], b1 = r.nextColumns[i + 1];
-        const uint32_t ua = r.upper[a0], ub = r.upper[a1], la = r.lower[a0], lb = r.lower[a1];
-        const uint32_t vb = r.upper[b0], wb = r.upper[b1], xb = r.lower[b0], yb = r.lower[b1];
-        if ((ua | ub | la | lb | vb | wb | xb | yb) < 0x01000000u) continue; // all transparent
-        const uint16_t f0 = r.weights[i], f1 = r.weights[i + 1];
-        const Channels fx = {f0, f0, f0, f0, f1, f1, f1, f1};
-        const Channels gx = Channels{} + uint16_t(256) - fx;
-        const Channels upper = (Widen(ua, vb) * gx + Widen(ub, wb) * fx) >> 8;
-        const Channels lower = (Widen(la, xb) * gx + Widen(lb, yb) * fx) >> 8;
-        const Bytes mixed = __builtin_convertvector((upper * gy + lower * fy) >> 8, Bytes);
-        uint32_t t[2];
-        std::memcpy(t, &mixed, sizeof t);
-        for (int k = 0; k < 2; ++k) {
-            if constexpr (kTint) t[k] = ModulateArgb(t[k], color);
-            Put(dst[i + k], t[k]);
+        const Bytes mixed = __builtin_convertvector((Widen(upper + i) * gv + Widen(lower + i) * fv) >> 8, Bytes);
+        std::memcpy(out + i, &mixed, sizeof mixed);
+    }
+    for (; i < n; ++i) out[i] = LerpArgb(upper[i], lower[i], f);
+}
+
+// The horizontal half: each pixel between the texel of its column and the next, two pixels
+// at a time; `spread` holds each pixel's weight four times (once a channel).
+void LerpColumns(uint32_t* out, const uint32_t* texels, const int* columns, const int* nextColumns,
+                 const uint16_t* spread, int n) {
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const uint32_t near[2] = {texels[columns[i]], texels[columns[i + 1]]};
+        const uint32_t next[2] = {texels[nextColumns[i]], texels[nextColumns[i + 1]]};
+        Channels fx;
+        std::memcpy(&fx, spread + 4 * i, sizeof fx);
+        const Bytes mixed = __builtin_convertvector((Widen(near) * (256 - fx) + Widen(next) * fx) >> 8, Bytes);
+        std::memcpy(out + i, &mixed, sizeof mixed);
+    }
+    if (i < n) out[i] = LerpArgb(texels[columns[i]], texels[nextColumns[i]], spread[4 * i]);
+}
+
+// Two pixels `src` (straight alpha, not both opaque nor both transparent) over `dst` by the
+// blend equation, as BlendArgb does one: x / 255 rounded is (x + 128 + ((x + 128) >> 8)) >> 8.
+inline void BlendTwo(uint32_t* dst, const uint32_t* src) {
+    const Channels s = Widen(src);
+    const Channels a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Channels toWhite = {0, 0, 0, 255, 0, 0, 0, 255}; // the frame's alpha blends towards 255
+    const Channels x = (Widen(dst) * (255 - a) + (s | toWhite) * a) + 128;
+    const Bytes out = __builtin_convertvector((x + (x >> 8)) >> 8, Bytes);
+    std::memcpy(dst, &out, sizeof out);
+}
+
+// Source pixels `src` (straight alpha) over `dst`, two at a time: both transparent are
+// skipped, both opaque copied, the rest blended.
+void CompositeRow(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const uint32_t p = src[i], q = src[i + 1];
+        if ((p | q) < 0x01000000u) continue;
+        if ((p & q) >= 0xff000000u) {
+            dst[i] = p;
+            dst[i + 1] = q;
+        } else {
+            BlendTwo(dst + i, src + i);
         }
     }
-    for (; i < n; ++i) {
-        const int c0 = r.columns[i], c1 = r.nextColumns[i];
-        const uint32_t fx = r.weights[i];
-        const uint32_t a = r.upper[c0], b = r.upper[c1], c = r.lower[c0], d = r.lower[c1];
-        if ((a | b | c | d) < 0x01000000u) continue;
-        uint32_t t = LerpArgb(LerpArgb(a, b, fx), LerpArgb(c, d, fx), r.fy);
-        if constexpr (kTint) t = ModulateArgb(t, color);
-        Put(dst[i], t);
-    }
+    if (i < n) Put(dst[i], src[i]);
 }
 
 } // namespace
@@ -142,6 +145,8 @@ void Raster::SetTarget(const RasterTarget& target) {
         columns_.resize(size_t(target.width));
         nextColumns_.resize(size_t(target.width));
         weights_.resize(size_t(target.width));
+        row_.resize(size_t(target.width));
+        spread_.resize(4 * size_t(target.width));
     }
 }
 
@@ -241,12 +246,13 @@ bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> verti
     const int n = px1 - px0;
 
     if (!texture) {
+        if (color >> 24 != 255) std::fill(row_.data(), row_.data() + n, color);
         ForRows(py0, py1, [&](int y) {
             uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
             if (color >> 24 == 255)
                 std::fill(dst, dst + n, color);
             else
-                for (int i = 0; i < n; ++i) Put(dst[i], color);
+                CompositeRow(dst, row_.data(), n);
         });
         return true;
     }
@@ -260,37 +266,58 @@ bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> verti
     const double dv = (double(bottom.v) - double(top.v)) * th / (double(y1) - double(y0));
     const double u0 = double(left.u) * tw + (double(px0) + 0.5 - double(x0)) * du;
     const double v0 = double(top.v) * th + (double(py0) + 0.5 - double(y0)) * dv;
-    const bool linear = std::fabs(std::fabs(du) - 1.0) > kSameScale || std::fabs(std::fabs(dv) - 1.0) > kSameScale;
-    if (!linear) {
-        for (int i = 0; i < n; ++i) columns_[size_t(i)] = Texel(u0 + i * du, tw);
-        ForRows(py0, py1, [&](int y) {
-            uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
-            const uint32_t* texels = texture->pixels + size_t(Texel(v0 + (y - py0) * dv, th)) * size_t(tw);
-            if (color == kWhite)
-                RectRow<false>(dst, texels, columns_.data(), n, color);
-            else
-                RectRow<true>(dst, texels, columns_.data(), n, color);
-        });
-        return true;
-    }
+    // Each axis on its own: an axis at the picture's own size takes each pixel's texel (a
+    // reel tile keeps its width while its height changes as it turns), a scaled one is
+    // filtered between the two nearest texels; rows are filtered first, then columns.
+    const bool scaleX = std::fabs(std::fabs(du) - 1.0) > kSameScale;
+    const bool scaleY = std::fabs(std::fabs(dv) - 1.0) > kSameScale;
+    int first = tw, last = 0; // texel columns the rectangle reads
     for (int i = 0; i < n; ++i) {
-        int whole = 0;
-        Split(u0 + i * du - 0.5, whole, weights_[size_t(i)]);
-        columns_[size_t(i)] = std::clamp(whole, 0, tw - 1);
-        nextColumns_[size_t(i)] = std::clamp(whole + 1, 0, tw - 1);
+        if (scaleX) {
+            int whole = 0;
+            Split(u0 + i * du - 0.5, whole, weights_[size_t(i)]);
+            columns_[size_t(i)] = std::clamp(whole, 0, tw - 1);
+            nextColumns_[size_t(i)] = std::clamp(whole + 1, 0, tw - 1);
+            std::fill_n(spread_.data() + 4 * size_t(i), 4, weights_[size_t(i)]);
+        } else {
+            columns_[size_t(i)] = nextColumns_[size_t(i)] = Texel(u0 + i * du, tw);
+        }
+        first = std::min(first, columns_[size_t(i)]);
+        last = std::max(last, nextColumns_[size_t(i)]);
     }
+    // Columns in order one texel apart: the texel row is the source row as it stands.
+    const bool straight = !scaleX && columns_[size_t(n - 1)] - columns_[0] == n - 1;
+    if (mixed_.size() < size_t(tw)) mixed_.resize(size_t(tw));
     ForRows(py0, py1, [&](int y) {
         uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
-        int whole = 0;
-        uint16_t fy = 0;
-        Split(v0 + (y - py0) * dv - 0.5, whole, fy);
-        const uint32_t* upper = texture->pixels + size_t(std::clamp(whole, 0, th - 1)) * size_t(tw);
-        const uint32_t* lower = texture->pixels + size_t(std::clamp(whole + 1, 0, th - 1)) * size_t(tw);
-        const FilterRow row{upper, lower, columns_.data(), nextColumns_.data(), weights_.data(), fy};
-        if (color == kWhite)
-            FilteredRow<false>(dst, row, n, color);
-        else
-            FilteredRow<true>(dst, row, n, color);
+        const uint32_t* texels = nullptr; // the row of texels, filtered vertically when scaled
+        if (scaleY) {
+            int whole = 0;
+            uint16_t fy = 0;
+            Split(v0 + (y - py0) * dv - 0.5, whole, fy);
+            const int up = std::clamp(whole, 0, th - 1), down = std::clamp(whole + 1, 0, th - 1);
+            texels = texture->pixels + size_t(up) * size_t(tw);
+            if (fy != 0 && up != down) {
+                LerpRows(mixed_.data() + first, texels + first, texture->pixels + size_t(down) * size_t(tw) + first,
+                         last - first + 1, fy);
+                texels = mixed_.data();
+            }
+        } else {
+            texels = texture->pixels + size_t(Texel(v0 + (y - py0) * dv, th)) * size_t(tw);
+        }
+        const uint32_t* src = texels + columns_[0];
+        if (!straight) {
+            if (scaleX)
+                LerpColumns(row_.data(), texels, columns_.data(), nextColumns_.data(), spread_.data(), n);
+            else
+                for (int i = 0; i < n; ++i) row_[size_t(i)] = texels[columns_[size_t(i)]];
+            src = row_.data();
+        }
+        if (color != kWhite) {
+            for (int i = 0; i < n; ++i) row_[size_t(i)] = ModulateArgb(src[i], color);
+            src = row_.data();
+        }
+        CompositeRow(dst, src, n);
     });
     return true;
 }

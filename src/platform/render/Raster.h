@@ -5,11 +5,11 @@
 // A quad that shows as an axis-aligned rectangle (images, text, reel tiles turned about X
 // under an orthographic camera) takes a fast path of column tables: its corners snap down to
 // whole pixels as SDL placed them, and a picture drawn at another size than its own is
-// filtered between its four nearest texels (as SDL's scaled copies were), at its own size
-// copied texel for texel. Anything else (a turning wheel or coin) goes through a triangle
-// path with exact fixed-point edges and the nearest texel: a pixel is covered when its centre
-// is inside, left and top edges in, so two triangles sharing an edge never blend a pixel
-// twice. Storage is reused: a steady frame allocates nothing.
+// filtered between its four nearest texels (as SDL's scaled copies were) one axis at a time,
+// rows then columns, an axis at its own size taking its texels as they are. Anything else
+// (a turning wheel or coin) goes through a triangle path with exact fixed-point edges and the
+// nearest texel: a pixel is covered when its centre is inside, left and top edges in, so two
+// triangles sharing an edge never blend a pixel twice. Storage is reused: a steady frame allocates nothing.
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -112,7 +112,10 @@ private:
     // Of each pixel column of a rectangle: its texel column, the next one and the weight
     // between them (filtered pictures).
     std::vector<int> columns_, nextColumns_;
-    std::vector<uint16_t> weights_;
+    std::vector<uint16_t> weights_, spread_; // spread_: each weight four times, once a channel
+    // A rectangle's row of texels filtered vertically (indexed by texel column), and its
+    // source pixels filtered horizontally (by pixel column).
+    std::vector<uint32_t> mixed_, row_;
     size_t rects_ = 0, triangles_ = 0;
 };
 

@@ -87,6 +87,26 @@ TEST(RasterBlend, FollowsTheBlendEquationRoundedToNearest) {
     }
 }
 
+TEST(RasterBlend, RowsBlendEachPixelAsOne) {
+    // A row drawn at its own size, pixels taken in pairs: every pairing of transparent,
+    // half-transparent and opaque texels over varied ground, each pixel as BlendArgb has it.
+    const uint32_t texels[] = {0x00ffffffu, 0x40ff0000u, 0x80123456u, 0xffc0a080u, 0xfe00ff00u, 0x01ffffffu,
+                               0x00000000u, 0xffffffffu, 0xc0ffffffu, 0x00abcdefu, 0xff000000u, 0x80808080u};
+    constexpr int n = int(std::size(texels));
+    const RasterTexture t{texels, n, 1};
+    for (int pass = 0; pass < 2; ++pass) { // the row from 0 and from 1: pairs fall differently
+        Frame f(n + 1, 1);
+        uint32_t ground[n + 1];
+        for (int x = 0; x <= n; ++x) f.At(x, 0) = ground[x] = 0xff000000u | uint32_t(x * 0x2b1d47u);
+        Raster r;
+        r.SetTarget(f.Target());
+        DrawQuad(r, &t, Quad(float(pass), 0, float(pass + n), 1));
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(f.At(pass + i, 0), BlendArgb(ground[pass + i], texels[i])) << "pass " << pass << " texel " << i;
+        EXPECT_TRUE(f.GuardsIntact());
+    }
+}
+
 TEST(RasterBlend, TintsTexelsAndSkipsTransparentOnes) {
     struct Case {
         uint32_t texel, tint, want;
@@ -190,6 +210,51 @@ TEST(RasterPicture, CopiesAtItsOwnSizeFlipsAndFiltersWhenScaled) {
     DrawQuad(r, &rt, Quad(0, 0, 4, 1));
     const int want[4] = {0, 64, 191, 255};
     for (int x = 0; x < 4; ++x) EXPECT_NEAR(Channel(f.At(x, 0), 8), want[x], 1) << "pixel " << x;
+}
+
+TEST(RasterPicture, ScaledPicturesFollowTheFourTexelFilter) {
+    // A 7 x 5 picture of varied, partly transparent texels drawn at a table of sizes: each
+    // axis at its own size takes its texel, a scaled one is filtered between the two nearest
+    // texels. Every pixel is checked against that filter worked out in floating point.
+    constexpr int tw = 7, th = 5;
+    uint32_t texels[tw * th];
+    for (int i = 0; i < tw * th; ++i) {
+        const uint32_t alpha = i % 5 == 0 ? 0u : i % 3 == 0 ? 0x80u : 0xffu;
+        texels[i] = alpha << 24 | uint32_t(i * 0x3a71c5u & 0xffffffu);
+    }
+    const RasterTexture t{texels, tw, th};
+    auto texel = [&](int x, int y, int shift) {
+        return double(Channel(texels[std::clamp(y, 0, th - 1) * tw + std::clamp(x, 0, tw - 1)], shift));
+    };
+    const int sizes[][2] = {{7, 5}, {7, 9}, {7, 3}, {12, 5}, {4, 5}, {12, 9}, {5, 3}, {13, 4}, {3, 11}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        Frame f(w, h);
+        Raster r;
+        r.SetTarget(f.Target());
+        DrawQuad(r, &t, Quad(0, 0, float(w), float(h)));
+        EXPECT_TRUE(f.GuardsIntact());
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                // Texel coordinates of the pixel centre, texel centres at whole numbers.
+                const double u = (x + 0.5) * tw / w - 0.5, v = (y + 0.5) * th / h - 0.5;
+                const int x0 = w == tw ? x : int(std::floor(u)), y0 = h == th ? y : int(std::floor(v));
+                const double fx = w == tw ? 0 : u - x0, fy = h == th ? 0 : v - y0;
+                uint32_t want = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const double top = texel(x0, y0, shift) * (1 - fx) + texel(x0 + 1, y0, shift) * fx;
+                    const double bottom = texel(x0, y0 + 1, shift) * (1 - fx) + texel(x0 + 1, y0 + 1, shift) * fx;
+                    want |= uint32_t(std::lround(top * (1 - fy) + bottom * fy)) << shift;
+                }
+                const uint32_t got = f.At(x, y);
+                if (want >> 24 == 0) continue; // a nearly transparent texel may go either way
+                const uint32_t expected = BlendArgb(kGround, want);
+                for (int shift = 0; shift < 32; shift += 8)
+                    EXPECT_NEAR(Channel(got, shift), Channel(expected, shift), 3)
+                        << w << "x" << h << " pixel " << x << "," << y << " shift " << shift;
+            }
+        }
+    }
 }
 
 TEST(RasterTriangles, TurnedQuadCoversItsAreaAndSharedEdgesBlendOnce) {
