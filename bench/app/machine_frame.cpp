@@ -145,15 +145,7 @@ struct MachineWorld {
 };
 
 void Median(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)
-        ->Iterations(240)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("median", [](const std::vector<double>& v) {
-            std::vector<double> s = v;
-            std::sort(s.begin(), s.end());
-            return s[s.size() / 2];
-        });
+    b->Unit(benchmark::kMillisecond)->Iterations(240)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 struct Counts {

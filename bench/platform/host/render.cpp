@@ -104,15 +104,7 @@ void RenderFrame(benchmark::State& state) {
     state.counters["quads"] = double(host.Scene().List().QuadCount());
     state.counters["batches"] = double(host.Scene().List().BatchCount());
 }
-BENCHMARK(RenderFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    });
+BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
