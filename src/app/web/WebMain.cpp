@@ -1,0 +1,122 @@
+// The game in a browser page: the lobby and machines of the desktop game on the SDL backend,
+// drawn into the page's canvas at the device's pixel ratio, one frame per animation frame of
+// the page, with the player's store kept in the browser. web/page.js is the page's side.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/Scenes.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/host/GameHost.h"
+#include "platform/host/ShownObjects.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/web/WebPage.h"
+#include "player/SlotPlayer.h"
+
+namespace {
+
+using namespace Goldrift;
+
+constexpr const char* kDataDir = "/data"; // where the page's data package unpacks
+
+// Everything the page's frames and hooks reach, made once and kept for the page's life.
+struct WebGame {
+    std::unique_ptr<SdlHost> sdl;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<GameHost> host;
+    SdlHost::EventSink sink;
+    double last = 0;
+    bool drawn = false;
+    bool hidden = false;
+    std::string objects; // the last objects() answer, read by the page
+};
+
+void Frame(void* arg) {
+    auto& game = *static_cast<WebGame*>(arg);
+    game.sdl->PollEvents(game.sink);
+    const double now = game.sdl->Seconds();
+    // Real time, but a long gap (the tab was in the background) counts as a short frame.
+    const float dt = float(std::clamp(now - game.last, 0.0, 0.1));
+    game.last = now;
+    game.host->Frame(dt);
+    if (!game.drawn) {
+        game.drawn = true;
+        Web::FirstFrameShown();
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// The shown objects as the shot script's `objects` step writes them, in canvas pixels (the
+// page turns them into CSS pixels).
+EMSCRIPTEN_KEEPALIVE const char* goldrift_web_objects(void* arg) {
+    auto& game = *static_cast<WebGame*>(arg);
+    game.objects = ShownObjectsJson(ShownObjects(*game.engine, game.host->ScreenSize()));
+    return game.objects.c_str();
+}
+
+// The player's coins; -1 before there is a player.
+EMSCRIPTEN_KEEPALIVE int goldrift_web_balance(void*) {
+    const Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance();
+    return player ? player->Coins() : -1;
+}
+
+// The page was hidden (another tab, the phone locked) or shown again: the frames stop with
+// the page's animation frames, and the sound is held until it shows again.
+EMSCRIPTEN_KEEPALIVE void goldrift_web_visibility(void* arg, int hidden) {
+    auto& game = *static_cast<WebGame*>(arg);
+    if (game.hidden == (hidden != 0)) return;
+    game.hidden = hidden != 0;
+    game.sdl->PauseAudio(game.hidden);
+    if (game.hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        game.last = game.sdl->Seconds();
+        emscripten_resume_main_loop();
+    }
+}
+
+} // extern "C"
+
+int main() {
+    // The console shows what went wrong, not the game's running commentary.
+    Log::SetLevel(LogLevel::Warning);
+    auto* game = new WebGame; // lives as long as the page
+    std::string error;
+    SdlHostOptions options;
+    options.window = true;
+    options.title = "GOLDRIFT";
+    options.fontDirs = {std::string(kDataDir) + "/fonts"};
+    game->sdl = SdlHost::Create(options, error);
+    if (!game->sdl) {
+        Log::Error("cannot start: " + error);
+        return 1;
+    }
+    if (!Web::StorageAvailable())
+        Log::Warning("The browser keeps no storage for this page: the coins last for this visit only");
+    EngineServices services;
+    services.prefs = Web::OpenBrowserPrefs(std::string(Web::kStoreDir) + "/prefs.db");
+    game->engine = std::make_unique<Engine>(std::move(services));
+    App::RegisterAllScenes(*game->engine, App::GameContext{kDataDir});
+    game->host =
+        std::make_unique<GameHost>(*game->engine, game->sdl->Renderer(), game->sdl->Audio(), game->sdl->Device(), kDataDir);
+    if (!App::OpenScene(*game->engine, "0", error)) {
+        Log::Error(error);
+        return 1;
+    }
+    game->sink.pointer = [game](const PointerInput& e) { game->host->Pointer(e); };
+    game->sink.key = [game](const KeyInput& e) { game->host->Key(e); };
+    game->last = game->sdl->Seconds();
+    Web::AttachGame(game);
+    // Frames on the page's animation frames (0: the browser's own rate); main returns and
+    // the page keeps running.
+    emscripten_set_main_loop_arg(Frame, game, 0, false);
+    return 0;
+}
