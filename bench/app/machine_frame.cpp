@@ -24,12 +24,12 @@
 
 #include "app/Scenes.h"
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/slot/SlotController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/host/GameHost.h"
 #include "platform/sdl/SdlHost.h"
+#include "slot/SlotController.h"
 
 #include "support/AllocCounter.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/slot/SlotController.h"
+#include "slot/SlotController.h"
 
 namespace BenchSpin {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/machine/EventList.h"
-#include "engine/slot/SlotEvents.h"
-#include "engine/slot/SlotHooks.h"
+#include "slot/SlotEvents.h"
+#include "slot/SlotHooks.h"
 #include "ui/windows/GuiController.h"
 
 namespace Goldrift::App {

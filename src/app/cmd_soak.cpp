@@ -12,11 +12,11 @@
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
-#include "engine/slot/PendingSpin.h"
-#include "engine/slot/SlotController.h"
 #include "platform/Prefs.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
+#include "slot/PendingSpin.h"
+#include "slot/SlotController.h"
 #include "tween/SimpleTween.h"
 #include "ui/windows/GuiController.h"
 #include "ui/windows/WarningMessController.h"

@@ -1,12 +1,12 @@
 #include "minigame/MiniGameInstantiator.h"
 
-#include "engine/slot/SlotEvents.h"
-#include "engine/slot/SpinRecall.h"
 #include "minigame/Wheel.h"
 #include "minigame/WheelTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "player/SlotPlayer.h"
+#include "slot/SlotEvents.h"
+#include "slot/SpinRecall.h"
 
 namespace ZorvanFW {
 

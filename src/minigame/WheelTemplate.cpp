@@ -5,8 +5,6 @@
 #include <string>
 
 #include "engine/machine/MachineFile.h"
-#include "engine/slot/MachineView.h"
-#include "engine/slot/SlotEvents.h"
 #include "minigame/Lamps.h"
 #include "minigame/MiniGameInstantiator.h"
 #include "minigame/Wheel.h"
@@ -20,6 +18,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "slot/MachineView.h"
+#include "slot/SlotEvents.h"
 
 namespace ZorvanFW {
 

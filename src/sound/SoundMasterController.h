@@ -14,10 +14,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/slot/SlotHooks.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/audio/AudioSource.h"
+#include "slot/SlotHooks.h"
 #include "sound/ISoundControls.h"
 
 namespace Zorvan {

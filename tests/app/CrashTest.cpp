@@ -30,7 +30,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/slot/PendingSpin.h"
+#include "slot/PendingSpin.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/slot/PendingSpin.h"
 #include "platform/Prefs.h"
+#include "slot/PendingSpin.h"
 #include "support/GoldriftRun.h"
 #include "support/TempDir.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/slot/SlotEvents.h"
 #include "minigame/WheelFixture.h"
+#include "slot/SlotEvents.h"
 #include "support/HudFixture.h"
 #include "ui/hud/HudLayout.h"
 

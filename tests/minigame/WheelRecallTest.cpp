@@ -5,9 +5,9 @@
 // as after the same spin played through.
 #include <gmock/gmock.h>
 
-#include "engine/slot/RecallFixture.h"
-#include "engine/slot/SlotEvents.h"
 #include "minigame/WheelFixture.h"
+#include "slot/RecallFixture.h"
+#include "slot/SlotEvents.h"
 
 namespace wheeltest {
 namespace {

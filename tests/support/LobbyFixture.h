@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "engine/machine/MachineLoader.h"
-#include "engine/slot/MachineScene.h"
 #include "platform/Prefs.h"
 #include "platform/host/GameHost.h"
 #include "platform/host/ShownObjects.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "slot/MachineScene.h"
 #include "support/HudFixture.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"

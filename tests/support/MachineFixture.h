@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/machine/MachineLoader.h"
-#include "engine/slot/MachineScene.h"
-#include "engine/slot/SlotController.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
+#include "slot/MachineScene.h"
+#include "slot/SlotController.h"
 #include "support/ShippedMachines.h"
 #include "support/TestStore.h"
 

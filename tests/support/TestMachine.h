@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/slot/SlotHooks.h"
+#include "slot/SlotHooks.h"
 #include "support/MachineFixture.h"
 
 namespace machinetest {

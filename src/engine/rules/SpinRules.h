@@ -13,6 +13,7 @@
 
 #include "engine/machine/MachineDef.h"
 #include "engine/machine/Settings.h"
+#include "engine/rules/JackPotPools.h"
 
 namespace Zorvan {
 
@@ -28,19 +29,6 @@ struct SpinWin {
     int winningLines = 0;  // GetWinLinesCount
 
     bool operator==(const SpinWin&) const = default;
-};
-
-// The three progressive pools (current values, or their start values).
-struct JackPotPools {
-    int mini = 0;
-    int maxi = 0;
-    int mega = 0;
-
-    int& operator[](JackPotType type) {
-        return type == JackPotType::Mini ? mini : type == JackPotType::Maxi ? maxi : mega;
-    }
-    int operator[](JackPotType type) const { return const_cast<JackPotPools&>(*this)[type]; }
-    bool operator==(const JackPotPools&) const = default;
 };
 
 // The player's values a spin's pay-out depends on (SlotPlayer's LineBet, pools, MinWin).

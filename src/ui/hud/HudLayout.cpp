@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/slot/MachineView.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "slot/MachineView.h"
 #include "ui/loading/ScreenFit.h"
 
 namespace Zorvan {

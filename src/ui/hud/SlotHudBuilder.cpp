@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "engine/machine/MachineFile.h"
-#include "engine/slot/SlotController.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "slot/SlotController.h"
 #include "ui/faders/GuiFader_v2.h"
 #include "ui/hud/HudLayout.h"
 #include "ui/hud/SlotMenuController.h"

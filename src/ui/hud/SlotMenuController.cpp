@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/slot/SlotController.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "player/SlotPlayer.h"
+#include "slot/SlotController.h"
 #include "tween/SimpleTween.h"
 #include "ui/hud/StartButtonBehavior.h"
 #include "ui/loading/SceneLoader.h"

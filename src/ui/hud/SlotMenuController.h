@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/slot/SlotHooks.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "player/ChangeEvent.h"
 #include "player/LevelRewardOffers.h"
+#include "slot/SlotHooks.h"
 
 namespace Goldrift {
 class Button;

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "engine/machine/MachineLoader.h"
-#include "engine/slot/MachineScene.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "player/SlotPlayer.h"
+#include "slot/MachineScene.h"
 #include "tween/SimpleTween.h"
 #include "ui/loading/SceneLoader.h"
 #include "ui/loading/ScreenFit.h"

@@ -6,10 +6,10 @@
 
 #include "engine/reels/SlotGroupBehavior.h"
 #include "engine/rules/LineBehavior.h"
-#include "engine/slot/SlotController.h"
 #include "platform/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "slot/SlotController.h"
 #include "sound/ISoundControls.h"
 
 namespace Zorvan {

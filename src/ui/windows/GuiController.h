@@ -12,10 +12,10 @@
 #include <glm/vec3.hpp>
 
 #include "engine/machine/EventList.h"
-#include "engine/slot/SlotHooks.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Log.h"
+#include "slot/SlotHooks.h"
 #include "ui/windows/PopUpsController.h"
 
 namespace Goldrift {

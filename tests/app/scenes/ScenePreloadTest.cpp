@@ -9,13 +9,13 @@
 
 #include "app/Scenes.h"
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/slot/SlotController.h"
 #include "platform/Device.h"
 #include "platform/Prefs.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/host/GameHost.h"
 #include "platform/render/NullRenderer.h"
+#include "slot/SlotController.h"
 #include "support/TempDir.h"
 #include "ui/loading/SceneLoader.h"
 

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/slot/MachineView.h"
 #include "platform/render/Camera.h"
+#include "slot/MachineView.h"
 #include "support/GoldriftRun.h"
 #include "support/HudFixture.h"
 #include "ui/hud/HudLayout.h"

@@ -1,6 +1,6 @@
-#include "engine/slot/MachineScene.h"
+#include "slot/MachineScene.h"
 
-#include "engine/slot/MachineView.h"
+#include "slot/MachineView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,6 @@
 #include <fmt/format.h>
 
 #include "engine/reels/RayCaster.h"
-#include "engine/slot/MachineView.h"
-#include "engine/slot/SlotEvents.h"
 #include "input/TouchPad.h"
 #include "lines/LineSetBuilder.h"
 #include "lines/LinesController.h"
@@ -24,6 +22,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "player/SlotPlayer.h"
+#include "slot/MachineView.h"
+#include "slot/SlotEvents.h"
 #include "tween/SimpleTween.h"
 
 namespace Zorvan {

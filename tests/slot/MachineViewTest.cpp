@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/slot/MachineView.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "slot/MachineView.h"
 #include "support/MachineFixture.h"
 #include "support/SceneFixture.h"
 

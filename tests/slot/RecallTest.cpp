@@ -8,7 +8,7 @@
 
 #include <fmt/ranges.h>
 
-#include "engine/slot/RecallFixture.h"
+#include "slot/RecallFixture.h"
 
 namespace machinetest {
 namespace {

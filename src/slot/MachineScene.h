@@ -10,8 +10,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/machine/MachineFile.h"
-#include "engine/slot/SlotController.h"
 #include "platform/Component.h"
+#include "slot/SlotController.h"
 
 namespace Goldrift {
 class Engine;

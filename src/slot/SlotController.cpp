@@ -1,4 +1,4 @@
-#include "engine/slot/SlotController.h"
+#include "slot/SlotController.h"
 
 #include <algorithm>
 #include <string>
@@ -6,14 +6,14 @@
 #include <fmt/format.h>
 
 #include "engine/rules/SpinRules.h"
-#include "engine/slot/PlayerMoney.h"
-#include "engine/slot/SlotEvents.h"
-#include "engine/slot/SpinRecall.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "player/SlotPlayer.h"
+#include "slot/PlayerMoney.h"
+#include "slot/SlotEvents.h"
+#include "slot/SpinRecall.h"
 
 namespace Zorvan {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/slot/PendingSpin.h"
+#include "slot/PendingSpin.h"
 #include "support/CountingNew.h"
 
 namespace {

@@ -13,15 +13,15 @@
 #include "engine/payout/FastEval.h"
 #include "engine/rules/RNG.h"
 #include "engine/rules/SpinRules.h"
-#include "engine/slot/PlayerMoney.h"
-#include "engine/slot/SlotController.h"
-#include "engine/slot/SlotEvents.h"
-#include "engine/slot/SpinRecall.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "player/SlotPlayer.h"
+#include "slot/PlayerMoney.h"
+#include "slot/SlotController.h"
+#include "slot/SlotEvents.h"
+#include "slot/SpinRecall.h"
 
 namespace Zorvan {
 

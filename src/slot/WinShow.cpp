@@ -3,10 +3,10 @@
 // winning line in turn, then the jackpot tiles, then the scatter tiles. Zoom and light
 // shows start over every 10 seconds until the next spin cancels them.
 #include "engine/rules/WinController.h"
-#include "engine/slot/SlotController.h"
-#include "engine/slot/WinShowTiles.h"
 #include "platform/Engine.h"
 #include "player/SlotPlayer.h"
+#include "slot/SlotController.h"
+#include "slot/WinShowTiles.h"
 #include "tween/SimpleTween.h"
 
 namespace Zorvan {

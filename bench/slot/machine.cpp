@@ -15,11 +15,11 @@
 #include <utility>
 
 #include "engine/machine/MachineLoader.h"
-#include "engine/slot/MachineScene.h"
-#include "engine/slot/SlotController.h"
 #include "platform/Log.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "player/SlotPlayer.h"
+#include "slot/MachineScene.h"
+#include "slot/SlotController.h"
 
 using namespace Goldrift;
 using namespace Zorvan;

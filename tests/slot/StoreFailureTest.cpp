@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "engine/slot/PendingSpin.h"
+#include "slot/PendingSpin.h"
 #include "support/HudFixture.h"
 
 namespace machinetest {

@@ -318,7 +318,7 @@ TEST_P(PlayerGone, EndsTheSpinWhereItIs) {
     EXPECT_EQ(CallsAfterStop(), g.calls);
     EXPECT_EQ(engine->Prefs().GetInt("zv_slot_coins"), g.storedCoins);
     EXPECT_THAT(log.Lines(), ::testing::ElementsAre(::testing::MatchesRegex(
-                                 "src/engine/slot/SlotController\\.cpp:[0-9]+: missing SlotController\\.player")));
+                                 "src/slot/SlotController\\.cpp:[0-9]+: missing SlotController\\.player")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, PlayerGone,

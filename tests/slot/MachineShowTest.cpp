@@ -3,11 +3,11 @@
 // the next spin's start cancels a repeating show.
 #include <string>
 
-#include "engine/slot/MachineScene.h"
-#include "engine/slot/SlotController.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
+#include "slot/MachineScene.h"
+#include "slot/SlotController.h"
 #include "support/LinesFixture.h"
 
 namespace linestest {

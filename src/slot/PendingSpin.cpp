@@ -1,4 +1,4 @@
-#include "engine/slot/PendingSpin.h"
+#include "slot/PendingSpin.h"
 
 #include <charconv>
 #include <climits>

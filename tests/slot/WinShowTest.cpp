@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "engine/rules/WinController.h"
-#include "engine/slot/SlotController.h"
 #include "platform/render/ParticleSystem.h"
+#include "slot/SlotController.h"
 #include "support/LinesFixture.h"
 
 namespace linestest {

@@ -41,11 +41,11 @@
 #include "engine/rules/LineBehavior.h"
 #include "engine/rules/RNG.h"
 #include "engine/rules/WinController.h"
-#include "engine/slot/PendingSpin.h"
-#include "engine/slot/SlotHooks.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
+#include "slot/PendingSpin.h"
+#include "slot/SlotHooks.h"
 
 namespace Zorvan {
 

@@ -15,10 +15,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "engine/slot/PendingSpin.h"
-#include "engine/slot/SpinRecall.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "slot/PendingSpin.h"
+#include "slot/SpinRecall.h"
 #include "support/TestMachine.h"
 
 namespace machinetest {

@@ -1,14 +1,14 @@
-#include "engine/slot/SlotEvents.h"
+#include "slot/SlotEvents.h"
 
 #include <array>
 #include <utility>
 
 #include "engine/machine/EventList.h"
-#include "engine/slot/SlotHooks.h"
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 #include "platform/Log.h"
 #include "player/SlotPlayer.h"
+#include "slot/SlotHooks.h"
 
 namespace Zorvan {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/machine/MachineFile.h"
-#include "engine/slot/PendingSpin.h"
+#include "slot/PendingSpin.h"
 
 namespace Goldrift {
 class IPrefs;

@@ -4,7 +4,7 @@
 // store ends as after the session played through, and a second start pays nothing more.
 #include <gmock/gmock.h>
 
-#include "engine/slot/RecallFixture.h"
+#include "slot/RecallFixture.h"
 
 namespace machinetest {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/slot/MachineView.h"
+#include "slot/MachineView.h"
 
 #include <algorithm>
 
