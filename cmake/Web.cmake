@@ -44,7 +44,7 @@ target_link_libraries(goldrift_sdl PUBLIC goldrift_core ${SDL_LIBS})
 
 # The program: the game's scenes (src/app without the command line) and the page's main loop.
 set(APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/Scenes.cpp ${CMAKE_SOURCE_DIR}/src/app/SceneServices.cpp
-                ${CMAKE_SOURCE_DIR}/src/app/SceneSound.cpp)
+                ${CMAKE_SOURCE_DIR}/src/app/SceneSound.cpp ${CMAKE_SOURCE_DIR}/src/app/ScriptActions.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
 add_executable(goldrift ${APP_SOURCES} ${WEB_APP_SOURCES})
 target_compile_options(goldrift PRIVATE ${GOLDRIFT_WEB_WARNINGS})
@@ -68,8 +68,8 @@ set(link_flags
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_goldrift_web_objects,_goldrift_web_balance,_goldrift_web_visibility
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_goldrift_web_objects,_goldrift_web_balance,_goldrift_web_player,_goldrift_web_hook,_goldrift_web_frames,_goldrift_web_visibility
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
   -sEXIT_RUNTIME=0
   # What SDL's own JavaScript calls (the sound unlocked by the first touch, its callbacks).
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"

@@ -163,6 +163,30 @@
     balance: function () {
       return game ? Module._goldrift_web_balance(game) : -1;
     },
+    // The player and the machine's spin: {coins, totalBet, level, freeSpins, spinning,
+    // pending} (pending: the record of the spin being paid, null between spins); null
+    // before the game has a player.
+    player: function () {
+      return game ? JSON.parse(Module.UTF8ToString(Module._goldrift_web_player(game))) : null;
+    },
+    // Runs a machine hook as a winning pay-table entry does ("StartFortuneWheel": the bonus
+    // wheel); "" when it ran, else what was wrong.
+    hook: function (name) {
+      if (!game) return "the game is not running";
+      var size = Module.lengthBytesUTF8(name) + 1, text = Module._malloc(size);
+      Module.stringToUTF8(name, text, size);
+      var error = Module.UTF8ToString(Module._goldrift_web_hook(game, text));
+      Module._free(text);
+      return error;
+    },
+    // Frames the game has stepped (they stop while the page is hidden).
+    frames: function () {
+      return game ? Module._goldrift_web_frames(game) : 0;
+    },
+    // The notices told so far this visit, by kind ("storage": the browser keeps nothing).
+    notices: function () {
+      return Object.keys(told);
+    },
     // Copies of the store made to IndexedDB so far, and whether the browser keeps it.
     store: function () {
       var s = window.Module && Module.goldriftStore;

@@ -70,8 +70,7 @@ inline std::from_chars_result from_chars(const char* first, const char* last, fl
 }
 // The shortest text that reads back as the same number.
 template <class F>
-    requires std::is_floating_point_v<F>
-std::to_chars_result to_chars(char* first, char* last, F value) {
+requires std::is_floating_point_v<F> std::to_chars_result to_chars(char* first, char* last, F value) {
     const auto r = fmt::format_to_n(first, size_t(last - first), "{}", value);
     if (r.size > size_t(last - first)) return {last, std::errc::value_too_large};
     return {r.out, std::errc()};

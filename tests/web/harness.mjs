@@ -97,6 +97,22 @@ export async function waitForObject(page, name, timeout = 20000) {
   return handle.jsonValue();
 }
 
+// Waits until `name` takes presses and keeps the same place over several of the game's
+// frames (a screen just opened, or laid out again, has settled); returns it (CSS px).
+export async function waitForScreen(page, name, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const o = await waitForObject(page, name, Math.max(1000, end - Date.now()));
+    const frames = await page.evaluate(() => window.goldrift.frames());
+    await waitFor(page, (f) => window.goldrift.frames() > f + 6, frames);
+    const again = await page.evaluate((n) => window.goldrift.objects().find((x) => x.name === n), name);
+    const same = again && again.visible && again.interactable &&
+                 ["x", "y", "w", "h"].every((k) => Math.abs(again[k] - o[k]) < 1);
+    if (same) return again;
+    if (Date.now() > end) throw new Error(`${name} did not settle in ${timeout} ms`);
+  }
+}
+
 export async function tap(page, o) {
   await page.touchscreen.tap(o.x + o.w / 2, o.y + o.h / 2);
 }

@@ -4,12 +4,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "app/Scenes.h"
+#include "app/ScriptActions.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/host/GameHost.h"
@@ -17,6 +19,9 @@
 #include "platform/sdl/SdlHost.h"
 #include "platform/web/WebPage.h"
 #include "player/SlotPlayer.h"
+#include "slot/PendingSpin.h"
+#include "slot/SlotController.h"
+#include "ui/hud/SlotMenuController.h"
 
 namespace {
 
@@ -34,6 +39,9 @@ struct WebGame {
     bool drawn = false;
     bool hidden = false;
     std::string objects; // the last objects() answer, read by the page
+    std::string player;  // the last player() answer
+    std::string hookError;
+    uint64_t frames = 0;
 };
 
 void Frame(void* arg) {
@@ -44,6 +52,7 @@ void Frame(void* arg) {
     const float dt = float(std::clamp(now - game.last, 0.0, 0.1));
     game.last = now;
     game.host->Frame(dt);
+    ++game.frames;
     if (!game.drawn) {
         game.drawn = true;
         Web::FirstFrameShown();
@@ -68,6 +77,24 @@ EMSCRIPTEN_KEEPALIVE int goldrift_web_balance(void*) {
     return player ? player->Coins() : -1;
 }
 
+// The player and the machine's spin as JSON: coins, total bet, level, free spins, whether a
+// spin runs, the win the HUD shows for the last spin (with the bonus wheel's prize), and the
+// record of the spin being paid (the store's, null between spins).
+EMSCRIPTEN_KEEPALIVE const char* goldrift_web_player(void* arg) {
+    auto& game = *static_cast<WebGame*>(arg);
+    const Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance();
+    const Zorvan::SlotController* slot = Zorvan::SlotController::Instance();
+    if (!player) return "null";
+    IPrefs& prefs = game.engine->Prefs();
+    const std::string pending = prefs.GetString(Zorvan::PendingSpin::kKey);
+    const auto* hud = slot ? dynamic_cast<const Zorvan::SlotMenuController*>(slot->SMenu()) : nullptr;
+    game.player = fmt::format(
+        R"({{"coins":{},"totalBet":{},"level":{},"freeSpins":{},"spinning":{},"win":{},"pending":{}}})", player->Coins(),
+        player->TotalBet(), player->Level(), player->FreeSpins(), slot && slot->SpinRoutineRunning(),
+        hud ? hud->winCoins : 0, pending.empty() ? "null" : pending);
+    return game.player.c_str();
+}
+
 // The page was hidden (another tab, the phone locked) or shown again: the frames stop with
 // the page's animation frames, and the sound is held until it shows again.
 EMSCRIPTEN_KEEPALIVE void goldrift_web_visibility(void* arg, int hidden) {
@@ -82,6 +109,19 @@ EMSCRIPTEN_KEEPALIVE void goldrift_web_visibility(void* arg, int hidden) {
         emscripten_resume_main_loop();
     }
 }
+
+// Runs the machine hook `name` as a winning pay-table entry does (the shot script's `hook`
+// step, for tests and pictures: "StartFortuneWheel" brings up the wheel); "" when it ran,
+// else what was wrong.
+EMSCRIPTEN_KEEPALIVE const char* goldrift_web_hook(void* arg, const char* name) {
+    auto& game = *static_cast<WebGame*>(arg);
+    std::string error;
+    game.hookError = App::RunScriptHook(name, error) ? "" : error;
+    return game.hookError.c_str();
+}
+
+// Frames the game has stepped since the page started.
+EMSCRIPTEN_KEEPALIVE double goldrift_web_frames(void* arg) { return double(static_cast<WebGame*>(arg)->frames); }
 
 } // extern "C"
 
@@ -105,8 +145,8 @@ int main() {
     services.prefs = Web::OpenBrowserPrefs(std::string(Web::kStoreDir) + "/prefs.db");
     game->engine = std::make_unique<Engine>(std::move(services));
     App::RegisterAllScenes(*game->engine, App::GameContext{kDataDir});
-    game->host =
-        std::make_unique<GameHost>(*game->engine, game->sdl->Renderer(), game->sdl->Audio(), game->sdl->Device(), kDataDir);
+    game->host = std::make_unique<GameHost>(*game->engine, game->sdl->Renderer(), game->sdl->Audio(),
+                                            game->sdl->Device(), kDataDir);
     if (!App::OpenScene(*game->engine, "0", error)) {
         Log::Error(error);
         return 1;
