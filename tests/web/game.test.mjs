@@ -172,6 +172,32 @@ test("a reload shows the same balance and level", async () => {
   assert.notEqual(after.coins, 20000, "the reloaded balance is a new player's");
 });
 
+test("a reload in the middle of a spin keeps its charge and finishes it in the machine", async () => {
+  const { page } = main;
+  await tap(page, await waitForScreen(page, "Machine2"));
+  const button = await waitForScreen(page, "SpinButton");
+  const before = await page.evaluate(() => window.goldrift.player());
+  await tap(page, button);
+  // The charge is a durable step: once its record is in the store and the copy to IndexedDB
+  // that followed it has ended, the page may go.
+  await waitFor(page, () => window.goldrift.player().pending !== null);
+  const copies = await page.evaluate(() => window.goldrift.store().copies);
+  await waitFor(page, (c) => { const s = window.goldrift.store(); return s.copies > c && !s.busy; }, copies);
+  const charged = await page.evaluate(() => window.goldrift.player());
+  assert.equal(charged.coins, before.coins - before.totalBet);
+  await page.reload({ waitUntil: "load" });
+  await waitFor(page, () => window.goldrift && window.goldrift.balance() >= 0, undefined, 30000);
+  assert.equal(await page.evaluate(() => window.goldrift.balance()), charged.coins, "the charge after the reload");
+  // The machine finishes the spin it was cut off in: its record is paid and cleared.
+  await tap(page, await waitForScreen(page, "Machine2"));
+  await waitForScreen(page, "SpinButton");
+  const finished = await waitFor(page, () => { const p = window.goldrift.player(); return p.pending === null && p; },
+                                 undefined, 30000);
+  assert.ok(finished.coins >= charged.coins, "the finished spin took coins");
+  await tap(page, await waitForScreen(page, "LobbyButton"));
+  await waitForScreen(page, "Machine2");
+});
+
 test("turned to 844x390 the machine's controls lie inside the screen, none overlapping", async () => {
   const { page } = main;
   await tap(page, await waitForScreen(page, "Machine2"));
