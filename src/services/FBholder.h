@@ -30,7 +30,7 @@ public:
     static constexpr const char* kLastLoginedKey = "_fblastlogined_";
     static constexpr int kLoginTryCount = 10;
 
-    static FBholder* Instance() { return instance_; }
+    static FBholder* Instance(const Goldrift::Engine& engine);
 
     // The SDK (not owned; set before the component wakes).
     ISocialSdk* sdk = nullptr;
@@ -84,7 +84,6 @@ private:
     template <class F> auto Guard(F f);
     void ShowPhoto();
 
-    static inline FBholder* instance_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     int session_ = 0;
     bool busy_ = false;

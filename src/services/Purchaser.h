@@ -25,7 +25,7 @@ public:
     static constexpr const char* kCompletedKey = "zv_iap_completed";
     static constexpr size_t kCompletedKept = 256;
 
-    static Purchaser* Instance() { return instance_; }
+    static Purchaser* Instance(const Goldrift::Engine& engine);
 
     // The purchase service (not owned; set before the component starts).
     IPurchasing* purchasing = nullptr;
@@ -73,7 +73,6 @@ public:
 private:
     std::vector<std::string> CompletedIds();
 
-    static inline Purchaser* instance_ = nullptr;
     IStoreController* controller_ = nullptr;
     IExtensionProvider* extensions_ = nullptr;
     bool initializing_ = false;

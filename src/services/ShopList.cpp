@@ -85,7 +85,7 @@ void ShopThingList::DestroyEntries() {
 
 void ShopThingList::CreateThingTab() {
     DestroyEntries();
-    Purchaser* purchaser = Purchaser::Instance();
+    Purchaser* purchaser = Purchaser::Instance(engine());
     if (!purchaser) return;
     const std::vector<const ShopThingData*> listed = purchaser->ShopThings();
     for (size_t k = 0; k < listed.size(); ++k) CreateThing(*listed[k], int(k));

@@ -152,7 +152,7 @@ std::string MachineTheme(const MachineFile& machine) {
 MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine, const SlotPlayerSettings& player,
                                MachineLayout layout) {
     SimpleTween::Create(engine);
-    if (!SlotPlayer::Instance()) {
+    if (!SlotPlayer::Instance(engine)) {
         SceneObject& playerObject = engine.CreateObject("SlotPlayer");
         engine.DontDestroyOnLoad(playerObject);
         playerObject.AddComponent<SlotPlayer>(player);

@@ -61,8 +61,8 @@ public:
     SlotController(const SlotController& other);
     ~SlotController() override;
 
-    // The controller of the running machine, or null.
-    static SlotController* Instance();
+    // The controller of `engine`'s running machine, or null.
+    static SlotController* Instance(const Goldrift::Engine& engine);
 
     // Scene references. The reels are children of this controller's object and live as long
     // as it does; the other parts are found in the scene when not set.
@@ -184,8 +184,6 @@ private:
     // The pay lines below this controller, by number.
     std::vector<LineBehavior*> FindLines() const;
 
-    static inline SlotController* instance_ = nullptr;
-    static inline Goldrift::ObjectHandle instanceObject_;
     Goldrift::RoutineHandle spinRoutine_;
     bool started_ = false;
     bool reelsStopped_ = false;  // set by the last reel of the running spin

@@ -19,8 +19,8 @@ public:
     static constexpr std::string_view kLevelHooks[] = {"Scatter_3", "Scatter_5"};
     static constexpr float kLevelHookProgress = 100.0f;
 
-    // The hooks of the scene: the one created last.
-    static SlotEvents* Instance() { return instance_; }
+    // The hooks of `engine`'s scene: the one woken last.
+    static SlotEvents* Instance(const Goldrift::Engine& engine);
 
     // Starts a mini game (the fortune wheel) when the scene has a launcher for it. During a
     // spin only its first call starts one: a spin whose several winning lines (or ways, or a
@@ -61,7 +61,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline SlotEvents* instance_ = nullptr;
     std::function<void(bool)> startMiniGame_;
     std::function<bool()> miniGameRunning_;
     int miniGameWin_ = 0;

@@ -38,7 +38,7 @@ class SoundMasterController : public Goldrift::ComponentT<SoundMasterController>
 public:
     using CallBack = std::function<void()>;
 
-    static SoundMasterController* Instance() { return instance_; }
+    static SoundMasterController* Instance(const Goldrift::Engine& engine);
 
     bool soundOn = true;
     bool musicOn = true;
@@ -172,8 +172,6 @@ private:
     std::vector<AudioClip> spareClips_;
     float musicFade_ = 0.0f; // the music's share of the volume while it fades
     int fadeSerial_ = 0;     // the running fade; older fades' completions do nothing
-
-    static inline SoundMasterController* instance_ = nullptr;
 };
 
 } // namespace Zorvan

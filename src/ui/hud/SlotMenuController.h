@@ -53,7 +53,7 @@ public:
     int levelTweenId = 0;
     std::vector<Goldrift::Handle<Goldrift::Button>> buttons; // every button under the HUD
 
-    static SlotPlayer* SPlayer();
+    SlotPlayer* SPlayer() const;
     // "coins" for more than one, else "coin".
     static std::string GetMoneyName(int count);
 
@@ -108,13 +108,15 @@ public:
 
 private:
     static void SetButtonActivity(Goldrift::Button& button, bool activity);
-    static bool ShowLevelUp(int reward, int level, std::function<void()> collect);
+    static bool ShowLevelUp(Goldrift::Engine& engine, int reward, int level, std::function<void()> collect);
+    // Offers the level-up rewards of this engine's player through its window manager.
+    void BindRewards();
     StartButtonBehavior* StartButton() const;
     bool AllWays() const;
     void Subscribe(SlotPlayer& player);
 
     Goldrift::Handle<SlotPlayer> subscribed_;
-    LevelRewardOffers rewards_{ShowLevelUp};
+    LevelRewardOffers rewards_{nullptr, nullptr}; // offers nothing until BindRewards
     std::size_t listeners_[11] = {};
 };
 

@@ -36,8 +36,8 @@ public:
     using ProgressCallback = std::function<void(float)>;
     using CompleteCallback = std::function<void()>;
 
-    // The live loader, or null while there is none.
-    static SceneLoader* Instance() { return instance_; }
+    // `engine`'s live loader, or null while there is none.
+    static SceneLoader* Instance(const Goldrift::Engine& engine);
 
     Goldrift::Handle<SimpleSlider> simpleSlider;  // the bar, 0..1
     Goldrift::Handle<GuiFader_v2> LoadGroup;      // the loading screen
@@ -65,7 +65,6 @@ public:
 private:
     void ShowProgress();
 
-    static inline SceneLoader* instance_ = nullptr;
     Goldrift::RoutineHandle routine_;
 };
 
