@@ -175,7 +175,7 @@ int Soak(const SoakArgs& args) {
     size_t tweenPeak = 0, tweenPeakEver = 0;
     for (int frame = 0; frame < args.frames; ++frame) {
         engine.RunFrames(1);
-        const Zorvan::SimpleTween* tweens = Zorvan::SimpleTween::Instance();
+        const Zorvan::SimpleTween* tweens = Zorvan::SimpleTween::Instance(engine);
         const size_t pooled = tweens ? tweens->PoolSize() : 0;
         tweenPeak = std::max(tweenPeak, pooled);
         tweenPeakEver = std::max(tweenPeakEver, pooled);

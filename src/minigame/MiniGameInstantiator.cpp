@@ -15,8 +15,8 @@ using Zorvan::SimpleTween;
 void MiniGameInstantiator::CancelPending() {
     // Cancelled tweens never call back, so neither the pop-up, nor the start, of an earlier
     // launch can reach the wheel that replaces it.
-    if (popUpTween_) SimpleTween::Cancel(popUpTween_, false);
-    if (startTween_) SimpleTween::Cancel(startTween_, false);
+    if (popUpTween_) SimpleTween::Cancel(engine(), popUpTween_, false);
+    if (startTween_) SimpleTween::Cancel(engine(), startTween_, false);
     popUpTween_ = startTween_ = 0;
 }
 

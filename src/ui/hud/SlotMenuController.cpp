@@ -118,7 +118,7 @@ void SlotMenuController::Refresh() {
 }
 
 void SlotMenuController::RefreshLevel() {
-    SimpleTween::Cancel(levelTweenId, false);
+    SimpleTween::Cancel(engine(), levelTweenId, false);
     levelTweenId = 0;
     const SlotPlayer* player = SPlayer();
     Goldrift::Image* bar = levelSlider.Get();
@@ -180,7 +180,7 @@ void SlotMenuController::RefreshInfo() {
 
 void SlotMenuController::SetWinInfo(int coins) {
     winCoinsTweenTime = std::max(winCoinsTweenTime, 0.0f);
-    SimpleTween::Cancel(coinsTweenId, false);
+    SimpleTween::Cancel(engine(), coinsTweenId, false);
     coinsTweenId = 0;
     winCoins = coins;
     if (winCoins >= 1) {
