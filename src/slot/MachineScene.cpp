@@ -164,7 +164,7 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     static_cast<SlotMachineDef&>(controller) = machine.def;
     static_cast<SlotControllerSettings&>(controller) = machine.controller;
     controller.Validate();
-    controller.touchActivity = [](bool on) { TouchManager::SetTouchActivity(on); };
+    controller.touchActivity = [eng = &engine](bool on) { TouchManager::SetTouchActivity(*eng, on); };
     // An interrupted spin of this machine is finished with it; a game lets its others be found too.
     controller.machineName = machine.name;
     controller.findMachine = [own = std::make_shared<const MachineFile>(machine)](std::string_view name) {
