@@ -1,6 +1,6 @@
 // Two games in one process, each on its own headless engine, frame host and SQLite store: each
-// has its own player, window manager, sound master, loader and spin controller, found through
-// its own engine, and what one game does never reaches the other.
+// has its own player, window manager, sound master, loader, spin controller and tween host,
+// found through its own engine, and what one game does never reaches the other.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "slot/SlotController.h"
 #include "sound/SoundMasterController.h"
 #include "support/TempDir.h"
+#include "tween/SimpleTween.h"
 #include "ui/loading/SceneLoader.h"
 #include "ui/windows/GuiController.h"
 
@@ -55,8 +56,9 @@ void ExpectOwnParts(Game& game) {
         Zorvan::SoundMasterController::Instance(game.engine),
         Zorvan::SceneLoader::Instance(game.engine),
         Zorvan::SlotController::Instance(game.engine),
+        Zorvan::SimpleTween::Instance(game.engine),
     };
-    const char* names[] = {"player", "window manager", "sound master", "loader", "spin controller"};
+    const char* names[] = {"player", "window manager", "sound master", "loader", "spin controller", "tween host"};
     for (size_t i = 0; i < std::size(parts); ++i) {
         ASSERT_NE(parts[i], nullptr) << names[i];
         EXPECT_EQ(&parts[i]->engine(), &game.engine) << names[i];
