@@ -3,7 +3,7 @@
 // appKey/googleKey + "." + product id for "AppleAppStore" and "GooglePlay"), starts a
 // purchase when a product's buy action runs, and on a delivered purchase checks its
 // receipt, runs the product's PurchaseEvent (the coin credit) and shows "Succesfull!!!";
-// a failure shows "Sorry.". One per process (Instance); a later one removes its object.
+// a failure shows "Sorry.". One per engine (Instance(engine)); a later one removes its object.
 //
 // Credited exactly once: the credit and the purchase's transaction id (the last 256 ids,
 // under "zv_iap_completed") are written in one durable step, and a purchase whose id is

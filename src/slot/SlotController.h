@@ -102,7 +102,7 @@ public:
     // Switches the touch input over the line buttons; set by the scene that has a touch pad.
     std::function<void(bool)> touchActivity;
 
-    // The single instances the controller works with; null when missing.
+    // The parts of its engine the controller works with; null when missing.
     SlotPlayer* SPlayer() const;
     ISlotGui* SGUI() const { return guiController.Get(); }
     ISlotSound* SSound() const { return soundController.Get(); }

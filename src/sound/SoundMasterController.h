@@ -141,7 +141,7 @@ public:
     // A clip by its recipe's name; an empty clip when there is none.
     AudioClip NamedClip(std::string_view name);
 
-    // Becomes Instance, or removes its own object when there already is one.
+    // Becomes its engine's Instance, or removes its own object when the engine has one.
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

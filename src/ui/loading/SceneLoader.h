@@ -58,7 +58,7 @@ public:
     Goldrift::Routine AsyncLoadBeaty(int scene, ProgressCallback progresUpdate, CompleteCallback completeCallBack);
     bool IsLoading() const { return routine_.Running(); }
 
-    // Becomes Instance, or removes its own object when there already is one.
+    // Becomes its engine's Instance, or removes its own object when the engine has one.
     void Awake() override;
     void OnDestroy() override;
 

@@ -132,7 +132,7 @@ public:
     Goldrift::Routine ShowMessageC(std::string caption, std::string message, float showTime,
                                    HookCallback completeCallBack);
 
-    // Becomes Instance, or removes its own object when there already is one.
+    // Becomes its engine's Instance, or removes its own object when the engine has one.
     void Awake() override;
     void OnDestroy() override;
 
