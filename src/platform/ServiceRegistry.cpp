@@ -1,20 +1,8 @@
 #include "platform/ServiceRegistry.h"
 
-#include <algorithm>
-
 #include "platform/Component.h"
 
 namespace Goldrift {
-
-ServiceRegistry::Entry* ServiceRegistry::Find(const void* type) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [type](const Entry& e) { return e.type == type; });
-    return it == entries_.end() ? nullptr : &*it;
-}
-
-const ServiceRegistry::Entry* ServiceRegistry::Find(const void* type) const {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [type](const Entry& e) { return e.type == type; });
-    return it == entries_.end() ? nullptr : &*it;
-}
 
 void ServiceRegistry::Set(const void* type, Component* service) {
     if (Entry* e = Find(type)) {

@@ -3,6 +3,7 @@
 // the sound master, ...): at most one per type and engine, held by weak handle, so a
 // destroyed component never resolves and two engines never share one. A component
 // registers itself when it wakes and unregisters when it is destroyed.
+#include <utility>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -30,8 +31,13 @@ private:
         static const char key = 0;
         return &key;
     }
-    Entry* Find(const void* type);
-    const Entry* Find(const void* type) const;
+    const Entry* Find(const void* type) const {
+        for (const Entry& e : entries_) {
+            if (e.type == type) return &e;
+        }
+        return nullptr;
+    }
+    Entry* Find(const void* type) { return const_cast<Entry*>(std::as_const(*this).Find(type)); }
     void Set(const void* type, Component* service);
 
     std::vector<Entry> entries_;

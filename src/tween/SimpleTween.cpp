@@ -230,8 +230,12 @@ STO& SimpleTween::Acquire(const TweenOwner& gO) {
         unhosted.id = 0;
         return unhosted;
     }
-    Create(*engine);
-    SimpleTween& host = *Instance(*engine);
+    SimpleTween* found = Instance(*engine);
+    if (!found) {
+        Create(*engine);
+        found = Instance(*engine);
+    }
+    SimpleTween& host = *found;
     auto& list = host.tweenObjects;
     STO* free = nullptr;
     for (auto& o : list) {
