@@ -1,6 +1,7 @@
 // Two games in one process, each on its own headless engine, frame host and SQLite store: each
 // has its own player, window manager, sound master, loader, spin controller and tween host,
-// found through its own engine, and what one game does never reaches the other.
+// found through its own engine, and what one game does never reaches the other. Within one
+// engine a second part of a kind keeps its class's rule.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,11 +15,14 @@
 #include "platform/host/GameHost.h"
 #include "platform/render/NullRenderer.h"
 #include "player/SlotPlayer.h"
+#include "services/Purchaser.h"
 #include "slot/SlotController.h"
+#include "slot/SlotEvents.h"
 #include "sound/SoundMasterController.h"
 #include "support/TempDir.h"
 #include "tween/SimpleTween.h"
 #include "ui/loading/SceneLoader.h"
+#include "ui/lobby/LobbyMenuController.h"
 #include "ui/windows/GuiController.h"
 
 namespace {
@@ -90,6 +94,54 @@ TEST(TwoGames, EachEngineKeepsItsOwnPartsAndOneGamesPlayReachesOnlyItsOwnPlayer)
     second.Player()->AddCoins(5);
     second.Frames(1);
     EXPECT_EQ(second.Player()->Coins(), secondCoins + 5);
+}
+
+// Within one engine each of these parts keeps the rule it always had for a second one: the
+// first stays and a later one removes its own object, but for the machine hooks, where the
+// one woken last takes over.
+struct SecondPart {
+    const char* name;
+    bool laterTakesOver;
+    // Adds the part to `object`; the engine's part of that type now.
+    Component& (*add)(SceneObject& object);
+    const Component* (*instance)(const Engine& engine);
+};
+
+template <class T> SecondPart Part(const char* name, bool laterTakesOver = false) {
+    return {name, laterTakesOver, [](SceneObject& o) -> Component& { return o.AddComponent<T>(); },
+            [](const Engine& e) -> const Component* { return T::Instance(e); }};
+}
+
+TEST(OneGame, ASecondPartOfAKindKeepsTheRuleOfItsClass) {
+    const SecondPart parts[] = {
+        Part<Zorvan::SlotPlayer>("player"),
+        Part<Zorvan::GuiController>("window manager"),
+        Part<Zorvan::SoundMasterController>("sound master"),
+        Part<Zorvan::SceneLoader>("loader"),
+        Part<Zorvan::LobbyMenuController>("lobby"),
+        Part<Zorvan::Purchaser>("shop"),
+        Part<Zorvan::SlotEvents>("machine hooks", /*laterTakesOver=*/true),
+    };
+    for (const SecondPart& part : parts) {
+        SCOPED_TRACE(part.name);
+        testsupport::TempDir dir;
+        HeadlessEngine engine{HeadlessOptions{7, OpenSqlitePrefs(dir.File("prefs.db"))}};
+        Component& first = part.add(engine.CreateObject("first"));
+        SceneObject& secondObject = engine.CreateObject("second");
+        Component& second = part.add(secondObject);
+        ObjectHandle secondHandle = secondObject.Handle();
+        engine.RunFrames(2);
+        if (part.laterTakesOver) {
+            EXPECT_EQ(part.instance(engine), &second);
+            EXPECT_TRUE(secondHandle);
+        } else {
+            EXPECT_EQ(part.instance(engine), &first);
+            EXPECT_FALSE(secondHandle) << "the later one kept its object";
+        }
+        engine.Destroy(part.laterTakesOver ? second : first);
+        engine.RunFrames(1);
+        EXPECT_EQ(part.instance(engine), nullptr) << "a destroyed part is still found";
+    }
 }
 
 } // namespace
