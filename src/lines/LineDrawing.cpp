@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/rules/LineBehavior.h"
 #include "input/Creator.h"
+#include "lines/LineBehavior.h"
 #include "lines/LineButtonBehavior.h"
 #include "lines/LineCreator.h"
 #include "lines/LinesController.h"

@@ -1,5 +1,5 @@
 // LineBehavior: selection, and the wiring to its button.
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
 #include "lines/LineButtonBehavior.h"
 #include "lines/LinesController.h"
 

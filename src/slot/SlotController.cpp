@@ -74,6 +74,34 @@ std::vector<LineBehavior*> SlotController::FindLines() const {
     return lines;
 }
 
+MachineRules SlotController::MakeRules(const std::vector<LineBehavior*>& lines) const {
+    MachineRules rules;
+    rules.def = this;
+    rules.settings = *this;
+    rules.strips = reelsData;
+    for (const SlotGroupBehavior* reel : slotGroupsBeh)
+        rules.reelRows.push_back(static_cast<int>(reel->rayCasters.size()));
+    // Each line as the window points it crosses: entry i the point of reel i from the top
+    // (1 the top one), 0 where it crosses none of that reel's.
+    for (const LineBehavior* line : lines) {
+        if (line->number < 1) continue;
+        if (line->number > static_cast<int>(rules.lines.size())) rules.lines.resize(line->number);
+        LineRows& rows = rules.lines[line->number - 1];
+        if (!rows.empty()) continue; // two lines with one number: the first counts
+        for (size_t reel = 0; reel < line->rayCasters.size(); ++reel) {
+            int row = 0;
+            if (const RayCaster* point = line->rayCasters[reel]; point && reel < slotGroupsBeh.size()) {
+                const std::vector<RayCaster*>& points = slotGroupsBeh[reel]->rayCasters;
+                const auto it = std::find(points.begin(), points.end(), point);
+                if (it != points.end()) row = static_cast<int>(it - points.begin()) + 1;
+            }
+            rows.push_back(row);
+        }
+    }
+    rules.IndexPayTable();
+    return rules;
+}
+
 void SlotController::Start() {
     if (Instance() != this) return;
     FindSceneParts();
@@ -87,7 +115,9 @@ void SlotController::Start() {
     // The line set makes generated lines when it starts; have it do so now, whichever of the
     // two components starts first.
     if (auto* lines = sceneObject().GetComponentInChildren<LinesController>()) lines->BuildLines();
-    winController = std::make_unique<WinController>(*this, FindLines());
+    const std::vector<LineBehavior*> lines = FindLines();
+    rules_ = MakeRules(lines);
+    winController = std::make_unique<WinController>(ReelWindows(), lines, this);
     winController->topJumpTarget = topJumpTarget;
     winController->bottomJumpTarget = bottomJumpTarget;
     rng = std::make_unique<RNG>(RNGType::PlatformRandom, reelsData, &engine().Random());
@@ -308,16 +338,11 @@ Goldrift::Routine SlotController::TurnReels() {
 }
 
 std::pair<bool, SpinPayout> SlotController::Evaluate() {
-    winController->SearchWinSymbols();
-    SpinWin win;
-    win.anyWin = winController->HasAnyWinn(win.lineWin, win.scatterWin, win.jackPot);
-    if (win.anyWin) {
-        win.coins = winController->GetWinCoins();
-        win.payMultiplier = winController->GetPayMultiplier();
-        win.freeSpins = winController->GetWinSpins();
-        win.winningLines = winController->GetWinLinesCount();
-    }
-    return {win.anyWin, SettleSpin(win, PlayerValues(*SPlayer()), *this)};
+    rules_.settings = *this; // the settings as they stand now
+    const SpinResult result =
+        EvaluateSpin(rules_, spinStops_, LineSelection{SelectedLineNumbers()}, PlayerValues(*SPlayer()));
+    winController->SearchWinSymbols(result);
+    return {result.win.anyWin, result.payout};
 }
 
 void SlotController::EndLosingSpin(const SpinPayout& pay) {

@@ -38,14 +38,15 @@
 #include "engine/payout/PayoutReport.h"
 #include "engine/reels/ReelSet.h"
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/rules/LineBehavior.h"
 #include "engine/rules/RNG.h"
-#include "engine/rules/WinController.h"
+#include "engine/rules/SpinEvaluator.h"
+#include "lines/LineBehavior.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "slot/PendingSpin.h"
 #include "slot/SlotHooks.h"
+#include "slot/WinController.h"
 
 namespace Zorvan {
 
@@ -129,7 +130,8 @@ private:
     void BeginSpin();
     // Turns the reels to the random draws and waits in 0.2 s steps until the last one stops.
     Goldrift::Routine TurnReels();
-    // Searches the stopped window: whether anything won, and what the spin pays.
+    // The rule book on the spin's stops: whether anything won and what the spin pays; the
+    // win controller shows the wins on the stopped reels.
     std::pair<bool, SpinPayout> Evaluate();
     // A spin without a win: pools, lose sound, level progress, input back, next spin.
     void EndLosingSpin(const SpinPayout& pay);
@@ -183,6 +185,8 @@ private:
     void SetTouchActivity(bool activity);
     // The pay lines below this controller, by number.
     std::vector<LineBehavior*> FindLines() const;
+    // The rule book's view of this machine: its definition, settings, strips, window and lines.
+    MachineRules MakeRules(const std::vector<LineBehavior*>& lines) const;
 
     static inline SlotController* instance_ = nullptr;
     static inline Goldrift::ObjectHandle instanceObject_;
@@ -192,6 +196,7 @@ private:
     bool showComplete_ = false;  // set when the win show of the running spin has ended
     bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
+    MachineRules rules_;         // what the spins are evaluated with, made at start
     PendingSpin pending_;        // the running spin's record
     std::string pendingText_;    // its text, written at every payment into the same storage
     bool recording_ = false;     // pending_ is in the store

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/rules/WinController.h"
 #include "platform/render/ParticleSystem.h"
 #include "slot/SlotController.h"
+#include "slot/WinController.h"
 #include "support/LinesFixture.h"
 
 namespace linestest {

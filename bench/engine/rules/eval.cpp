@@ -11,7 +11,7 @@
 #include "engine/machine/MachineLines.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/reels/SymbolGrid.h"
-#include "engine/rules/WinController.h"
+#include "slot/WinController.h"
 #include "support/ShippedMachines.h"
 
 #include "support/AllocCounter.h"

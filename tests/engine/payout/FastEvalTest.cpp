@@ -33,9 +33,8 @@ std::string StopsText(const std::vector<int>& stops) {
     return s;
 }
 
-// Fast and plain evaluation agree on `windows` random windows; returns the windows that won.
+// The fast evaluation and the rule book agree on `windows` random windows; returns the windows that won.
 int CompareRandomWindows(const EvalSetup& setup, const FastEval& fast, int windows, uint32_t seed) {
-    PlainEvaluator plain(setup);
     FastEval::Scratch scratch = fast.MakeScratch();
     std::mt19937 gen(seed);
     std::vector<int> stops(setup.strips.size());
@@ -43,10 +42,10 @@ int CompareRandomWindows(const EvalSetup& setup, const FastEval& fast, int windo
     for (int i = 0; i < windows; ++i) {
         for (size_t d = 0; d < stops.size(); ++d)
             stops[d] = std::uniform_int_distribution<int>(0, setup.strips[d].Length() - 1)(gen);
-        const SpinWin expected = plain.Evaluate(stops);
+        const SpinWin expected = toolstest::RuleBook(setup, stops).win;
         const SpinWin got = fast.Evaluate(stops.data(), scratch);
         if (!(got == expected)) {
-            ADD_FAILURE() << "stops " << StopsText(stops) << "\n  plain: " << Describe(expected)
+            ADD_FAILURE() << "stops " << StopsText(stops) << "\n  rule book: " << Describe(expected)
                           << "\n  fast:  " << Describe(got);
             return wins;
         }
@@ -111,13 +110,12 @@ TEST_P(SmallMachine, FastEvaluationMatchesTheGameOnEveryWindow) {
     m.def.jp_symbol_id = GetParam().jackPotSymbol;
     const EvalSetup setup = m.Setup();
     const FastEval fast(setup, GetParam().prefixes);
-    PlainEvaluator plain(setup);
     FastEval::Scratch scratch = fast.MakeScratch();
     int lineWins = 0, scatterWins = 0, jackPots = 0, multiplied = 0;
     toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
-        const SpinWin expected = plain.Evaluate(stops);
+        const SpinWin expected = toolstest::RuleBook(setup, stops).win;
         const SpinWin got = fast.Evaluate(stops.data(), scratch);
-        ASSERT_EQ(got, expected) << "stops " << StopsText(stops) << "\n  plain: " << Describe(expected)
+        ASSERT_EQ(got, expected) << "stops " << StopsText(stops) << "\n  rule book: " << Describe(expected)
                                  << "\n  fast:  " << Describe(got);
         lineWins += expected.lineWin;
         scatterWins += expected.scatterWin;
@@ -152,13 +150,12 @@ TEST(FastEval, ALargePayTableMatchesTheGameOnEveryWindow) {
     }
     const EvalSetup setup = m.Setup();
     const FastEval fast(setup);
-    PlainEvaluator plain(setup);
     FastEval::Scratch scratch = fast.MakeScratch();
     int lineWins = 0;
     toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
-        const SpinWin expected = plain.Evaluate(stops);
+        const SpinWin expected = toolstest::RuleBook(setup, stops).win;
         ASSERT_EQ(fast.Evaluate(stops.data(), scratch), expected)
-            << "stops " << StopsText(stops) << "\n  plain: " << Describe(expected);
+            << "stops " << StopsText(stops) << "\n  rule book: " << Describe(expected);
         lineWins += expected.lineWin;
     });
     EXPECT_GT(lineWins, 100);
@@ -176,15 +173,18 @@ TEST(FastEval, TheLastTwoReelsByLookupMatchTheGameAndItsHooks) {
     const FastEval tails(setup, 6), walk(setup, 0);
     ASSERT_TRUE(tails.UsesTails());
     ASSERT_FALSE(walk.UsesTails());
-    PlainEvaluator plain(setup);
     FastEval::Scratch a = tails.MakeScratch(), b = walk.MakeScratch();
     int wheels = 0, levels = 0;
     toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
-        const SpinWin expected = plain.Evaluate(stops);
+        const SpinResult rules = toolstest::RuleBook(setup, stops);
+        const SpinWin& expected = rules.win;
         ASSERT_EQ(tails.Evaluate(stops.data(), a), expected) << StopsText(stops);
         ASSERT_EQ(walk.Evaluate(stops.data(), b), expected) << StopsText(stops);
         const uint8_t hooks = tails.Hooks(a.acc);
         ASSERT_EQ(hooks, walk.Hooks(b.acc)) << StopsText(stops);
+        ASSERT_EQ((hooks & FastEval::kWheelHook) != 0, rules.RaisesHook(kFortuneWheelHook)) << StopsText(stops);
+        ASSERT_EQ((hooks & FastEval::kLevelHook) != 0, rules.LevelHooks(true) + rules.LevelHooks(false) > 0)
+            << StopsText(stops);
         wheels += (hooks & FastEval::kWheelHook) != 0;
         levels += (hooks & FastEval::kLevelHook) != 0;
     });
@@ -204,11 +204,10 @@ TEST(FastEval, ReadsOnlyAsManyReelsInAdvanceAsTheBudgetAllows) {
 TEST(FastEval, ExpectedFreeSpinsIsTheMeanOverTheFullCycle) {
     TinyMachine m = Quirky();
     const EvalSetup setup = m.Setup();
-    PlainEvaluator plain(setup);
     double sum = 0;
     int combos = 0;
     toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
-        sum += plain.Evaluate(stops).freeSpins;
+        sum += toolstest::RuleBook(setup, stops).win.freeSpins;
         ++combos;
     });
     ASSERT_GT(sum, 0);

@@ -4,9 +4,9 @@
 
 #include "engine/machine/Settings.h"
 #include "engine/reels/ReelWindow.h"
-#include "engine/rules/WinController.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "slot/WinController.h"
 
 namespace {
 

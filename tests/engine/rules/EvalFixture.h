@@ -11,7 +11,7 @@
 #include "engine/machine/MachineDef.h"
 #include "engine/machine/Settings.h"
 #include "engine/reels/SymbolGrid.h"
-#include "engine/rules/WinController.h"
+#include "slot/WinController.h"
 #include "support/PayTableEntries.h"
 
 namespace evaltest {

@@ -8,7 +8,7 @@
 
 #include "engine/machine/MachineLoader.h"
 #include "engine/reels/SymbolGrid.h"
-#include "engine/rules/WinController.h"
+#include "slot/WinController.h"
 #include "support/ShippedMachines.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/machine/PayTableIndex.h"
 #include "engine/reels/SymbolGrid.h"
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
 
 namespace {
 
