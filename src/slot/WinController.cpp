@@ -37,7 +37,8 @@ void WinController::SearchWinSymbols(const SpinResult& result) {
         LineBehavior* line = win.number < static_cast<int>(byNumber_.size()) ? byNumber_[win.number] : nullptr;
         if (!line) continue;
         tiles_.clear();
-        for (const WindowCell& cell : win.cells) tiles_.push_back(TileAt(cell));
+        for (const WindowCell& cell : win.cells)
+            if (SlotSymbol* tile = TileAt(cell)) tiles_.push_back(tile);
         line->PresentWin(*win.entry, tiles_);
     }
     if (result.scatter) {

@@ -82,9 +82,17 @@ MachineRules MachineRules::FromMachine(const MachineFile& machine, int lines) {
 }
 
 void MachineRules::IndexPayTable() {
-    index = def ? std::make_shared<PayTableIndex>(def->payTableFull, static_cast<int>(reelRows.size()),
-                                                  static_cast<int>(def->slotIcons.size()))
-                : nullptr;
+    if (!def) {
+        index = nullptr;
+        return;
+    }
+    // Every symbol a pattern names gets a set of its own; a symbol no pattern names can only
+    // match "any", which is what the index makes of an unknown one.
+    int symbols = static_cast<int>(def->slotIcons.size());
+    for (const PayLine& entry : def->payTableFull)
+        if (entry.line)
+            for (int id : *entry.line) symbols = std::max(symbols, id + 1);
+    index = std::make_shared<PayTableIndex>(def->payTableFull, static_cast<int>(reelRows.size()), symbols);
 }
 
 SpinWindow::SpinWindow(std::span<const int> reelRows) {
@@ -173,7 +181,8 @@ SpinResult EvaluateWindow(const MachineRules& rules, const SpinWindow& window, c
         for (size_t reel = 0; reel < rows.size(); ++reel)
             shown[reel] = window.At(static_cast<int>(reel), rows[reel] - 1);
         const PayLine* entry = nullptr;
-        if (rules.index) {
+        // The index is kept for lines of one point a reel; another line tries every entry.
+        if (rules.index && rows.size() == rules.reelRows.size()) {
             rules.index->Candidates(shown, candidates, scratch);
             entry = BestLineEntry(candidates, shown);
         } else {
