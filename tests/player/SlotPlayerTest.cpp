@@ -286,7 +286,7 @@ TEST_F(PlayerFixture, LevelDropAnnouncesNoReward) {
 // A level listener may pay the reward at once; the payment nests inside the level change.
 TEST_F(PlayerFixture, ListenerThatPaysTheRewardNestsInsideTheChange) {
     auto p = StartPlayer();
-    p->ChangeLevelEvent.AddListener([&p](int, int reward, bool use) {
+    const Goldrift::Subscription pays = p->ChangeLevelEvent.AddListener([&p](int, int reward, bool use) {
         if (use && reward > 0) p->AddCoins(reward);
     });
     Forget();
