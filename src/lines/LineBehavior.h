@@ -15,13 +15,13 @@
 #include "engine/machine/MachineDef.h"
 #include "engine/reels/RayCaster.h"
 #include "lines/WinData.h"
+#include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "platform/render/Color.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "player/ChangeEvent.h"
 
 namespace Goldrift {
 class SceneObject;
@@ -76,7 +76,7 @@ public:
     // The line's button was pressed: the line set decides what changes.
     void ButtonClickHandler();
 
-    ChangeEvent<bool> ChangeSelectionEvent;
+    Goldrift::ChangeEvent<bool> ChangeSelectionEvent;
     Goldrift::Handle<LinesController> linesController; // set by InitStart
     Goldrift::Handle<LineButtonBehavior> LineButton;   // found by InitStart
 
@@ -160,8 +160,8 @@ private:
 
     std::vector<glm::vec3> path_;
     Goldrift::RoutineHandle burnRoutine_;
-    ChangeEvent<>::ListenerId buttonPressId_ = 0;
-    ChangeEvent<bool>::ListenerId buttonRefreshId_ = 0;
+    // The button's press and the button's picture, while the line has a button.
+    Goldrift::Subscription buttonPress_, buttonRefresh_;
 };
 
 } // namespace Zorvan

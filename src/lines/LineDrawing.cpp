@@ -99,8 +99,8 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
 
     LineButton = GetComponentInChildren<LineButtonBehavior>(true);
     if (LineButtonBehavior* button = LineButton.Get()) {
-        buttonPressId_ = button->PointerDownEvent.AddListener([this] { ButtonClickHandler(); });
-        buttonRefreshId_ = ChangeSelectionEvent.AddListener([button = LineButton](bool selected) {
+        buttonPress_ = button->PointerDownEvent.AddListener([this] { ButtonClickHandler(); });
+        buttonRefresh_ = ChangeSelectionEvent.AddListener([button = LineButton](bool selected) {
             if (LineButtonBehavior* b = button.Get()) b->Refresh(selected);
         });
     }

@@ -26,10 +26,8 @@ void LineBehavior::ButtonClickHandler() {
 }
 
 void LineBehavior::OnDestroy() {
-    if (LineButtonBehavior* button = LineButton.Get()) {
-        button->PointerDownEvent.RemoveListener(buttonPressId_);
-        ChangeSelectionEvent.RemoveListener(buttonRefreshId_);
-    }
+    buttonPress_.Reset();
+    buttonRefresh_.Reset();
 }
 
 } // namespace Zorvan

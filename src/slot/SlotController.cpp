@@ -384,15 +384,9 @@ float SlotController::CreditJackpot(const SpinPayout& pay) {
     SlotPlayer& player = *SPlayer();
     PayStep(PendingSpin::JackPot, [&] {
         player.AddCoins(pay.jackPotCoins);
-        JackPotPools emptied = PlayerValues(player).pools;
-        emptied[pay.jackPotPaid] = 0;
-        SetPools(player, emptied);
+        player.SetJackPot(pay.jackPotPaid, 0);
     });
-    if (ISlotSound* sound = SSound()) {
-        if (pay.jackPotPaid == JackPotType::Mini) sound->SoundPlayMiniJackPot(0.3f);
-        if (pay.jackPotPaid == JackPotType::Maxi) sound->SoundPlayMaxiJackPot(0.3f);
-        if (pay.jackPotPaid == JackPotType::Mega) sound->SoundPlayMegaJackPot(0.3f);
-    }
+    if (ISlotSound* sound = SSound()) sound->SoundPlayJackPot(pay.jackPotPaid, 0.3f);
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.jackPotCoins);
     // During free spins or auto-play the banner closes by itself.
     const bool unattended = player.FreeSpins() > 0 || auto_;
