@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
-#include "player/ChangeEvent.h"
 #include "player/LevelRewardOffers.h"
 
 namespace Goldrift {
@@ -73,9 +73,7 @@ private:
     // Offers the level-up rewards of this engine's player through its window manager.
     void BindRewards();
 
-    ChangeEvent<int>::ListenerId coinsId_ = 0, levelProgressId_ = 0;
-    ChangeEvent<int, int, bool>::ListenerId levelId_ = 0;
-    bool subscribed_ = false;
+    Goldrift::Subscriptions playerEvents_;        // the three handlers above, while the lobby lives
     LevelRewardOffers rewards_{nullptr, nullptr}; // offers nothing until BindRewards
 };
 
