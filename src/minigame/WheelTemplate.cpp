@@ -222,8 +222,7 @@ SceneObject& BuildWheelTemplate(Goldrift::Engine& engine, const WheelSettings& g
     const SceneObject& stars = MakeHitStars(engine);
 
     SceneObject& root = engine.CreateTemplate("FortuneWheel");
-    auto& wheel = root.AddComponent<WheelController>();
-    wheel.Apply(settings);
+    auto& wheel = root.AddComponent<WheelController>(settings);
     wheel.spinSound = clips.spin;
     root.AddComponent<Goldrift::AudioSource>();
 
