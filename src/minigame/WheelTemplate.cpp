@@ -315,15 +315,7 @@ MiniGameInstantiator* BuildFortuneWheel(Goldrift::Engine& engine, const Zorvan::
     auto& instantiator = launcher.AddComponent<MiniGameInstantiator>();
     instantiator.fortuneWheelTemplate = templ.Handle();
     launcher.AddComponent<WheelView>().Apply();
-    const Goldrift::Handle<MiniGameInstantiator> launch(&instantiator);
-    events.SetMiniGame(
-        [launch](bool autoStart) {
-            if (MiniGameInstantiator* m = launch.Get()) m->Create(autoStart);
-        },
-        [launch] {
-            const MiniGameInstantiator* m = launch.Get();
-            return m && m->MiniGame();
-        });
+    events.Instantiator = &instantiator;
     return &instantiator;
 }
 
