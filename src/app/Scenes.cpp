@@ -73,7 +73,7 @@ void ListTilePictures(Engine& engine, const Zorvan::SlotController& controller) 
     for (const Zorvan::SlotGroupBehavior* reel : controller.slotGroupsBeh) {
         if (reel->slotSymbols.empty()) continue;
         const Zorvan::SlotSymbol* tile = reel->slotSymbols.front();
-        for (const Zorvan::SlotIcon& icon : controller.slotIcons) {
+        for (const Zorvan::SlotIcon& icon : controller.machine.slotIcons) {
             for (const SpritePtr& picture : {icon.iconRender, icon.addIconRender})
                 if (picture) preload.later.push_back({tile->sR, picture});
         }

@@ -83,12 +83,11 @@ public:
                                       : wheel->sector == Zorvan::PendingWheel::kNotDrawn
                                           ? "owed"
                                           : fmt::format("{}:{}", wheel->sector, wheel->coins);
+        const Zorvan::JackPotPools pools = SlotPlayer::StoredJackPots(*inner_, -1);
         return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freespins={} wheel={} reward={}",
                            inner_->GetInt(SlotPlayer::saveCoinsKey, -1), inner_->GetInt(SlotPlayer::saveLevelKey, -1),
-                           inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f),
-                           inner_->GetInt(SlotPlayer::saveMiniJackPotKey, -1),
-                           inner_->GetInt(SlotPlayer::saveMaxiJackPotKey, -1),
-                           inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1), owed ? owed->count : 0, wheelText,
+                           inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f), pools.mini, pools.maxi,
+                           pools.mega, owed ? owed->count : 0, wheelText,
                            inner_->GetInt(SlotPlayer::saveLevelRewardKey, 0));
     }
 

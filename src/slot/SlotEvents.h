@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/rules/SpinEvaluator.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -25,9 +26,10 @@ public:
 
 class SlotEvents : public Goldrift::ComponentT<SlotEvents> {
 public:
-    // The hook that starts the fortune wheel, and those that add a level's worth of progress.
-    static constexpr std::string_view kFortuneWheelHook = "StartFortuneWheel";
-    static constexpr std::string_view kLevelHooks[] = {"Scatter_3", "Scatter_5"};
+    // The hook that starts the fortune wheel, and those that add a level's worth of progress
+    // (the rule book's names).
+    static constexpr std::string_view kFortuneWheelHook = Zorvan::kFortuneWheelHook;
+    static constexpr const auto& kLevelHooks = Zorvan::kLevelHooks;
     static constexpr float kLevelHookProgress = 100.0f;
 
     // The hooks of the scene: the one created last.

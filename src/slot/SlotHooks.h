@@ -67,6 +67,15 @@ public:
     virtual void SoundPlayMiniJackPot(float playDelay) = 0;
     virtual void SoundPlayMaxiJackPot(float playDelay) = 0;
     virtual void SoundPlayMegaJackPot(float playDelay) = 0;
+    // The sound of a tier's jackpot; none for JackPotType::None.
+    void SoundPlayJackPot(JackPotType type, float playDelay) {
+        switch (type) {
+        case JackPotType::Mini: SoundPlayMiniJackPot(playDelay); break;
+        case JackPotType::Maxi: SoundPlayMaxiJackPot(playDelay); break;
+        case JackPotType::Mega: SoundPlayMegaJackPot(playDelay); break;
+        case JackPotType::None: break;
+        }
+    }
 };
 
 } // namespace Zorvan

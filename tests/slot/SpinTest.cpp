@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlayerGone,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Spin, DebugPredictionNamesTheWindowOfEveryReel) {
-    c().debugPredictSymbols = true;
+    c().settings.debugPredictSymbols = true;
     Goldrift::Log::Capture log;
     SpinTo(kLineWins);
     EXPECT_EQ(log.Count("------- Reel: 0 ------- (down up)"), 1u);

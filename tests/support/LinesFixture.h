@@ -65,7 +65,7 @@ struct LinesWorld : Testing::SceneFixture {
         surface.GetComponent<Image>()->color = Color::Clear();
         surface.AddComponent<TouchPad>();
         player = &engine.CreateObject("Player").AddComponent<SlotPlayer>();
-        player->ChangeSelectedLinesEvent.AddListener([this](int count) { reported.push_back(count); });
+        player->ChangeSelectedLinesEvent.AddPermanentListener([this](int count) { reported.push_back(count); });
         machine = &engine.CreateObject("SlotController");
     }
 

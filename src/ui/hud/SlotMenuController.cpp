@@ -64,35 +64,30 @@ void SlotMenuController::Update() {
 }
 
 void SlotMenuController::Subscribe(SlotPlayer& player) {
-    subscribed_ = &player;
-    listeners_[0] = player.ChangeCoinsEvent.AddListener([this](int n) { ChangeBalanceHandler(n); });
-    listeners_[1] = player.ChangeLevelEvent.AddListener(
+    playerEvents_.Clear();
+    playerEvents_ += player.ChangeCoinsEvent.AddListener([this](int n) { ChangeBalanceHandler(n); });
+    playerEvents_ += player.ChangeLevelEvent.AddListener(
         [this](int level, int reward, bool use) { ChangeLevelHandler(level, reward, use); });
-    listeners_[2] = player.ChangeLevelProgressEvent.AddListener([this](float p) { ChangeLevelProgressHandler(p); });
-    listeners_[3] = player.ChangeFreeSpinsEvent.AddListener([this](int n) { ChangeFreeSpinsHandler(n); });
-    listeners_[4] = player.ChangeAutoSpinsEvent.AddListener([this](int n) { ChangeAutoSpinsHandler(n); });
-    listeners_[5] = player.ChangeTotalBetEvent.AddListener([this](int n) { ChangeTotalBetHandler(n); });
-    listeners_[6] = player.ChangeLineBetEvent.AddListener([this](int n) { ChangeLineBetHandler(n); });
-    listeners_[7] = player.ChangeSelectedLinesEvent.AddListener([this](int n) { ChangeSelectedLinesHandler(n); });
-    listeners_[8] = player.ChangeMiniJackPotEvent.AddListener([this](int n) { ChangeMiniJackPotHandler(n); });
-    listeners_[9] = player.ChangeMaxiJackPotEvent.AddListener([this](int n) { ChangeMaxiJackPotHandler(n); });
-    listeners_[10] = player.ChangeMegaJackPotEvent.AddListener([this](int n) { ChangeMegaJackPotHandler(n); });
+    playerEvents_ += player.ChangeLevelProgressEvent.AddListener([this](float p) { ChangeLevelProgressHandler(p); });
+    playerEvents_ += player.ChangeFreeSpinsEvent.AddListener([this](int n) { ChangeFreeSpinsHandler(n); });
+    playerEvents_ += player.ChangeAutoSpinsEvent.AddListener([this](int n) { ChangeAutoSpinsHandler(n); });
+    playerEvents_ += player.ChangeTotalBetEvent.AddListener([this](int n) { ChangeTotalBetHandler(n); });
+    playerEvents_ += player.ChangeLineBetEvent.AddListener([this](int n) { ChangeLineBetHandler(n); });
+    playerEvents_ += player.ChangeSelectedLinesEvent.AddListener([this](int n) { ChangeSelectedLinesHandler(n); });
+    for (JackPotType type : kJackPotTypes)
+        playerEvents_ += player.JackPotEvent(type).AddListener([this, type](int n) { ChangeJackPotHandler(type, n); });
 }
 
-void SlotMenuController::OnDestroy() {
-    SlotPlayer* player = subscribed_.Get();
-    if (!player) return;
-    player->ChangeCoinsEvent.RemoveListener(listeners_[0]);
-    player->ChangeLevelEvent.RemoveListener(listeners_[1]);
-    player->ChangeLevelProgressEvent.RemoveListener(listeners_[2]);
-    player->ChangeFreeSpinsEvent.RemoveListener(listeners_[3]);
-    player->ChangeAutoSpinsEvent.RemoveListener(listeners_[4]);
-    player->ChangeTotalBetEvent.RemoveListener(listeners_[5]);
-    player->ChangeLineBetEvent.RemoveListener(listeners_[6]);
-    player->ChangeSelectedLinesEvent.RemoveListener(listeners_[7]);
-    player->ChangeMiniJackPotEvent.RemoveListener(listeners_[8]);
-    player->ChangeMaxiJackPotEvent.RemoveListener(listeners_[9]);
-    player->ChangeMegaJackPotEvent.RemoveListener(listeners_[10]);
+void SlotMenuController::OnDestroy() { playerEvents_.Clear(); }
+
+Goldrift::Handle<Goldrift::Text> SlotMenuController::JackPotLabel(JackPotType type) const {
+    switch (type) {
+    case JackPotType::Mini: return MiniJackpotSumText;
+    case JackPotType::Maxi: return MaxiJackpotSumText;
+    case JackPotType::Mega: return MegaJackpotSumText;
+    case JackPotType::None: break;
+    }
+    return {};
 }
 
 StartButtonBehavior* SlotMenuController::StartButton() const {
@@ -147,9 +142,7 @@ void SlotMenuController::RefreshBalance() {
 void SlotMenuController::RefreshJackPots() {
     const SlotPlayer* player = SPlayer();
     if (!player) return;
-    SetText(MiniJackpotSumText, std::to_string(player->MiniJackPot()));
-    SetText(MaxiJackpotSumText, std::to_string(player->MaxiJackPot()));
-    SetText(MegaJackpotSumText, std::to_string(player->MegaJackPot()));
+    for (JackPotType type : kJackPotTypes) ChangeJackPotHandler(type, player->JackPot(type));
 }
 
 void SlotMenuController::RefreshBetLines() {
@@ -313,8 +306,8 @@ void SlotMenuController::ChangeSelectedLinesHandler(int count) {
     SetText(LinesCountText, AllWays() ? std::to_string(count) + " WAYS" : std::to_string(count));
 }
 
-void SlotMenuController::ChangeMiniJackPotHandler(int count) { SetText(MiniJackpotSumText, std::to_string(count)); }
-void SlotMenuController::ChangeMaxiJackPotHandler(int count) { SetText(MaxiJackpotSumText, std::to_string(count)); }
-void SlotMenuController::ChangeMegaJackPotHandler(int count) { SetText(MegaJackpotSumText, std::to_string(count)); }
+void SlotMenuController::ChangeJackPotHandler(JackPotType type, int count) {
+    SetText(JackPotLabel(type), std::to_string(count));
+}
 
 } // namespace Zorvan

@@ -43,12 +43,12 @@ void LobbyMenuController::Start() {
         ShowRest(d, h, m, s);
     }
     if (SlotPlayer* player = SP()) {
-        coinsId_ = player->ChangeCoinsEvent.AddListener([this](int coins) { ChangeBalanceHandler(coins); });
-        levelProgressId_ =
+        playerEvents_.Clear();
+        playerEvents_ += player->ChangeCoinsEvent.AddListener([this](int coins) { ChangeBalanceHandler(coins); });
+        playerEvents_ +=
             player->ChangeLevelProgressEvent.AddListener([this](float p) { ChangeLevelProgressHandler(p); });
-        levelId_ = player->ChangeLevelEvent.AddListener(
+        playerEvents_ += player->ChangeLevelEvent.AddListener(
             [this](int level, int reward, bool use) { ChangeLevelHandler(level, reward, use); });
-        subscribed_ = true;
     }
     RefreshLevel();
     RefreshBalance();
@@ -65,12 +65,7 @@ void LobbyMenuController::Update() {
 
 void LobbyMenuController::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
-    if (SlotPlayer* player = SP(); player && subscribed_) {
-        player->ChangeCoinsEvent.RemoveListener(coinsId_);
-        player->ChangeLevelProgressEvent.RemoveListener(levelProgressId_);
-        player->ChangeLevelEvent.RemoveListener(levelId_);
-    }
-    subscribed_ = false;
+    playerEvents_.Clear();
 }
 
 void LobbyMenuController::ShowRest(int days, int hours, int minutes, float seconds) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
-#include "player/ChangeEvent.h"
 #include "player/LevelRewardOffers.h"
 
 namespace Goldrift {
@@ -72,9 +72,7 @@ private:
     static bool ShowLevelUp(int reward, int level, std::function<void()> collect);
 
     static inline LobbyMenuController* instance_ = nullptr;
-    ChangeEvent<int>::ListenerId coinsId_ = 0, levelProgressId_ = 0;
-    ChangeEvent<int, int, bool>::ListenerId levelId_ = 0;
-    bool subscribed_ = false;
+    Goldrift::Subscriptions playerEvents_; // the three handlers above, while the lobby lives
     LevelRewardOffers rewards_{ShowLevelUp};
 };
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
 #include "platform/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

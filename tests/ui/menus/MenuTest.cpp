@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
 #include "platform/Log.h"
 #include "player/SlotPlayer.h"
 #include "sound/ISoundControls.h"
