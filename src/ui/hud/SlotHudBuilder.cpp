@@ -166,10 +166,10 @@ namespace {
 
 // What the steps of BuildSlotHud add to: the HUD's canvas, the HUD and its layout.
 struct HudBuild {
-    Engine& engine;
-    SceneObject& canvas;
-    SlotMenuController& hud;
-    HudLayout& layout;
+    Engine* engine;
+    SceneObject* canvas;
+    SlotMenuController* hud;
+    HudLayout* layout;
 };
 
 // The HUD's canvas with the HUD, its keys and its layout (over the HUD's and the popups'
@@ -190,36 +190,36 @@ HudBuild MakeHudCanvas(Engine& engine, LinesController* lines, const MachineFile
     HudLayout& layout = canvasObject.AddComponent<HudLayout>();
     layout.canvases.emplace_back(&canvas);
     if (gui) layout.canvases.emplace_back(gui->popup);
-    return {engine, canvasObject, hud, layout};
+    return {&engine, &canvasObject, &hud, &layout};
 }
 
 // A button of the HUD's top or bottom row, placed by the layout.
 RectTransform* AddRowButton(HudBuild& b, const std::string& name, glm::vec2 size, const std::string& label,
                             int fontSize, void (SlotMenuController::*click)()) {
-    return AddButton(b.engine, name, b.canvas, {}, size, label, fontSize, On(b.hud, click), {})
+    return AddButton(*b.engine, name, *b.canvas, {}, size, label, fontSize, On(*b.hud, click), {})
         .GetComponent<RectTransform>();
 }
 
 void AddBars(HudBuild& b) {
-    b.layout.topBar = &AddGroup(b.engine, "TopBar", b.canvas, {0.0f, 84.0f});
-    b.layout.bottomBar = &AddGroup(b.engine, "BottomBar", b.canvas, {0.0f, 124.0f});
+    b.layout->topBar = &AddGroup(*b.engine, "TopBar", *b.canvas, {0.0f, 84.0f});
+    b.layout->bottomBar = &AddGroup(*b.engine, "BottomBar", *b.canvas, {0.0f, 124.0f});
 }
 
 void AddLobbyAndMenu(HudBuild& b) {
-    b.layout.lobby = AddRowButton(b, "LobbyButton", {84, 60}, "LOBBY", 20, &SlotMenuController::Lobby_Click);
-    b.layout.mainMenu = AddRowButton(b, "MainMenuButton", {84, 60}, "MENU", 20, &SlotMenuController::MainMenu_Click);
+    b.layout->lobby = AddRowButton(b, "LobbyButton", {84, 60}, "LOBBY", 20, &SlotMenuController::Lobby_Click);
+    b.layout->mainMenu = AddRowButton(b, "MainMenuButton", {84, 60}, "MENU", 20, &SlotMenuController::MainMenu_Click);
 }
 
 // The level number and bar, one button that opens the level window.
 void AddLevel(HudBuild& b) {
-    Engine& engine = b.engine;
-    RectTransform& level = AddGroup(engine, "LevelButton", b.canvas, {190, 60});
+    Engine& engine = *b.engine;
+    RectTransform& level = AddGroup(engine, "LevelButton", *b.canvas, {190, 60});
     level.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
-        On(b.hud, &SlotMenuController::Level_Click));
+        On(*b.hud, &SlotMenuController::Level_Click));
     level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
     SceneObject& g = level.sceneObject();
     AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 20, kLabel, "LEVEL");
-    b.hud.LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
+    b.hud->LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
     RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
     back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
     back.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = false;
@@ -230,8 +230,8 @@ void AddLevel(HudBuild& b) {
     bar.fillMethod = Goldrift::FillMethod::Horizontal;
     bar.fillAmount = 0.0f;
     bar.raycastTarget = false;
-    b.hud.levelSlider = &bar;
-    b.layout.level = &level;
+    b.hud->levelSlider = &bar;
+    b.layout->level = &level;
 }
 
 void AddJackpotPools(HudBuild& b) {
@@ -242,54 +242,54 @@ void AddJackpotPools(HudBuild& b) {
         Goldrift::Handle<Text>* sum;
         HudLayout::Rect* rect;
     };
-    SlotMenuController& hud = b.hud;
+    SlotMenuController& hud = *b.hud;
     for (const Pool& pool :
-         {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout.mini},
-          Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout.maxi},
-          Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout.mega}}) {
-        RectTransform& group = AddGroup(b.engine, pool.name, b.canvas, {150, 64});
-        AddText(b.engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 20, pool.color, pool.caption);
-        *pool.sum = &AddText(b.engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32}, 26,
-                             kGold, "0");
+         {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini},
+          Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi},
+          Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega}}) {
+        RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 64});
+        AddText(*b.engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 20, pool.color, pool.caption);
+        *pool.sum = &AddText(*b.engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32},
+                             26, kGold, "0");
         *pool.rect = &group;
     }
 }
 
 void AddFreeSpins(HudBuild& b) {
-    RectTransform& free = AddGroup(b.engine, "FreeSpins", b.canvas, {150, 64}, nullptr);
-    b.hud.FreeSpinText =
-        &AddText(b.engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
-    b.hud.FreeSpinCountText =
-        &AddText(b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
-    b.layout.freeSpins = &free;
+    RectTransform& free = AddGroup(*b.engine, "FreeSpins", *b.canvas, {150, 64}, nullptr);
+    b.hud->FreeSpinText =
+        &AddText(*b.engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
+    b.hud->FreeSpinCountText =
+        &AddText(*b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
+    b.layout->freeSpins = &free;
 }
 
 void AddShopAndInfo(HudBuild& b) {
-    b.layout.shop = AddRowButton(b, "ShopButton", {110, 60}, "SHOP", 22, &SlotMenuController::Shop_Click);
-    b.layout.info = AddButton(b.engine, "InfoButton", b.canvas, {}, {70, 60}, "i", 32,
-                              [h = Goldrift::Handle<SlotMenuController>(&b.hud)] {
-                                  if (SlotMenuController* m = h.Get()) m->GameInfo_Click(m->gameInfoTemplate.Get());
-                              },
-                              {})
-                        .GetComponent<RectTransform>();
+    b.layout->shop = AddRowButton(b, "ShopButton", {110, 60}, "SHOP", 22, &SlotMenuController::Shop_Click);
+    b.layout->info = AddButton(*b.engine, "InfoButton", *b.canvas, {}, {70, 60}, "i", 32,
+                               [h = Goldrift::Handle<SlotMenuController>(b.hud)] {
+                                   if (SlotMenuController* m = h.Get()) m->GameInfo_Click(m->gameInfoTemplate.Get());
+                               },
+                               {})
+                         .GetComponent<RectTransform>();
 }
 
 void AddBalance(HudBuild& b) {
-    RectTransform& balance = AddGroup(b.engine, "Balance", b.canvas, {210, 84});
+    RectTransform& balance = AddGroup(*b.engine, "Balance", *b.canvas, {210, 84});
     SceneObject& coin =
-        AddRect(b.engine, "Coin", balance.sceneObject(), {0.5f, 0.5f}, {-76, -8}, {40, 40}).sceneObject();
+        AddRect(*b.engine, "Coin", balance.sceneObject(), {0.5f, 0.5f}, {-76, -8}, {40, 40}).sceneObject();
     AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
-    AddText(b.engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 20, kLabel, "BALANCE");
-    b.hud.BalanceSumText =
-        &AddText(b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
-    b.layout.balance = &balance;
+    AddText(*b.engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 20, kLabel, "BALANCE");
+    b.hud->BalanceSumText =
+        &AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
+    b.layout->balance = &balance;
 }
 
 // The lines stepper; a machine that plays every combination has nothing to choose.
 void AddLines(HudBuild& b, bool allCombinations) {
-    SlotMenuController& hud = b.hud;
-    RectTransform& group = AddGroup(b.engine, "Lines", b.canvas, {192, 84});
-    hud.LinesCountText = &AddStepper(b.engine, hud, group, "LINES", "LinesMinusButton", "LinesPlusButton",
+    SlotMenuController& hud = *b.hud;
+    RectTransform& group = AddGroup(*b.engine, "Lines", *b.canvas, {192, 84});
+    hud.LinesCountText = &AddStepper(*b.engine, hud, group, "LINES", "LinesMinusButton", "LinesPlusButton",
                                      &SlotMenuController::LinesMinus_Click, &SlotMenuController::LinesPlus_Click);
     if (allCombinations) {
         for (const char* name : {"LinesMinusButton", "LinesPlusButton"})
@@ -297,52 +297,53 @@ void AddLines(HudBuild& b, bool allCombinations) {
                 if (child->name == name) child->SetActive(false);
         hud.LinesCountText->fontSize = 24; // "1024 WAYS" across the whole group
     }
-    b.layout.lines = &group;
+    b.layout->lines = &group;
 }
 
 // The line bet stepper, the total bet and the maximum bet button.
 void AddBets(HudBuild& b) {
-    RectTransform& lineBet = AddGroup(b.engine, "LineBet", b.canvas, {192, 84});
-    b.hud.LineBetSumText = &AddStepper(b.engine, b.hud, lineBet, "LINE BET", "LineBetMinusButton", "LineBetPlusButton",
-                                       &SlotMenuController::LineBetMinus_Click, &SlotMenuController::LineBetPlus_Click);
-    b.layout.lineBet = &lineBet;
-    RectTransform& totalBet = AddGroup(b.engine, "TotalBet", b.canvas, {150, 84});
-    b.hud.TotalBetSumText = &AddInfo(b.engine, totalBet.sceneObject(), totalBet.sizeDelta, "TOTAL BET");
-    b.layout.totalBet = &totalBet;
-    b.layout.maxBet = AddRowButton(b, "MaxBetButton", {130, 64}, "MAX BET", 24, &SlotMenuController::MaxBet_Click);
+    RectTransform& lineBet = AddGroup(*b.engine, "LineBet", *b.canvas, {192, 84});
+    b.hud->LineBetSumText =
+        &AddStepper(*b.engine, *b.hud, lineBet, "LINE BET", "LineBetMinusButton", "LineBetPlusButton",
+                    &SlotMenuController::LineBetMinus_Click, &SlotMenuController::LineBetPlus_Click);
+    b.layout->lineBet = &lineBet;
+    RectTransform& totalBet = AddGroup(*b.engine, "TotalBet", *b.canvas, {150, 84});
+    b.hud->TotalBetSumText = &AddInfo(*b.engine, totalBet.sceneObject(), totalBet.sizeDelta, "TOTAL BET");
+    b.layout->totalBet = &totalBet;
+    b.layout->maxBet = AddRowButton(b, "MaxBetButton", {130, 64}, "MAX BET", 24, &SlotMenuController::MaxBet_Click);
 }
 
 void AddAutoSpins(HudBuild& b) {
-    RectTransform& group = AddGroup(b.engine, "AutoSpins", b.canvas, {176, 84});
-    b.hud.AutoSpinsCountText =
-        &AddStepper(b.engine, b.hud, group, "AUTO SPINS", "AutoSpinMinusButton", "AutoSpinPlusButton",
+    RectTransform& group = AddGroup(*b.engine, "AutoSpins", *b.canvas, {176, 84});
+    b.hud->AutoSpinsCountText =
+        &AddStepper(*b.engine, *b.hud, group, "AUTO SPINS", "AutoSpinMinusButton", "AutoSpinPlusButton",
                     &SlotMenuController::AutoSpinMinus_Click, &SlotMenuController::AutoSpinPlus_Click);
     for (SceneObject* child : group.sceneObject().Children())
-        if (child->name == "Caption") b.hud.AutoSpinsCaptionText = child->GetComponent<Text>();
-    b.layout.autoSpins = &group;
+        if (child->name == "Caption") b.hud->AutoSpinsCaptionText = child->GetComponent<Text>();
+    b.layout->autoSpins = &group;
 }
 
 void AddInfoLine(HudBuild& b) {
-    RectTransform& group = AddGroup(b.engine, "InfoLine", b.canvas, {480, 44});
-    b.hud.InfoText = &AddText(b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold);
+    RectTransform& group = AddGroup(*b.engine, "InfoLine", *b.canvas, {480, 44});
+    b.hud->InfoText = &AddText(*b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold);
     // The text follows the line's width in both arrangements.
-    b.hud.InfoText->sceneObject().GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {-16, 0});
-    b.layout.infoLine = &group;
+    b.hud->InfoText->sceneObject().GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {-16, 0});
+    b.layout->infoLine = &group;
 }
 
 // The spin button with its StartButtonBehavior and the "AUTO" label.
 void AddSpinButton(HudBuild& b) {
     const glm::vec2 size(HudLayout::kLandscapeSpin);
-    RectTransform& spin = AddRect(b.engine, "SpinButton", b.canvas, {0, 0}, {0, 0}, size);
+    RectTransform& spin = AddRect(*b.engine, "SpinButton", *b.canvas, {0, 0}, {0, 0}, size);
     SceneObject& s = spin.sceneObject();
     AddPicture(s, "art/common/spin_button.svg", size, true);
-    b.hud.spinButton = &s.AddComponent<Goldrift::Button>();
-    b.hud.spinButton->pressedSprite = Goldrift::MakeSprite("art/common/spin_button_pressed.svg", size / 100.0f);
+    b.hud->spinButton = &s.AddComponent<Goldrift::Button>();
+    b.hud->spinButton->pressedSprite = Goldrift::MakeSprite("art/common/spin_button_pressed.svg", size / 100.0f);
     auto& start = s.AddComponent<StartButtonBehavior>();
-    Text& label = AddText(b.engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
+    Text& label = AddText(*b.engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
     label.sceneObject().GetComponent<RectTransform>()->Set({0.0f, 0.08f}, {1.0f, 0.3f}, {0, 0}, {0, 0});
     start.autoText = &label;
-    b.layout.spin = &spin;
+    b.layout->spin = &spin;
 }
 
 } // namespace
@@ -365,9 +366,9 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     AddInfoLine(b);
     AddSpinButton(b);
 
-    controller.menuController = &b.hud;
+    controller.menuController = b.hud;
     controller.guiController = gui;
-    return b.hud;
+    return *b.hud;
 }
 
 } // namespace Zorvan
