@@ -8,7 +8,6 @@
 #include "services/AdManager.h"
 #include "services/HouseAds.h"
 #include "services/Purchaser.h"
-#include "services/ShopList.h"
 #include "services/SocialButton.h"
 #include "ui/hud/HudLayout.h"
 #include "ui/lobby/LobbyBuilder.h"
@@ -82,16 +81,9 @@ Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& gam
     if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine)) {
         SceneObject* templ = gui->ShopWindowTemplate.Get();
         if (auto* shop = templ ? templ->GetComponent<Zorvan::ShopWindowController>() : nullptr) {
-            shop->listItems = [](Zorvan::ShopWindowController& window) {
-                RectTransform* items = window.itemsParent.Get();
-                if (!items) return;
-                auto* list = items->GetComponent<Zorvan::ShopThingList>();
-                if (!list) list = &items->sceneObject().AddComponent<Zorvan::ShopThingList>();
-                list->CreateThingTab();
-                // The frame's coin picture belongs to its "coming soon" look; the packs take its place.
-                for (SceneObject* child : items->sceneObject().Parent() ? items->sceneObject().Parent()->Children()
-                                                                        : std::vector<SceneObject*>{})
-                    if (child->name == "Coins") child->SetActive(list->shopThings.empty());
+            shop->listedThings = [&engine] {
+                const Zorvan::Purchaser* store = Zorvan::Purchaser::Instance(engine);
+                return store ? store->ShopThings() : std::vector<const Zorvan::ShopThingData*>{};
             };
         }
     }

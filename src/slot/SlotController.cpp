@@ -330,10 +330,10 @@ Goldrift::Routine SlotController::TurnReels() {
 
 std::pair<bool, SpinPayout> SlotController::Evaluate() {
     rules_.settings = settings; // the settings as they stand now
-    const SpinResult result =
-        EvaluateSpin(rules_, spinStops_, LineSelection{SelectedLineNumbers()}, PlayerValues(*SPlayer()));
-    winController->SearchWinSymbols(result);
-    return {result.win.anyWin, result.payout};
+    selection_.numbers = SelectedLineNumbers();
+    EvaluateSpin(rules_, spinStops_, selection_, PlayerValues(*SPlayer()), result_, scratch_);
+    winController->SearchWinSymbols(result_);
+    return {result_.win.anyWin, result_.payout};
 }
 
 void SlotController::EndLosingSpin(const SpinPayout& pay) {

@@ -209,10 +209,13 @@ private:
     bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
     MachineRules rules_;         // what the spins are evaluated with, made at start
-    PendingSpin pending_;        // the running spin's record
-    std::string pendingText_;    // its text, written at every payment into the same storage
-    bool recording_ = false;     // pending_ is in the store
-    bool storeFailing_ = false;  // the last durable step did not reach the store
+    LineSelection selection_;    // the lines in play at the last evaluation
+    SpinResult result_;          // the last evaluation's result, in storage reused by the next
+    SpinScratch scratch_;
+    PendingSpin pending_;       // the running spin's record
+    std::string pendingText_;   // its text, written at every payment into the same storage
+    bool recording_ = false;    // pending_ is in the store
+    bool storeFailing_ = false; // the last durable step did not reach the store
 };
 
 } // namespace Zorvan

@@ -41,7 +41,12 @@ void SlotEvents::StartFortuneWheel() {
     if (spinOpen_ && spinStartedWheel_) return;
     spinStartedWheel_ = spinOpen_;
     Goldrift::Log::Write("-------------- mini game start --------------------");
-    if (startMiniGame_) startMiniGame_(autoStartMiniGame);
+    if (IMiniGameLauncher* launcher = Instantiator.Get()) launcher->Create(autoStartMiniGame);
+}
+
+bool SlotEvents::MiniGameStarted() const {
+    const IMiniGameLauncher* launcher = Instantiator.Get();
+    return launcher && launcher->MiniGame();
 }
 
 void SlotEvents::SpinBegins() {
@@ -66,11 +71,6 @@ void SlotEvents::Scatter_5() {
 void SlotEvents::Bonus5() { Goldrift::Log::Write("-------------- Bonus 5 win --------------------"); }
 
 void SlotEvents::LineEventAAA() { Goldrift::Log::Write("-------------- AAA win --------------------"); }
-
-void SlotEvents::SetMiniGame(std::function<void(bool)> start, std::function<bool()> running) {
-    startMiniGame_ = std::move(start);
-    miniGameRunning_ = std::move(running);
-}
 
 bool SlotEvents::Bind(EventList& event, std::string_view hook) {
     for (const Hook& h : kHooks) {

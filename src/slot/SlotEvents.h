@@ -8,10 +8,21 @@
 
 #include "engine/rules/SpinEvaluator.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
 
 namespace Zorvan {
 
 class EventList;
+
+// A mini game's launcher as the hooks see it (the fortune wheel's MiniGameInstantiator).
+class IMiniGameLauncher {
+public:
+    virtual ~IMiniGameLauncher() = default;
+    // Shows the mini game; with `autoStart` it starts by itself (else by its own button).
+    virtual void Create(bool autoStart) = 0;
+    // The mini game shown now, or null.
+    virtual Goldrift::SceneObject* MiniGame() const = 0;
+};
 
 class SlotEvents : public Goldrift::ComponentT<SlotEvents> {
 public:
@@ -35,16 +46,16 @@ public:
     void Bonus5();
     void LineEventAAA();
 
+    // The launcher of the scene's mini game (set by the scene that has a wheel); without
+    // one the wheel hook only logs.
+    Goldrift::Handle<IMiniGameLauncher> Instantiator;
     // Whether a launched mini game starts by itself (else it waits for its own button).
     bool autoStartMiniGame = true;
 
-    // True while a mini game started by a win is running.
-    bool MiniGameStarted() const { return miniGameRunning_ && miniGameRunning_(); }
-    // Tells the hooks how to launch the mini game (given autoStartMiniGame) and how to see
-    // that it runs (set by the scene that has a wheel); without it the wheel hook only logs.
-    void SetMiniGame(std::function<void(bool autoStart)> start, std::function<bool()> running);
+    // True while a mini game is shown.
+    bool MiniGameStarted() const;
     // Whether the scene has a mini game for the wheel hook to launch.
-    bool HasMiniGame() const { return static_cast<bool>(startMiniGame_); }
+    bool HasMiniGame() const { return Instantiator.Get() != nullptr; }
     // The mini game paid `coins` into the balance; the spin that waits for it shows them.
     void MiniGamePaid(int coins) { miniGameWin_ += coins; }
     // What mini games paid since the last take, which clears it.
@@ -63,8 +74,6 @@ public:
     void OnDestroy() override;
 
 private:
-    std::function<void(bool)> startMiniGame_;
-    std::function<bool()> miniGameRunning_;
     int miniGameWin_ = 0;
     bool spinOpen_ = false;
     bool spinStartedWheel_ = false;

@@ -2,8 +2,9 @@
 //  - EvaluateSpin3x5: what the spin controller does after the reels of the 3x5 machine stop:
 //    the rule book on the spin's stops (window, wins, pay-out), the win controller showing
 //    the result on the tiles and lines, and the reset of the next spin;
-//  - EvaluateSpin: the rule book alone on random stops (window, wins, pay-out);
-//  - EvaluateWindow: the wins of windows laid out in advance.
+//  - EvaluateSpin: the rule book alone on random stops (window, wins, pay-out), into a result
+//    and scratch reused from spin to spin, as the spin controller calls it;
+//  - EvaluateWindow: the wins of windows laid out in advance, each into a fresh result.
 // Reports spins per second and heap allocations per spin.
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,8 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
         linePtrs.push_back(lines.back().get());
     }
     WinController wc(grid.Reels(), linePtrs);
+    SpinResult result;
+    SpinScratch scratch;
     const std::vector<int> stops = DrawStops(rules);
     const size_t reels = rules.strips.size();
     const SpinPlayerValues player;
@@ -90,7 +93,7 @@ void BM_EvaluateSpin3x5(benchmark::State& state) {
         w = (w + 1) % kWindows;
         // The reels stopped there show it; the grid stands in for them.
         grid.ShowStops(rules.strips, spin);
-        const SpinResult result = EvaluateSpin(rules, spin, all, player);
+        EvaluateSpin(rules, spin, all, player, result, scratch);
         wc.SearchWinSymbols(result);
         bool lineWin = false, scatterWin = false;
         JackPotType jackpot = JackPotType::None;
@@ -118,8 +121,10 @@ void BM_EvaluateSpin(benchmark::State& state, const std::string& layout) {
     int64_t coins = 0;
     uint64_t wins = 0;
     const BenchAlloc::Scope allocs;
+    SpinResult result;
+    SpinScratch scratch;
     for (auto _ : state) {
-        const SpinResult result = EvaluateSpin(rules, std::span<const int>(&stops[w * reels], reels), all, player);
+        EvaluateSpin(rules, std::span<const int>(&stops[w * reels], reels), all, player, result, scratch);
         w = (w + 1) % kWindows;
         wins += result.win.anyWin;
         coins += result.payout.Coins();

@@ -36,8 +36,9 @@ template <class Entries> const PayLine* Best(const Entries& entries, std::span<c
 // The symbol the jackpot counts and how often the window shows it: the machine's jackpot
 // symbol, or the one shown most (on a tie the one met first, reels in order, each from the
 // top). Count 0 when the window shows no such symbol.
-std::pair<int, int> CountedSymbol(const SpinWindow& window, int jackPotSymbol) {
-    std::vector<std::pair<int, int>> counts; // (id, tiles) in the order first met
+std::pair<int, int> CountedSymbol(const SpinWindow& window, int jackPotSymbol,
+                                  std::vector<std::pair<int, int>>& counts) {
+    counts.clear(); // (id, tiles) in the order first met
     for (int reel = 0; reel < window.Reels(); ++reel)
         for (int row = 0; row < window.Rows(reel); ++row) {
             const int id = window.At(reel, row);
@@ -59,12 +60,11 @@ std::pair<int, int> CountedSymbol(const SpinWindow& window, int jackPotSymbol) {
     return chosen ? *chosen : std::pair<int, int>{-1, 0};
 }
 
-std::vector<WindowCell> CellsShowing(const SpinWindow& window, int id) {
-    std::vector<WindowCell> cells;
+void CellsShowing(const SpinWindow& window, int id, std::vector<WindowCell>& cells) {
+    cells.clear();
     for (int reel = 0; reel < window.Reels(); ++reel)
         for (int row = 0; row < window.Rows(reel); ++row)
             if (window.At(reel, row) == id) cells.push_back({reel, row});
-    return cells;
 }
 
 } // namespace
@@ -102,6 +102,15 @@ SpinWindow::SpinWindow(std::span<const int> reelRows) {
 
 SpinWindow SpinWindow::AtStops(const MachineRules& rules, std::span<const int> stops) {
     SpinWindow window(rules.reelRows);
+    window.ShowStops(rules, stops);
+    return window;
+}
+
+void SpinWindow::ShowStops(const MachineRules& rules, std::span<const int> stops) {
+    bool same = Reels() == static_cast<int>(rules.reelRows.size());
+    for (int reel = 0; same && reel < Reels(); ++reel) same = Rows(reel) == std::max(rules.reelRows[reel], 0);
+    if (!same) *this = SpinWindow(rules.reelRows);
+    std::fill(ids_.begin(), ids_.end(), -1);
     const size_t reels = std::min({rules.reelRows.size(), rules.strips.size(), stops.size()});
     for (size_t reel = 0; reel < reels; ++reel) {
         const int length = rules.strips[reel].Length();
@@ -111,12 +120,11 @@ SpinWindow SpinWindow::AtStops(const MachineRules& rules, std::span<const int> s
         if (pos < 0) pos += length;
         // The bottom point shows the stop; the rows above show the strip upwards.
         const int r = static_cast<int>(reel);
-        for (int row = window.Rows(r) - 1; row >= 0; --row) {
-            window.Set(r, row, strip[pos]);
+        for (int row = Rows(r) - 1; row >= 0; --row) {
+            Set(r, row, strip[pos]);
             if (++pos == length) pos = 0;
         }
     }
-    return window;
 }
 
 LineSelection LineSelection::All(int count) {
@@ -167,45 +175,65 @@ JackPotType JackPotTier(int count, const SlotControllerSettings& s) {
     return JackPotType::None;
 }
 
-SpinResult EvaluateWindow(const MachineRules& rules, const SpinWindow& window, const LineSelection& selection) {
-    SpinResult out;
+void EvaluateWindow(const MachineRules& rules, const SpinWindow& window, const LineSelection& selection,
+                    SpinResult& out, SpinScratch& scratch) {
     const SlotMachineDef& def = *rules.def;
+    // The last result's line records go back to the spares, their storage with them.
+    for (LineWin& line : out.lines) scratch.spareLines.push_back(std::move(line));
+    out.lines.clear();
 
-    std::vector<int> shown;
-    std::vector<const PayLine*> candidates;
-    std::vector<uint64_t> scratch;
     for (int number : selection.numbers) {
         if (number < 1 || number > static_cast<int>(rules.lines.size())) continue;
         const LineRows& rows = rules.lines[static_cast<size_t>(number - 1)];
+        std::vector<int>& shown = scratch.shown;
         shown.resize(rows.size());
         for (size_t reel = 0; reel < rows.size(); ++reel)
             shown[reel] = window.At(static_cast<int>(reel), rows[reel] - 1);
         const PayLine* entry = nullptr;
         // The index is kept for lines of one point a reel; another line tries every entry.
         if (rules.index && rows.size() == rules.reelRows.size()) {
-            rules.index->Candidates(shown, candidates, scratch);
-            entry = BestLineEntry(candidates, shown);
+            rules.index->Candidates(shown, scratch.candidates, scratch.words);
+            entry = BestLineEntry(scratch.candidates, shown);
         } else {
             entry = BestLineEntry(def.payTableFull, shown);
         }
         if (!entry) continue;
-        LineWin& win = out.lines.emplace_back(LineWin{number, entry, {}});
+        if (scratch.spareLines.empty()) {
+            out.lines.emplace_back();
+        } else {
+            out.lines.push_back(std::move(scratch.spareLines.back()));
+            scratch.spareLines.pop_back();
+        }
+        LineWin& win = out.lines.back();
+        win.number = number;
+        win.entry = entry;
+        win.cells.clear();
         const std::vector<int>& pattern = *entry->line;
         for (size_t reel = 0; reel < pattern.size(); ++reel)
             if (pattern[reel] >= 0) win.cells.push_back({static_cast<int>(reel), rows[reel] - 1});
     }
 
-    std::vector<WindowCell> scatters = CellsShowing(window, def.scatter_id);
-    if (const ScatterPay* entry = ScatterEntry(def, static_cast<int>(scatters.size())))
-        out.scatter = ScatterWin{entry, std::move(scatters)};
+    // The scatters, counted in the scratch's list; a win takes the list, the last win's goes back.
+    if (out.scatter) {
+        scratch.cells.swap(out.scatter->cells);
+        out.scatter.reset();
+    }
+    CellsShowing(window, def.scatter_id, scratch.cells);
+    if (const ScatterPay* entry = ScatterEntry(def, static_cast<int>(scratch.cells.size()))) {
+        out.scatter.emplace().entry = entry;
+        out.scatter->cells.swap(scratch.cells);
+    }
 
+    out.jackPot = JackPotType::None;
+    out.jackPotCells.clear();
     if (PlaysJackPots(rules.settings)) {
-        const auto [id, count] = CountedSymbol(window, def.jp_symbol_id);
+        const auto [id, count] = CountedSymbol(window, def.jp_symbol_id, scratch.counts);
         if (count > 0) out.jackPot = JackPotTier(count, rules.settings);
-        if (out.jackPot != JackPotType::None) out.jackPotCells = CellsShowing(window, id);
+        if (out.jackPot != JackPotType::None) CellsShowing(window, id, out.jackPotCells);
     }
 
     SpinWin& w = out.win;
+    w = {};
     w.lineWin = !out.lines.empty();
     w.scatterWin = out.scatter.has_value();
     w.jackPot = out.jackPot;
@@ -223,13 +251,28 @@ SpinResult EvaluateWindow(const MachineRules& rules, const SpinWindow& window, c
     w.freeSpins = ClampInt(spins);
     w.payMultiplier = static_cast<int>(mult);
     w.winningLines = static_cast<int>(out.lines.size());
+    out.payout = {};
+}
+
+void EvaluateSpin(const MachineRules& rules, std::span<const int> stops, const LineSelection& lines,
+                  const SpinPlayerValues& player, SpinResult& out, SpinScratch& scratch) {
+    scratch.window.ShowStops(rules, stops);
+    EvaluateWindow(rules, scratch.window, lines, out, scratch);
+    out.payout = SettleSpin(out.win, player, rules.settings);
+}
+
+SpinResult EvaluateWindow(const MachineRules& rules, const SpinWindow& window, const LineSelection& lines) {
+    SpinResult out;
+    SpinScratch scratch;
+    EvaluateWindow(rules, window, lines, out, scratch);
     return out;
 }
 
 SpinResult EvaluateSpin(const MachineRules& rules, std::span<const int> stops, const LineSelection& lines,
                         const SpinPlayerValues& player) {
-    SpinResult out = EvaluateWindow(rules, SpinWindow::AtStops(rules, stops), lines);
-    out.payout = SettleSpin(out.win, player, rules.settings);
+    SpinResult out;
+    SpinScratch scratch;
+    EvaluateSpin(rules, stops, lines, player, out, scratch);
     return out;
 }
 

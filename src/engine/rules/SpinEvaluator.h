@@ -62,6 +62,8 @@ public:
     // stops[i], each point above the next entry (modulo the strip's length). A reel without
     // a strip or a stop shows -1, no symbol.
     static SpinWindow AtStops(const MachineRules& rules, std::span<const int> stops);
+    // The same in this window's storage.
+    void ShowStops(const MachineRules& rules, std::span<const int> stops);
 
     int Reels() const { return static_cast<int>(first_.size()) - 1; }
     int Rows(int reel) const { return first_[reel + 1] - first_[reel]; }
@@ -128,11 +130,28 @@ struct SpinResult {
     int LevelHooks(bool scatter) const;
 };
 
+// Working storage that evaluations may share, one after the other, so that a spin allocates
+// nothing once the storage has grown to the wins it meets.
+struct SpinScratch {
+    SpinWindow window;
+    std::vector<int> shown;
+    std::vector<const PayLine*> candidates;
+    std::vector<uint64_t> words;
+    std::vector<std::pair<int, int>> counts;
+    std::vector<WindowCell> cells;
+    std::vector<LineWin> spareLines;
+};
+
 // The line, scatter and jackpot wins of a window, with their totals (`payout` not set).
 SpinResult EvaluateWindow(const MachineRules& rules, const SpinWindow& window, const LineSelection& lines);
 // One spin: the window the stops show, its wins, and the pay-out settled for the player.
 SpinResult EvaluateSpin(const MachineRules& rules, std::span<const int> stops, const LineSelection& lines,
                         const SpinPlayerValues& player);
+// The same into `out`, reusing its storage and the scratch's (what the game's spin calls).
+void EvaluateWindow(const MachineRules& rules, const SpinWindow& window, const LineSelection& lines, SpinResult& out,
+                    SpinScratch& scratch);
+void EvaluateSpin(const MachineRules& rules, std::span<const int> stops, const LineSelection& lines,
+                  const SpinPlayerValues& player, SpinResult& out, SpinScratch& scratch);
 
 // ---- the building blocks ----
 

@@ -132,14 +132,4 @@ void LevelXPController::RefreshWindow() {
     if (Goldrift::Text* level = levelText.Get()) level->text = fmt::format("LEVEL {}", player->Level());
 }
 
-// ---- shop ----
-
-void ShopWindowController::RefreshWindow() {
-    if (listItems) listItems(*this);
-    if (Goldrift::Text* empty = emptyText.Get()) {
-        const Goldrift::RectTransform* items = itemsParent.Get();
-        empty->SetEnabled(!items || items->sceneObject().Children().empty());
-    }
-}
-
 } // namespace Zorvan

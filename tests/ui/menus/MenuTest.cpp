@@ -163,6 +163,23 @@ TEST_F(Menus, TheLevelDisplayShowsTheProgressAsZeroZeroPointZero) {
     EXPECT_NEAR(bar->fillAmount, 0.0725f, 1e-5f);
 }
 
+// Without a coin store the shop keeps its "coming soon" look; its corner button closes it.
+TEST_F(Menus, TheShopWithoutAStoreSaysPacksAreComingAndItsCornerButtonClosesIt) {
+    GameWorld w(dir);
+    w.Press("ShopButton");
+    Goldrift::SceneObject* shop = w.TopWindow();
+    ASSERT_NE(shop, nullptr);
+    const auto* window = shop->GetComponent<Zorvan::ShopWindowController>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->shopThings.empty());
+    EXPECT_EQ(w.Find("ShopItem1"), nullptr);
+    ASSERT_NE(w.Find("Empty"), nullptr);
+    EXPECT_TRUE(w.Find("Empty")->GetComponent<Goldrift::Text>()->Enabled());
+    EXPECT_NE(w.Find("Coins"), nullptr);
+    w.Press("CloseButton");
+    EXPECT_EQ(w.TopWindow(), nullptr);
+}
+
 // The pay table's page turning, headless on a bare controller.
 TEST(PayTableTabs, TurningWrapsAroundAndAnyIndexShowsAPage) {
     Goldrift::Testing::SceneFixture f;
