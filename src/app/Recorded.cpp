@@ -17,16 +17,17 @@ ManualWallClock& UseRecordedServices(EngineServices& services, const Recording& 
 std::string PlayerStateText(Engine& engine) {
     using Zorvan::SlotPlayer;
     // Floats print as the shortest text that reads back the same: one value, one text.
-    if (const SlotPlayer* p = SlotPlayer::Instance())
+    if (const SlotPlayer* p = SlotPlayer::Instance(engine)) {
+        const Zorvan::JackPotPools pools = p->JackPots();
         return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freeSpins={}", p->Coins(), p->Level(),
-                           p->LevelProgress(), p->MiniJackPot(), p->MaxiJackPot(), p->MegaJackPot(), p->FreeSpins());
+                           p->LevelProgress(), pools.mini, pools.maxi, pools.mega, p->FreeSpins());
+    }
     if (!engine.HasPrefs()) return "no player";
     IPrefs& s = engine.Prefs();
+    const Zorvan::JackPotPools pools = SlotPlayer::StoredJackPots(s, -1);
     return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freeSpins=0",
                        s.GetInt(SlotPlayer::saveCoinsKey, -1), s.GetInt(SlotPlayer::saveLevelKey, -1),
-                       s.GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f),
-                       s.GetInt(SlotPlayer::saveMiniJackPotKey, -1), s.GetInt(SlotPlayer::saveMaxiJackPotKey, -1),
-                       s.GetInt(SlotPlayer::saveMegaJackPotKey, -1));
+                       s.GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f), pools.mini, pools.maxi, pools.mega);
 }
 
 std::string StateHash(std::string_view text) {

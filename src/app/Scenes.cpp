@@ -48,12 +48,12 @@ public:
     explicit LobbyRecall(Zorvan::MachineFinder machines) : machines_(std::move(machines)) {}
 
     void Update() override {
-        Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance();
+        Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(engine());
         if (done_ || !player || !player->Loaded()) return;
         done_ = true;
         const Zorvan::RecallOutcome recall = Zorvan::FinishPendingSpin(*player, machines_, &engine().Random());
         if (!recall.Tells()) return;
-        if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance())
+        if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine()))
             gui->ShowMessage("", Zorvan::RecallMessage(recall), Zorvan::RecallMessageTime(recall), nullptr);
         else
             Log::Write(Zorvan::RecallMessage(recall));
@@ -73,7 +73,7 @@ void ListTilePictures(Engine& engine, const Zorvan::SlotController& controller) 
     for (const Zorvan::SlotGroupBehavior* reel : controller.slotGroupsBeh) {
         if (reel->slotSymbols.empty()) continue;
         const Zorvan::SlotSymbol* tile = reel->slotSymbols.front();
-        for (const Zorvan::SlotIcon& icon : controller.slotIcons) {
+        for (const Zorvan::SlotIcon& icon : controller.machine.slotIcons) {
             for (const SpritePtr& picture : {icon.iconRender, icon.addIconRender})
                 if (picture) preload.later.push_back({tile->sR, picture});
         }

@@ -83,12 +83,11 @@ public:
                                       : wheel->sector == Zorvan::PendingWheel::kNotDrawn
                                           ? "owed"
                                           : fmt::format("{}:{}", wheel->sector, wheel->coins);
+        const Zorvan::JackPotPools pools = SlotPlayer::StoredJackPots(*inner_, -1);
         return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freespins={} wheel={} reward={}",
                            inner_->GetInt(SlotPlayer::saveCoinsKey, -1), inner_->GetInt(SlotPlayer::saveLevelKey, -1),
-                           inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f),
-                           inner_->GetInt(SlotPlayer::saveMiniJackPotKey, -1),
-                           inner_->GetInt(SlotPlayer::saveMaxiJackPotKey, -1),
-                           inner_->GetInt(SlotPlayer::saveMegaJackPotKey, -1), owed ? owed->count : 0, wheelText,
+                           inner_->GetFloat(SlotPlayer::saveLevelProgressKey, -1.0f), pools.mini, pools.maxi,
+                           pools.mega, owed ? owed->count : 0, wheelText,
                            inner_->GetInt(SlotPlayer::saveLevelRewardKey, 0));
     }
 
@@ -175,7 +174,7 @@ int Soak(const SoakArgs& args) {
     size_t tweenPeak = 0, tweenPeakEver = 0;
     for (int frame = 0; frame < args.frames; ++frame) {
         engine.RunFrames(1);
-        const Zorvan::SimpleTween* tweens = Zorvan::SimpleTween::Instance();
+        const Zorvan::SimpleTween* tweens = Zorvan::SimpleTween::Instance(engine);
         const size_t pooled = tweens ? tweens->PoolSize() : 0;
         tweenPeak = std::max(tweenPeak, pooled);
         tweenPeakEver = std::max(tweenPeakEver, pooled);
@@ -184,12 +183,12 @@ int Soak(const SoakArgs& args) {
                          frame, ResidentKb(), pooled, tweenPeak, tweenPeakEver, prefs.Saved());
             tweenPeak = 0;
         }
-        Zorvan::SlotController* c = Zorvan::SlotController::Instance();
-        SlotPlayer* player = SlotPlayer::Instance();
+        Zorvan::SlotController* c = Zorvan::SlotController::Instance(engine);
+        SlotPlayer* player = SlotPlayer::Instance(engine);
         if (!c || !player) continue;
         // A window stays open for at most 3 s: the player taps it away; a level-up reward is
         // collected after 1 s.
-        Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
+        Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine);
         windowOpenFor = gui && !gui->HasNoPopUp() ? windowOpenFor + HeadlessEngine::kFrameStep : 0;
         if ((windowOpenFor > 1.0 && CollectLevelUp(*gui)) || (windowOpenFor > 3.0 && gui->CloseTopWindow()))
             windowOpenFor = 0;

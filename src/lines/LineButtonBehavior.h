@@ -3,11 +3,11 @@
 // its children, with a collider so the touch pad can find it. It shows whether its line is
 // selected and announces presses; the line wires both when it is prepared.
 #include "input/TouchPad.h"
+#include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "player/ChangeEvent.h"
 
 namespace Zorvan {
 
@@ -39,7 +39,7 @@ public:
     Goldrift::SpritePtr normalSprite;
     Goldrift::SpritePtr pressedSprite;
     Goldrift::Handle<Goldrift::SpriteRenderer> spriteRenderer;
-    ChangeEvent<> PointerDownEvent;
+    Goldrift::ChangeEvent<> PointerDownEvent;
 
 private:
     void FindRenderer();

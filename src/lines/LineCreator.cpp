@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/reels/RayCaster.h"
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/rules/LineBehavior.h"
 #include "input/Creator.h"
+#include "lines/LineBehavior.h"
 #include "lines/LineButtonBehavior.h"
 #include "lines/LineCreator.h"
 #include "lines/LinesController.h"
@@ -99,8 +99,8 @@ void LineBehavior::InitStart(LinesController* controller, bool useLinesControlle
 
     LineButton = GetComponentInChildren<LineButtonBehavior>(true);
     if (LineButtonBehavior* button = LineButton.Get()) {
-        buttonPressId_ = button->PointerDownEvent.AddListener([this] { ButtonClickHandler(); });
-        buttonRefreshId_ = ChangeSelectionEvent.AddListener([button = LineButton](bool selected) {
+        buttonPress_ = button->PointerDownEvent.AddListener([this] { ButtonClickHandler(); });
+        buttonRefresh_ = ChangeSelectionEvent.AddListener([button = LineButton](bool selected) {
             if (LineButtonBehavior* b = button.Get()) b->Refresh(selected);
         });
     }

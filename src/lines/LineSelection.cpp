@@ -1,5 +1,5 @@
 // LineBehavior: selection, and the wiring to its button.
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
 #include "lines/LineButtonBehavior.h"
 #include "lines/LinesController.h"
 
@@ -26,10 +26,8 @@ void LineBehavior::ButtonClickHandler() {
 }
 
 void LineBehavior::OnDestroy() {
-    if (LineButtonBehavior* button = LineButton.Get()) {
-        button->PointerDownEvent.RemoveListener(buttonPressId_);
-        ChangeSelectionEvent.RemoveListener(buttonRefreshId_);
-    }
+    buttonPress_.Reset();
+    buttonRefresh_.Reset();
 }
 
 } // namespace Zorvan

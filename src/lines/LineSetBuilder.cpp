@@ -108,7 +108,7 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
         if (TextMesh* t = label.Get()) t->color = selected ? Color::Hex(0xfff3b0) : Color::Hex(0x9a8a70);
     };
     show(false);
-    line.GetComponent<LineBehavior>()->ChangeSelectionEvent.AddListener(show);
+    line.GetComponent<LineBehavior>()->ChangeSelectionEvent.AddPermanentListener(show);
 
     // What the line pays, on a dark plate toward the reels, in the line's colour; shown during
     // the line's turn of the win show.

@@ -10,7 +10,7 @@
 
 #include "engine/machine/Settings.h"
 #include "engine/reels/ReelWindow.h"
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/render/Sprite.h"

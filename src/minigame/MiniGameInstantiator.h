@@ -10,11 +10,12 @@
 #include "minigame/Wheel.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "slot/SlotEvents.h"
 #include "tween/SimpleTween.h"
 
 namespace ZorvanFW {
 
-class MiniGameInstantiator : public Goldrift::ComponentT<MiniGameInstantiator> {
+class MiniGameInstantiator : public Goldrift::ComponentT<MiniGameInstantiator>, public Zorvan::IMiniGameLauncher {
 public:
     static constexpr float kPopUpTime = 0.25f;
     static constexpr float kStartDelay = 0.5f;
@@ -27,9 +28,9 @@ public:
     std::function<WheelClips()> clipSource;
 
     // The wheel shown now, or null.
-    Goldrift::SceneObject* MiniGame() const { return miniGame_.Get(); }
+    Goldrift::SceneObject* MiniGame() const override { return miniGame_.Get(); }
     // Shows a new wheel; with `autoStart` it spins by itself after kStartDelay.
-    void Create(bool autoStart);
+    void Create(bool autoStart) override;
     // How many wheels this launcher has shown.
     int Launches() const { return launch_; }
 

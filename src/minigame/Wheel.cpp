@@ -221,25 +221,6 @@ void TestEvent::ResultEvent() { Goldrift::Log::Write("Result event"); }
 
 // ---- WheelController ----
 
-void WheelController::Apply(const WheelSettings& s) {
-    inRotTime = s.inRotTime;
-    inRotAngle = s.inRotAngle;
-    mainRotTime = s.mainRotTime;
-    mainRotEase = static_cast<EaseAnim>(s.mainRotEase);
-    outRotTime = s.outRotTime;
-    outRotAngle = s.outRotAngle;
-    spinStartDelay = s.spinStartDelay;
-    spinSpeedMultiplier = s.spinSpeedMultiplier;
-    lampsFlashAtStart = s.lampsFlashAtStart;
-    lampsFlashDuringSpin = s.lampsFlashDuringSpin;
-    lampsFlashEnd = s.lampsFlashEnd;
-    lightBlinkCount = s.lightBlinkCount;
-    arrowBlinkCount = s.arrowBlinkCount;
-    simulate = s.simulate;
-    simPos = s.simPos;
-    debug = s.debug;
-}
-
 void WheelController::ApplyClips(const WheelClips& clips) {
     spinSound = clips.spin;
     for (Sector* s : GetComponentsInChildren<Sector>(true)) s->hitSound = clips.hit;
@@ -274,7 +255,7 @@ int WheelController::DrawnSector() const {
     return simulate ? std::clamp(simPos, 0, std::max(0, sectorsCount - 1)) : rand;
 }
 
-void WheelController::Validate() { ClampWheel(*this, sectorsCount); }
+void WheelController::Validate() { WheelControllerSettings::Validate(sectorsCount); }
 
 void WheelController::StartSpin(CompleteCallBack completeCallBack) {
     if (ArrowBeviour* arrow = arrowBeviour.Get()) arrow->CancelTween();
@@ -383,7 +364,8 @@ void WheelController::RotateWheel(std::function<void()> rotCallBack) {
         if (!w) return;
         if (Goldrift::AnimationPlayer* pointer = w->pointerAnimator.Get()) pointer->SetEnabled(true);
         const float angleZ = toNext + 360.0f * float(w->spinSpeedMultiplier);
-        turn(0.0f, -(angleZ + w->outRotAngle + w->inRotAngle), w->mainRotTime, 0.0f, w->mainRotEase, -1.0f, true)
+        turn(0.0f, -(angleZ + w->outRotAngle + w->inRotAngle), w->mainRotTime, 0.0f,
+             static_cast<EaseAnim>(w->mainRotEase), -1.0f, true)
             .AddCompleteCallBack([self, next = std::move(next)] {
                 if (WheelController* c = self.Get()) {
                     c->StopPointer();

@@ -139,9 +139,13 @@ public:
 };
 
 // The wheel: draws its result, spins onto it and reports the prize.
-class WheelController : public Goldrift::ComponentT<WheelController> {
+class WheelController : public Goldrift::ComponentT<WheelController>, public WheelControllerSettings {
 public:
     using CompleteCallBack = std::function<void(int coins, bool isBigWin)>;
+
+    WheelController() = default;
+    // Settings from a machine file's wheel (the sectors are the template's).
+    explicit WheelController(const WheelControllerSettings& settings) : WheelControllerSettings(settings) {}
 
     Goldrift::ObjectHandle Reel; // the rotating wheel
     Goldrift::Handle<Goldrift::AnimationPlayer> pointerAnimator;
@@ -149,24 +153,9 @@ public:
     Goldrift::Handle<SpinButton> spinButton;
     Goldrift::Handle<ArrowBeviour> arrowBeviour;
     Goldrift::Handle<Goldrift::SpriteRenderer> sectorLight;
-    float inRotTime = 0.2f;
-    float inRotAngle = 5.0f;
-    float mainRotTime = 1.0f;
-    EaseAnim mainRotEase = EaseAnim::EaseLinear;
-    float outRotTime = 0.2f;
-    float outRotAngle = 5.0f;
-    float spinStartDelay = 0.0f;
-    int spinSpeedMultiplier = 1;
-    LampsFlash lampsFlashAtStart = LampsFlash::Random;
-    LampsFlash lampsFlashDuringSpin = LampsFlash::Sequence;
-    LampsFlash lampsFlashEnd = LampsFlash::All;
-    int lightBlinkCount = 4;
-    int arrowBlinkCount = 2;
+    // inRotTime ... debug: the settings, from WheelControllerSettings.
     Goldrift::AudioClip spinSound;
     EventList resultEvent;
-    bool simulate = false;
-    int simPos = 0;
-    bool debug = false;
 
     std::vector<Goldrift::Handle<Sector>> sectors;
     int rand = 0;
@@ -179,8 +168,6 @@ public:
     std::optional<TweenSeq> lightTS;
     Goldrift::Handle<Goldrift::AudioSource> audioSource;
 
-    // Takes the settings of a machine file's wheel (the sectors are the template's).
-    void Apply(const WheelSettings& settings);
     // Gives the wheel, its sectors and its pointer their sounds (before the wheel starts).
     void ApplyClips(const WheelClips& clips);
 
@@ -197,6 +184,7 @@ public:
     void CheckResult();
     void SectorLightShow(std::function<void()> completeCallBack);
     void RotateWheel(std::function<void()> rotCallBack);
+    // Holds the settings' bounds (WheelControllerSettings::Validate) for this wheel's sectors.
     void Validate();
     const Zorvan::ISoundControls* SSound() const { return FindSoundMaster(engine()); }
 

@@ -222,8 +222,7 @@ SceneObject& BuildWheelTemplate(Goldrift::Engine& engine, const WheelSettings& g
     const SceneObject& stars = MakeHitStars(engine);
 
     SceneObject& root = engine.CreateTemplate("FortuneWheel");
-    auto& wheel = root.AddComponent<WheelController>();
-    wheel.Apply(settings);
+    auto& wheel = root.AddComponent<WheelController>(settings);
     wheel.spinSound = clips.spin;
     root.AddComponent<Goldrift::AudioSource>();
 
@@ -316,15 +315,7 @@ MiniGameInstantiator* BuildFortuneWheel(Goldrift::Engine& engine, const Zorvan::
     auto& instantiator = launcher.AddComponent<MiniGameInstantiator>();
     instantiator.fortuneWheelTemplate = templ.Handle();
     launcher.AddComponent<WheelView>().Apply();
-    const Goldrift::Handle<MiniGameInstantiator> launch(&instantiator);
-    events.SetMiniGame(
-        [launch](bool autoStart) {
-            if (MiniGameInstantiator* m = launch.Get()) m->Create(autoStart);
-        },
-        [launch] {
-            const MiniGameInstantiator* m = launch.Get();
-            return m && m->MiniGame();
-        });
+    events.Instantiator = &instantiator;
     return &instantiator;
 }
 

@@ -1,6 +1,14 @@
 // The SQLite preference store. Every value lives twice: in an in-memory map that serves
 // all reads, and in one table of the database file, written through on every change.
 // Whatever goes wrong with the file, the game keeps the map and carries on.
+//
+// Sections:
+//   1. SQLite helpers: Statement, binding and reading text, ErrorText, QueryInt
+//   2. Reading a file: BadRow, RowValue, Inspect (is it our store, and its values)
+//   3. The file on disk: FileUri, MoveAside (a bad file set aside with its journals)
+//   4. SqlitePrefs: the reads and writes of IPrefs, Atomically's steps, Save and Saved
+//      (write-through and catching up), Open, PeekReadOnly, CreateSchema, SetAside, Close
+//   5. Where the store lives: DefaultPrefsPath
 #include "platform/Prefs.h"
 
 #include "platform/Log.h"

@@ -142,6 +142,14 @@ void WaitWhile::await_suspend(Routine::Coro coro) {
     p.predicate = std::move(condition);
 }
 
+Routine PollUntil(float seconds, std::function<bool()> condition) {
+    while (!condition()) co_await WaitForSeconds(seconds);
+}
+
+Routine PollWhile(float seconds, std::function<bool()> condition) {
+    while (condition()) co_await WaitForSeconds(seconds);
+}
+
 bool RoutineHandle::Running() const { return scheduler_ && scheduler_->IsRunning(index_, generation_); }
 
 RoutineScheduler::~RoutineScheduler() {

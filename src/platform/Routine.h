@@ -130,6 +130,12 @@ struct WaitWhile {
     void await_resume() const noexcept {}
 };
 
+// Polls: checks `condition` now and, while it does not hold (PollUntil) or while it holds
+// (PollWhile), waits `seconds` of game time and checks again. A wait whose end is checked
+// at a fixed pace, so it ends on the same frames whatever the frame rate between checks.
+Routine PollUntil(float seconds, std::function<bool()> condition);
+Routine PollWhile(float seconds, std::function<bool()> condition);
+
 class RoutineScheduler;
 
 // A weak reference to a started routine: true while it runs.

@@ -15,30 +15,73 @@ namespace {
 int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 int SaturatedAdd(int a, int b) { return Saturate(int64_t{a} + b); }
 
+// Each pool's store key, start value and event, in the order of kJackPotTypes.
+struct JackPotTier {
+    std::string_view key;
+    int SlotPlayerSettings::*start;
+    Goldrift::ChangeEvent<int> SlotPlayer::*event;
+};
+constexpr JackPotTier kJackPotTiers[] = {
+    {SlotPlayer::saveMiniJackPotKey, &SlotPlayerSettings::miniStart, &SlotPlayer::ChangeMiniJackPotEvent},
+    {SlotPlayer::saveMaxiJackPotKey, &SlotPlayerSettings::maxiStart, &SlotPlayer::ChangeMaxiJackPotEvent},
+    {SlotPlayer::saveMegaJackPotKey, &SlotPlayerSettings::megaStart, &SlotPlayer::ChangeMegaJackPotEvent},
+};
+static_assert(static_cast<int>(JackPotType::Mini) == 1 && static_cast<int>(JackPotType::Maxi) == 2 &&
+              static_cast<int>(JackPotType::Mega) == 3);
+
+// The row of a tier, or null for None.
+const JackPotTier* Tier(JackPotType type) {
+    const auto row = static_cast<std::size_t>(type);
+    return row >= 1 && row <= std::size(kJackPotTiers) ? &kJackPotTiers[row - 1] : nullptr;
+}
+
 } // namespace
+
+std::string_view SlotPlayer::JackPotKey(JackPotType type) {
+    const JackPotTier* tier = Tier(type);
+    return tier ? tier->key : std::string_view{};
+}
+
+JackPotPools SlotPlayer::StoredJackPots(const Goldrift::IPrefs& store, int missing) {
+    JackPotPools pools;
+    for (JackPotType type : kJackPotTypes) pools[type] = store.GetInt(JackPotKey(type), missing);
+    return pools;
+}
+
+int SlotPlayer::JackPotStart(JackPotType type) const {
+    const JackPotTier* tier = Tier(type);
+    return tier ? this->*tier->start : 0;
+}
+
+JackPotPools SlotPlayer::JackPotStarts() const {
+    JackPotPools starts;
+    for (JackPotType type : kJackPotTypes) starts[type] = JackPotStart(type);
+    return starts;
+}
+
+Goldrift::ChangeEvent<int>& SlotPlayer::JackPotEvent(JackPotType type) {
+    const JackPotTier* tier = Tier(type);
+    return tier ? this->*tier->event : noJackPotEvent_;
+}
 
 SlotPlayer::SlotPlayer(Goldrift::IPrefs* prefs, const SlotPlayerSettings& settings)
     : SlotPlayerSettings(settings), prefs_(prefs) {}
 
 SlotPlayer::SlotPlayer(const SlotPlayer& other) : ComponentT(other), SlotPlayerSettings(other), prefs_(other.prefs_) {}
 
-SlotPlayer::~SlotPlayer() {
-    if (instance_ == this) instance_ = nullptr;
-}
+SlotPlayer::~SlotPlayer() = default;
+
+SlotPlayer* SlotPlayer::Instance(const Goldrift::Engine& engine) { return engine.Service<SlotPlayer>(); }
 
 void SlotPlayer::Awake() {
     inScene_ = true;
-    if (instance_ && instance_ != this) {
+    if (!engine().Services().Register(*this)) {
         duplicate_ = true;
         engine().Destroy(sceneObject());
-        return;
     }
-    instance_ = this;
 }
 
-void SlotPlayer::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
+void SlotPlayer::OnDestroy() { engine().Services().Unregister(*this); }
 
 Goldrift::IPrefs* SlotPlayer::Store() const {
     if (prefs_) return prefs_;
@@ -76,9 +119,7 @@ void SlotPlayer::Start() {
     SetFreeSpinsCount(defFreeSpins);
     SetLineBet(defLineBet);
     LoadAutoSpins();
-    LoadMiniJackPot();
-    LoadMaxiJackPot();
-    LoadMegaJackPot();
+    for (JackPotType type : kJackPotTypes) LoadJackPot(type);
     loaded_ = true;
 }
 
@@ -89,7 +130,7 @@ void SlotPlayer::SaveInt(std::string_view key, int value) {
     if (Goldrift::IPrefs* store = Store()) store->SetInt(key, value);
 }
 
-void SlotPlayer::SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event) {
+void SlotPlayer::SetPersisted(int& value, int newValue, std::string_view key, Goldrift::ChangeEvent<int>& event) {
     if (newValue == value) return;
     value = newValue;
     SaveInt(key, value);
@@ -151,16 +192,13 @@ void SlotPlayer::SetAutoSpinsCount(int count) {
     SetPersisted(autoSpinCount_, std::min(std::max(1, count), maxAutoSpins), saveAutoSpinsKey, ChangeAutoSpinsEvent);
 }
 
-void SlotPlayer::SetMiniJackPotCount(int count) {
-    SetPersisted(miniJackPot_, std::max(0, count), saveMiniJackPotKey, ChangeMiniJackPotEvent);
+void SlotPlayer::SetJackPot(JackPotType type, int count) {
+    if (const JackPotTier* tier = Tier(type))
+        SetPersisted(jackPots_[type], std::max(0, count), tier->key, this->*tier->event);
 }
 
-void SlotPlayer::SetMaxiJackPotCount(int count) {
-    SetPersisted(maxiJackPot_, std::max(0, count), saveMaxiJackPotKey, ChangeMaxiJackPotEvent);
-}
-
-void SlotPlayer::SetMegaJackPotCount(int count) {
-    SetPersisted(megaJackPot_, std::max(0, count), saveMegaJackPotKey, ChangeMegaJackPotEvent);
+void SlotPlayer::SetJackPots(const JackPotPools& pools) {
+    for (JackPotType type : kJackPotTypes) SetJackPot(type, pools[type]);
 }
 
 // --- add ---
@@ -171,9 +209,7 @@ void SlotPlayer::AddLevelProgress(float count) { SetLevelProgress(levelProgress_
 void SlotPlayer::AddFreeSpins(int count) { SetFreeSpinsCount(SaturatedAdd(freeSpins_, count)); }
 void SlotPlayer::AddLineBet(int count) { SetLineBet(SaturatedAdd(lineBet_, count)); }
 void SlotPlayer::AddAutoSpins(int count) { SetAutoSpinsCount(SaturatedAdd(autoSpinCount_, count)); }
-void SlotPlayer::AddMiniJackPot(int count) { SetMiniJackPotCount(SaturatedAdd(miniJackPot_, count)); }
-void SlotPlayer::AddMaxiJackPot(int count) { SetMaxiJackPotCount(SaturatedAdd(maxiJackPot_, count)); }
-void SlotPlayer::AddMegaJackPot(int count) { SetMegaJackPotCount(SaturatedAdd(megaJackPot_, count)); }
+void SlotPlayer::AddJackPot(JackPotType type, int count) { SetJackPot(type, SaturatedAdd(JackPot(type), count)); }
 
 // --- other operations ---
 
@@ -246,9 +282,7 @@ void SlotPlayer::SetDefaultData() {
     SetLevelProgress(0.0f);
     SaveLevelReward(0);
     SetAutoSpinsCount(defAutoSpins);
-    SetMiniJackPotCount(miniStart);
-    SetMaxiJackPotCount(maxiStart);
-    SetMegaJackPotCount(megaStart);
+    SetJackPots(JackPotStarts());
 }
 
 // --- loaders ---
@@ -286,17 +320,11 @@ void SlotPlayer::LoadAutoSpins() {
     SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins));
     WriteBack(saveAutoSpinsKey, autoSpinCount_);
 }
-void SlotPlayer::LoadMiniJackPot() {
-    SetMiniJackPotCount(SavedInt(saveMiniJackPotKey, miniStart));
-    WriteBack(saveMiniJackPotKey, miniJackPot_);
-}
-void SlotPlayer::LoadMaxiJackPot() {
-    SetMaxiJackPotCount(SavedInt(saveMaxiJackPotKey, maxiStart));
-    WriteBack(saveMaxiJackPotKey, maxiJackPot_);
-}
-void SlotPlayer::LoadMegaJackPot() {
-    SetMegaJackPotCount(SavedInt(saveMegaJackPotKey, megaStart));
-    WriteBack(saveMegaJackPotKey, megaJackPot_);
+void SlotPlayer::LoadJackPot(JackPotType type) {
+    const JackPotTier* tier = Tier(type);
+    if (!tier) return;
+    SetJackPot(type, SavedInt(tier->key, this->*tier->start));
+    WriteBack(tier->key, jackPots_[type]);
 }
 
 // --- events ---

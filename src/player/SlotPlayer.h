@@ -2,16 +2,17 @@
 // The player: coins, level and level progress, line bet, selected lines, free spins, the
 // auto-spin count and the three jackpot pools. Every change goes through a setter that
 // clamps the value, persists it when it changed (with saveData on) and then announces it.
-// One player at a time: the first one in a scene becomes Instance(), a later one removes
-// its own object. Outside a scene a player works on the store it is given.
+// One player per engine: the first one in an engine's scene becomes Instance(engine), a
+// later one there removes its own object. Outside a scene a player works on the store it is given.
 #include <functional>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/machine/GameSettings.h"
+#include "engine/rules/JackPotPools.h"
+#include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Prefs.h"
-#include "player/ChangeEvent.h"
 
 namespace Zorvan {
 
@@ -29,6 +30,14 @@ public:
     // The level-up reward won and not yet collected (absent when none is owed).
     static constexpr std::string_view saveLevelRewardKey = "zv_slot_level_reward"; // int
 
+    // The jackpot pools are kept by tier: Mini, Maxi and Mega. JackPotType::None has no
+    // pool: it reads 0, its key is empty, writes to it do nothing and its event is silent.
+
+    // The store key of a tier's pool (one of the three above).
+    static std::string_view JackPotKey(JackPotType type);
+    // The pools as kept in `store`; `missing` for a pool it does not hold.
+    static JackPotPools StoredJackPots(const Goldrift::IPrefs& store, int missing);
+
     // `prefs`: the preference store (not owned). Without one, a player in a scene uses the
     // engine's store; a player outside a scene reads and writes nothing.
     explicit SlotPlayer(Goldrift::IPrefs* prefs = nullptr, const SlotPlayerSettings& settings = {});
@@ -37,13 +46,13 @@ public:
     SlotPlayer(const SlotPlayer& other);
     ~SlotPlayer() override;
 
-    // The player of the game, or null while there is none.
-    static SlotPlayer* Instance() { return instance_; }
+    // The player of `engine`'s game, or null while there is none.
+    static SlotPlayer* Instance(const Goldrift::Engine& engine);
 
     // Takes new configuration values and applies their bounds.
     void Configure(const SlotPlayerSettings& settings);
 
-    // Becomes Instance, or removes its own object when there already is one.
+    // Becomes its engine's Instance, or removes its own object when there already is one.
     void Awake() override;
     // Loads the persisted values (or the defaults) and announces them, in a fixed order.
     void Start() override;
@@ -57,9 +66,11 @@ public:
     int SelectedLinesCount() const { return selectedLinesCount_; }
     int FreeSpins() const { return freeSpins_; }
     int AutoSpinCount() const { return autoSpinCount_; }
-    int MiniJackPot() const { return miniJackPot_; }
-    int MaxiJackPot() const { return maxiJackPot_; }
-    int MegaJackPot() const { return megaJackPot_; }
+    int JackPot(JackPotType type) const { return type == JackPotType::None ? 0 : jackPots_[type]; }
+    JackPotPools JackPots() const { return jackPots_; }
+    int MiniJackPot() const { return JackPot(JackPotType::Mini); }
+    int MaxiJackPot() const { return JackPot(JackPotType::Maxi); }
+    int MegaJackPot() const { return JackPot(JackPotType::Mega); }
 
     // Derived values.
     int TotalBet() const; // LineBet x SelectedLinesCount, kept within the int range
@@ -67,9 +78,13 @@ public:
     bool AnyLineSelected() const { return selectedLinesCount_ > 0; }
     bool HasMoneyForBet() const { return coins_ >= TotalBet(); }
     int MinWin() const { return minWin; }
-    int MiniJackPotStart() const { return miniStart; }
-    int MaxiJackPotStart() const { return maxiStart; }
-    int MegaJackPotStart() const { return megaStart; }
+    // A pool's start value: a new player's pool, the pool after it is won, the base of
+    // percentage growth.
+    int JackPotStart(JackPotType type) const;
+    JackPotPools JackPotStarts() const;
+    int MiniJackPotStart() const { return JackPotStart(JackPotType::Mini); }
+    int MaxiJackPotStart() const { return JackPotStart(JackPotType::Maxi); }
+    int MegaJackPotStart() const { return JackPotStart(JackPotType::Mega); }
     bool AutoPlayFreeSpins() const { return autoPlayFreeSpins; }
     bool SaveData() const { return saveData; }
     // The level-up reward won and not yet collected: a level-up that offers its reward
@@ -85,9 +100,12 @@ public:
     void SetFreeSpinsCount(int count);
     void SetLineBet(int count);
     void SetAutoSpinsCount(int count);
-    void SetMiniJackPotCount(int count);
-    void SetMaxiJackPotCount(int count);
-    void SetMegaJackPotCount(int count);
+    void SetJackPot(JackPotType type, int count);
+    // Sets the three pools, Mini first, each the setter way.
+    void SetJackPots(const JackPotPools& pools);
+    void SetMiniJackPotCount(int count) { SetJackPot(JackPotType::Mini, count); }
+    void SetMaxiJackPotCount(int count) { SetJackPot(JackPotType::Maxi, count); }
+    void SetMegaJackPotCount(int count) { SetJackPot(JackPotType::Mega, count); }
 
     // Add the amount (which may be negative) through the matching setter; a sum beyond the
     // int range stops at its end instead of wrapping around.
@@ -97,9 +115,10 @@ public:
     void AddFreeSpins(int count);
     void AddLineBet(int count);
     void AddAutoSpins(int count);
-    void AddMiniJackPot(int count);
-    void AddMaxiJackPot(int count);
-    void AddMegaJackPot(int count);
+    void AddJackPot(JackPotType type, int count);
+    void AddMiniJackPot(int count) { AddJackPot(JackPotType::Mini, count); }
+    void AddMaxiJackPot(int count) { AddJackPot(JackPotType::Maxi, count); }
+    void AddMegaJackPot(int count) { AddJackPot(JackPotType::Mega, count); }
 
     // Stores the count as given and announces it and the total bet, changed or not.
     void SetSelectedLinesCount(int newSelectedLinesCount);
@@ -133,26 +152,29 @@ public:
     void LoadFreeSpins();
     void LoadLineBet();
     void LoadAutoSpins();
-    void LoadMiniJackPot();
-    void LoadMaxiJackPot();
-    void LoadMegaJackPot();
+    void LoadJackPot(JackPotType type);
+    void LoadMiniJackPot() { LoadJackPot(JackPotType::Mini); }
+    void LoadMaxiJackPot() { LoadJackPot(JackPotType::Maxi); }
+    void LoadMegaJackPot() { LoadJackPot(JackPotType::Mega); }
 
     // Change events.
-    ChangeEvent<int> ChangeCoinsEvent;
-    ChangeEvent<float> ChangeLevelProgressEvent;
-    ChangeEvent<int, int, bool> ChangeLevelEvent; // level, reward, useLevelRevard
-    ChangeEvent<int> ChangeFreeSpinsEvent;
-    ChangeEvent<int> ChangeAutoSpinsEvent;
-    ChangeEvent<int> ChangeTotalBetEvent;
-    ChangeEvent<int> ChangeLineBetEvent;
-    ChangeEvent<int> ChangeSelectedLinesEvent;
-    ChangeEvent<int> ChangeMiniJackPotEvent;
-    ChangeEvent<int> ChangeMaxiJackPotEvent;
-    ChangeEvent<int> ChangeMegaJackPotEvent;
+    Goldrift::ChangeEvent<int> ChangeCoinsEvent;
+    Goldrift::ChangeEvent<float> ChangeLevelProgressEvent;
+    Goldrift::ChangeEvent<int, int, bool> ChangeLevelEvent; // level, reward, useLevelRevard
+    Goldrift::ChangeEvent<int> ChangeFreeSpinsEvent;
+    Goldrift::ChangeEvent<int> ChangeAutoSpinsEvent;
+    Goldrift::ChangeEvent<int> ChangeTotalBetEvent;
+    Goldrift::ChangeEvent<int> ChangeLineBetEvent;
+    Goldrift::ChangeEvent<int> ChangeSelectedLinesEvent;
+    Goldrift::ChangeEvent<int> ChangeMiniJackPotEvent;
+    Goldrift::ChangeEvent<int> ChangeMaxiJackPotEvent;
+    Goldrift::ChangeEvent<int> ChangeMegaJackPotEvent;
+    // The event of a tier's pool (one of the three above).
+    Goldrift::ChangeEvent<int>& JackPotEvent(JackPotType type);
 
     // Invoke the listeners when there are any.
     template <class... Args>
-    static void RaiseEvent(ChangeEvent<Args...>& listeners, std::type_identity_t<Args>... values) {
+    static void RaiseEvent(Goldrift::ChangeEvent<Args...>& listeners, std::type_identity_t<Args>... values) {
         if (!listeners.Empty()) listeners.Invoke(values...);
     }
     void OnChangeLevelEvent(int level, int reward, bool useLevelRevard);
@@ -160,7 +182,7 @@ public:
 
 private:
     // Sets an int value kept under `key` the setter way: store, persist and announce when changed.
-    void SetPersisted(int& value, int newValue, std::string_view key, ChangeEvent<int>& event);
+    void SetPersisted(int& value, int newValue, std::string_view key, Goldrift::ChangeEvent<int>& event);
     void SaveInt(std::string_view key, int value);
     void SaveLevelReward(int owed);
     // The store to use now: the given one, else the engine's while in a scene.
@@ -171,7 +193,6 @@ private:
     void WriteBack(std::string_view key, int value);
     void WriteBack(std::string_view key, float value);
 
-    static inline SlotPlayer* instance_ = nullptr;
     Goldrift::IPrefs* prefs_ = nullptr;
     bool inScene_ = false;   // Awake ran: the player belongs to an object of an engine
     bool duplicate_ = false; // another player was Instance already; this one is on its way out
@@ -184,9 +205,8 @@ private:
     int selectedLinesCount_ = 0;
     int freeSpins_ = 0;
     int autoSpinCount_ = 0;
-    int miniJackPot_ = 0;
-    int maxiJackPot_ = 0;
-    int megaJackPot_ = 0;
+    JackPotPools jackPots_;
+    Goldrift::ChangeEvent<int> noJackPotEvent_; // JackPotEvent(None): never raised
 };
 
 } // namespace Zorvan

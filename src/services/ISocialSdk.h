@@ -48,9 +48,9 @@ public:
     virtual ~ISocialSdk() = default;
 
     virtual bool IsInitialized() const = 0;
-    // `onInitComplete` runs once initialisation has finished or failed; `onHideUnity` whenever
+    // `onInitComplete` runs once initialisation has finished or failed; `onHideGame` whenever
     // the SDK's own screens cover the game (false) or give it back (true).
-    virtual void Init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideUnity) = 0;
+    virtual void Init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideGame) = 0;
     virtual void ActivateApp() = 0;
     virtual bool IsLoggedIn() const = 0;
     virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions,

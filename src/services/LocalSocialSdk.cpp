@@ -62,8 +62,8 @@ std::string PictureSvg(const std::string& id) {
 
 } // namespace
 
-void LocalSocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
-    (void)onHideUnity; // the local account has no screens of its own to cover the game
+void LocalSocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame) {
+    (void)onHideGame; // the local account has no screens of its own to cover the game
     later_.After(settings.answerFrames, [this, done = std::move(onInitComplete)] {
         initialized_ = !settings.failInit;
         if (done) done();

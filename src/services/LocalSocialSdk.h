@@ -33,7 +33,7 @@ public:
     LocalSocialSettings settings;
 
     bool IsInitialized() const override { return initialized_; }
-    void Init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideUnity) override;
+    void Init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideGame) override;
     void ActivateApp() override { ++activations_; }
     bool IsLoggedIn() const override { return loggedIn_; }
     void LogInWithReadPermissions(const std::vector<std::string>& permissions,

@@ -1,10 +1,11 @@
 #include "services/ServiceLayers.h"
 
+#include "engine/machine/GameSettings.h"
+
 #include "platform/Engine.h"
 #include "services/AdManager.h"
 #include "services/FBholder.h"
 #include "services/Purchaser.h"
-#include "services/ShopList.h"
 #include "services/SocialButton.h"
 
 namespace Zorvan {

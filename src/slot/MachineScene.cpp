@@ -46,11 +46,11 @@ EventListPtr FreshList(const EventListPtr& list) {
 }
 
 void BindHooks(SlotController& controller, SlotEvents& events) {
-    for (PayLine& entry : controller.payTable) {
+    for (PayLine& entry : controller.machine.payTable) {
         entry.LineEvent = FreshList(entry.LineEvent);
         if (!entry.LineEvent->Hook().empty()) events.Bind(*entry.LineEvent, entry.LineEvent->Hook());
     }
-    for (ScatterPay& entry : controller.scatterPayTable) {
+    for (ScatterPay& entry : controller.machine.scatterPayTable) {
         entry.WinEvent = FreshList(entry.WinEvent);
         if (!entry.WinEvent->Hook().empty()) events.Bind(*entry.WinEvent, entry.WinEvent->Hook());
     }
@@ -152,7 +152,7 @@ std::string MachineTheme(const MachineFile& machine) {
 MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine, const SlotPlayerSettings& player,
                                MachineLayout layout) {
     SimpleTween::Create(engine);
-    if (!SlotPlayer::Instance()) {
+    if (!SlotPlayer::Instance(engine)) {
         SceneObject& playerObject = engine.CreateObject("SlotPlayer");
         engine.DontDestroyOnLoad(playerObject);
         playerObject.AddComponent<SlotPlayer>(player);
@@ -161,10 +161,10 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     MachineScene scene;
     SceneObject& root = engine.CreateObject(machine.name.empty() ? "SlotMachine" : machine.name);
     SlotController& controller = root.AddComponent<SlotController>();
-    static_cast<SlotMachineDef&>(controller) = machine.def;
-    static_cast<SlotControllerSettings&>(controller) = machine.controller;
+    static_cast<SlotMachineDef&>(controller.machine) = machine.def;
+    controller.settings = machine.controller;
     controller.Validate();
-    controller.touchActivity = [](bool on) { TouchManager::SetTouchActivity(on); };
+    controller.touchActivity = [eng = &engine](bool on) { TouchManager::SetTouchActivity(*eng, on); };
     // An interrupted spin of this machine is finished with it; a game lets its others be found too.
     controller.machineName = machine.name;
     controller.findMachine = [own = std::make_shared<const MachineFile>(machine)](std::string_view name) {
@@ -179,8 +179,8 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     const int reels = static_cast<int>(machine.reels.size());
     const float tile = first.tileSizeY;
     const float spacing = tile + layout.reelGap;
-    const float step = 360.0f / static_cast<float>(std::max(controller.slotTilesCount, 1)) * kDegToRad;
-    const float halfHeight = SlotGroupBehavior::DrumRadius(first, controller.slotTilesCount) *
+    const float step = 360.0f / static_cast<float>(std::max(controller.settings.slotTilesCount, 1)) * kDegToRad;
+    const float halfHeight = SlotGroupBehavior::DrumRadius(first, controller.settings.slotTilesCount) *
                              std::sin(std::min(step * static_cast<float>(rows) * 0.5f, 1.5f));
     layout.window = {static_cast<float>(reels) * spacing + layout.reelGap, 2.0f * halfHeight};
 
@@ -208,7 +208,7 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     controller.tileTemplate = &tileTemplate;
     scene.tileTemplate = &tileTemplate;
     const glm::vec2 symbolSize(tile * layout.symbolScale);
-    for (SlotIcon& icon : controller.slotIcons) {
+    for (SlotIcon& icon : controller.machine.slotIcons) {
         if (icon.iconSprite.IsSet()) icon.iconRender = Goldrift::MakeSprite(icon.iconSprite.path, symbolSize);
         if (icon.addIconSprite.IsSet()) icon.addIconRender = Goldrift::MakeSprite(icon.addIconSprite.path, symbolSize);
     }
@@ -235,7 +235,7 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
         for (int row = 0; row < data.rows; ++row) {
             SceneObject& point = engine.CreateObject(fmt::format("RayCaster {}", row + 1), &reelObject);
             point.transform().SetLocalPosition(
-                {0.0f, reel.WindowPointHeight(row, data.rows, controller.slotTilesCount), 0.0f});
+                {0.0f, reel.WindowPointHeight(row, data.rows, controller.settings.slotTilesCount), 0.0f});
             reel.rayCasters.push_back(&point.AddComponent<RayCaster>());
         }
         controller.slotGroupsBeh.push_back(&reel);

@@ -10,16 +10,12 @@ namespace Zorvan {
 inline SpinPlayerValues PlayerValues(const SlotPlayer& player) {
     SpinPlayerValues v;
     v.lineBet = player.LineBet();
-    v.pools = {player.MiniJackPot(), player.MaxiJackPot(), player.MegaJackPot()};
-    v.poolStarts = {player.MiniJackPotStart(), player.MaxiJackPotStart(), player.MegaJackPotStart()};
+    v.pools = player.JackPots();
+    v.poolStarts = player.JackPotStarts();
     v.minWin = player.MinWin();
     return v;
 }
 
-inline void SetPools(SlotPlayer& player, const JackPotPools& pools) {
-    player.SetMiniJackPotCount(pools.mini);
-    player.SetMaxiJackPotCount(pools.maxi);
-    player.SetMegaJackPotCount(pools.mega);
-}
+inline void SetPools(SlotPlayer& player, const JackPotPools& pools) { player.SetJackPots(pools); }
 
 } // namespace Zorvan

@@ -28,8 +28,8 @@ EaseAnim Ease(EaseAnimValue value) { return static_cast<EaseAnim>(value); }
 
 SlotController::SlotController(const SlotController& other)
     : Goldrift::ComponentT<SlotController>(other),
-      SlotMachineReport(other),
-      SlotControllerSettings(other),
+      machine(other.machine),
+      settings(other.settings),
       menuController(other.menuController),
       guiController(other.guiController),
       soundController(other.soundController),
@@ -38,26 +38,19 @@ SlotController::SlotController(const SlotController& other)
       topJumpTarget(other.topJumpTarget),
       bottomJumpTarget(other.bottomJumpTarget) {}
 
-SlotController::~SlotController() {
-    if (instance_ == this) instance_ = nullptr;
-}
+SlotController::~SlotController() = default;
 
-SlotController* SlotController::Instance() { return instanceObject_.Get() ? instance_ : nullptr; }
+SlotController* SlotController::Instance(const Goldrift::Engine& engine) { return engine.Service<SlotController>(); }
 
-SlotPlayer* SlotController::SPlayer() const { return SlotPlayer::Instance(); }
+SlotPlayer* SlotController::SPlayer() const { return SlotPlayer::Instance(engine()); }
 
 void SlotController::Validate() {
-    SlotControllerSettings::Validate();
-    for (ScatterPay& s : scatterPayTable) s.payMult = std::max(s.payMult, 1);
+    settings.Validate();
+    for (ScatterPay& s : machine.scatterPayTable) s.payMult = std::max(s.payMult, 1);
 }
 
 void SlotController::Awake() {
-    if (Instance() && Instance() != this) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance_ = this;
-    instanceObject_ = &sceneObject();
+    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
 }
 
 void SlotController::FindSceneParts() {
@@ -74,23 +67,53 @@ std::vector<LineBehavior*> SlotController::FindLines() const {
     return lines;
 }
 
+MachineRules SlotController::MakeRules(const std::vector<LineBehavior*>& lines) const {
+    MachineRules rules;
+    rules.def = &machine;
+    rules.settings = settings;
+    rules.strips = machine.reelsData;
+    for (const SlotGroupBehavior* reel : slotGroupsBeh)
+        rules.reelRows.push_back(static_cast<int>(reel->rayCasters.size()));
+    // Each line as the window points it crosses: entry i the point of reel i from the top
+    // (1 the top one), 0 where it crosses none of that reel's.
+    for (const LineBehavior* line : lines) {
+        if (line->number < 1) continue;
+        if (line->number > static_cast<int>(rules.lines.size())) rules.lines.resize(line->number);
+        LineRows& rows = rules.lines[line->number - 1];
+        if (!rows.empty()) continue; // two lines with one number: the first counts
+        for (size_t reel = 0; reel < line->rayCasters.size(); ++reel) {
+            int row = 0;
+            if (const RayCaster* point = line->rayCasters[reel]; point && reel < slotGroupsBeh.size()) {
+                const std::vector<RayCaster*>& points = slotGroupsBeh[reel]->rayCasters;
+                const auto it = std::find(points.begin(), points.end(), point);
+                if (it != points.end()) row = static_cast<int>(it - points.begin()) + 1;
+            }
+            rows.push_back(row);
+        }
+    }
+    rules.IndexPayTable();
+    return rules;
+}
+
 void SlotController::Start() {
-    if (Instance() != this) return;
+    if (Instance(engine()) != this) return;
     FindSceneParts();
 
-    reelsData.clear();
+    machine.reelsData.clear();
     for (SlotGroupBehavior* reel : slotGroupsBeh) {
-        reelsData.emplace_back(reel->symbOrder);
-        reel->CreateSlotCylinder(slotIcons, slotTilesCount, tileTemplate.Get());
+        machine.reelsData.emplace_back(reel->symbOrder);
+        reel->CreateSlotCylinder(machine.slotIcons, settings.slotTilesCount, tileTemplate.Get());
     }
-    BuildFullPayTable();
+    machine.BuildFullPayTable();
     // The line set makes generated lines when it starts; have it do so now, whichever of the
     // two components starts first.
     if (auto* lines = sceneObject().GetComponentInChildren<LinesController>()) lines->BuildLines();
-    winController = std::make_unique<WinController>(*this, FindLines());
+    const std::vector<LineBehavior*> lines = FindLines();
+    rules_ = MakeRules(lines);
+    winController = std::make_unique<WinController>(ReelWindows(), lines, this);
     winController->topJumpTarget = topJumpTarget;
     winController->bottomJumpTarget = bottomJumpTarget;
-    rng = std::make_unique<RNG>(RNGType::PlatformRandom, reelsData, &engine().Random());
+    rng = std::make_unique<RNG>(RNGType::PlatformRandom, machine.reelsData, &engine().Random());
     if (SlotPlayer* player = SPlayer()) player->SetFreeSpinsCount(player->defFreeSpins);
     RecallPendingSpin();
     SetInputActivity(true);
@@ -108,12 +131,7 @@ void SlotController::OnDisable() {
     }
 }
 
-void SlotController::OnDestroy() {
-    if (instance_ == this) {
-        instance_ = nullptr;
-        instanceObject_.Reset();
-    }
-}
+void SlotController::OnDestroy() { engine().Services().Unregister(*this); }
 
 void SlotController::SpinPress() {
     if (SlotPlayer* player = SPlayer()) autoCount = player->AutoSpinCount();
@@ -181,15 +199,16 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
     // A spin turns to the stops recorded at its charge; a call outside a spin to the draws.
     if (!slotsRunned || spinStops_.size() != slotGroupsBeh.size()) spinStops_ = NextStops();
     const std::vector<int>& draws = spinStops_;
-    if (debugPredictSymbols) {
+    if (settings.debugPredictSymbols) {
         for (size_t i = 0; i < slotGroupsBeh.size(); ++i) {
             Goldrift::Log::Write(fmt::format("------- Reel: {} ------- (down up)", i));
             const std::vector<int>& strip = *slotGroupsBeh[i]->symbOrder;
             if (strip.empty()) continue;
             for (size_t j = 0; j < slotGroupsBeh[i]->rayCasters.size(); ++j) {
                 const int id = strip[(j + static_cast<size_t>(draws[i])) % strip.size()];
-                const std::string name =
-                    id >= 0 && id < static_cast<int>(slotIcons.size()) ? slotIcons[id].iconSprite.name : "";
+                const std::string name = id >= 0 && id < static_cast<int>(machine.slotIcons.size())
+                                             ? machine.slotIcons[id].iconSprite.name
+                                             : "";
                 Goldrift::Log::Write(fmt::format("NextSymb ID: {} ;name : {}", id, name));
             }
         }
@@ -200,9 +219,11 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
         SlotGroupBehavior* reel = slotGroupsBeh[i];
         const int stop = i < draws.size() ? draws[i] : 0;
         group.Add([this, reel, stop](Continuation done) {
-            reel->NextRotateCylinderEase(Ease(mainRotateType), Ease(inRotType), Ease(outRotType), mainRotateTime,
-                                         static_cast<float>(mainRotateTimeRandomize) / 100.0f, inRotTime, outRotTime,
-                                         inRotAngle, outRotAngle, stop, std::move(done));
+            reel->NextRotateCylinderEase(Ease(settings.mainRotateType), Ease(settings.inRotType),
+                                         Ease(settings.outRotType), settings.mainRotateTime,
+                                         static_cast<float>(settings.mainRotateTimeRandomize) / 100.0f,
+                                         settings.inRotTime, settings.outRotTime, settings.inRotAngle,
+                                         settings.outRotAngle, stop, std::move(done));
         });
     }
     if (slotGroupsBeh.empty()) {
@@ -264,7 +285,7 @@ void SlotController::RecheckPlayer() {
 
 void SlotController::SpinOver() {
     slotsRunned = false;
-    if (SlotEvents* events = SlotEvents::Instance()) events->SpinEnds();
+    if (SlotEvents* events = SlotEvents::Instance(engine())) events->SpinEnds();
 }
 
 Goldrift::Routine SlotController::WaitNoWindow() {
@@ -272,12 +293,12 @@ Goldrift::Routine SlotController::WaitNoWindow() {
         ISlotGui* gui = SGUI();
         return gui && !gui->HasNoPopUp();
     };
-    while (windowOpen()) co_await Goldrift::WaitForSeconds(0.1f);
+    co_await Goldrift::PollWhile(0.1f, windowOpen);
     RecheckPlayer();
 }
 
 void SlotController::BeginSpin() {
-    if (SlotEvents* events = SlotEvents::Instance()) events->SpinBegins();
+    if (SlotEvents* events = SlotEvents::Instance(engine())) events->SpinBegins();
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
     slotsRunned = true;
     spinGoesOn_ = true;
@@ -303,21 +324,16 @@ Goldrift::Routine SlotController::TurnReels() {
         if (ISlotSound* sound = c->SSound()) sound->StopLoopClip();
         c->reelsStopped_ = true;
     });
-    while (!reelsStopped_) co_await Goldrift::WaitForSeconds(0.2f);
+    co_await Goldrift::PollUntil(0.2f, [this] { return reelsStopped_; });
     RecheckPlayer();
 }
 
 std::pair<bool, SpinPayout> SlotController::Evaluate() {
-    winController->SearchWinSymbols();
-    SpinWin win;
-    win.anyWin = winController->HasAnyWinn(win.lineWin, win.scatterWin, win.jackPot);
-    if (win.anyWin) {
-        win.coins = winController->GetWinCoins();
-        win.payMultiplier = winController->GetPayMultiplier();
-        win.freeSpins = winController->GetWinSpins();
-        win.winningLines = winController->GetWinLinesCount();
-    }
-    return {win.anyWin, SettleSpin(win, PlayerValues(*SPlayer()), *this)};
+    rules_.settings = settings; // the settings as they stand now
+    selection_.numbers = SelectedLineNumbers();
+    EvaluateSpin(rules_, spinStops_, selection_, PlayerValues(*SPlayer()), result_, scratch_);
+    winController->SearchWinSymbols(result_);
+    return {result_.win.anyWin, result_.payout};
 }
 
 void SlotController::EndLosingSpin(const SpinPayout& pay) {
@@ -334,7 +350,7 @@ void SlotController::EndLosingSpin(const SpinPayout& pay) {
 }
 
 Goldrift::Routine SlotController::ShowLines() {
-    winController->WinEffectsShow(winLineFlashing == WinLineFlashing::All, winSymbolParticles);
+    winController->WinEffectsShow(settings.winLineFlashing == WinLineFlashing::All, settings.winSymbolParticles);
     co_await WaitNoWindow();
 }
 
@@ -356,15 +372,9 @@ float SlotController::CreditJackpot(const SpinPayout& pay) {
     SlotPlayer& player = *SPlayer();
     PayStep(PendingSpin::JackPot, [&] {
         player.AddCoins(pay.jackPotCoins);
-        JackPotPools emptied = PlayerValues(player).pools;
-        emptied[pay.jackPotPaid] = 0;
-        SetPools(player, emptied);
+        player.SetJackPot(pay.jackPotPaid, 0);
     });
-    if (ISlotSound* sound = SSound()) {
-        if (pay.jackPotPaid == JackPotType::Mini) sound->SoundPlayMiniJackPot(0.3f);
-        if (pay.jackPotPaid == JackPotType::Maxi) sound->SoundPlayMaxiJackPot(0.3f);
-        if (pay.jackPotPaid == JackPotType::Mega) sound->SoundPlayMegaJackPot(0.3f);
-    }
+    if (ISlotSound* sound = SSound()) sound->SoundPlayJackPot(pay.jackPotPaid, 0.3f);
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.jackPotCoins);
     // During free spins or auto-play the banner closes by itself.
     const bool unattended = player.FreeSpins() > 0 || auto_;
@@ -394,7 +404,7 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
     }
     // Free spins won, and a fortune wheel this spin's events will start, are owed from this
     // step on: a run cut short after it plays or pays them at the next start.
-    SlotEvents* events = SlotEvents::Instance();
+    SlotEvents* events = SlotEvents::Instance(engine());
     const bool startsWheel =
         events && events->HasMiniGame() && winController->RaisesHook(SlotEvents::kFortuneWheelHook);
     PayStep(PendingSpin::FreeSpins, [&] {
@@ -425,17 +435,16 @@ Goldrift::Routine SlotController::ProgressLevel(float progress) {
 Goldrift::Routine SlotController::WaitMiniGame(int shownWin) {
     int prize = 0;
     auto showPrize = [&] {
-        SlotEvents* events = SlotEvents::Instance();
+        SlotEvents* events = SlotEvents::Instance(engine());
         if (!events || events->MiniGameWin() == prize) return;
         prize = events->MiniGameWin();
         if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(SpinRulesDetail::ClampInt(int64_t{shownWin} + prize));
     };
-    while (SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted()) {
+    co_await Goldrift::PollWhile(0.1f, [&] {
         showPrize();
-        co_await Goldrift::WaitForSeconds(0.1f);
-    }
-    showPrize();
-    if (SlotEvents* events = SlotEvents::Instance()) events->TakeMiniGameWin();
+        return SlotEvents::Instance(engine()) && SlotEvents::Instance(engine())->MiniGameStarted();
+    });
+    if (SlotEvents* events = SlotEvents::Instance(engine())) events->TakeMiniGameWin();
     RecheckPlayer();
 }
 
@@ -447,7 +456,7 @@ void SlotController::EndSpin() {
 Goldrift::Routine SlotController::ShowWin() {
     showComplete_ = false;
     winController->WinSymbolShow(
-        winShowType, winLineFlashing == WinLineFlashing::Sequenced,
+        settings.winShowType, settings.winLineFlashing == WinLineFlashing::Sequenced,
         [](const WinData* shown) {
             if (shown) Goldrift::Log::Write("lineWin : " + shown->ToString());
         },
@@ -455,7 +464,7 @@ Goldrift::Routine SlotController::ShowWin() {
         [self = Goldrift::Handle<SlotController>(this)] {
             if (SlotController* c = self.Get()) c->showComplete_ = true;
         });
-    while (!showComplete_) co_await Goldrift::WaitForSeconds(0.2f);
+    co_await Goldrift::PollUntil(0.2f, [this] { return showComplete_; });
 }
 
 void SlotController::ChainNextSpin() {

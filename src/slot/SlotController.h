@@ -38,31 +38,46 @@
 #include "engine/payout/PayoutReport.h"
 #include "engine/reels/ReelSet.h"
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/rules/LineBehavior.h"
 #include "engine/rules/RNG.h"
-#include "engine/rules/WinController.h"
+#include "engine/rules/SpinEvaluator.h"
+#include "lines/LineBehavior.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "slot/PendingSpin.h"
 #include "slot/SlotHooks.h"
+#include "slot/WinController.h"
 
 namespace Zorvan {
 
 class SlotPlayer;
 struct SpinPayout;
 
-class SlotController : public Goldrift::ComponentT<SlotController>,
-                       public SlotMachineReport,
-                       public SlotControllerSettings,
-                       public IReelSet {
+class SlotController : public Goldrift::ComponentT<SlotController>, public IReelSet {
 public:
     SlotController() = default;
     SlotController(const SlotController& other);
     ~SlotController() override;
 
-    // The controller of the running machine, or null.
-    static SlotController* Instance();
+    // The machine: its definition (symbols, pay tables, wild, scatter, jackpot symbol) with the
+    // reels' strips, and the controller's settings (rotation, win show, bets, jackpots, level
+    // progress). Set by the scene builder before the controller starts.
+    SlotMachineReport machine;
+    SlotControllerSettings settings;
+
+    // The payout report over the machine (engine/payout/PayoutReport.h).
+    std::optional<std::vector<std::string>> GetIconNames(bool addAny) const { return machine.GetIconNames(addAny); }
+    ReportTable CreatePropabilityTable() const { return machine.CreatePropabilityTable(); }
+    ReportTable CreatePayTable(float& sumPayOut, float& sumPayoutFreeSpins) {
+        return machine.CreatePayTable(sumPayOut, sumPayoutFreeSpins);
+    }
+    template <class T>
+    static void SetRow(ReportTable& table, const std::vector<T>& values, int beginColumn, int rowNumber) {
+        SlotMachineReport::SetRow(table, values, beginColumn, rowNumber);
+    }
+
+    // The controller of `engine`'s running machine, or null.
+    static SlotController* Instance(const Goldrift::Engine& engine);
 
     // Scene references. The reels are children of this controller's object and live as long
     // as it does; the other parts are found in the scene when not set.
@@ -102,7 +117,7 @@ public:
     // Switches the touch input over the line buttons; set by the scene that has a touch pad.
     std::function<void(bool)> touchActivity;
 
-    // The single instances the controller works with; null when missing.
+    // The parts of its engine the controller works with; null when missing.
     SlotPlayer* SPlayer() const;
     ISlotGui* SGUI() const { return guiController.Get(); }
     ISlotSound* SSound() const { return soundController.Get(); }
@@ -127,9 +142,10 @@ private:
     // ---- SpinRoutine's phases, in their order ----
     // HUD win to 0, spin counted and logged, input off, lines hidden, rotation sound.
     void BeginSpin();
-    // Turns the reels to the random draws and waits in 0.2 s steps until the last one stops.
+    // Turns the reels to the random draws; polls every 0.2 s until the last one has stopped.
     Goldrift::Routine TurnReels();
-    // Searches the stopped window: whether anything won, and what the spin pays.
+    // The rule book on the spin's stops: whether anything won and what the spin pays; the
+    // win controller shows the wins on the stopped reels.
     std::pair<bool, SpinPayout> Evaluate();
     // A spin without a win: pools, lose sound, level progress, input back, next spin.
     void EndLosingSpin(const SpinPayout& pay);
@@ -143,12 +159,12 @@ private:
     void PayFreeSpins(const SpinPayout& pay);
     // Waits until no window is open, then adds the level progress and starts the line events.
     Goldrift::Routine ProgressLevel(float progress);
-    // Waits in 0.1 s steps while a mini game runs; what it pays joins the spin's `shownWin` on
+    // Polls every 0.1 s while a mini game runs; what it pays joins the spin's `shownWin` on
     // the HUD's win line as soon as it is paid.
     Goldrift::Routine WaitMiniGame(int shownWin);
     // The spin is over for the player: requests are taken, input is back unless free spins go on.
     void EndSpin();
-    // Runs the win show and waits in 0.2 s steps until it has ended.
+    // Runs the win show; polls every 0.2 s until it has ended.
     Goldrift::Routine ShowWin();
     // Requests the next spin when auto-play or free spins call for it.
     void ChainNextSpin();
@@ -158,7 +174,7 @@ private:
     void RecheckPlayer();
     // slotsRunned off, and the hooks told that this spin's events are over.
     void SpinOver();
-    // Waits in 0.1 s steps until no window is open, then rechecks the player.
+    // Polls every 0.1 s until no window is open, then rechecks the player.
     Goldrift::Routine WaitNoWindow();
     // PayJackpot's pay-out: coins, emptied pool, sound, banner; returns how long it holds.
     float CreditJackpot(const SpinPayout& pay);
@@ -183,19 +199,23 @@ private:
     void SetTouchActivity(bool activity);
     // The pay lines below this controller, by number.
     std::vector<LineBehavior*> FindLines() const;
+    // The rule book's view of this machine: its definition, settings, strips, window and lines.
+    MachineRules MakeRules(const std::vector<LineBehavior*>& lines) const;
 
-    static inline SlotController* instance_ = nullptr;
-    static inline Goldrift::ObjectHandle instanceObject_;
     Goldrift::RoutineHandle spinRoutine_;
     bool started_ = false;
     bool reelsStopped_ = false;  // set by the last reel of the running spin
     bool showComplete_ = false;  // set when the win show of the running spin has ended
     bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
-    PendingSpin pending_;        // the running spin's record
-    std::string pendingText_;    // its text, written at every payment into the same storage
-    bool recording_ = false;     // pending_ is in the store
-    bool storeFailing_ = false;  // the last durable step did not reach the store
+    MachineRules rules_;         // what the spins are evaluated with, made at start
+    LineSelection selection_;    // the lines in play at the last evaluation
+    SpinResult result_;          // the last evaluation's result, in storage reused by the next
+    SpinScratch scratch_;
+    PendingSpin pending_;       // the running spin's record
+    std::string pendingText_;   // its text, written at every payment into the same storage
+    bool recording_ = false;    // pending_ is in the store
+    bool storeFailing_ = false; // the last durable step did not reach the store
 };
 
 } // namespace Zorvan

@@ -14,8 +14,8 @@ namespace Zorvan {
 
 namespace {
 
-void AddLevel() {
-    if (SlotPlayer* player = SlotPlayer::Instance())
+void AddLevel(const Goldrift::Engine& engine) {
+    if (SlotPlayer* player = SlotPlayer::Instance(engine))
         player->SetLevelProgress(player->LevelProgress() + SlotEvents::kLevelHookProgress);
 }
 
@@ -31,17 +31,22 @@ constexpr std::array<Hook, 5> kHooks{{{SlotEvents::kFortuneWheelHook, &SlotEvent
 
 } // namespace
 
-void SlotEvents::Awake() { instance_ = this; }
+SlotEvents* SlotEvents::Instance(const Goldrift::Engine& engine) { return engine.Service<SlotEvents>(); }
 
-void SlotEvents::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
+void SlotEvents::Awake() { engine().Services().Replace(*this); }
+
+void SlotEvents::OnDestroy() { engine().Services().Unregister(*this); }
 
 void SlotEvents::StartFortuneWheel() {
     if (spinOpen_ && spinStartedWheel_) return;
     spinStartedWheel_ = spinOpen_;
     Goldrift::Log::Write("-------------- mini game start --------------------");
-    if (startMiniGame_) startMiniGame_(autoStartMiniGame);
+    if (IMiniGameLauncher* launcher = Instantiator.Get()) launcher->Create(autoStartMiniGame);
+}
+
+bool SlotEvents::MiniGameStarted() const {
+    const IMiniGameLauncher* launcher = Instantiator.Get();
+    return launcher && launcher->MiniGame();
 }
 
 void SlotEvents::SpinBegins() {
@@ -53,12 +58,12 @@ void SlotEvents::SpinBegins() {
 
 void SlotEvents::Scatter_3() {
     Goldrift::Log::Write("-------------- Scatter 3 win --------------------");
-    AddLevel();
+    AddLevel(engine());
 }
 
 void SlotEvents::Scatter_5() {
     Goldrift::Log::Write("-------------- Scatter 5 win --------------------");
-    AddLevel();
+    AddLevel(engine());
     // The big-win clip once, on the sound master's loop source.
     if (ISlotSound* sound = engine().FindObjectOfType<ISlotSound>()) sound->SoundPlayBigWin(0.0f, false);
 }
@@ -66,11 +71,6 @@ void SlotEvents::Scatter_5() {
 void SlotEvents::Bonus5() { Goldrift::Log::Write("-------------- Bonus 5 win --------------------"); }
 
 void SlotEvents::LineEventAAA() { Goldrift::Log::Write("-------------- AAA win --------------------"); }
-
-void SlotEvents::SetMiniGame(std::function<void(bool)> start, std::function<bool()> running) {
-    startMiniGame_ = std::move(start);
-    miniGameRunning_ = std::move(running);
-}
 
 bool SlotEvents::Bind(EventList& event, std::string_view hook) {
     for (const Hook& h : kHooks) {

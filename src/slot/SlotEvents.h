@@ -6,21 +6,34 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/rules/SpinEvaluator.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
 
 namespace Zorvan {
 
 class EventList;
 
+// A mini game's launcher as the hooks see it (the fortune wheel's MiniGameInstantiator).
+class IMiniGameLauncher {
+public:
+    virtual ~IMiniGameLauncher() = default;
+    // Shows the mini game; with `autoStart` it starts by itself (else by its own button).
+    virtual void Create(bool autoStart) = 0;
+    // The mini game shown now, or null.
+    virtual Goldrift::SceneObject* MiniGame() const = 0;
+};
+
 class SlotEvents : public Goldrift::ComponentT<SlotEvents> {
 public:
-    // The hook that starts the fortune wheel, and those that add a level's worth of progress.
-    static constexpr std::string_view kFortuneWheelHook = "StartFortuneWheel";
-    static constexpr std::string_view kLevelHooks[] = {"Scatter_3", "Scatter_5"};
+    // The hook that starts the fortune wheel, and those that add a level's worth of progress
+    // (the rule book's names).
+    static constexpr std::string_view kFortuneWheelHook = Zorvan::kFortuneWheelHook;
+    static constexpr const auto& kLevelHooks = Zorvan::kLevelHooks;
     static constexpr float kLevelHookProgress = 100.0f;
 
-    // The hooks of the scene: the one created last.
-    static SlotEvents* Instance() { return instance_; }
+    // The hooks of `engine`'s scene: the one woken last.
+    static SlotEvents* Instance(const Goldrift::Engine& engine);
 
     // Starts a mini game (the fortune wheel) when the scene has a launcher for it. During a
     // spin only its first call starts one: a spin whose several winning lines (or ways, or a
@@ -33,16 +46,16 @@ public:
     void Bonus5();
     void LineEventAAA();
 
+    // The launcher of the scene's mini game (set by the scene that has a wheel); without
+    // one the wheel hook only logs.
+    Goldrift::Handle<IMiniGameLauncher> Instantiator;
     // Whether a launched mini game starts by itself (else it waits for its own button).
     bool autoStartMiniGame = true;
 
-    // True while a mini game started by a win is running.
-    bool MiniGameStarted() const { return miniGameRunning_ && miniGameRunning_(); }
-    // Tells the hooks how to launch the mini game (given autoStartMiniGame) and how to see
-    // that it runs (set by the scene that has a wheel); without it the wheel hook only logs.
-    void SetMiniGame(std::function<void(bool autoStart)> start, std::function<bool()> running);
+    // True while a mini game is shown.
+    bool MiniGameStarted() const;
     // Whether the scene has a mini game for the wheel hook to launch.
-    bool HasMiniGame() const { return static_cast<bool>(startMiniGame_); }
+    bool HasMiniGame() const { return Instantiator.Get() != nullptr; }
     // The mini game paid `coins` into the balance; the spin that waits for it shows them.
     void MiniGamePaid(int coins) { miniGameWin_ += coins; }
     // What mini games paid since the last take, which clears it.
@@ -61,9 +74,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline SlotEvents* instance_ = nullptr;
-    std::function<void(bool)> startMiniGame_;
-    std::function<bool()> miniGameRunning_;
     int miniGameWin_ = 0;
     bool spinOpen_ = false;
     bool spinStartedWheel_ = false;

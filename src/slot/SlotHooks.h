@@ -1,7 +1,7 @@
 #pragma once
 // What the spin controller asks of the parts around the machine: the HUD, the window
 // manager and the sound master. Each is an interface that the component playing that part
-// implements; the controller finds them as single instances of the scene and skips what is
+// implements; the controller finds the first of each in its engine's scene and skips what is
 // missing (no HUD, no sound; without a window manager no window is ever open).
 #include <functional>
 #include <string>
@@ -67,6 +67,15 @@ public:
     virtual void SoundPlayMiniJackPot(float playDelay) = 0;
     virtual void SoundPlayMaxiJackPot(float playDelay) = 0;
     virtual void SoundPlayMegaJackPot(float playDelay) = 0;
+    // The sound of a tier's jackpot; none for JackPotType::None.
+    void SoundPlayJackPot(JackPotType type, float playDelay) {
+        switch (type) {
+        case JackPotType::Mini: SoundPlayMiniJackPot(playDelay); break;
+        case JackPotType::Maxi: SoundPlayMaxiJackPot(playDelay); break;
+        case JackPotType::Mega: SoundPlayMegaJackPot(playDelay); break;
+        case JackPotType::None: break;
+        }
+    }
 };
 
 } // namespace Zorvan

@@ -10,8 +10,8 @@
 #include <fmt/ranges.h>
 
 #include "engine/machine/MachineLines.h"
-#include "engine/payout/FastEval.h"
 #include "engine/rules/RNG.h"
+#include "engine/rules/SpinEvaluator.h"
 #include "engine/rules/SpinRules.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -102,8 +102,6 @@ void SlotController::NoteSaved(bool saved) {
 
 namespace {
 
-constexpr std::string_view kWheelHook = SlotEvents::kFortuneWheelHook;
-
 int SatAdd(int a, int64_t b) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, 0, INT_MAX)); }
 
 bool HasWheel(const MachineFile& machine) { return machine.wheel && !machine.wheel->sectors.empty(); }
@@ -118,35 +116,26 @@ int DrawWheel(const MachineFile& machine, Goldrift::IRandom& random) {
     return std::max(sectors[static_cast<size_t>(s)].coins, 0);
 }
 
-// The level hooks the spin's scatter win raises (`scatter`), or its winning lines.
-int LevelHooks(const WinController& wins, bool scatter) {
-    int n = 0;
-    for (std::string_view hook : SlotEvents::kLevelHooks)
-        n += scatter ? wins.ScatterRaises(hook) : wins.LineHookCount(hook);
-    return n;
-}
-
 // What the level hooks do when the spin routine raises them: a level's worth of progress each.
 void AddLevels(SlotPlayer& player, int hooks) {
     for (int i = 0; i < hooks; ++i) player.SetLevelProgress(player.LevelProgress() + SlotEvents::kLevelHookProgress);
 }
 
-// One machine's rules over a set of its lines: the game's own evaluation and settings.
-struct MachineRules {
-    MachineRules(const MachineFile& m, const std::vector<LineRows>& allLines, const std::vector<int>& lines)
-        : setup(MakeSetup(m, allLines, lines)), evaluator(setup) {}
-
-    static EvalSetup MakeSetup(const MachineFile& m, const std::vector<LineRows>& allLines,
-                               const std::vector<int>& lines) {
-        EvalSetup setup = EvalSetup::FromMachine(m);
-        setup.settings.Validate();
-        setup.lines.clear();
-        for (int line : lines) setup.lines.push_back(allLines[static_cast<size_t>(line - 1)]);
-        return setup;
+// One machine's rules over a set of its lines (recorded by number), all of them in play.
+struct RecalledRules {
+    RecalledRules(const MachineFile& m, const std::vector<LineRows>& allLines, const std::vector<int>& lines)
+        : rules(MachineRules::FromMachine(m)) {
+        rules.settings.Validate();
+        rules.lines.clear();
+        for (int line : lines) rules.lines.push_back(allLines[static_cast<size_t>(line - 1)]);
+        selection = LineSelection::All(static_cast<int>(rules.lines.size()));
+    }
+    SpinResult Evaluate(std::span<const int> stops, const SpinPlayerValues& values) const {
+        return EvaluateSpin(rules, stops, selection, values);
     }
 
-    EvalSetup setup;
-    PlainEvaluator evaluator;
+    MachineRules rules;
+    LineSelection selection;
 };
 
 std::optional<OwedFreeSpins> StoredFreeSpins(const Goldrift::IPrefs& store) {
@@ -188,18 +177,18 @@ void FinishSpin(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFinder
     }
 
     // The stops evaluated by the game's own rules, on the recorded machine, lines and bet.
-    MachineRules rules(*machine, allLines, spin->lines);
-    const SpinWin win = rules.evaluator.Evaluate(spin->stops);
-    // The wheel is recorded with the free spins' payment: before it, a wheel the spin starts
-    // is owed and has no record yet.
-    const bool wheel =
-        spin->paid < PendingSpin::FreeSpins && HasWheel(*machine) && rules.evaluator.Wins().RaisesHook(kWheelHook);
-    const int wheelCoins = wheel ? DrawWheel(*machine, random) : 0;
+    const RecalledRules rules(*machine, allLines, spin->lines);
     SpinPlayerValues values = PlayerValues(player);
     values.lineBet = spin->lineBet;
     // What was paid already is in the player's values: a jackpot paid has emptied its pool,
     // so settling again from them leaves only what is still owed.
-    const SpinPayout pay = SettleSpin(win, values, rules.setup.settings);
+    const SpinResult result = rules.Evaluate(spin->stops, values);
+    const SpinPayout& pay = result.payout;
+    // The wheel is recorded with the free spins' payment: before it, a wheel the spin starts
+    // is owed and has no record yet.
+    const bool wheel =
+        spin->paid < PendingSpin::FreeSpins && HasWheel(*machine) && result.RaisesHook(kFortuneWheelHook);
+    const int wheelCoins = wheel ? DrawWheel(*machine, random) : 0;
     const int before = player.Coins();
     int paidNow = 0;
     out.saved = player.Atomically([&] {
@@ -210,10 +199,10 @@ void FinishSpin(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFinder
             if (pay.freeSpinsWon > 0)
                 AddOwedFreeSpins(store, {spin->machine, spin->lineBet, spin->lines, pay.freeSpinsWon});
             SetPools(player, pay.pools);
-            AddLevels(player, LevelHooks(rules.evaluator.Wins(), true));
+            AddLevels(player, result.LevelHooks(true));
         }
         player.AddLevelProgress(pay.levelProgress);
-        AddLevels(player, LevelHooks(rules.evaluator.Wins(), false));
+        AddLevels(player, result.LevelHooks(false));
         paidNow = player.Coins() - before;
         if (wheel) player.AddCoins(wheelCoins);
         store.DeleteKey(PendingSpin::kKey);
@@ -280,18 +269,18 @@ void PlayFreeSpins(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFin
         out.saved = player.Atomically([&] { store.DeleteKey(OwedFreeSpins::kKey); }) && out.saved;
         return;
     }
-    MachineRules rules(*machine, allLines, owed->lines);
-    RNG rng(RNGType::PlatformRandom, rules.setup.strips, &random);
+    const RecalledRules rules(*machine, allLines, owed->lines);
+    RNG rng(RNGType::PlatformRandom, rules.rules.strips, &random);
     const int before = player.Coins();
     int played = 0;
     while (owed->count > 0 && played < kMaxRecalledFreeSpins) {
         rng.Refresh();
-        const SpinWin win = rules.evaluator.Evaluate(rng.GetRandSymbols());
-        const int wheelCoins =
-            HasWheel(*machine) && rules.evaluator.Wins().RaisesHook(kWheelHook) ? DrawWheel(*machine, random) : 0;
         SpinPlayerValues values = PlayerValues(player);
         values.lineBet = owed->lineBet;
-        const SpinPayout pay = SettleSpin(win, values, rules.setup.settings);
+        const SpinResult result = rules.Evaluate(rng.GetRandSymbols(), values);
+        const SpinPayout& pay = result.payout;
+        const int wheelCoins =
+            HasWheel(*machine) && result.RaisesHook(kFortuneWheelHook) ? DrawWheel(*machine, random) : 0;
         OwedFreeSpins next = *owed;
         next.count = SatAdd(owed->count - 1, pay.freeSpinsWon);
         const bool saved = player.Atomically([&] {
@@ -299,9 +288,9 @@ void PlayFreeSpins(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFin
             player.AddCoins(pay.winCoins);
             player.AddCoins(wheelCoins);
             SetPools(player, pay.pools);
-            AddLevels(player, LevelHooks(rules.evaluator.Wins(), true));
+            AddLevels(player, result.LevelHooks(true));
             player.AddLevelProgress(pay.levelProgress);
-            AddLevels(player, LevelHooks(rules.evaluator.Wins(), false));
+            AddLevels(player, result.LevelHooks(false));
             WriteFreeSpins(store, next);
         });
         out.saved = saved && out.saved;

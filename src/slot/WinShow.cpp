@@ -2,11 +2,11 @@
 // winning tiles) follow the evaluation; the animated show runs after the pay-out: each
 // winning line in turn, then the jackpot tiles, then the scatter tiles. Zoom and light
 // shows start over every 10 seconds until the next spin cancels them.
-#include "engine/rules/WinController.h"
+#include "lines/WinShowTiles.h"
 #include "platform/Engine.h"
 #include "player/SlotPlayer.h"
 #include "slot/SlotController.h"
-#include "slot/WinShowTiles.h"
+#include "slot/WinController.h"
 #include "tween/SimpleTween.h"
 
 namespace Zorvan {
@@ -58,7 +58,7 @@ void WinController::WinEffectsShow(bool flashingLines, bool showSymbolParticles)
         for (SlotSymbol* tile : *tiles)
             if (SlotSymbol* s = Handle<SlotSymbol>(tile).Get()) s->ShowParticles(showSymbolParticles, stars);
     };
-    if (useScatter) particlesOn(scatterWinSymbols);
+    particlesOn(scatterWinSymbols);
     particlesOn(jackPotWinSymbols);
 }
 
@@ -155,8 +155,7 @@ void WinController::SinglePass(WinShowType kind, LineWinCallBack lineWinCallBack
         };
     };
     if (jackPotWinSymbols && !jackPotWinSymbols->empty()) ts.Add(groupTurn(false, std::move(jackPotWinCallBack)));
-    if (useScatter && scatterWinSymbols && !scatterWinSymbols->empty())
-        ts.Add(groupTurn(true, std::move(scatterWinCallBack)));
+    if (scatterWinSymbols && !scatterWinSymbols->empty()) ts.Add(groupTurn(true, std::move(scatterWinCallBack)));
     ts.Add([completeCallBack = std::move(completeCallBack)](Continuation done) {
         if (completeCallBack) completeCallBack();
         done();
@@ -176,7 +175,7 @@ void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallB
         *reported = true;
         if (completeCallBack) completeCallBack();
     };
-    SimpleTween::Cancel(contReportID, false);
+    if (sC) SimpleTween::Cancel(sC->engine(), contReportID, false);
     SceneObject* reportOwner = sC ? &sC->sceneObject() : nullptr;
     contReportID = SimpleTween::Value(reportOwner, 0.0f, 1.0f, kRepeatTime).AddCompleteCallBack(report).ID();
     contTS.emplace();
@@ -185,7 +184,7 @@ void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallB
                  report = std::move(report)](Continuation done) {
         SinglePass(kind, lineWinCallBack, scatterWinCallBack, jackPotWinCallBack,
                    [this, report, done = std::move(done)] {
-                       SimpleTween::Cancel(contReportID, false);
+                       if (sC) SimpleTween::Cancel(sC->engine(), contReportID, false);
                        report();
                        done();
                    });
@@ -215,15 +214,15 @@ void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallB
 void WinController::CancelTurns(WinShowType kind) {
     for (LineBehavior* line : lineBehL)
         if (line && line->win) CancelTiles(line->win->symbols, kind);
-    if (useScatter && scatterWinSymbols) CancelTiles(*scatterWinSymbols, kind);
+    if (scatterWinSymbols) CancelTiles(*scatterWinSymbols, kind);
     if (jackPotWinSymbols) CancelTiles(*jackPotWinSymbols, kind);
 }
 
 void WinController::StopShow(WinShowType kind) {
     if (contTS) contTS->Break();
     CancelTurns(kind);
-    SimpleTween::Cancel(contID, false);
-    SimpleTween::Cancel(contReportID, false);
+    if (sC) SimpleTween::Cancel(sC->engine(), contID, false);
+    if (sC) SimpleTween::Cancel(sC->engine(), contReportID, false);
 }
 
 void WinController::WinJumpCancel() { StopShow(WinShowType::JumpSymbols); }

@@ -54,7 +54,8 @@ TEST(Selection, TapsOnlyChangeTheLinesTheyMust) {
     w.Tap(5);
     w.reported.clear();
     int changes = 0;
-    for (int n = 1; n <= 10; ++n) w.Line(n).ChangeSelectionEvent.AddListener([&changes](bool) { ++changes; });
+    Goldrift::Subscriptions heard;
+    for (int n = 1; n <= 10; ++n) heard += w.Line(n).ChangeSelectionEvent.AddListener([&changes](bool) { ++changes; });
     w.Tap(3); // lines 3 to 5 go; 6 to 10 were not selected and hear nothing
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(w.reported, (std::vector<int>{2}));

@@ -126,7 +126,7 @@ TEST(Wheel, TestModeLandsOnSimPosClampedToTheLastSector) {
     EXPECT_TRUE(t.result.bigWin);
 }
 
-TEST(Wheel, ClampWheelHoldsTheSettingsBounds) {
+TEST(Wheel, ValidateHoldsTheSettingsBounds) {
     WheelSettings s = EightSectors();
     s.inRotTime = 3;
     s.inRotAngle = -4;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/ChangeEvent.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "support/CountingNew.h"
@@ -108,6 +109,34 @@ TEST(Allocation, NeedingAPresentPartAllocatesNothing) {
     counting = false;
     EXPECT_EQ(got, &part);
     EXPECT_EQ(allocations, 0u);
+}
+
+// Raising a change event allocates nothing, also when a listener ends another's subscription
+// and its own during the raise, and ending a subscription outside one allocates nothing.
+TEST(Allocation, RaisingAChangeEventAllocatesNothing) {
+    ChangeEvent<int> event;
+    int heard = 0;
+    Subscription first, second, third;
+    first = event.AddListener([&](int v) {
+        heard += v;
+        if (v == 3) {
+            second.Reset();
+            first.Reset();
+        }
+    });
+    second = event.AddListener([&](int v) { heard += 10 * v; });
+    third = event.AddListener([&](int v) { heard += 100 * v; });
+    allocations = 0;
+    counting = true;
+    event.Invoke(1);
+    event.Invoke(2);
+    event.Invoke(3);
+    event.Invoke(4);
+    third.Reset();
+    counting = false;
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(heard, 111 + 222 + 303 + 400);
+    EXPECT_TRUE(event.Empty());
 }
 
 // A payment is one durable step of the real SQLite store (coins, level progress, the spin's

@@ -127,7 +127,7 @@ TEST_F(LevelReward, AScreenOffersWhatIsOwedOnceWhetherItHeardTheLevelUpOrNot) {
             return true;
         },
         [&] { return player.get(); });
-    player->ChangeLevelEvent.AddListener(
+    const Goldrift::Subscription heard = player->ChangeLevelEvent.AddListener(
         [&](int level, int reward, bool use) { offers.OnLevelUp(level, reward, use); });
     offers.OfferOwed(*player);
     offers.OfferOwed(*player);

@@ -17,24 +17,24 @@ using testsupport::RecordingPrefs;
 // Floats as the shortest text that reads back the same ("0.5", "99.9").
 inline std::string Text(float v) { return fmt::format("{}", v); }
 
-// Subscribes to every event of `p` and appends "Name value..." to `log`.
+// Listens to every event of `p`, for its whole life, and appends "Name value..." to `log`.
 inline void RecordEvents(SlotPlayer& p, std::vector<std::string>& log) {
     auto one = [&log](const char* name) {
         return [&log, name](auto v) { log.push_back(std::string(name) + " " + Text(float(v))); };
     };
-    p.ChangeCoinsEvent.AddListener(one("Coins"));
-    p.ChangeLevelProgressEvent.AddListener(one("Progress"));
-    p.ChangeLevelEvent.AddListener([&log](int level, int reward, bool use) {
+    p.ChangeCoinsEvent.AddPermanentListener(one("Coins"));
+    p.ChangeLevelProgressEvent.AddPermanentListener(one("Progress"));
+    p.ChangeLevelEvent.AddPermanentListener([&log](int level, int reward, bool use) {
         log.push_back("Level " + std::to_string(level) + " " + std::to_string(reward) + (use ? " use" : " nouse"));
     });
-    p.ChangeFreeSpinsEvent.AddListener(one("FreeSpins"));
-    p.ChangeAutoSpinsEvent.AddListener(one("AutoSpins"));
-    p.ChangeTotalBetEvent.AddListener(one("TotalBet"));
-    p.ChangeLineBetEvent.AddListener(one("LineBet"));
-    p.ChangeSelectedLinesEvent.AddListener(one("Lines"));
-    p.ChangeMiniJackPotEvent.AddListener(one("Mini"));
-    p.ChangeMaxiJackPotEvent.AddListener(one("Maxi"));
-    p.ChangeMegaJackPotEvent.AddListener(one("Mega"));
+    p.ChangeFreeSpinsEvent.AddPermanentListener(one("FreeSpins"));
+    p.ChangeAutoSpinsEvent.AddPermanentListener(one("AutoSpins"));
+    p.ChangeTotalBetEvent.AddPermanentListener(one("TotalBet"));
+    p.ChangeLineBetEvent.AddPermanentListener(one("LineBet"));
+    p.ChangeSelectedLinesEvent.AddPermanentListener(one("Lines"));
+    p.ChangeMiniJackPotEvent.AddPermanentListener(one("Mini"));
+    p.ChangeMaxiJackPotEvent.AddPermanentListener(one("Maxi"));
+    p.ChangeMegaJackPotEvent.AddPermanentListener(one("Mega"));
 }
 
 using Log = std::vector<std::string>;

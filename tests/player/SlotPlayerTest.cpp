@@ -286,7 +286,7 @@ TEST_F(PlayerFixture, LevelDropAnnouncesNoReward) {
 // A level listener may pay the reward at once; the payment nests inside the level change.
 TEST_F(PlayerFixture, ListenerThatPaysTheRewardNestsInsideTheChange) {
     auto p = StartPlayer();
-    p->ChangeLevelEvent.AddListener([&p](int, int reward, bool use) {
+    const Goldrift::Subscription pays = p->ChangeLevelEvent.AddListener([&p](int, int reward, bool use) {
         if (use && reward > 0) p->AddCoins(reward);
     });
     Forget();
@@ -421,6 +421,96 @@ TEST_F(PlayerFixture, DerivedValuesFollowTheConfiguration) {
     EXPECT_EQ(p->MaxiJackPotStart(), 2);
     EXPECT_EQ(p->MegaJackPotStart(), 3);
     EXPECT_TRUE(p->SaveData());
+}
+
+// --- the pools by tier ---
+
+// Each tier's pool through the indexed operations: its own key, its own event, its own start
+// value, and the same pool the named operations read.
+struct TierCase {
+    const char* name;
+    JackPotType type;
+    const char* key;
+    const char* event;
+    int (SlotPlayer::*named)() const;
+};
+
+class Tiers : public PlayerFixture, public ::testing::WithParamInterface<TierCase> {};
+
+TEST_P(Tiers, EachTierHasItsOwnKeyEventAndStart) {
+    const TierCase& c = GetParam();
+    settings.miniStart = 3;
+    settings.maxiStart = 30;
+    settings.megaStart = 300;
+    auto p = StartPlayer();
+    EXPECT_EQ(SlotPlayer::JackPotKey(c.type), c.key);
+    EXPECT_EQ(p->JackPot(c.type), p->JackPotStart(c.type));
+    EXPECT_EQ(p->JackPotStarts()[c.type], p->JackPotStart(c.type));
+    Forget();
+    p->AddJackPot(c.type, 4);
+    const int grown = p->JackPotStart(c.type) + 4;
+    EXPECT_EQ(store->writes, (Log{std::string(c.key) + "=" + std::to_string(grown)}));
+    EXPECT_EQ(events, (Log{std::string(c.event) + " " + std::to_string(grown)}));
+    EXPECT_EQ((*p.*c.named)(), grown);
+    EXPECT_EQ(p->JackPots()[c.type], grown);
+
+    int heard = -1;
+    const Goldrift::Subscription s = p->JackPotEvent(c.type).AddListener([&](int v) { heard = v; });
+    p->SetJackPot(c.type, -8);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(SlotPlayer::StoredJackPots(*backing, -1)[c.type], 0);
+
+    p.reset(); // the subscription outlives the player: it lets go of nothing
+    Reopen();
+    backing->DeleteKey(c.key);
+    EXPECT_EQ(SlotPlayer::StoredJackPots(*backing, -1)[c.type], -1);
+    auto reloaded = StartPlayer();
+    EXPECT_EQ(reloaded->JackPot(c.type), reloaded->JackPotStart(c.type));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, Tiers,
+                         ::testing::Values(TierCase{.name = "Mini",
+                                                    .type = JackPotType::Mini,
+                                                    .key = "zv_slot_minijackpot",
+                                                    .event = "Mini",
+                                                    .named = &SlotPlayer::MiniJackPot},
+                                           TierCase{.name = "Maxi",
+                                                    .type = JackPotType::Maxi,
+                                                    .key = "zv_slot_maxijackpot",
+                                                    .event = "Maxi",
+                                                    .named = &SlotPlayer::MaxiJackPot},
+                                           TierCase{.name = "Mega",
+                                                    .type = JackPotType::Mega,
+                                                    .key = "zv_slot_megajackpot",
+                                                    .event = "Mega",
+                                                    .named = &SlotPlayer::MegaJackPot}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerFixture, SettingAllPoolsAnnouncesTheChangedOnesMiniFirst) {
+    auto p = StartPlayer();
+    Forget();
+    p->SetJackPots({.mini = 11, .maxi = 20, .mega = 1001});
+    EXPECT_EQ(events, (Log{"Mini 11", "Mega 1001"}));
+    EXPECT_EQ(p->JackPots(), (JackPotPools{.mini = 11, .maxi = 20, .mega = 1001}));
+}
+
+// None names no pool: nothing reads, writes or announces one in its name.
+TEST_F(PlayerFixture, TheTierNoneHasNoPool) {
+    auto p = StartPlayer();
+    Forget();
+    int heard = 0;
+    const Goldrift::Subscription s = p->JackPotEvent(JackPotType::None).AddListener([&](int) { ++heard; });
+    p->SetJackPot(JackPotType::None, 77);
+    p->AddJackPot(JackPotType::None, 5);
+    p->LoadJackPot(JackPotType::None);
+    EXPECT_EQ(p->JackPot(JackPotType::None), 0);
+    EXPECT_EQ(p->JackPotStart(JackPotType::None), 0);
+    EXPECT_TRUE(SlotPlayer::JackPotKey(JackPotType::None).empty());
+    EXPECT_EQ(p->JackPots(), (JackPotPools{.mini = 10, .maxi = 20, .mega = 1000}));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(store->writes.empty());
+    p->SetJackPots({.mini = 1, .maxi = 2, .mega = 3});
+    EXPECT_EQ(heard, 0);
 }
 
 } // namespace

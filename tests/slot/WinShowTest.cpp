@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/rules/WinController.h"
 #include "platform/render/ParticleSystem.h"
 #include "slot/SlotController.h"
+#include "slot/WinController.h"
 #include "support/LinesFixture.h"
 
 namespace linestest {
@@ -21,7 +21,8 @@ constexpr int kScatter = 9;
 struct WinWorld : LinesWorld {
     SlotController* sC = nullptr;
     SlotMachineDef def;
-    SlotControllerSettings settings;
+    MachineRules rules;                // over `def`, the window below and the file's lines
+    std::vector<std::vector<int>> ids; // the window, [reel][row from the top]
     std::unique_ptr<WinController> wc;
     std::vector<std::string> events;
     SceneObject* top = nullptr;
@@ -59,18 +60,29 @@ struct WinWorld : LinesWorld {
         three.scattersCount = 3;
         three.pay = 2;
         def.scatterPayTable = {three};
-        def.BuildFullPayTable();
+        rules.def = &def;
+        rules.reelRows = std::vector<int>(5, 3);
+        rules.lines = file.lines;
         std::vector<LineBehavior*> lineList;
         for (const auto& line : lines->lines) lineList.push_back(line.Get());
-        wc = std::make_unique<WinController>(def, settings, reels, lineList, sC);
+        wc = std::make_unique<WinController>(reels, lineList, sC);
         wc->topJumpTarget = top;
         wc->bottomJumpTarget = bottom;
-        wc->SearchWinSymbols();
+        ShowWins(LineSelection::All(linesCount));
     }
 
-    void SetWindow(const std::vector<std::vector<int>>& ids) {
+    void SetWindow(const std::vector<std::vector<int>>& window) {
+        ids = window;
         for (size_t i = 0; i < ids.size(); ++i)
             for (size_t j = 0; j < ids[i].size(); ++j) reels[i]->RayCasters()[j]->GetSymbol()->iconID = ids[i][j];
+    }
+    // The rule book's wins of the window on `selection`, shown by the win controller.
+    void ShowWins(const LineSelection& selection) {
+        def.BuildFullPayTable();
+        SpinWindow window(rules.reelRows);
+        for (size_t i = 0; i < ids.size(); ++i)
+            for (size_t j = 0; j < ids[i].size(); ++j) window.Set(static_cast<int>(i), static_cast<int>(j), ids[i][j]);
+        wc->SearchWinSymbols(EvaluateWindow(rules, window, selection));
     }
     SlotSymbol& TileAt(int reel, int row) { return *reels[reel]->RayCasters()[row - 1]->GetSymbol(); }
 
@@ -234,10 +246,8 @@ TEST(WinShow, ALineWhoseWinNamesNoTileCompletesAtOnce) {
     WinWorld w;
     w.def.payTable = {PayLine(std::make_shared<std::vector<int>>(std::vector<int>{-1, -1, -1, -1, -1}), 1, 0)};
     w.def.useScatter = false;
-    w.def.BuildFullPayTable();
-    w.wc = std::make_unique<WinController>(w.def, w.settings, w.reels,
-                                           std::vector<LineBehavior*>{&w.Line(1), &w.Line(2)}, w.sC);
-    w.wc->SearchWinSymbols();
+    w.wc = std::make_unique<WinController>(w.reels, std::vector<LineBehavior*>{&w.Line(1), &w.Line(2)}, w.sC);
+    w.ShowWins(LineSelection{{1, 2}});
     ASSERT_EQ(w.wc->GetWinLinesCount(), 2);
     w.wc->WinSymbolShow(WinShowType::Zoom, false, w.LineNote(), nullptr, nullptr, w.NoteAs("complete"));
     EXPECT_EQ(w.events.size(), 3u); // both turns and the completion, in the same moment

@@ -55,8 +55,6 @@ struct LinesWorld : Testing::SceneFixture {
     std::vector<int> reported; // the counts the player was told, in order
 
     LinesWorld() {
-        TouchPad::touched = false;
-        TouchPad::isActive = true;
         engine.SetPrefs(OpenSqlitePrefs(dir.File("prefs.db")));
         SceneObject& cam = engine.CreateObject("Camera");
         cam.transform().SetLocalPosition({0, 0, -10});
@@ -65,7 +63,7 @@ struct LinesWorld : Testing::SceneFixture {
         surface.GetComponent<Image>()->color = Color::Clear();
         surface.AddComponent<TouchPad>();
         player = &engine.CreateObject("Player").AddComponent<SlotPlayer>();
-        player->ChangeSelectedLinesEvent.AddListener([this](int count) { reported.push_back(count); });
+        player->ChangeSelectedLinesEvent.AddPermanentListener([this](int count) { reported.push_back(count); });
         machine = &engine.CreateObject("SlotController");
     }
 

@@ -84,6 +84,12 @@ template <class F> void ForEveryCombination(const EvalSetup& setup, F&& visit) {
     }
 }
 
+// What the rule book finds in the window the stops show, every line of the setup in play.
+inline SpinResult RuleBook(const EvalSetup& setup, const std::vector<int>& stops) {
+    return EvaluateWindow(setup, SpinWindow::AtStops(setup, stops),
+                          LineSelection::All(static_cast<int>(setup.lines.size())));
+}
+
 inline std::string FileName(const ::testing::TestParamInfo<std::string>& info) {
     return std::filesystem::path(info.param).stem().string();
 }

@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/machine/MachineLines.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/payout/FastEval.h"
 #include "engine/payout/Simulator.h"
+#include "engine/rules/SpinEvaluator.h"
 #include "support/ShippedMachines.h"
 
 namespace {
@@ -51,11 +53,9 @@ const Machine* Load(const std::string& layout) {
             m->lineRows.push_back(std::move(r));
         }
 
-        // The baseline's best win per line: the game's line match over every combination.
+        // The baseline's best win per line: the rule book's line match over every combination.
         const int reels = m->file.reelsCount;
-        std::vector<int> oneRow(reels, 1);
-        SymbolGrid grid(oneRow);
-        LineBehavior line(1, grid.LinePoints(std::vector<int>(reels, 1)));
+        std::vector<int> shown(reels);
         size_t total = 1;
         std::vector<uint32_t> place(reels);
         for (int d = 0; d < reels; ++d) {
@@ -65,10 +65,9 @@ const Machine* Load(const std::string& layout) {
         m->lineTable.resize(total);
         for (size_t index = 0; index < total; ++index) {
             size_t rest = index;
-            for (int d = 0; d < reels; ++d, rest /= m->symbols)
-                grid.Tile(d, 0)->iconID = static_cast<int>(rest % m->symbols);
-            line.FindWin(m->file.def.payTableFull);
-            m->lineTable[index] = line.win ? line.win->Pay() : 0;
+            for (int d = 0; d < reels; ++d, rest /= m->symbols) shown[d] = static_cast<int>(rest % m->symbols);
+            const PayLine* best = BestLineEntry(m->file.def.payTableFull, shown);
+            m->lineTable[index] = best ? best->pay : 0;
         }
         const auto strips = m->file.ReelsData();
         for (int d = 0; d < reels; ++d) {

@@ -91,6 +91,10 @@ struct ShopThingData {
     void Validate() {}
 };
 
+// The price as the shop's entry and the store's sheet show it: the currency directly before
+// the number in its shortest form (0.99, 4.99, 5).
+std::string PriceText(const ShopThingData& thing);
+
 // Purchaser's products and store keys (deployment settings, never built in: empty default).
 struct PurchaserSettings {
     std::string appKey;

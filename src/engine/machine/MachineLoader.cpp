@@ -1,3 +1,17 @@
+// Reading and checking the data files: the JSON schema of each record, then the checks
+// that span records, then the loaders.
+//
+// Sections:
+//   1. Load reports and MachineFile::ReelsData
+//   2. Schemas (namespace Json): enumerations by value name; field helpers (hooks,
+//      optional paths, links, pay lines, Seconds); the machine file's records (symbols,
+//      lines, scatters, reels, the controllers', lines' and wheel's settings, MachineFile);
+//      the game file's records (player, lobby, sound, links, shop, ads, GameFile)
+//   3. Checks across records: CheckReels, CheckPayTables, CheckLines, CheckJackpots,
+//      CheckMachine, CheckGame
+//   4. Reading a file: ReadText, DuplicateKeys, Parse, LoadText, LoadPath
+//   5. The public loaders: DataFolderFor, DetectFileKind, LoadMachineText/File,
+//      LoadGameText/File, LoadGame
 #include "engine/machine/MachineLoader.h"
 
 #include <algorithm>

@@ -30,7 +30,8 @@ const uint64_t* PayTableIndex::Set(int reel, int symbol) const {
     return sets_.data() + (static_cast<size_t>(reel) * (symbols_ + 1) + symbol) * words_;
 }
 
-void PayTableIndex::Candidates(std::span<const int> shown, std::vector<const PayLine*>& out) const {
+void PayTableIndex::Candidates(std::span<const int> shown, std::vector<const PayLine*>& out,
+                               std::vector<uint64_t>& scratch) const {
     out.clear();
     if (static_cast<int>(shown.size()) != reels_ || words_ == 0) return;
     if (reels_ == 0) {
@@ -38,13 +39,13 @@ void PayTableIndex::Candidates(std::span<const int> shown, std::vector<const Pay
             if (entry.line && entry.line->empty()) out.push_back(&entry);
         return;
     }
-    scratch_.assign(Set(0, shown[0]), Set(0, shown[0]) + words_);
+    scratch.assign(Set(0, shown[0]), Set(0, shown[0]) + words_);
     for (int d = 1; d < reels_; ++d) {
         const uint64_t* set = Set(d, shown[d]);
-        for (size_t w = 0; w < words_; ++w) scratch_[w] &= set[w];
+        for (size_t w = 0; w < words_; ++w) scratch[w] &= set[w];
     }
     for (size_t w = 0; w < words_; ++w)
-        for (uint64_t bits = scratch_[w]; bits != 0; bits &= bits - 1)
+        for (uint64_t bits = scratch[w]; bits != 0; bits &= bits - 1)
             out.push_back(&table_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
 }
 

@@ -21,7 +21,11 @@ public:
     // 0..symbols-1 is a reel the line crosses no symbol on, which only -1 accepts), in table
     // order, so the first best match among them is the one the whole table gives. An entry
     // whose pattern is not one id a reel is never a candidate (it matches no line).
-    void Candidates(std::span<const int> shown, std::vector<const PayLine*>& out) const;
+    void Candidates(std::span<const int> shown, std::vector<const PayLine*>& out) const {
+        Candidates(shown, out, scratch_);
+    }
+    // The same with working storage of the caller's, so that several threads may share one index.
+    void Candidates(std::span<const int> shown, std::vector<const PayLine*>& out, std::vector<uint64_t>& scratch) const;
 
 private:
     const std::vector<PayLine>& table_;

@@ -1,5 +1,5 @@
 #pragma once
-// The fortune wheel of a machine as data: its prize sectors and WheelController's settings.
+// The fortune wheel of a machine as data: WheelController's settings and the prize sectors.
 #include <algorithm>
 #include <vector>
 
@@ -8,20 +8,6 @@
 namespace ZorvanFW {
 
 enum class LampsFlash { Random = 0, All = 1, Sequence = 2, NoneEnabled = 3, NoneDisabled = 4 };
-
-// The bounds of the wheel's settings, for the data file's record and the wheel component
-// alike (both carry the fields by these names): `sectorCount` bounds the test sector.
-template <class W> void ClampWheel(W& w, int sectorCount) {
-    w.inRotTime = std::clamp(w.inRotTime, 0.0f, 1.0f);
-    w.inRotAngle = std::clamp(w.inRotAngle, 0.0f, 10.0f);
-    w.mainRotTime = std::max(w.mainRotTime, 0.1f);
-    w.outRotTime = std::clamp(w.outRotTime, 0.0f, 1.0f);
-    w.outRotAngle = std::clamp(w.outRotAngle, 0.0f, 10.0f);
-    w.spinStartDelay = std::max(w.spinStartDelay, 0.0f);
-    w.spinSpeedMultiplier = std::max(w.spinSpeedMultiplier, 1);
-    w.lightBlinkCount = std::max(w.lightBlinkCount, 0);
-    w.simPos = std::clamp(w.simPos, 0, std::max(0, sectorCount - 1));
-}
 
 // One prize field of the wheel (a Sector's data).
 struct SectorData {
@@ -32,7 +18,9 @@ struct SectorData {
     void Validate() { coins = std::max(coins, 0); }
 };
 
-struct WheelSettings {
+// WheelController's settings (the component derives from them, as the machine's other
+// components derive from theirs in Settings.h).
+struct WheelControllerSettings {
     float inRotTime = 0.2f;
     float inRotAngle = 5.0f;
     float mainRotTime = 1.0f;
@@ -49,14 +37,29 @@ struct WheelSettings {
     bool simulate = false;
     int simPos = 0;
     bool debug = false;
-    std::vector<SectorData> sectors; // clockwise from the top
 
-    void Validate();
+    // The bounds the wheel holds; `sectorCount` bounds the test sector.
+    void Validate(int sectorCount) {
+        inRotTime = std::clamp(inRotTime, 0.0f, 1.0f);
+        inRotAngle = std::clamp(inRotAngle, 0.0f, 10.0f);
+        mainRotTime = std::max(mainRotTime, 0.1f);
+        outRotTime = std::clamp(outRotTime, 0.0f, 1.0f);
+        outRotAngle = std::clamp(outRotAngle, 0.0f, 10.0f);
+        spinStartDelay = std::max(spinStartDelay, 0.0f);
+        spinSpeedMultiplier = std::max(spinSpeedMultiplier, 1);
+        lightBlinkCount = std::max(lightBlinkCount, 0);
+        simPos = std::clamp(simPos, 0, std::max(0, sectorCount - 1));
+    }
 };
 
-inline void WheelSettings::Validate() {
-    ClampWheel(*this, static_cast<int>(sectors.size()));
-    for (auto& s : sectors) s.Validate();
-}
+// A machine file's wheel: the controller's settings and the prize sectors of its template.
+struct WheelSettings : WheelControllerSettings {
+    std::vector<SectorData> sectors; // clockwise from the top
+
+    void Validate() {
+        WheelControllerSettings::Validate(static_cast<int>(sectors.size()));
+        for (auto& s : sectors) s.Validate();
+    }
+};
 
 } // namespace ZorvanFW

@@ -28,65 +28,12 @@ constexpr uint64_t kMaxPrefixBranches = uint64_t{1} << 20;
 
 } // namespace
 
-EvalSetup EvalSetup::FromMachine(const MachineFile& machine, int lines) {
-    EvalSetup s;
-    s.def = &machine.def;
-    s.settings = machine.controller;
-    s.strips = machine.ReelsData();
-    s.reelRows = MachineReelRows(machine);
-    s.lines = MachineLineRows(machine);
-    if (lines > 0 && lines < static_cast<int>(s.lines.size())) s.lines.resize(lines);
-    return s;
-}
-
-SpinWin ReadSpinWin(WinController& wc) {
-    SpinWin w;
-    wc.SearchWinSymbols();
-    w.anyWin = wc.HasAnyWinn(w.lineWin, w.scatterWin, w.jackPot);
-    w.coins = wc.GetWinCoins();
-    w.payMultiplier = wc.GetPayMultiplier();
-    w.freeSpins = wc.GetWinSpins();
-    w.winningLines = wc.GetWinLinesCount();
-    return w;
-}
-
-namespace {
-
-std::vector<LineBehavior> MakeLines(SymbolGrid& grid, const std::vector<LineRows>& rows) {
-    std::vector<LineBehavior> lines;
-    lines.reserve(rows.size());
-    for (size_t k = 0; k < rows.size(); ++k) {
-        lines.emplace_back(static_cast<int>(k + 1), grid.LinePoints(rows[k]));
-        lines.back().IsSelected(true);
-    }
-    return lines;
-}
-
-std::vector<LineBehavior*> Pointers(std::vector<LineBehavior>& lines) {
-    std::vector<LineBehavior*> ptrs;
-    for (auto& l : lines) ptrs.push_back(&l);
-    return ptrs;
-}
-
-} // namespace
-
-PlainEvaluator::PlainEvaluator(const EvalSetup& setup)
-    : strips_(setup.strips),
-      grid_(setup.reelRows),
-      lines_(MakeLines(grid_, setup.lines)),
-      wc_(*setup.def, setup.settings, grid_.Reels(), Pointers(lines_)) {}
-
-SpinWin PlainEvaluator::Evaluate(std::span<const int> stops) {
-    wc_.ResetLineWinning();
-    grid_.ShowStops(strips_, stops);
-    return ReadSpinWin(wc_);
-}
-
 uint8_t FastEval::HooksOf(const EventListPtr& event) {
     if (!event) return 0;
     const std::string& hook = event->Hook();
-    if (hook == "StartFortuneWheel") return kWheelHook;
-    if (hook == "Scatter_3" || hook == "Scatter_5") return kLevelHook;
+    if (hook == kFortuneWheelHook) return kWheelHook;
+    for (std::string_view level : kLevelHooks)
+        if (hook == level) return kLevelHook;
     return 0;
 }
 
@@ -128,7 +75,6 @@ void FastEval::BuildWindowTables(const EvalSetup& setup) {
     useScatter_ = def.useScatter;
 
     // The window of every stop, as the game shows it.
-    SymbolGrid grid(setup.reelRows);
     int longest = 0;
     for (const auto& s : setup.strips) {
         if (s.Length() <= 0) throw std::invalid_argument("a reel has an empty strip");
@@ -148,12 +94,12 @@ void FastEval::BuildWindowTables(const EvalSetup& setup) {
     std::vector<int> stops(reels);
     for (int stop = 0; stop < longest; ++stop) {
         for (int d = 0; d < reels; ++d) stops[d] = std::min(stop, reels_[d].length - 1);
-        grid.ShowStops(setup.strips, stops);
+        const SpinWindow window = SpinWindow::AtStops(setup, stops);
         for (int d = 0; d < reels; ++d) {
             Reel& r = reels_[d];
             if (stop >= r.length) continue;
             for (int row = 0; row < r.rows; ++row) {
-                const int id = grid.Tile(d, row)->iconID;
+                const int id = window.At(d, row);
                 if (id < 0 || id >= symbols_)
                     throw std::invalid_argument("strip " + std::to_string(d) + " holds symbol id " +
                                                 std::to_string(id));
@@ -266,13 +212,9 @@ void FastEval::BuildLineTables(const EvalSetup& setup) {
     values_.assign(1, LineValue{});
     status_.assign(reels + 1, {});
 
-    // Every combination of symbols one line can cross, evaluated by the game's line match
-    // on a one-row window; "no point" is a reel the line does not cross.
-    const std::vector<int> oneRow(reels, 1);
-    SymbolGrid grid(oneRow);
-    std::vector<RayCaster*> points;
-    for (int d = 0; d < reels; ++d) points.push_back(grid.Point(d, 0));
-    LineBehavior line(1, points);
+    // Every combination of symbols one line can cross, evaluated by the rule book's line
+    // match; "no point" is a reel the line does not cross.
+    std::vector<int> shown(reels, -1);
     std::vector<std::vector<bool>> canShow(reels, std::vector<bool>(codes_, false));
     for (int d = 0; d < reels; ++d)
         for (int c : reachable_[d]) canShow[d][c] = true;
@@ -287,22 +229,15 @@ void FastEval::BuildLineTables(const EvalSetup& setup) {
     full.assign(total, 0);
     std::vector<int> digit(reels, 0);
     for (uint64_t index = 0; index < total; ++index) {
-        bool shown = true;
+        bool reachable = true;
         for (int d = 0; d < reels; ++d) {
-            shown = shown && canShow[d][digit[d]];
-            if (digit[d] == noneCode_) {
-                line.rayCasters[d] = nullptr;
-            } else {
-                line.rayCasters[d] = points[d];
-                grid.Tile(d, 0)->iconID = digit[d];
-            }
+            reachable = reachable && canShow[d][digit[d]];
+            shown[d] = digit[d] == noneCode_ ? -1 : digit[d];
         }
-        if (shown) {
+        if (reachable) {
             entries.Candidates(digit, candidates);
-            line.FindWin(candidates);
-            if (line.win)
-                full[index] = Intern(
-                    {line.win->Pay(), line.win->FreeSpins(), line.win->PayMult(), HooksOf(line.win->WinEvent())});
+            if (const PayLine* win = BestLineEntry(candidates, shown))
+                full[index] = Intern({win->pay, win->freeSpins, win->payMult, HooksOf(win->LineEvent)});
         }
         for (int d = 0; d < reels && ++digit[d] == codes_; ++d) digit[d] = 0;
     }
@@ -334,30 +269,15 @@ void FastEval::BuildCountTables(const EvalSetup& setup) {
     int points = 0;
     for (const Reel& r : reels_) points += r.rows;
 
-    // The game's scatter and jackpot checks on windows made up for each count.
-    SymbolGrid grid(setup.reelRows);
-    WinController wc(def, setup.settings, grid.Reels(), {});
-    std::vector<SlotSymbol*> tiles;
-    for (int d = 0; d < reels; ++d)
-        for (int row = 0; row < reels_[d].rows; ++row) tiles.push_back(grid.Tile(d, row));
-
+    // The rule book's scatter and jackpot checks for each count. When the most frequent
+    // symbol counts, the count is the most any symbol shows, never 0.
     scatterTable_.assign(points + 1, {});
-    for (int k = 0; k <= points; ++k) {
-        for (int i = 0; i < points; ++i) tiles[i]->iconID = i < k ? def.scatter_id : (def.scatter_id ^ 1);
-        wc.SearchWinSymbols();
-        if (wc.scatterWin)
-            scatterTable_[k] = {true,
-                                {wc.scatterWin->Pay(), wc.scatterWin->FreeSpins(), wc.scatterWin->PayMult(),
-                                 HooksOf(wc.scatterWin->WinEvent())}};
-    }
-    // k tiles of the counted symbol (symbol 0 when the most frequent one counts), every
-    // other tile a symbol of its own, so the counted symbol is the one chosen.
+    for (int k = 0; k <= points; ++k)
+        if (const ScatterPay* win = ScatterEntry(def, k))
+            scatterTable_[k] = {true, {win->pay, win->freeSpins, win->payMult, HooksOf(win->WinEvent)}};
     jackPotTable_.assign(points + 1, JackPotType::None);
-    const int counted = jackPotMode_ == JackPotMode::MostFrequent ? 0 : def.jp_symbol_id;
-    for (int k = 0; k <= points; ++k) {
-        for (int i = 0; i < points; ++i) tiles[i]->iconID = i < k ? counted : -1000000 - i;
-        jackPotTable_[k] = wc.GetJackPotWin();
-    }
+    if (jackPotMode_ != JackPotMode::Off)
+        for (int k = 1; k <= points; ++k) jackPotTable_[k] = JackPotTier(k, setup.settings);
 
     // Scatter and jackpot counts of the last reels together, by convolution from the right.
     const int side = points + 1;

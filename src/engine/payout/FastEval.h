@@ -2,15 +2,15 @@
 // Evaluation of a machine's window straight from its stop positions, for the simulator and
 // the full-cycle analysis, which evaluate millions of windows.
 //
-// It is built from the game's own evaluation and never decides a win by itself: at
+// It is built from the rule book (SpinEvaluator.h) and never decides a win by itself: at
 // construction every combination of symbols a pay line can cross is evaluated once by
-// LineBehavior::FindWin over the full pay table, and every scatter and jackpot count by a
-// WinController, and the answers are kept in tables. A window is then read from tables:
+// BestLineEntry over the full pay table, and every scatter and jackpot count by
+// ScatterEntry and JackPotTier, and the answers are kept in tables. A window is then read from tables:
 //  - lines are walked reel by reel as a tree of window points; lines that share their
 //    points so far and cross the same symbols are one branch, counted by how many lines it
 //    stands for; a branch stops as soon as no later symbol can change its win;
 //  - scatter and jackpot wins follow from the counts of their symbols in the window.
-// PlainEvaluator runs the game's evaluation itself; the tests hold the two side by side.
+// The tests hold it side by side with EvaluateSpin, window by window.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,49 +18,13 @@
 #include <vector>
 
 #include "engine/machine/MachineFile.h"
-#include "engine/machine/MachineLines.h"
-#include "engine/reels/SymbolGrid.h"
-#include "engine/rules/LineBehavior.h"
+#include "engine/rules/SpinEvaluator.h"
 #include "engine/rules/SpinRules.h"
-#include "engine/rules/WinController.h"
 
 namespace Zorvan {
 
-// What a window's evaluation depends on: the machine, its controller settings, its strips
-// and window shape, and the lines in play (all of them selected).
-struct EvalSetup {
-    const SlotMachineDef* def = nullptr; // with payTableFull built; must outlive the evaluators
-    SlotControllerSettings settings;
-    std::vector<ReelData> strips;
-    std::vector<int> reelRows; // window points per reel
-    std::vector<LineRows> lines;
-
-    // The machine's strips and window with its first `lines` lines (0: all of them).
-    static EvalSetup FromMachine(const MachineFile& machine, int lines = 0);
-};
-
-// The totals the spin controller reads after the reels stop: SearchWinSymbols, HasAnyWinn,
-// GetWinCoins, GetPayMultiplier, GetWinSpins, GetWinLinesCount.
-SpinWin ReadSpinWin(WinController& wc);
-
-// The game's evaluation of a window: the setup's lines over a fixed tile grid, evaluated by
-// a WinController exactly as the spin controller does.
-class PlainEvaluator {
-public:
-    explicit PlainEvaluator(const EvalSetup& setup);
-    PlainEvaluator(const PlainEvaluator&) = delete; // the controller points into this object
-    PlainEvaluator& operator=(const PlainEvaluator&) = delete;
-    // Shows the stops on the grid (reel i stopped at stops[i]) and evaluates the window.
-    SpinWin Evaluate(std::span<const int> stops);
-    // The wins of the window last evaluated (which scene hooks they raise, say).
-    const WinController& Wins() const { return wc_; }
-
-private:
-    std::vector<ReelData> strips_;
-    SymbolGrid grid_;
-    std::vector<LineBehavior> lines_;
-    WinController wc_;
-};
+// What a window's evaluation depends on: the machine's rules (all the lines selected).
+using EvalSetup = MachineRules;
 
 class FastEval {
 public:

@@ -1,7 +1,7 @@
 #pragma once
-// The window of one reel as the win evaluation reads it: the reel's window points from top
+// The window of one reel as the win show finds its tiles: the reel's window points from top
 // to bottom. The reel group (SlotGroupBehavior) is a ReelWindow; so is each reel of a fixed
-// SymbolGrid, which the tools and tests use where no drum turns.
+// SymbolGrid, which the tests use where no drum turns.
 #include <vector>
 
 #include "engine/reels/RayCaster.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A fixed window of symbol tiles, one column per reel, each tile under its own window point.
-// It stands in for turning reels wherever only the window matters: the simulator and the
-// reports show stop positions on it, tests lay out windows on it. Tiles, points and reels
+// It stands in for turning reels where the tests need tiles under window points: they lay
+// out windows and stops on it. Tiles, points and reels
 // keep their addresses for the grid's life (moving the grid keeps them too).
 #include <span>
 #include <vector>

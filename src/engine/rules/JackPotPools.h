@@ -4,6 +4,9 @@
 
 namespace Zorvan {
 
+// The tiers that have a pool, in the order the pools are listed (and announced).
+inline constexpr JackPotType kJackPotTypes[] = {JackPotType::Mini, JackPotType::Maxi, JackPotType::Mega};
+
 // The three progressive pools (current values, or their start values).
 struct JackPotPools {
     int mini = 0;

@@ -192,7 +192,23 @@ void Raster::Draw(const RasterTexture* texture, std::span<const Vertex> vertices
     }
 }
 
-bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> vertices, const int* six) {
+// TryRect in steps: MatchRect finds the rectangle, SnapRect its pixels, then FillRect (no
+// texture) or SampleColumns and CompositeRect draw it. The steps are forced inline: one
+// call of TryRect a quad, as before the split.
+
+// Two triangles that make one rectangle: its four corners by side and its one colour.
+struct Raster::RectQuad {
+    const Vertex* left = nullptr;
+    const Vertex* right = nullptr;
+    const Vertex* top = nullptr;
+    const Vertex* bottom = nullptr;
+    uint32_t color = 0;
+    bool finite = true; // false: a corner or coordinate is not finite, nothing to draw
+};
+
+// Whether the six indices are two triangles of one axis-aligned rectangle of one colour
+// whose u follows x alone and v follows y alone; if so, `quad` is that rectangle.
+[[gnu::always_inline]] inline bool Raster::MatchRect(std::span<const Vertex> vertices, const int* six, RectQuad& quad) {
     // The two triangles must share exactly two corners, and those must be opposite corners
     // of a rectangle whose other two corners are the triangles' remaining ones.
     int shared[2], sharedCount = 0, other2 = -1;
@@ -226,88 +242,124 @@ bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> verti
     };
     const bool fits = (corner(o1, s0, s1) && corner(o2, s1, s0)) || (corner(o1, s1, s0) && corner(o2, s0, s1));
     if (!fits) return false;
-    if (!std::isfinite(s0.x + s0.y + s1.x + s1.y + s0.u + s0.v + s1.u + s1.v)) return true; // nothing to draw
-
+    quad.color = color;
+    quad.finite = std::isfinite(s0.x + s0.y + s1.x + s1.y + s0.u + s0.v + s1.u + s1.v);
     const bool s0Left = s0.x < s1.x, s0Top = s0.y < s1.y;
-    const Vertex& left = s0Left ? s0 : s1;
-    const Vertex& right = s0Left ? s1 : s0;
-    const Vertex& top = s0Top ? s0 : s1;
-    const Vertex& bottom = s0Top ? s1 : s0;
-    // Corners snap down to whole pixels, as SDL's software renderer places them: a picture
-    // covers the same pixels it always did, and interface edges stay crisp.
-    const float x0 = std::floor(std::clamp(left.x, -kFarthest, kFarthest));
-    const float x1 = std::floor(std::clamp(right.x, -kFarthest, kFarthest));
-    const float y0 = std::floor(std::clamp(top.y, -kFarthest, kFarthest));
-    const float y1 = std::floor(std::clamp(bottom.y, -kFarthest, kFarthest));
-    const int px0 = std::max(clip_.x, int(x0)), px1 = std::min(clip_.x + clip_.w, int(x1));
-    const int py0 = std::max(clip_.y, int(y0)), py1 = std::min(clip_.y + clip_.h, int(y1));
-    ++rects_;
-    if (px0 >= px1 || py0 >= py1) return true;
-    const int n = px1 - px0;
+    quad.left = s0Left ? &s0 : &s1;
+    quad.right = s0Left ? &s1 : &s0;
+    quad.top = s0Top ? &s0 : &s1;
+    quad.bottom = s0Top ? &s1 : &s0;
+    return true;
+}
 
-    if (!texture) {
-        if (color >> 24 != 255) std::fill(row_.data(), row_.data() + n, color);
-        ForRows(py0, py1, [&](int y) {
-            uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
-            if (color >> 24 == 255)
-                std::fill(dst, dst + n, color);
-            else
-                CompositeRow(dst, row_.data(), n);
-        });
-        return true;
-    }
-    if (!HasRows(py0, py1)) return true;
+// A rectangle's corners snapped down to whole pixels (x0 .. y1) and the pixels of it inside
+// the clip (px0 <= x < px1, py0 <= y < py1).
+struct Raster::RectPixels {
+    float x0, x1, y0, y1;
+    int px0, px1, py0, py1;
+    bool Empty() const { return px0 >= px1 || py0 >= py1; }
+};
 
+// Corners snap down to whole pixels, as SDL's software renderer places them: a picture
+// covers the same pixels it always did, and interface edges stay crisp.
+[[gnu::always_inline]] inline Raster::RectPixels Raster::SnapRect(const RectQuad& quad, const PixelRect& clip) {
+    RectPixels r{};
+    r.x0 = std::floor(std::clamp(quad.left->x, -kFarthest, kFarthest));
+    r.x1 = std::floor(std::clamp(quad.right->x, -kFarthest, kFarthest));
+    r.y0 = std::floor(std::clamp(quad.top->y, -kFarthest, kFarthest));
+    r.y1 = std::floor(std::clamp(quad.bottom->y, -kFarthest, kFarthest));
+    r.px0 = std::max(clip.x, int(r.x0));
+    r.px1 = std::min(clip.x + clip.w, int(r.x1));
+    r.py0 = std::max(clip.y, int(r.y0));
+    r.py1 = std::min(clip.y + clip.h, int(r.y1));
+    return r;
+}
+
+// How a textured rectangle reads its picture: texture coordinates (in texels) at the first
+// pixel centre and their step a pixel, which axes are filtered, the texel columns read and
+// whether a row of texels is the source row as it stands.
+struct Raster::RectSampling {
+    double du, dv, u0, v0;
+    bool scaleX, scaleY;
+    int first, last; // texel columns the rectangle reads
+    bool straight;
+};
+
+[[gnu::always_inline]] inline void Raster::FillRect(uint32_t color, const RectPixels& r) {
+    const int n = r.px1 - r.px0;
+    if (color >> 24 != 255) std::fill(row_.data(), row_.data() + n, color);
+    ForRows(r.py0, r.py1, [&](int y) {
+        uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(r.px0);
+        if (color >> 24 == 255)
+            std::fill(dst, dst + n, color);
+        else
+            CompositeRow(dst, row_.data(), n);
+    });
+}
+
+[[gnu::always_inline]] inline Raster::RectSampling Raster::SampleColumns(const RasterTexture& texture,
+                                                                         const RectQuad& quad, const RectPixels& r) {
     // Texture coordinates (in texels) at each pixel centre: u by column, v by row. A picture
     // drawn at another size than its own is filtered between its four nearest texels, as
     // SDL's scaled copies are; at its own size each pixel takes its texel.
-    const int tw = texture->width, th = texture->height;
-    const double du = (double(right.u) - double(left.u)) * tw / (double(x1) - double(x0));
-    const double dv = (double(bottom.v) - double(top.v)) * th / (double(y1) - double(y0));
-    const double u0 = double(left.u) * tw + (double(px0) + 0.5 - double(x0)) * du;
-    const double v0 = double(top.v) * th + (double(py0) + 0.5 - double(y0)) * dv;
+    const Vertex &left = *quad.left, &right = *quad.right, &top = *quad.top, &bottom = *quad.bottom;
+    const int tw = texture.width, th = texture.height;
+    const int n = r.px1 - r.px0;
+    RectSampling s{};
+    s.du = (double(right.u) - double(left.u)) * tw / (double(r.x1) - double(r.x0));
+    s.dv = (double(bottom.v) - double(top.v)) * th / (double(r.y1) - double(r.y0));
+    s.u0 = double(left.u) * tw + (double(r.px0) + 0.5 - double(r.x0)) * s.du;
+    s.v0 = double(top.v) * th + (double(r.py0) + 0.5 - double(r.y0)) * s.dv;
     // Each axis on its own: an axis at the picture's own size takes each pixel's texel (a
     // reel tile keeps its width while its height changes as it turns), a scaled one is
     // filtered between the two nearest texels; rows are filtered first, then columns.
-    const bool scaleX = std::fabs(std::fabs(du) - 1.0) > kSameScale;
-    const bool scaleY = std::fabs(std::fabs(dv) - 1.0) > kSameScale;
-    int first = tw, last = 0; // texel columns the rectangle reads
+    s.scaleX = std::fabs(std::fabs(s.du) - 1.0) > kSameScale;
+    s.scaleY = std::fabs(std::fabs(s.dv) - 1.0) > kSameScale;
+    s.first = tw;
+    s.last = 0;
     for (int i = 0; i < n; ++i) {
-        if (scaleX) {
+        if (s.scaleX) {
             int whole = 0;
-            Split(u0 + i * du - 0.5, whole, weights_[size_t(i)]);
+            Split(s.u0 + i * s.du - 0.5, whole, weights_[size_t(i)]);
             columns_[size_t(i)] = std::clamp(whole, 0, tw - 1);
             nextColumns_[size_t(i)] = std::clamp(whole + 1, 0, tw - 1);
             std::fill_n(spread_.data() + 4 * size_t(i), 4, weights_[size_t(i)]);
         } else {
-            columns_[size_t(i)] = nextColumns_[size_t(i)] = Texel(u0 + i * du, tw);
+            columns_[size_t(i)] = nextColumns_[size_t(i)] = Texel(s.u0 + i * s.du, tw);
         }
-        first = std::min(first, columns_[size_t(i)]);
-        last = std::max(last, nextColumns_[size_t(i)]);
+        s.first = std::min(s.first, columns_[size_t(i)]);
+        s.last = std::max(s.last, nextColumns_[size_t(i)]);
     }
     // Columns in order one texel apart: the texel row is the source row as it stands.
-    const bool straight = !scaleX && columns_[size_t(n - 1)] - columns_[0] == n - 1;
+    s.straight = !s.scaleX && columns_[size_t(n - 1)] - columns_[0] == n - 1;
+    return s;
+}
+
+[[gnu::always_inline]] inline void Raster::CompositeRect(const RasterTexture& texture, uint32_t color,
+                                                         const RectPixels& r, const RectSampling& s) {
+    const int tw = texture.width, th = texture.height;
+    const int n = r.px1 - r.px0;
     if (mixed_.size() < size_t(tw)) mixed_.resize(size_t(tw));
-    ForRows(py0, py1, [&](int y) {
-        uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(px0);
+    ForRows(r.py0, r.py1, [&](int y) {
+        uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(r.px0);
         const uint32_t* texels = nullptr; // the row of texels, filtered vertically when scaled
-        if (scaleY) {
+        if (s.scaleY) {
             int whole = 0;
             uint16_t fy = 0;
-            Split(v0 + (y - py0) * dv - 0.5, whole, fy);
+            Split(s.v0 + (y - r.py0) * s.dv - 0.5, whole, fy);
             const int up = std::clamp(whole, 0, th - 1), down = std::clamp(whole + 1, 0, th - 1);
-            texels = texture->pixels + size_t(up) * size_t(tw);
+            texels = texture.pixels + size_t(up) * size_t(tw);
             if (fy != 0 && up != down) {
-                LerpRows(mixed_.data() + first, texels + first, texture->pixels + size_t(down) * size_t(tw) + first,
-                         last - first + 1, fy);
+                LerpRows(mixed_.data() + s.first, texels + s.first,
+                         texture.pixels + size_t(down) * size_t(tw) + s.first, s.last - s.first + 1, fy);
                 texels = mixed_.data();
             }
         } else {
-            texels = texture->pixels + size_t(Texel(v0 + (y - py0) * dv, th)) * size_t(tw);
+            texels = texture.pixels + size_t(Texel(s.v0 + (y - r.py0) * s.dv, th)) * size_t(tw);
         }
         const uint32_t* src = texels + columns_[0];
-        if (!straight) {
-            if (scaleX)
+        if (!s.straight) {
+            if (s.scaleX)
                 LerpColumns(row_.data(), texels, columns_.data(), nextColumns_.data(), spread_.data(), n);
             else
                 for (int i = 0; i < n; ++i) row_[size_t(i)] = texels[columns_[size_t(i)]];
@@ -319,6 +371,21 @@ bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> verti
         }
         CompositeRow(dst, src, n);
     });
+}
+
+bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> vertices, const int* six) {
+    RectQuad quad;
+    if (!MatchRect(vertices, six, quad)) return false;
+    if (!quad.finite) return true; // a rectangle, with nothing to draw
+    const RectPixels pixels = SnapRect(quad, clip_);
+    ++rects_;
+    if (pixels.Empty()) return true;
+    if (!texture) {
+        FillRect(quad.color, pixels);
+        return true;
+    }
+    if (!HasRows(pixels.py0, pixels.py1)) return true;
+    CompositeRect(*texture, quad.color, pixels, SampleColumns(*texture, quad, pixels));
     return true;
 }
 

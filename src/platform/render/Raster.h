@@ -86,6 +86,17 @@ public:
 private:
     // Draws two triangles of six indices as one rectangle when they are one; false if not.
     bool TryRect(const RasterTexture* texture, std::span<const Vertex> vertices, const int* six);
+    // TryRect's steps (Raster.cpp): whether the six indices are one rectangle, its pixels,
+    // then an untextured one filled, or a textured one's texel columns and its rows.
+    struct RectQuad;
+    struct RectPixels;
+    struct RectSampling;
+    static bool MatchRect(std::span<const Vertex> vertices, const int* six, RectQuad& quad);
+    static RectPixels SnapRect(const RectQuad& quad, const PixelRect& clip);
+    void FillRect(uint32_t color, const RectPixels& pixels);
+    RectSampling SampleColumns(const RasterTexture& texture, const RectQuad& quad, const RectPixels& pixels);
+    void CompositeRect(const RasterTexture& texture, uint32_t color, const RectPixels& pixels,
+                       const RectSampling& sampling);
     void Triangle(const RasterTexture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
     // Calls fn(first, end) for each run of this band's rows in [from, to), 0 <= from.
     template <class F> void ForRuns(int from, int to, F&& fn) const {

@@ -38,7 +38,7 @@ void HudKeys::Update() {
     const Goldrift::InputState* input = Goldrift::Services(engine()).input;
     if (!input) return;
     if (input->GetKeyDown("escape")) {
-        if (GuiController* gui = GuiController::Instance()) gui->CloseTopWindow();
+        if (GuiController* gui = GuiController::Instance(engine())) gui->CloseTopWindow();
         return;
     }
     if (!input->GetKeyDown("space")) return;
@@ -50,7 +50,8 @@ void HudKeys::Update() {
         start->ResetAuto(); // as a tap while armed: disarm, no spin
         return;
     }
-    if (SlotController* c = Goldrift::Need(SlotController::Instance(), "HudKeys.slotController")) c->SpinPress();
+    if (SlotController* c = Goldrift::Need(SlotController::Instance(engine()), "HudKeys.slotController"))
+        c->SpinPress();
 }
 
 namespace {
@@ -160,8 +161,21 @@ GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine, Menu
     return gui;
 }
 
-SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, LinesController* lines,
-                                 const MachineFile& machine, GuiController* gui) {
+namespace {
+
+// ---- the HUD's steps, in the order they add objects (later ones draw over earlier ones) ----
+
+// What the steps of BuildSlotHud add to: the HUD's canvas, the HUD and its layout.
+struct HudBuild {
+    Engine* engine;
+    SceneObject* canvas;
+    SlotMenuController* hud;
+    HudLayout* layout;
+};
+
+// The HUD's canvas with the HUD, its keys and its layout (over the HUD's and the popups'
+// canvases); the game-info window of the machine's layout.
+HudBuild MakeHudCanvas(Engine& engine, LinesController* lines, const MachineFile& machine, GuiController* gui) {
     SceneObject& canvasObject = engine.CreateObject("HudCanvas");
     auto& canvas = canvasObject.AddComponent<Goldrift::Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
@@ -177,40 +191,51 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     HudLayout& layout = canvasObject.AddComponent<HudLayout>();
     layout.canvases.emplace_back(&canvas);
     if (gui) layout.canvases.emplace_back(gui->popup);
-    SceneObject& c = canvasObject;
+    return {&engine, &canvasObject, &hud, &layout};
+}
 
-    // The bars first: the groups draw over them.
-    layout.topBar = &AddGroup(engine, "TopBar", c, {0.0f, 84.0f});
-    layout.bottomBar = &AddGroup(engine, "BottomBar", c, {0.0f, 124.0f});
+// A button of the HUD's top or bottom row, placed by the layout.
+RectTransform* AddRowButton(HudBuild& b, const std::string& name, glm::vec2 size, const std::string& label,
+                            int fontSize, void (SlotMenuController::*click)()) {
+    return AddButton(*b.engine, name, *b.canvas, {}, size, label, fontSize, On(*b.hud, click), {})
+        .GetComponent<RectTransform>();
+}
 
-    // ---- top ----
-    layout.lobby =
-        AddButton(engine, "LobbyButton", c, {}, {84, 60}, "LOBBY", 20, On(hud, &SlotMenuController::Lobby_Click), {})
-            .GetComponent<RectTransform>();
-    layout.mainMenu = AddButton(engine, "MainMenuButton", c, {}, {84, 60}, "MENU", 20,
-                                On(hud, &SlotMenuController::MainMenu_Click), {})
-                          .GetComponent<RectTransform>();
-    {
-        RectTransform& level = AddGroup(engine, "LevelButton", c, {190, 60});
-        level.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
-            On(hud, &SlotMenuController::Level_Click));
-        level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
-        SceneObject& g = level.sceneObject();
-        AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 20, kLabel, "LEVEL");
-        hud.LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
-        RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
-        back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
-        back.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = false;
-        RectTransform& fill = AddRect(engine, "LevelBar", g, {0.5f, 0.5f}, {30, 0}, {106, 14});
-        auto& bar = fill.sceneObject().AddComponent<Goldrift::Image>();
-        bar.color = Color::Hex(0xf4b828);
-        bar.type = Goldrift::ImageType::Filled;
-        bar.fillMethod = Goldrift::FillMethod::Horizontal;
-        bar.fillAmount = 0.0f;
-        bar.raycastTarget = false;
-        hud.levelSlider = &bar;
-        layout.level = &level;
-    }
+void AddBars(HudBuild& b) {
+    b.layout->topBar = &AddGroup(*b.engine, "TopBar", *b.canvas, {0.0f, 84.0f});
+    b.layout->bottomBar = &AddGroup(*b.engine, "BottomBar", *b.canvas, {0.0f, 124.0f});
+}
+
+void AddLobbyAndMenu(HudBuild& b) {
+    b.layout->lobby = AddRowButton(b, "LobbyButton", {84, 60}, "LOBBY", 20, &SlotMenuController::Lobby_Click);
+    b.layout->mainMenu = AddRowButton(b, "MainMenuButton", {84, 60}, "MENU", 20, &SlotMenuController::MainMenu_Click);
+}
+
+// The level number and bar, one button that opens the level window.
+void AddLevel(HudBuild& b) {
+    Engine& engine = *b.engine;
+    RectTransform& level = AddGroup(engine, "LevelButton", *b.canvas, {190, 60});
+    level.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
+        On(*b.hud, &SlotMenuController::Level_Click));
+    level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
+    SceneObject& g = level.sceneObject();
+    AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 20, kLabel, "LEVEL");
+    b.hud->LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
+    RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
+    back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
+    back.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = false;
+    RectTransform& fill = AddRect(engine, "LevelBar", g, {0.5f, 0.5f}, {30, 0}, {106, 14});
+    auto& bar = fill.sceneObject().AddComponent<Goldrift::Image>();
+    bar.color = Color::Hex(0xf4b828);
+    bar.type = Goldrift::ImageType::Filled;
+    bar.fillMethod = Goldrift::FillMethod::Horizontal;
+    bar.fillAmount = 0.0f;
+    bar.raycastTarget = false;
+    b.hud->levelSlider = &bar;
+    b.layout->level = &level;
+}
+
+void AddJackpotPools(HudBuild& b) {
     struct Pool {
         const char* name;
         const char* caption;
@@ -218,106 +243,133 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
         Goldrift::Handle<Text>* sum;
         HudLayout::Rect* rect;
     };
+    SlotMenuController& hud = *b.hud;
     for (const Pool& pool :
-         {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &layout.mini},
-          Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &layout.maxi},
-          Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &layout.mega}}) {
-        RectTransform& group = AddGroup(engine, pool.name, c, {150, 64});
-        AddText(engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 20, pool.color, pool.caption);
-        *pool.sum = &AddText(engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32}, 26,
-                             kGold, "0");
+         {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini},
+          Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi},
+          Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega}}) {
+        RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 64});
+        AddText(*b.engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 20, pool.color, pool.caption);
+        *pool.sum = &AddText(*b.engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32},
+                             26, kGold, "0");
         *pool.rect = &group;
     }
-    {
-        RectTransform& free = AddGroup(engine, "FreeSpins", c, {150, 64}, nullptr);
-        hud.FreeSpinText =
-            &AddText(engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
-        hud.FreeSpinCountText =
-            &AddText(engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
-        layout.freeSpins = &free;
-    }
-    layout.shop =
-        AddButton(engine, "ShopButton", c, {}, {110, 60}, "SHOP", 22, On(hud, &SlotMenuController::Shop_Click), {})
-            .GetComponent<RectTransform>();
-    layout.info = AddButton(engine, "InfoButton", c, {}, {70, 60}, "i", 32,
-                            [h = Goldrift::Handle<SlotMenuController>(&hud)] {
-                                if (SlotMenuController* m = h.Get()) m->GameInfo_Click(m->gameInfoTemplate.Get());
-                            },
-                            {})
-                      .GetComponent<RectTransform>();
+}
 
-    // ---- bottom ----
-    {
-        RectTransform& balance = AddGroup(engine, "Balance", c, {210, 84});
-        SceneObject& coin =
-            AddRect(engine, "Coin", balance.sceneObject(), {0.5f, 0.5f}, {-76, -8}, {40, 40}).sceneObject();
-        AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
-        AddText(engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 20, kLabel, "BALANCE");
-        hud.BalanceSumText =
-            &AddText(engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
-        layout.balance = &balance;
-    }
-    {
-        RectTransform& group = AddGroup(engine, "Lines", c, {192, 84});
-        hud.LinesCountText = &AddStepper(engine, hud, group, "LINES", "LinesMinusButton", "LinesPlusButton",
-                                         &SlotMenuController::LinesMinus_Click, &SlotMenuController::LinesPlus_Click);
-        // Every combination is in play on such a machine: nothing to choose.
-        if (machine.createAllPossibleLines || (lines && lines->createAllPossibleLines)) {
-            for (const char* name : {"LinesMinusButton", "LinesPlusButton"})
-                for (SceneObject* child : group.sceneObject().Children())
-                    if (child->name == name) child->SetActive(false);
-            hud.LinesCountText->fontSize = 24; // "1024 WAYS" across the whole group
-        }
-        layout.lines = &group;
-    }
-    {
-        RectTransform& group = AddGroup(engine, "LineBet", c, {192, 84});
-        hud.LineBetSumText =
-            &AddStepper(engine, hud, group, "LINE BET", "LineBetMinusButton", "LineBetPlusButton",
-                        &SlotMenuController::LineBetMinus_Click, &SlotMenuController::LineBetPlus_Click);
-        layout.lineBet = &group;
-    }
-    {
-        RectTransform& group = AddGroup(engine, "TotalBet", c, {150, 84});
-        hud.TotalBetSumText = &AddInfo(engine, group.sceneObject(), group.sizeDelta, "TOTAL BET");
-        layout.totalBet = &group;
-    }
-    layout.maxBet = AddButton(engine, "MaxBetButton", c, {}, {130, 64}, "MAX BET", 24,
-                              On(hud, &SlotMenuController::MaxBet_Click), {})
-                        .GetComponent<RectTransform>();
-    {
-        RectTransform& group = AddGroup(engine, "AutoSpins", c, {176, 84});
-        hud.AutoSpinsCountText =
-            &AddStepper(engine, hud, group, "AUTO SPINS", "AutoSpinMinusButton", "AutoSpinPlusButton",
-                        &SlotMenuController::AutoSpinMinus_Click, &SlotMenuController::AutoSpinPlus_Click);
-        for (SceneObject* child : group.sceneObject().Children())
-            if (child->name == "Caption") hud.AutoSpinsCaptionText = child->GetComponent<Text>();
-        layout.autoSpins = &group;
-    }
-    {
-        RectTransform& group = AddGroup(engine, "InfoLine", c, {480, 44});
-        hud.InfoText = &AddText(engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold);
-        // The text follows the line's width in both arrangements.
-        hud.InfoText->sceneObject().GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {-16, 0});
-        layout.infoLine = &group;
-    }
-    {
-        const glm::vec2 size(HudLayout::kLandscapeSpin);
-        RectTransform& spin = AddRect(engine, "SpinButton", c, {0, 0}, {0, 0}, size);
-        SceneObject& s = spin.sceneObject();
-        AddPicture(s, "art/common/spin_button.svg", size, true);
-        hud.spinButton = &s.AddComponent<Goldrift::Button>();
-        hud.spinButton->pressedSprite = Goldrift::MakeSprite("art/common/spin_button_pressed.svg", size / 100.0f);
-        auto& start = s.AddComponent<StartButtonBehavior>();
-        Text& label = AddText(engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
-        label.sceneObject().GetComponent<RectTransform>()->Set({0.0f, 0.08f}, {1.0f, 0.3f}, {0, 0}, {0, 0});
-        start.autoText = &label;
-        layout.spin = &spin;
-    }
+void AddFreeSpins(HudBuild& b) {
+    RectTransform& free = AddGroup(*b.engine, "FreeSpins", *b.canvas, {150, 64}, nullptr);
+    b.hud->FreeSpinText =
+        &AddText(*b.engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
+    b.hud->FreeSpinCountText =
+        &AddText(*b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
+    b.layout->freeSpins = &free;
+}
 
-    controller.menuController = &hud;
+void AddShopAndInfo(HudBuild& b) {
+    b.layout->shop = AddRowButton(b, "ShopButton", {110, 60}, "SHOP", 22, &SlotMenuController::Shop_Click);
+    b.layout->info = AddButton(*b.engine, "InfoButton", *b.canvas, {}, {70, 60}, "i", 32,
+                               [h = Goldrift::Handle<SlotMenuController>(b.hud)] {
+                                   if (SlotMenuController* m = h.Get()) m->GameInfo_Click(m->gameInfoTemplate.Get());
+                               },
+                               {})
+                         .GetComponent<RectTransform>();
+}
+
+void AddBalance(HudBuild& b) {
+    RectTransform& balance = AddGroup(*b.engine, "Balance", *b.canvas, {210, 84});
+    SceneObject& coin =
+        AddRect(*b.engine, "Coin", balance.sceneObject(), {0.5f, 0.5f}, {-76, -8}, {40, 40}).sceneObject();
+    AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
+    AddText(*b.engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 20, kLabel, "BALANCE");
+    b.hud->BalanceSumText =
+        &AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
+    b.layout->balance = &balance;
+}
+
+// The lines stepper; a machine that plays every combination has nothing to choose.
+void AddLines(HudBuild& b, bool allCombinations) {
+    SlotMenuController& hud = *b.hud;
+    RectTransform& group = AddGroup(*b.engine, "Lines", *b.canvas, {192, 84});
+    hud.LinesCountText = &AddStepper(*b.engine, hud, group, "LINES", "LinesMinusButton", "LinesPlusButton",
+                                     &SlotMenuController::LinesMinus_Click, &SlotMenuController::LinesPlus_Click);
+    if (allCombinations) {
+        for (const char* name : {"LinesMinusButton", "LinesPlusButton"})
+            for (SceneObject* child : group.sceneObject().Children())
+                if (child->name == name) child->SetActive(false);
+        hud.LinesCountText->fontSize = 24; // "1024 WAYS" across the whole group
+    }
+    b.layout->lines = &group;
+}
+
+// The line bet stepper, the total bet and the maximum bet button.
+void AddBets(HudBuild& b) {
+    RectTransform& lineBet = AddGroup(*b.engine, "LineBet", *b.canvas, {192, 84});
+    b.hud->LineBetSumText =
+        &AddStepper(*b.engine, *b.hud, lineBet, "LINE BET", "LineBetMinusButton", "LineBetPlusButton",
+                    &SlotMenuController::LineBetMinus_Click, &SlotMenuController::LineBetPlus_Click);
+    b.layout->lineBet = &lineBet;
+    RectTransform& totalBet = AddGroup(*b.engine, "TotalBet", *b.canvas, {150, 84});
+    b.hud->TotalBetSumText = &AddInfo(*b.engine, totalBet.sceneObject(), totalBet.sizeDelta, "TOTAL BET");
+    b.layout->totalBet = &totalBet;
+    b.layout->maxBet = AddRowButton(b, "MaxBetButton", {130, 64}, "MAX BET", 24, &SlotMenuController::MaxBet_Click);
+}
+
+void AddAutoSpins(HudBuild& b) {
+    RectTransform& group = AddGroup(*b.engine, "AutoSpins", *b.canvas, {176, 84});
+    b.hud->AutoSpinsCountText =
+        &AddStepper(*b.engine, *b.hud, group, "AUTO SPINS", "AutoSpinMinusButton", "AutoSpinPlusButton",
+                    &SlotMenuController::AutoSpinMinus_Click, &SlotMenuController::AutoSpinPlus_Click);
+    for (SceneObject* child : group.sceneObject().Children())
+        if (child->name == "Caption") b.hud->AutoSpinsCaptionText = child->GetComponent<Text>();
+    b.layout->autoSpins = &group;
+}
+
+void AddInfoLine(HudBuild& b) {
+    RectTransform& group = AddGroup(*b.engine, "InfoLine", *b.canvas, {480, 44});
+    b.hud->InfoText = &AddText(*b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold);
+    // The text follows the line's width in both arrangements.
+    b.hud->InfoText->sceneObject().GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {-16, 0});
+    b.layout->infoLine = &group;
+}
+
+// The spin button with its StartButtonBehavior and the "AUTO" label.
+void AddSpinButton(HudBuild& b) {
+    const glm::vec2 size(HudLayout::kLandscapeSpin);
+    RectTransform& spin = AddRect(*b.engine, "SpinButton", *b.canvas, {0, 0}, {0, 0}, size);
+    SceneObject& s = spin.sceneObject();
+    AddPicture(s, "art/common/spin_button.svg", size, true);
+    b.hud->spinButton = &s.AddComponent<Goldrift::Button>();
+    b.hud->spinButton->pressedSprite = Goldrift::MakeSprite("art/common/spin_button_pressed.svg", size / 100.0f);
+    auto& start = s.AddComponent<StartButtonBehavior>();
+    Text& label = AddText(*b.engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
+    label.sceneObject().GetComponent<RectTransform>()->Set({0.0f, 0.08f}, {1.0f, 0.3f}, {0, 0}, {0, 0});
+    start.autoText = &label;
+    b.layout->spin = &spin;
+}
+
+} // namespace
+
+SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, LinesController* lines,
+                                 const MachineFile& machine, GuiController* gui) {
+    HudBuild b = MakeHudCanvas(engine, lines, machine, gui);
+    AddBars(b); // first: the groups draw over them
+    // The top row.
+    AddLobbyAndMenu(b);
+    AddLevel(b);
+    AddJackpotPools(b);
+    AddFreeSpins(b);
+    AddShopAndInfo(b);
+    // The bottom row.
+    AddBalance(b);
+    AddLines(b, machine.createAllPossibleLines || (lines && lines->createAllPossibleLines));
+    AddBets(b);
+    AddAutoSpins(b);
+    AddInfoLine(b);
+    AddSpinButton(b);
+
+    controller.menuController = b.hud;
     controller.guiController = gui;
-    return hud;
+    return *b.hud;
 }
 
 } // namespace Zorvan

@@ -33,20 +33,21 @@ void SetVisible(const Goldrift::Handle<Goldrift::Text>& label, bool visible) {
 
 } // namespace
 
-SlotPlayer* SlotMenuController::SPlayer() { return SlotPlayer::Instance(); }
+SlotPlayer* SlotMenuController::SPlayer() const { return SlotPlayer::Instance(engine()); }
 
 std::string SlotMenuController::GetMoneyName(int count) { return count > 1 ? "coins" : "coin"; }
 
 // ---- life ----
 
 void SlotMenuController::Start() {
+    BindRewards();
     if (StartButtonBehavior* start = StartButton()) {
-        start->ClickDelegate = [] {
-            if (SlotController* c = Goldrift::Need(SlotController::Instance(), "SlotMenuController.slotController"))
+        start->ClickDelegate = [eng = &engine()] {
+            if (SlotController* c = Goldrift::Need(SlotController::Instance(*eng), "SlotMenuController.slotController"))
                 c->SpinPress();
         };
-        start->ChangeStateDelegate = [self = Goldrift::Handle<SlotMenuController>(this)](bool armed) {
-            if (SlotController* c = SlotController::Instance()) c->SetAutoPlay(armed);
+        start->ChangeStateDelegate = [self = Goldrift::Handle<SlotMenuController>(this), eng = &engine()](bool armed) {
+            if (SlotController* c = SlotController::Instance(*eng)) c->SetAutoPlay(armed);
             if (SlotMenuController* hud = self.Get(); hud && !armed) hud->RefreshSpins();
         };
     }
@@ -60,39 +61,34 @@ void SlotMenuController::Update() {
     // A reward owed from an earlier run, or from a level raised before the HUD listened (an
     // interrupted spin finished as the scene starts), is offered here; one the HUD offered
     // is not offered twice. Without a window manager nothing is offered: the reward stays owed.
-    if (const SlotPlayer* player = SPlayer(); player && GuiController::Instance()) rewards_.OfferOwed(*player);
+    if (const SlotPlayer* player = SPlayer(); player && GuiController::Instance(engine())) rewards_.OfferOwed(*player);
 }
 
 void SlotMenuController::Subscribe(SlotPlayer& player) {
-    subscribed_ = &player;
-    listeners_[0] = player.ChangeCoinsEvent.AddListener([this](int n) { ChangeBalanceHandler(n); });
-    listeners_[1] = player.ChangeLevelEvent.AddListener(
+    playerEvents_.Clear();
+    playerEvents_ += player.ChangeCoinsEvent.AddListener([this](int n) { ChangeBalanceHandler(n); });
+    playerEvents_ += player.ChangeLevelEvent.AddListener(
         [this](int level, int reward, bool use) { ChangeLevelHandler(level, reward, use); });
-    listeners_[2] = player.ChangeLevelProgressEvent.AddListener([this](float p) { ChangeLevelProgressHandler(p); });
-    listeners_[3] = player.ChangeFreeSpinsEvent.AddListener([this](int n) { ChangeFreeSpinsHandler(n); });
-    listeners_[4] = player.ChangeAutoSpinsEvent.AddListener([this](int n) { ChangeAutoSpinsHandler(n); });
-    listeners_[5] = player.ChangeTotalBetEvent.AddListener([this](int n) { ChangeTotalBetHandler(n); });
-    listeners_[6] = player.ChangeLineBetEvent.AddListener([this](int n) { ChangeLineBetHandler(n); });
-    listeners_[7] = player.ChangeSelectedLinesEvent.AddListener([this](int n) { ChangeSelectedLinesHandler(n); });
-    listeners_[8] = player.ChangeMiniJackPotEvent.AddListener([this](int n) { ChangeMiniJackPotHandler(n); });
-    listeners_[9] = player.ChangeMaxiJackPotEvent.AddListener([this](int n) { ChangeMaxiJackPotHandler(n); });
-    listeners_[10] = player.ChangeMegaJackPotEvent.AddListener([this](int n) { ChangeMegaJackPotHandler(n); });
+    playerEvents_ += player.ChangeLevelProgressEvent.AddListener([this](float p) { ChangeLevelProgressHandler(p); });
+    playerEvents_ += player.ChangeFreeSpinsEvent.AddListener([this](int n) { ChangeFreeSpinsHandler(n); });
+    playerEvents_ += player.ChangeAutoSpinsEvent.AddListener([this](int n) { ChangeAutoSpinsHandler(n); });
+    playerEvents_ += player.ChangeTotalBetEvent.AddListener([this](int n) { ChangeTotalBetHandler(n); });
+    playerEvents_ += player.ChangeLineBetEvent.AddListener([this](int n) { ChangeLineBetHandler(n); });
+    playerEvents_ += player.ChangeSelectedLinesEvent.AddListener([this](int n) { ChangeSelectedLinesHandler(n); });
+    for (JackPotType type : kJackPotTypes)
+        playerEvents_ += player.JackPotEvent(type).AddListener([this, type](int n) { ChangeJackPotHandler(type, n); });
 }
 
-void SlotMenuController::OnDestroy() {
-    SlotPlayer* player = subscribed_.Get();
-    if (!player) return;
-    player->ChangeCoinsEvent.RemoveListener(listeners_[0]);
-    player->ChangeLevelEvent.RemoveListener(listeners_[1]);
-    player->ChangeLevelProgressEvent.RemoveListener(listeners_[2]);
-    player->ChangeFreeSpinsEvent.RemoveListener(listeners_[3]);
-    player->ChangeAutoSpinsEvent.RemoveListener(listeners_[4]);
-    player->ChangeTotalBetEvent.RemoveListener(listeners_[5]);
-    player->ChangeLineBetEvent.RemoveListener(listeners_[6]);
-    player->ChangeSelectedLinesEvent.RemoveListener(listeners_[7]);
-    player->ChangeMiniJackPotEvent.RemoveListener(listeners_[8]);
-    player->ChangeMaxiJackPotEvent.RemoveListener(listeners_[9]);
-    player->ChangeMegaJackPotEvent.RemoveListener(listeners_[10]);
+void SlotMenuController::OnDestroy() { playerEvents_.Clear(); }
+
+Goldrift::Handle<Goldrift::Text> SlotMenuController::JackPotLabel(JackPotType type) const {
+    switch (type) {
+    case JackPotType::Mini: return MiniJackpotSumText;
+    case JackPotType::Maxi: return MaxiJackpotSumText;
+    case JackPotType::Mega: return MegaJackpotSumText;
+    case JackPotType::None: break;
+    }
+    return {};
 }
 
 StartButtonBehavior* SlotMenuController::StartButton() const {
@@ -117,7 +113,7 @@ void SlotMenuController::Refresh() {
 }
 
 void SlotMenuController::RefreshLevel() {
-    SimpleTween::Cancel(levelTweenId, false);
+    SimpleTween::Cancel(engine(), levelTweenId, false);
     levelTweenId = 0;
     const SlotPlayer* player = SPlayer();
     Goldrift::Image* bar = levelSlider.Get();
@@ -147,9 +143,7 @@ void SlotMenuController::RefreshBalance() {
 void SlotMenuController::RefreshJackPots() {
     const SlotPlayer* player = SPlayer();
     if (!player) return;
-    SetText(MiniJackpotSumText, std::to_string(player->MiniJackPot()));
-    SetText(MaxiJackpotSumText, std::to_string(player->MaxiJackPot()));
-    SetText(MegaJackpotSumText, std::to_string(player->MegaJackPot()));
+    for (JackPotType type : kJackPotTypes) ChangeJackPotHandler(type, player->JackPot(type));
 }
 
 void SlotMenuController::RefreshBetLines() {
@@ -179,7 +173,7 @@ void SlotMenuController::RefreshInfo() {
 
 void SlotMenuController::SetWinInfo(int coins) {
     winCoinsTweenTime = std::max(winCoinsTweenTime, 0.0f);
-    SimpleTween::Cancel(coinsTweenId, false);
+    SimpleTween::Cancel(engine(), coinsTweenId, false);
     coinsTweenId = 0;
     winCoins = coins;
     if (winCoins >= 1) {
@@ -227,11 +221,13 @@ void SlotMenuController::SetButtonActivity(Goldrift::Button& button, bool activi
 // ---- buttons ----
 
 void SlotMenuController::MainMenu_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowMainMenu();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))
+        gui->ShowMainMenu();
 }
 
 void SlotMenuController::GameInfo_Click(const Goldrift::SceneObject* templ) {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowPopUp(templ);
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))
+        gui->ShowPopUp(templ);
 }
 
 void SlotMenuController::Lobby_Click() {
@@ -241,12 +237,13 @@ void SlotMenuController::Lobby_Click() {
 
 void SlotMenuController::Level_Click() {
     SlotPlayer* player = SPlayer();
-    GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui");
+    GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui");
     if (player && gui) gui->ShowLevelXP(player->LevelProgress());
 }
 
 void SlotMenuController::Shop_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowShop();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))
+        gui->ShowShop();
 }
 
 void SlotMenuController::LinesPlus_Click() {
@@ -289,8 +286,17 @@ void SlotMenuController::ChangeLevelHandler(int newLevel, int reward, bool useLe
     rewards_.OnLevelUp(newLevel, reward, useLevelReward);
 }
 
-bool SlotMenuController::ShowLevelUp(int reward, int level, std::function<void()> collect) {
-    GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui");
+void SlotMenuController::BindRewards() {
+    Goldrift::Engine* eng = &engine();
+    rewards_ = LevelRewardOffers(
+        [eng](int reward, int level, std::function<void()> collect) {
+            return ShowLevelUp(*eng, reward, level, std::move(collect));
+        },
+        [eng] { return SlotPlayer::Instance(*eng); });
+}
+
+bool SlotMenuController::ShowLevelUp(Goldrift::Engine& engine, int reward, int level, std::function<void()> collect) {
+    GuiController* gui = Goldrift::Need(GuiController::Instance(engine), "SlotMenuController.gui");
     if (!gui) return false;
     gui->ShowMessageLevelUpCongratulation(std::to_string(reward), std::to_string(level), std::move(collect), nullptr,
                                           nullptr);
@@ -313,8 +319,8 @@ void SlotMenuController::ChangeSelectedLinesHandler(int count) {
     SetText(LinesCountText, AllWays() ? std::to_string(count) + " WAYS" : std::to_string(count));
 }
 
-void SlotMenuController::ChangeMiniJackPotHandler(int count) { SetText(MiniJackpotSumText, std::to_string(count)); }
-void SlotMenuController::ChangeMaxiJackPotHandler(int count) { SetText(MaxiJackpotSumText, std::to_string(count)); }
-void SlotMenuController::ChangeMegaJackPotHandler(int count) { SetText(MegaJackpotSumText, std::to_string(count)); }
+void SlotMenuController::ChangeJackPotHandler(JackPotType type, int count) {
+    SetText(JackPotLabel(type), std::to_string(count));
+}
 
 } // namespace Zorvan

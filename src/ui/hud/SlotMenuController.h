@@ -5,14 +5,13 @@
 // win up. It follows the player's change events, offers the screen's button handlers, pays
 // the level-up reward through the congratulation window, and lets the spin controller switch
 // the screen's buttons on and off (ISlotMenu). Every label may be absent.
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
-#include "player/ChangeEvent.h"
 #include "player/LevelRewardOffers.h"
 #include "slot/SlotHooks.h"
 
@@ -53,7 +52,7 @@ public:
     int levelTweenId = 0;
     std::vector<Goldrift::Handle<Goldrift::Button>> buttons; // every button under the HUD
 
-    static SlotPlayer* SPlayer();
+    SlotPlayer* SPlayer() const;
     // "coins" for more than one, else "coin".
     static std::string GetMoneyName(int count);
 
@@ -97,9 +96,11 @@ public:
     void ChangeTotalBetHandler(int count);
     void ChangeLineBetHandler(int count);
     void ChangeSelectedLinesHandler(int count);
-    void ChangeMiniJackPotHandler(int count);
-    void ChangeMaxiJackPotHandler(int count);
-    void ChangeMegaJackPotHandler(int count);
+    // A pool's label shows the pool's new value.
+    void ChangeJackPotHandler(JackPotType type, int count);
+    void ChangeMiniJackPotHandler(int count) { ChangeJackPotHandler(JackPotType::Mini, count); }
+    void ChangeMaxiJackPotHandler(int count) { ChangeJackPotHandler(JackPotType::Maxi, count); }
+    void ChangeMegaJackPotHandler(int count) { ChangeJackPotHandler(JackPotType::Mega, count); }
 
     void Start() override;
     // Offers a level-up reward the player is owed and no window shows yet.
@@ -108,14 +109,17 @@ public:
 
 private:
     static void SetButtonActivity(Goldrift::Button& button, bool activity);
-    static bool ShowLevelUp(int reward, int level, std::function<void()> collect);
+    static bool ShowLevelUp(Goldrift::Engine& engine, int reward, int level, std::function<void()> collect);
+    // Offers the level-up rewards of this engine's player through its window manager.
+    void BindRewards();
     StartButtonBehavior* StartButton() const;
     bool AllWays() const;
     void Subscribe(SlotPlayer& player);
+    // The label of a tier's pool (none for JackPotType::None).
+    Goldrift::Handle<Goldrift::Text> JackPotLabel(JackPotType type) const;
 
-    Goldrift::Handle<SlotPlayer> subscribed_;
-    LevelRewardOffers rewards_{ShowLevelUp};
-    std::size_t listeners_[11] = {};
+    LevelRewardOffers rewards_{nullptr, nullptr}; // offers nothing until BindRewards
+    Goldrift::Subscriptions playerEvents_;        // the handlers above, while the HUD lives
 };
 
 } // namespace Zorvan

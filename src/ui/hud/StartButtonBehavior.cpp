@@ -12,13 +12,13 @@ namespace Zorvan {
 const char* SpinTypeName(SpinTypes type) { return type == SpinTypes::Auto ? "Auto" : "Single"; }
 
 void StartButtonBehavior::SetSpinType(SpinTypes type) {
-    spinType_ = type;
+    spinType = type;
     if (ChangeStateDelegate) ChangeStateDelegate(type == SpinTypes::Auto);
     SetButtonText();
 }
 
 void StartButtonBehavior::SetButtonText() {
-    if (Goldrift::Text* label = autoText.Get()) label->text = spinType_ == SpinTypes::Auto ? "AUTO" : "";
+    if (Goldrift::Text* label = autoText.Get()) label->text = spinType == SpinTypes::Auto ? "AUTO" : "";
 }
 
 bool StartButtonBehavior::Interactable() const {
@@ -30,7 +30,7 @@ void StartButtonBehavior::OnPointerDown(Goldrift::PointerEventData&) {
     if (!Interactable()) return;
     up = false;
     clickOnRelease_ = false;
-    if (spinType_ == SpinTypes::Auto) {
+    if (spinType == SpinTypes::Auto) {
         SetSpinType(SpinTypes::Single); // disarm; the release sends nothing
         return;
     }
@@ -59,7 +59,7 @@ void StartButtonBehavior::OnPointerUp(Goldrift::PointerEventData&) {
     const bool click = clickOnRelease_ && !up;
     up = true;
     clickOnRelease_ = false;
-    Goldrift::Log::Write(sceneObject().name + " Was up. SpinType: " + SpinTypeName(spinType_));
+    Goldrift::Log::Write(sceneObject().name + " Was up. SpinType: " + SpinTypeName(spinType));
     if (click && ClickDelegate) ClickDelegate();
 }
 

@@ -32,13 +32,15 @@ public:
     // A hold longer than this arms automatic spinning.
     static constexpr float kArmHoldSeconds = 2.0f;
 
-    Goldrift::Handle<Goldrift::Text> autoText;     // the label on the button; may be absent
+    Goldrift::Handle<Goldrift::Text> autoText; // the label on the button; may be absent
+    // Armed or not. Written through SetSpinType, so that the delegate and the label follow.
+    SpinTypes spinType = SpinTypes::Single;
     std::function<void(bool)> ChangeStateDelegate; // told whether automatic spinning is armed
     std::function<void()> ClickDelegate;           // a spin request
     bool up = true;                                // the pointer does not hold the button
     float downTime = 0.0f;                         // frame-clock time of the last press
 
-    SpinTypes SpinType() const { return spinType_; }
+    SpinTypes SpinType() const { return spinType; }
     // Stores the type, tells ChangeStateDelegate whether it is Auto, then relabels.
     void SetSpinType(SpinTypes type);
     // "AUTO" on the label while armed, empty otherwise.
@@ -54,7 +56,6 @@ private:
     bool Interactable() const;
     Goldrift::Routine HoldCheck();
 
-    SpinTypes spinType_ = SpinTypes::Single;
     bool clickOnRelease_ = false; // the press began a spin request that its release sends
     Goldrift::RoutineHandle holdCheck_;
 };

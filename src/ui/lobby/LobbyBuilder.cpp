@@ -40,7 +40,7 @@ using namespace MenuArt;
 void LobbyKeys::Update() {
     const Goldrift::InputState* input = Goldrift::Services(engine()).input;
     if (!input || !input->GetKeyDown("escape")) return;
-    GuiController* gui = GuiController::Instance();
+    GuiController* gui = GuiController::Instance(engine());
     if (!gui || gui->CloseTopWindow()) return;
     gui->ShowMainMenu();
 }
@@ -205,26 +205,24 @@ RectTransform& Card(Engine& e, SceneObject& parent, const MachineFile& m, int k,
     return rect;
 }
 
-} // namespace
+// ---- the lobby's steps, in the order they add objects (later ones draw over earlier ones) ----
 
-LobbyMenuController& BuildLobby(Engine& engine, const GameData& game, const LobbyOptions& options) {
-    SimpleTween::Create(engine);
-    if (!SlotPlayer::Instance()) {
-        SceneObject& playerObject = engine.CreateObject("SlotPlayer");
-        engine.DontDestroyOnLoad(playerObject);
-        playerObject.AddComponent<SlotPlayer>(game.game.player);
-    }
-    EnsureSceneLoader(engine);
+// What the steps of BuildLobby add to: the lobby's canvas, its components and its layout.
+struct LobbyBuild {
+    Engine* engine;
+    SceneObject* canvas;
+    LobbyMenuController* lobby;
+    LobbyController* opener;
+    LobbyLayout* layout;
+};
 
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.transform().SetLocalPosition({0, 0, -10});
-    camera.AddComponent<Goldrift::Camera>().backgroundColor = kNight;
-
+// The lobby's canvas with the lobby (its deal timer from the game file), the machine opener,
+// the keys and the layout.
+LobbyBuild MakeLobbyCanvas(Engine& engine, const LobbySettings& s, const LobbyOptions& options) {
     SceneObject& c = engine.CreateObject("LobbyCanvas");
     auto& canvas = c.AddComponent<Goldrift::Canvas>();
     canvas.sortingOrder = 10;
     LobbyMenuController& lobby = c.AddComponent<LobbyMenuController>();
-    const LobbySettings& s = game.game.lobby;
     lobby.enableTimer = s.enableTimer;
     lobby.createNewTimer = s.createNewTimer;
     lobby.dealTimerDays = s.dealTimerDays;
@@ -236,91 +234,137 @@ LobbyMenuController& BuildLobby(Engine& engine, const GameData& game, const Lobb
     c.AddComponent<LobbyKeys>();
     LobbyLayout& layout = c.AddComponent<LobbyLayout>();
     layout.canvases.emplace_back(&canvas);
+    return {&engine, &c, &lobby, &opener, &layout};
+}
 
-    // The backdrop: night with a warm glow behind the title.
-    SceneObject& back = engine.CreateObject("Backdrop", &c);
+// The backdrop: night with a warm glow behind the title.
+void AddBackdrop(LobbyBuild& b) {
+    SceneObject& back = b.engine->CreateObject("Backdrop", b.canvas);
     back.AddComponent<RectTransform>().Fill();
     back.AddComponent<Goldrift::Image>().color = kNight;
     back.GetComponent<Goldrift::Image>()->raycastTarget = false;
+}
 
-    layout.topBar = &Group(engine, "TopBar", c, {1280, kBar});
-    layout.mainMenu = GoldButton(engine, "MainMenuButton", c, {0, 0}, {100, 64}, "MENU",
-                                 On(lobby, &LobbyMenuController::MainMenu_Click), {0, 0})
-                          .GetComponent<RectTransform>();
-    {
-        RectTransform& g = Group(engine, "LevelButton", c, {270, 64}, On(lobby, &LobbyMenuController::Level_Click));
-        SceneObject& o = g.sceneObject();
-        Label(engine, "Caption", o, {-88, 13}, {80, 22}, 18, kMuted, "LEVEL");
-        lobby.LevelNumberText = &Label(engine, "LevelNumber", o, {-88, -11}, {80, 32}, 28, kGold, "1");
-        Flat(engine, "BarFrame", o, {40, 0}, {160, 24}, Color::Hex(0xb8862a));
-        RectTransform& mask = Rect(engine, "BarMask", o, {40, 0}, {154, 18});
-        mask.sceneObject().AddComponent<Goldrift::RectMask>();
-        Flat(engine, "BarBack", mask.sceneObject(), {0, 0}, {154, 18}, Color::Hex(0x2a1400));
-        Goldrift::Image& bar = Flat(engine, "LevelBar", mask.sceneObject(), {0, 0}, {154, 18}, Color::Hex(0xffc43a));
-        bar.fillAmount = 0.0f;
-        auto& filler = bar.sceneObject().AddComponent<LevelFiller>();
-        filler.image = &bar;
-        filler.rt = bar.sceneObject().GetComponent<RectTransform>();
-        lobby.levelSlider = &bar;
-        layout.level = &g;
-    }
-    {
-        RectTransform& g = Group(engine, "Balance", c, {250, 64});
-        Picture(engine, "Coin", g.sceneObject(), {-95, 0}, {48, 48}, kCoinArt);
-        lobby.BalanceSumText = &Label(engine, "BalanceSum", g.sceneObject(), {22, 0}, {180, 44}, 34, kGold, "0");
-        layout.balance = &g;
-    }
-    layout.shop = GoldButton(engine, "ShopButton", c, {0, 0}, {120, 64}, "SHOP",
-                             On(lobby, &LobbyMenuController::Shop_Click), {0, 0})
-                      .GetComponent<RectTransform>();
-    {
-        // The social login: blue, as the network's own buttons are.
-        RectTransform& g = Rect(engine, "FacebookButton", c, {0, 0}, {150, 64}, {0, 0});
-        auto& image = g.sceneObject().AddComponent<Goldrift::Image>();
-        image.sprite = Goldrift::MakeSprite(kButtonArt, {1.5f, 0.64f});
-        image.color = Color::Hex(0x8fb0ff);
-        g.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
-            On(lobby, &LobbyMenuController::FaceBook_Click));
-        Label(engine, "Label", g.sceneObject(), {0, 0}, {150, 64}, 24, Color::Hex(0x0c1a48), "f  LOGIN");
-        layout.facebook = &g;
-    }
-    {
-        RectTransform& t = Rect(engine, "Title", c, {0, 0}, {700, kTitle}, {0, 0});
-        Picture(engine, "StarLeft", t.sceneObject(), {-300, 0}, {64, 64}, kStarArt);
-        Picture(engine, "StarRight", t.sceneObject(), {300, 0}, {64, 64}, kStarArt);
-        Label(engine, "TitleText", t.sceneObject(), {0, 0}, {520, kTitle}, 76, kGold,
-              game.game.title.empty() ? "GOLDRIFT" : game.game.title);
-        layout.title = &t;
-    }
-    {
-        Goldrift::Button& deal = GoldButton(engine, "DealButton", c, {0, 0}, {400, 84}, "",
-                                            [h = Goldrift::Handle<LobbyMenuController>(&lobby)] {
-                                                if (LobbyMenuController* l = h.Get()) l->Deal_Click(0);
-                                            },
-                                            {0, 0});
-        SceneObject& o = deal.sceneObject();
-        Picture(engine, "Coin", o, {-160, 0}, {56, 56}, kCoinArt);
-        Label(engine, "Caption", o, {20, 17}, {300, 30}, 24, kInk, "BIG DEAL IN");
-        lobby.DealTimeText = &Label(engine, "DealTime", o, {20, -14}, {300, 40}, 34, kInk, "03:00:00");
-        layout.deal = deal.GetComponent<RectTransform>();
-    }
+void AddTopBarAndMenu(LobbyBuild& b) {
+    b.layout->topBar = &Group(*b.engine, "TopBar", *b.canvas, {1280, kBar});
+    b.layout->mainMenu = GoldButton(*b.engine, "MainMenuButton", *b.canvas, {0, 0}, {100, 64}, "MENU",
+                                    On(*b.lobby, &LobbyMenuController::MainMenu_Click), {0, 0})
+                             .GetComponent<RectTransform>();
+}
+
+// The level number and bar, one button that opens the level window.
+void AddLevel(LobbyBuild& b) {
+    Engine& engine = *b.engine;
+    RectTransform& g =
+        Group(engine, "LevelButton", *b.canvas, {270, 64}, On(*b.lobby, &LobbyMenuController::Level_Click));
+    SceneObject& o = g.sceneObject();
+    Label(engine, "Caption", o, {-88, 13}, {80, 22}, 18, kMuted, "LEVEL");
+    b.lobby->LevelNumberText = &Label(engine, "LevelNumber", o, {-88, -11}, {80, 32}, 28, kGold, "1");
+    Flat(engine, "BarFrame", o, {40, 0}, {160, 24}, Color::Hex(0xb8862a));
+    RectTransform& mask = Rect(engine, "BarMask", o, {40, 0}, {154, 18});
+    mask.sceneObject().AddComponent<Goldrift::RectMask>();
+    Flat(engine, "BarBack", mask.sceneObject(), {0, 0}, {154, 18}, Color::Hex(0x2a1400));
+    Goldrift::Image& bar = Flat(engine, "LevelBar", mask.sceneObject(), {0, 0}, {154, 18}, Color::Hex(0xffc43a));
+    bar.fillAmount = 0.0f;
+    auto& filler = bar.sceneObject().AddComponent<LevelFiller>();
+    filler.image = &bar;
+    filler.rt = bar.sceneObject().GetComponent<RectTransform>();
+    b.lobby->levelSlider = &bar;
+    b.layout->level = &g;
+}
+
+void AddBalanceAndShop(LobbyBuild& b) {
+    RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {250, 64});
+    Picture(*b.engine, "Coin", g.sceneObject(), {-95, 0}, {48, 48}, kCoinArt);
+    b.lobby->BalanceSumText = &Label(*b.engine, "BalanceSum", g.sceneObject(), {22, 0}, {180, 44}, 34, kGold, "0");
+    b.layout->balance = &g;
+    b.layout->shop = GoldButton(*b.engine, "ShopButton", *b.canvas, {0, 0}, {120, 64}, "SHOP",
+                                On(*b.lobby, &LobbyMenuController::Shop_Click), {0, 0})
+                         .GetComponent<RectTransform>();
+}
+
+// The social login: blue, as the network's own buttons are.
+void AddSocialLogin(LobbyBuild& b) {
+    RectTransform& g = Rect(*b.engine, "FacebookButton", *b.canvas, {0, 0}, {150, 64}, {0, 0});
+    auto& image = g.sceneObject().AddComponent<Goldrift::Image>();
+    image.sprite = Goldrift::MakeSprite(kButtonArt, {1.5f, 0.64f});
+    image.color = Color::Hex(0x8fb0ff);
+    g.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
+        On(*b.lobby, &LobbyMenuController::FaceBook_Click));
+    Label(*b.engine, "Label", g.sceneObject(), {0, 0}, {150, 64}, 24, Color::Hex(0x0c1a48), "f  LOGIN");
+    b.layout->facebook = &g;
+}
+
+void AddTitle(LobbyBuild& b, const std::string& title) {
+    RectTransform& t = Rect(*b.engine, "Title", *b.canvas, {0, 0}, {700, kTitle}, {0, 0});
+    Picture(*b.engine, "StarLeft", t.sceneObject(), {-300, 0}, {64, 64}, kStarArt);
+    Picture(*b.engine, "StarRight", t.sceneObject(), {300, 0}, {64, 64}, kStarArt);
+    Label(*b.engine, "TitleText", t.sceneObject(), {0, 0}, {520, kTitle}, 76, kGold,
+          title.empty() ? "GOLDRIFT" : title);
+    b.layout->title = &t;
+}
+
+// The deal button with its countdown.
+void AddDeal(LobbyBuild& b) {
+    Goldrift::Button& deal = GoldButton(*b.engine, "DealButton", *b.canvas, {0, 0}, {400, 84}, "",
+                                        [h = Goldrift::Handle<LobbyMenuController>(b.lobby)] {
+                                            if (LobbyMenuController* l = h.Get()) l->Deal_Click(0);
+                                        },
+                                        {0, 0});
+    SceneObject& o = deal.sceneObject();
+    Picture(*b.engine, "Coin", o, {-160, 0}, {56, 56}, kCoinArt);
+    Label(*b.engine, "Caption", o, {20, 17}, {300, 30}, 24, kInk, "BIG DEAL IN");
+    b.lobby->DealTimeText = &Label(*b.engine, "DealTime", o, {20, -14}, {300, 40}, 34, kInk, "03:00:00");
+    b.layout->deal = deal.GetComponent<RectTransform>();
+}
+
+void AddMachineCards(LobbyBuild& b, const GameData& game) {
     for (size_t k = 0; k < game.machines.size(); ++k)
-        layout.cards.emplace_back(&Card(engine, c, game.machines[k], static_cast<int>(k), opener));
+        b.layout->cards.emplace_back(&Card(*b.engine, *b.canvas, game.machines[k], static_cast<int>(k), *b.opener));
+}
 
-    // The windows over the lobby: messages, the deal, the menus.
-    SceneObject& layer = engine.CreateObject("PopupCanvas");
+// The windows over the lobby: messages, the deal, the menus.
+void AddLobbyWindows(LobbyBuild& b, const GameData& game, const LobbyOptions& options) {
+    SceneObject& layer = b.engine->CreateObject("PopupCanvas");
     auto& popup = layer.AddComponent<Goldrift::Canvas>();
     popup.sortingOrder = 20;
     GuiController& gui = layer.AddComponent<GuiController>();
     gui.popup = &popup;
-    BuildWindowTemplates(engine, gui);
+    BuildWindowTemplates(*b.engine, gui);
     MenuSettings menus;
     menus.links = game.game.links;
     menus.sound = options.sound;
-    BuildMenuWindows(engine, gui, menus);
-    layout.canvases.emplace_back(&popup);
-    if (const Goldrift::IDevice* device = Goldrift::Services(engine).device) layout.Arrange(device->ScreenSize());
-    return lobby;
+    BuildMenuWindows(*b.engine, gui, menus);
+    b.layout->canvases.emplace_back(&popup);
+}
+
+} // namespace
+
+LobbyMenuController& BuildLobby(Engine& engine, const GameData& game, const LobbyOptions& options) {
+    SimpleTween::Create(engine);
+    if (!SlotPlayer::Instance(engine)) {
+        SceneObject& playerObject = engine.CreateObject("SlotPlayer");
+        engine.DontDestroyOnLoad(playerObject);
+        playerObject.AddComponent<SlotPlayer>(game.game.player);
+    }
+    EnsureSceneLoader(engine);
+
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.transform().SetLocalPosition({0, 0, -10});
+    camera.AddComponent<Goldrift::Camera>().backgroundColor = kNight;
+
+    LobbyBuild b = MakeLobbyCanvas(engine, game.game.lobby, options);
+    AddBackdrop(b);
+    AddTopBarAndMenu(b);
+    AddLevel(b);
+    AddBalanceAndShop(b);
+    AddSocialLogin(b);
+    AddTitle(b, game.game.title);
+    AddDeal(b);
+    AddMachineCards(b, game);
+    AddLobbyWindows(b, game, options);
+    if (const Goldrift::IDevice* device = Goldrift::Services(engine).device) b.layout->Arrange(device->ScreenSize());
+    return *b.lobby;
 }
 
 } // namespace Zorvan

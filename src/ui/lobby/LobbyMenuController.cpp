@@ -15,17 +15,18 @@
 
 namespace Zorvan {
 
-void LobbyMenuController::Awake() {
-    if (instance_ && instance_ != this) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance_ = this;
+LobbyMenuController* LobbyMenuController::Instance(const Goldrift::Engine& engine) {
+    return engine.Service<LobbyMenuController>();
 }
 
-SlotPlayer* LobbyMenuController::SP() const { return SlotPlayer::Instance(); }
+void LobbyMenuController::Awake() {
+    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
+}
+
+SlotPlayer* LobbyMenuController::SP() const { return SlotPlayer::Instance(engine()); }
 
 void LobbyMenuController::Start() {
+    BindRewards();
     buttons.clear();
     for (Goldrift::Button* b : GetComponentsInChildren<Goldrift::Button>(true)) buttons.emplace_back(b);
 
@@ -43,12 +44,12 @@ void LobbyMenuController::Start() {
         ShowRest(d, h, m, s);
     }
     if (SlotPlayer* player = SP()) {
-        coinsId_ = player->ChangeCoinsEvent.AddListener([this](int coins) { ChangeBalanceHandler(coins); });
-        levelProgressId_ =
+        playerEvents_.Clear();
+        playerEvents_ += player->ChangeCoinsEvent.AddListener([this](int coins) { ChangeBalanceHandler(coins); });
+        playerEvents_ +=
             player->ChangeLevelProgressEvent.AddListener([this](float p) { ChangeLevelProgressHandler(p); });
-        levelId_ = player->ChangeLevelEvent.AddListener(
+        playerEvents_ += player->ChangeLevelEvent.AddListener(
             [this](int level, int reward, bool use) { ChangeLevelHandler(level, reward, use); });
-        subscribed_ = true;
     }
     RefreshLevel();
     RefreshBalance();
@@ -57,20 +58,15 @@ void LobbyMenuController::Start() {
 void LobbyMenuController::Update() {
     // A level-up reward an earlier run left uncollected, or one the lobby's recall of an
     // interrupted spin raised, is offered in the congratulation window, as on a machine.
-    if (const SlotPlayer* player = SP(); player && GuiController::Instance()) rewards_.OfferOwed(*player);
+    if (const SlotPlayer* player = SP(); player && GuiController::Instance(engine())) rewards_.OfferOwed(*player);
     if (!enableTimer || !gT) return;
     gT->Update();
     if (gT->IsTimePassed()) gT->Restart(); // the deal comes round again: its end pays and shows nothing
 }
 
 void LobbyMenuController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-    if (SlotPlayer* player = SP(); player && subscribed_) {
-        player->ChangeCoinsEvent.RemoveListener(coinsId_);
-        player->ChangeLevelProgressEvent.RemoveListener(levelProgressId_);
-        player->ChangeLevelEvent.RemoveListener(levelId_);
-    }
-    subscribed_ = false;
+    engine().Services().Unregister(*this);
+    playerEvents_.Clear();
 }
 
 void LobbyMenuController::ShowRest(int days, int hours, int minutes, float seconds) {
@@ -105,16 +101,18 @@ void LobbyMenuController::ResetPlayer() {
 }
 
 void LobbyMenuController::MainMenu_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui")) gui->ShowMainMenu();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "LobbyMenuController.gui"))
+        gui->ShowMainMenu();
 }
 
 void LobbyMenuController::Shop_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui")) gui->ShowShop();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "LobbyMenuController.gui"))
+        gui->ShowShop();
 }
 
 void LobbyMenuController::Level_Click() {
     const SlotPlayer* player = SP();
-    GuiController* gui = GuiController::Instance();
+    GuiController* gui = GuiController::Instance(engine());
     if (player && gui) gui->ShowLevelXP(player->LevelProgress());
 }
 
@@ -123,12 +121,12 @@ void LobbyMenuController::FaceBook_Click() {
 }
 
 void LobbyMenuController::Deal_Click(int) {
-    GuiController* gui = GuiController::Instance();
+    GuiController* gui = GuiController::Instance(engine());
     if (!gui) return;
     gui->CreateMessage(
         gui->BigDealTemplate.Get(), dealAmount, "",
-        [] {
-            if (GuiController* g = GuiController::Instance()) g->ShowShop();
+        [eng = &engine()] {
+            if (GuiController* g = GuiController::Instance(*eng)) g->ShowShop();
         },
         [] {}, nullptr);
 }
@@ -143,8 +141,17 @@ void LobbyMenuController::ChangeLevelHandler(int newLevel, int, bool) {
     if (Goldrift::Text* text = LevelNumberText.Get()) text->text = fmt::format("{}", newLevel);
 }
 
-bool LobbyMenuController::ShowLevelUp(int reward, int level, std::function<void()> collect) {
-    GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui");
+void LobbyMenuController::BindRewards() {
+    Goldrift::Engine* eng = &engine();
+    rewards_ = LevelRewardOffers(
+        [eng](int reward, int level, std::function<void()> collect) {
+            return ShowLevelUp(*eng, reward, level, std::move(collect));
+        },
+        [eng] { return SlotPlayer::Instance(*eng); });
+}
+
+bool LobbyMenuController::ShowLevelUp(Goldrift::Engine& engine, int reward, int level, std::function<void()> collect) {
+    GuiController* gui = Goldrift::Need(GuiController::Instance(engine), "LobbyMenuController.gui");
     if (!gui) return false;
     gui->ShowMessageLevelUpCongratulation(std::to_string(reward), std::to_string(level), std::move(collect), nullptr,
                                           nullptr);
@@ -160,7 +167,7 @@ void LobbyMenuController::ChangeLevelProgressHandler(float newProgress) {
 void LobbyController::SceneLoad(int scene) { LoadSceneThroughLoader(engine(), scene); }
 
 void LobbyController::Slider_Click() {
-    if (GuiController* gui = GuiController::Instance()) gui->ShowShop();
+    if (GuiController* gui = GuiController::Instance(engine())) gui->ShowShop();
 }
 
 // ---- LevelFiller ----

@@ -1,6 +1,6 @@
 #pragma once
 // The game's menu windows, each a popup window (PopUpsController) opened by the window
-// manager: the main menu, the settings, the level display and the shop frame. Their buttons
+// manager: the main menu, the settings, the level display and the shop (ShopWindow.h). Their buttons
 // call the window manager, the sound controls and the platform's link opener (never a shell).
 #include <functional>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "platform/Handle.h"
 #include "platform/render/Sprite.h"
+#include "ui/menus/ShopWindow.h"
 #include "ui/windows/PopUpsController.h"
 
 namespace Goldrift {
@@ -71,17 +72,6 @@ public:
     // The window manager's "00.0" (07.2, 45.0, 100.0), shown as a percentage.
     void SetXPValue(const std::string& text) override;
     // The bar and the level number from the player.
-    void RefreshWindow() override;
-};
-
-// The shop's frame. Its entries come from the coin store: listItems (set by whoever builds
-// the store) fills itemsParent each time the window shows; without it the frame says that
-// coin packs are coming.
-class ShopWindowController : public Goldrift::ComponentT<ShopWindowController, PopUpsController> {
-public:
-    Goldrift::Handle<Goldrift::RectTransform> itemsParent;
-    Goldrift::Handle<Goldrift::Text> emptyText;
-    std::function<void(ShopWindowController&)> listItems;
     void RefreshWindow() override;
 };
 

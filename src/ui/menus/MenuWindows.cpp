@@ -127,14 +127,17 @@ SceneObject& BuildLevel(Engine& e) {
 SceneObject& BuildShop(Engine& e) {
     const glm::vec2 size{680.0f, 460.0f};
     WindowFrame w = MakeFrame(e, "ShopWindow", size, "SHOP");
-    auto& window = AddCorner<ShopWindowController>(e, w, size);
+    auto& window = w.root->AddComponent<ShopWindowController>();
+    RoundButton(e, "CloseButton", *w.panel, {0.5f * size.x - 44.0f, 0.5f * size.y - 44.0f}, 60.0f, "X",
+                On(*w.root, &ShopWindowController::Cancel_Click));
     SceneObject& p = *w.panel;
-    window.itemsParent = &Rect(e, "Items", p, {0, -20}, {600, 320});
+    window.ThingsParent = &Rect(e, "Items", p, {0, -20}, {600, 320});
+    window.shopThingTemplate = BuildShopThingTemplate(e).Handle();
     Goldrift::Text& empty =
         Label(e, "Empty", p, {0, -10}, {560, 120}, 30, kPaleGold, "Coin packs are on their way.\nCome back soon!");
     empty.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
     window.emptyText = &empty;
-    Picture(e, "Coins", p, {0, 110}, {90, 90}, kCoinArt);
+    window.emptyPicture = Picture(e, "Coins", p, {0, 110}, {90, 90}, kCoinArt).sceneObject().Handle();
     return *w.root;
 }
 

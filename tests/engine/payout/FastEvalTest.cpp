@@ -1,13 +1,15 @@
-// The fast evaluation against the game's own: on random windows of every shipped machine,
-// and on every window of small machines with the awkward cases (lines that skip a reel,
-// duplicate lines, multipliers, wild variants, several scatter entries, both jackpot modes).
+// The fast evaluation against the rule book: on random windows of every shipped machine
+// (whose rule book gives the same wins with and without its pay-table index), on every
+// window of small machines with the awkward cases (lines that skip a reel, duplicate lines,
+// multipliers, wild variants, several scatter entries, both jackpot modes), and on many
+// generated machines.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <algorithm>
+#include <memory>
 #include <random>
 
+#include "engine/machine/MachineLines.h"
 #include "support/ShippedMachines.h"
 #include "support/ToolsFixture.h"
 
@@ -33,9 +35,8 @@ std::string StopsText(const std::vector<int>& stops) {
     return s;
 }
 
-// Fast and plain evaluation agree on `windows` random windows; returns the windows that won.
+// The fast evaluation and the rule book agree on `windows` random windows; returns the windows that won.
 int CompareRandomWindows(const EvalSetup& setup, const FastEval& fast, int windows, uint32_t seed) {
-    PlainEvaluator plain(setup);
     FastEval::Scratch scratch = fast.MakeScratch();
     std::mt19937 gen(seed);
     std::vector<int> stops(setup.strips.size());
@@ -43,10 +44,10 @@ int CompareRandomWindows(const EvalSetup& setup, const FastEval& fast, int windo
     for (int i = 0; i < windows; ++i) {
         for (size_t d = 0; d < stops.size(); ++d)
             stops[d] = std::uniform_int_distribution<int>(0, setup.strips[d].Length() - 1)(gen);
-        const SpinWin expected = plain.Evaluate(stops);
+        const SpinWin expected = toolstest::RuleBook(setup, stops).win;
         const SpinWin got = fast.Evaluate(stops.data(), scratch);
         if (!(got == expected)) {
-            ADD_FAILURE() << "stops " << StopsText(stops) << "\n  plain: " << Describe(expected)
+            ADD_FAILURE() << "stops " << StopsText(stops) << "\n  rule book: " << Describe(expected)
                           << "\n  fast:  " << Describe(got);
             return wins;
         }
@@ -70,6 +71,47 @@ TEST_P(ShippedMachine, FastEvaluationMatchesTheGameOnRandomWindows) {
     const EvalSetup three = EvalSetup::FromMachine(m, 3);
     ASSERT_EQ(three.lines.size(), 3u);
     CompareRandomWindows(three, FastEval(three), 5000, 18);
+}
+
+// Two results name the same wins: lines, entries, points, scatter, jackpot and totals.
+void ExpectSameWins(const SpinResult& a, const SpinResult& b, const std::string& where) {
+    ASSERT_EQ(a.win, b.win) << where;
+    ASSERT_EQ(a.lines.size(), b.lines.size()) << where;
+    for (size_t k = 0; k < a.lines.size(); ++k) {
+        EXPECT_EQ(a.lines[k].number, b.lines[k].number) << where;
+        EXPECT_EQ(a.lines[k].entry, b.lines[k].entry) << where << ", line " << a.lines[k].number;
+        EXPECT_EQ(a.lines[k].cells, b.lines[k].cells) << where;
+    }
+    ASSERT_EQ(a.scatter.has_value(), b.scatter.has_value()) << where;
+    if (a.scatter) {
+        EXPECT_EQ(a.scatter->entry, b.scatter->entry) << where;
+        EXPECT_EQ(a.scatter->cells, b.scatter->cells) << where;
+    }
+    EXPECT_EQ(a.jackPot, b.jackPot) << where;
+    EXPECT_EQ(a.jackPotCells, b.jackPotCells) << where;
+}
+
+// The game evaluates with the pay-table index; the whole table gives the same wins.
+TEST_P(ShippedMachine, TheRuleBookFindsTheSameWinsWithAndWithoutThePayTableIndex) {
+    auto loaded = LoadMachineFile(GetParam());
+    ASSERT_TRUE(loaded.value);
+    const EvalSetup indexed = EvalSetup::FromMachine(*loaded.value);
+    ASSERT_TRUE(indexed.index);
+    EvalSetup whole = indexed;
+    whole.index = nullptr;
+    std::mt19937 gen(23);
+    std::vector<int> stops(indexed.strips.size());
+    int lineWins = 0;
+    for (int i = 0; i < 1000; ++i) {
+        for (size_t d = 0; d < stops.size(); ++d)
+            stops[d] = std::uniform_int_distribution<int>(0, indexed.strips[d].Length() - 1)(gen);
+        const SpinResult a = toolstest::RuleBook(indexed, stops), b = toolstest::RuleBook(whole, stops);
+        ExpectSameWins(a, b, "stops " + StopsText(stops));
+        if (HasFatalFailure()) return;
+        lineWins += a.win.lineWin;
+    }
+    EXPECT_GT(lineWins, 100);
+    CompareRandomWindows(whole, FastEval(whole), 1000, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedMachine, ::testing::ValuesIn(testsupport::ShippedMachinePaths()),
@@ -111,13 +153,12 @@ TEST_P(SmallMachine, FastEvaluationMatchesTheGameOnEveryWindow) {
     m.def.jp_symbol_id = GetParam().jackPotSymbol;
     const EvalSetup setup = m.Setup();
     const FastEval fast(setup, GetParam().prefixes);
-    PlainEvaluator plain(setup);
     FastEval::Scratch scratch = fast.MakeScratch();
     int lineWins = 0, scatterWins = 0, jackPots = 0, multiplied = 0;
     toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
-        const SpinWin expected = plain.Evaluate(stops);
+        const SpinWin expected = toolstest::RuleBook(setup, stops).win;
         const SpinWin got = fast.Evaluate(stops.data(), scratch);
-        ASSERT_EQ(got, expected) << "stops " << StopsText(stops) << "\n  plain: " << Describe(expected)
+        ASSERT_EQ(got, expected) << "stops " << StopsText(stops) << "\n  rule book: " << Describe(expected)
                                  << "\n  fast:  " << Describe(got);
         lineWins += expected.lineWin;
         scatterWins += expected.scatterWin;
@@ -152,13 +193,12 @@ TEST(FastEval, ALargePayTableMatchesTheGameOnEveryWindow) {
     }
     const EvalSetup setup = m.Setup();
     const FastEval fast(setup);
-    PlainEvaluator plain(setup);
     FastEval::Scratch scratch = fast.MakeScratch();
     int lineWins = 0;
     toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
-        const SpinWin expected = plain.Evaluate(stops);
+        const SpinWin expected = toolstest::RuleBook(setup, stops).win;
         ASSERT_EQ(fast.Evaluate(stops.data(), scratch), expected)
-            << "stops " << StopsText(stops) << "\n  plain: " << Describe(expected);
+            << "stops " << StopsText(stops) << "\n  rule book: " << Describe(expected);
         lineWins += expected.lineWin;
     });
     EXPECT_GT(lineWins, 100);
@@ -176,20 +216,152 @@ TEST(FastEval, TheLastTwoReelsByLookupMatchTheGameAndItsHooks) {
     const FastEval tails(setup, 6), walk(setup, 0);
     ASSERT_TRUE(tails.UsesTails());
     ASSERT_FALSE(walk.UsesTails());
-    PlainEvaluator plain(setup);
     FastEval::Scratch a = tails.MakeScratch(), b = walk.MakeScratch();
     int wheels = 0, levels = 0;
     toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
-        const SpinWin expected = plain.Evaluate(stops);
+        const SpinResult rules = toolstest::RuleBook(setup, stops);
+        const SpinWin& expected = rules.win;
         ASSERT_EQ(tails.Evaluate(stops.data(), a), expected) << StopsText(stops);
         ASSERT_EQ(walk.Evaluate(stops.data(), b), expected) << StopsText(stops);
         const uint8_t hooks = tails.Hooks(a.acc);
         ASSERT_EQ(hooks, walk.Hooks(b.acc)) << StopsText(stops);
+        ASSERT_EQ((hooks & FastEval::kWheelHook) != 0, rules.RaisesHook(kFortuneWheelHook)) << StopsText(stops);
+        ASSERT_EQ((hooks & FastEval::kLevelHook) != 0, rules.LevelHooks(true) + rules.LevelHooks(false) > 0)
+            << StopsText(stops);
         wheels += (hooks & FastEval::kWheelHook) != 0;
         levels += (hooks & FastEval::kLevelHook) != 0;
     });
     EXPECT_GT(wheels, 5);
     EXPECT_GT(levels, 0);
+}
+
+// A small random machine: 3 to 5 reels of 1 to 4 points each, strips of random symbols, a
+// pay table of left-anchored runs and random mixes with "any" entries (a few of the wrong
+// length), wild variants, multipliers (0 among them), free spins, several scatter entries
+// (counts repeated), hooks on some entries and random jackpot tiers; lines drawn at random
+// (some skipping a reel, some repeated) or every combination of points.
+TinyMachine GeneratedMachine(uint32_t seed, bool allWays) {
+    std::mt19937 gen(seed);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen); };
+    const int symbols = pick(4, 7);
+    TinyMachine m(symbols);
+    const int reels = pick(3, 5);
+    for (int d = 0; d < reels; ++d) m.rows.push_back(pick(1, 4));
+    for (int d = 0; d < reels; ++d) {
+        std::vector<int> strip(static_cast<size_t>(pick(3, 9)));
+        for (int& id : strip) id = pick(0, symbols - 1);
+        m.strips.push_back(strip);
+    }
+    m.def.useWild = pick(0, 3) != 0;
+    m.def.wild_id = pick(0, symbols - 1);
+    m.def.useScatter = pick(0, 4) != 0;
+    do m.def.scatter_id = pick(0, symbols - 1);
+    while (m.def.scatter_id == m.def.wild_id);
+    for (SlotIcon& icon : m.def.slotIcons) icon.useWildSubstitute = pick(0, 4) != 0;
+    const char* hooks[] = {"", "", "", "", "StartFortuneWheel", "Scatter_3", "Scatter_5"};
+    auto hook = [&] { return std::make_shared<EventList>(hooks[pick(0, 6)]); };
+    for (int e = pick(2, 14); e > 0; --e) {
+        const int length = pick(0, 11) == 0 ? reels + (pick(0, 1) ? 1 : -1) : reels;
+        std::vector<int> pattern(static_cast<size_t>(length), _);
+        if (pick(0, 1)) {
+            const int run = pick(1, length), id = pick(0, symbols - 1);
+            std::fill(pattern.begin(), pattern.begin() + run, id);
+        } else {
+            for (int& id : pattern) id = pick(0, 9) < 4 ? _ : pick(0, symbols - 1);
+        }
+        m.def.payTable.push_back(
+            Entry(pattern, pick(0, 30), pick(0, 4) == 0 ? pick(1, 5) : 0, pick(0, 5) == 0 ? pick(0, 3) : 1));
+        m.def.payTable.back().LineEvent = hook();
+    }
+    for (int e = pick(0, 4); e > 0; --e) {
+        m.def.scatterPayTable.push_back(
+            Scatter(pick(1, 5), pick(0, 20), pick(0, 2) == 0 ? pick(1, 5) : 0, pick(0, 4) == 0 ? pick(0, 3) : 1));
+        m.def.scatterPayTable.back().WinEvent = hook();
+    }
+    if (allWays) {
+        m.lines = AllPointCombinations(m.rows);
+    } else {
+        for (int k = pick(1, 12); k > 0; --k) {
+            LineRows line;
+            for (int d = 0; d < reels; ++d) line.push_back(pick(0, 7) == 0 ? 0 : pick(1, m.rows[d]));
+            m.lines.push_back(line);
+        }
+    }
+    m.settings.useMiniJacPot = pick(0, 1);
+    m.settings.useMaxiJacPot = pick(0, 1);
+    m.settings.useMegaJacPot = pick(0, 1);
+    m.settings.miniJackPotCount = pick(0, 6);
+    m.settings.maxiJackPotCount = pick(0, 8);
+    m.settings.megaJackPotCount = pick(0, 10);
+    m.def.jp_symbol_id = pick(0, symbols - 1);
+    return m;
+}
+
+// Many generated machines, each with its jackpot symbol and with the most frequent symbol
+// counted: the fast evaluation (reading reels in advance or not), the rule book over the whole
+// pay table and over its index agree on every window of a small machine and on random
+// windows of a larger one, hooks included.
+TEST(FastEval, GeneratedMachinesMatchTheRuleBook) {
+    int machines = 0, windows = 0, lineWins = 0, scatterWins = 0, jackPots = 0, multiplied = 0, wheels = 0, levels = 0,
+        allWays = 0;
+    for (uint32_t seed = 1; seed <= 48; ++seed) {
+        for (bool mostFrequent : {false, true}) {
+            TinyMachine m = GeneratedMachine(seed, seed % 3 == 0);
+            if (mostFrequent) m.def.jp_symbol_id = -1;
+            const std::string name = "machine " + std::to_string(seed) + (mostFrequent ? ", most frequent" : "");
+            SCOPED_TRACE(name);
+            const EvalSetup whole = m.Setup();
+            EvalSetup indexed = whole;
+            indexed.IndexPayTable();
+            const FastEval fast(whole, seed % 2 ? FastEval::kDefaultMaxPrefixes : 0);
+            FastEval::Scratch scratch = fast.MakeScratch();
+            ++machines;
+            allWays += seed % 3 == 0;
+            auto check = [&](const std::vector<int>& stops) {
+                const SpinResult rules = toolstest::RuleBook(whole, stops);
+                const SpinWin got = fast.Evaluate(stops.data(), scratch);
+                ASSERT_EQ(got, rules.win) << "stops " << StopsText(stops) << "\n  rule book: " << Describe(rules.win)
+                                          << "\n  fast:  " << Describe(got);
+                ASSERT_EQ(toolstest::RuleBook(indexed, stops).win, rules.win) << "indexed, stops " << StopsText(stops);
+                const uint8_t hooks = fast.Hooks(scratch.acc);
+                ASSERT_EQ((hooks & FastEval::kWheelHook) != 0, rules.RaisesHook(kFortuneWheelHook))
+                    << "stops " << StopsText(stops);
+                ASSERT_EQ((hooks & FastEval::kLevelHook) != 0, rules.LevelHooks(true) + rules.LevelHooks(false) > 0)
+                    << "stops " << StopsText(stops);
+                ++windows;
+                lineWins += rules.win.lineWin;
+                scatterWins += rules.win.scatterWin;
+                jackPots += rules.win.jackPot != JackPotType::None;
+                multiplied += rules.win.payMultiplier != 1;
+                wheels += (hooks & FastEval::kWheelHook) != 0;
+                levels += (hooks & FastEval::kLevelHook) != 0;
+            };
+            uint64_t cycle = 1;
+            for (const ReelData& strip : whole.strips) cycle *= static_cast<uint64_t>(strip.Length());
+            if (cycle <= 3000) {
+                toolstest::ForEveryCombination(whole, [&](const std::vector<int>& stops) {
+                    if (!HasFatalFailure()) check(stops);
+                });
+            } else {
+                std::mt19937 gen(seed);
+                std::vector<int> stops(whole.strips.size());
+                for (int i = 0; i < 600 && !HasFatalFailure(); ++i) {
+                    for (size_t d = 0; d < stops.size(); ++d)
+                        stops[d] = std::uniform_int_distribution<int>(0, whole.strips[d].Length() - 1)(gen);
+                    check(stops);
+                }
+            }
+            if (HasFatalFailure()) return;
+        }
+    }
+    // The machines do exercise what they are meant to.
+    EXPECT_GT(allWays, 10);
+    EXPECT_GT(lineWins, windows / 10) << "of " << windows;
+    EXPECT_GT(scatterWins, 100);
+    EXPECT_GT(jackPots, 100);
+    EXPECT_GT(multiplied, 100);
+    EXPECT_GT(wheels, 100);
+    EXPECT_GT(levels, 100);
 }
 
 TEST(FastEval, ReadsOnlyAsManyReelsInAdvanceAsTheBudgetAllows) {
@@ -204,11 +376,10 @@ TEST(FastEval, ReadsOnlyAsManyReelsInAdvanceAsTheBudgetAllows) {
 TEST(FastEval, ExpectedFreeSpinsIsTheMeanOverTheFullCycle) {
     TinyMachine m = Quirky();
     const EvalSetup setup = m.Setup();
-    PlainEvaluator plain(setup);
     double sum = 0;
     int combos = 0;
     toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) {
-        sum += plain.Evaluate(stops).freeSpins;
+        sum += toolstest::RuleBook(setup, stops).win.freeSpins;
         ++combos;
     });
     ASSERT_GT(sum, 0);

@@ -97,9 +97,9 @@ class LargerMachine : public ::testing::TestWithParam<int> {};
 TEST_P(LargerMachine, EqualsTheGameEvaluatingEveryCombination) {
     TinyMachine m = toolstest::ThreeReels(GetParam());
     const EvalSetup setup = m.Setup();
-    PlainEvaluator plain(setup);
     FullCycleTally byGame(static_cast<int>(setup.lines.size()), setup.settings);
-    toolstest::ForEveryCombination(setup, [&](const std::vector<int>& stops) { byGame.Add(plain.Evaluate(stops)); });
+    toolstest::ForEveryCombination(
+        setup, [&](const std::vector<int>& stops) { byGame.Add(toolstest::RuleBook(setup, stops).win); });
     const ExactFigures expected = byGame.Figures();
     ASSERT_EQ(expected.combinations, 9u * 11u * 10u);
     ASSERT_GT(expected.rtp, 0);

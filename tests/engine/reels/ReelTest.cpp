@@ -49,12 +49,14 @@ TEST_P(ReelGeometry, EveryStopShowsTheStripFromThatPosition) {
         for (int r : order) {
             bool stopped = false;
             reel->NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseLinear, EaseAnim::EaseLinear,
-                                         c.mainRotateTime, 0.0f, c.inRotTime, c.outRotTime, c.inRotAngle, c.outRotAngle,
-                                         r, [&stopped] { stopped = true; });
+                                         c.settings.mainRotateTime, 0.0f, c.settings.inRotTime, c.settings.outRotTime,
+                                         c.settings.inRotAngle, c.settings.outRotAngle, r,
+                                         [&stopped] { stopped = true; });
             const double started = engine->Clock().time;
             ASSERT_TRUE(RunUntil([&] { return stopped; }, 5.0)) << reel->sceneObject().name << " to " << r;
             // Wind-up, main spin and settle all take their time.
-            EXPECT_GE(engine->Clock().time - started, c.inRotTime + c.mainRotateTime + c.outRotTime - 0.05);
+            EXPECT_GE(engine->Clock().time - started,
+                      c.settings.inRotTime + c.settings.mainRotateTime + c.settings.outRotTime - 0.05);
             EXPECT_EQ(reel->currOrderPosition, r);
             EXPECT_EQ(PredictedText(*reel, r), WindowText(*reel)) << reel->sceneObject().name << " at " << r;
         }
@@ -83,9 +85,9 @@ protected:
     // it rests.
     void Start(SlotGroupBehavior& reel, int r, bool& stopped) {
         const SlotController& c = *scene.controller;
-        reel.NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseLinear, EaseAnim::EaseLinear, c.mainRotateTime,
-                                    0.0f, c.inRotTime, c.outRotTime, c.inRotAngle, c.outRotAngle, r,
-                                    [&stopped] { stopped = true; });
+        reel.NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseLinear, EaseAnim::EaseLinear,
+                                    c.settings.mainRotateTime, 0.0f, c.settings.inRotTime, c.settings.outRotTime,
+                                    c.settings.inRotAngle, c.settings.outRotAngle, r, [&stopped] { stopped = true; });
     }
 };
 
@@ -191,7 +193,7 @@ TEST_F(Reel, BaseLinkOutsideTheDrumIsLoggedAndKeepsTheStartAngle) {
 
     Goldrift::SceneObject& point = reel.rayCasters.back()->sceneObject();
     point.transform().SetLocalPosition({0.0f, -100.0f, 0.0f});
-    reel.CreateSlotCylinder(scene.controller->slotIcons, 30, scene.tileTemplate);
+    reel.CreateSlotCylinder(scene.controller->machine.slotIcons, 30, scene.tileTemplate);
     EXPECT_EQ(log.Count("Base Rc position out of reel radius"), 1u);
 }
 

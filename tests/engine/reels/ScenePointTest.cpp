@@ -1,12 +1,17 @@
-// Window points in a scene: the tile under a point is found by the physics point query, so
-// the evaluation reads whatever tile the scene has moved under it.
+// Window points in a scene: the tile under a point is found by the physics point query, so a
+// point reads whatever tile the scene has moved under it; and on the machines' turning reels
+// they read exactly the window the rule book pays for.
 #include <gtest/gtest.h>
 
-#include "engine/machine/Settings.h"
+#include <random>
+
 #include "engine/reels/ReelWindow.h"
-#include "engine/rules/WinController.h"
+#include "engine/rules/SpinEvaluator.h"
+#include "lines/LinesController.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "slot/WinController.h"
+#include "support/MachineFixture.h"
 
 namespace {
 
@@ -58,53 +63,131 @@ TEST_F(ScenePoints, ReelWindowOverScenePoints) {
     EXPECT_EQ(found[1], &bottom);
 }
 
-// The search reads every reel point once for all lines; points off the reels and missing
-// points must still read as they do line by line, and a second search must see the window
-// as it is then.
-TEST_F(ScenePoints, WinSearchReadsTheWindowAsEachLineWould) {
-    SlotSymbol* tiles[3];
-    std::vector<RayCaster*> points;
-    std::vector<std::unique_ptr<ReelWindow>> reels;
-    std::vector<ReelWindow*> reelList;
-    for (int i = 0; i < 3; ++i) {
-        const glm::vec3 at{i * 2.0f, 0.0f, 0.0f};
-        tiles[i] = &Tile(0, at);
-        points.push_back(&Point(at));
-        reels.push_back(std::make_unique<ReelWindow>(std::vector<RayCaster*>{points.back()}));
-        reelList.push_back(reels.back().get());
-    }
-    Tile(0, {2.0f, 5.0f, 0.0f});
-    RayCaster& offReels = Point({2.0f, 5.0f, 0.0f});
+} // namespace
 
-    SlotMachineDef def;
-    auto pattern = [](std::vector<int> ids) { return std::make_shared<std::vector<int>>(std::move(ids)); };
-    def.payTable = {PayLine(pattern({0, 0, 0}), 5, 0), PayLine(pattern({0, -1, 0}), 2, 0)};
-    def.BuildFullPayTable();
-    LineBehavior onReels(1, points), offLine(2, {points[0], &offReels, points[2]}),
-        gap(3, {points[0], nullptr, points[2]});
-    std::vector<LineBehavior*> lines{&onReels, &offLine, &gap};
-    for (LineBehavior* line : lines) line->IsSelected(true);
-    WinController wc(def, SlotControllerSettings{}, reelList, lines);
+namespace machinetest {
+namespace {
 
-    struct Case {
-        int middleId;
-        int paysOnReels, paysOffReels, paysGap;
+// The stop sets a machine is turned to: some where the rule book finds several winning
+// lines, a scatter win or a jackpot (when the machine has them within reach of a few
+// thousand draws), and plain random ones.
+std::vector<std::vector<int>> StopSets(const MachineRules& rules, uint32_t seed) {
+    std::mt19937 gen(seed);
+    const LineSelection all = LineSelection::All(static_cast<int>(rules.lines.size()));
+    auto draw = [&] {
+        std::vector<int> stops;
+        for (const ReelData& strip : rules.strips) stops.push_back(static_cast<int>(gen() % strip.Length()));
+        return stops;
     };
-    for (const Case& c : {Case{0, 5, 5, 2}, Case{3, 2, 5, 2}}) {
-        tiles[1]->iconID = c.middleId;
-        wc.SearchWinSymbols();
-        EXPECT_EQ(onReels.WonCoins(), c.paysOnReels) << c.middleId;
-        EXPECT_EQ(offLine.WonCoins(), c.paysOffReels) << c.middleId;
-        EXPECT_EQ(gap.WonCoins(), c.paysGap) << c.middleId;
-        for (LineBehavior* line : lines) {
-            const std::optional<WinData> searched = line->win;
-            line->FindWin(def.payTableFull);
-            ASSERT_EQ(line->win.has_value(), searched.has_value()) << line->number;
-            if (searched) {
-                EXPECT_EQ(line->win->Symbols(), searched->Symbols()) << line->number;
+    std::vector<std::vector<int>> sets{draw(), draw()};
+    bool lines = false, scatter = false, jackPot = false;
+    for (int i = 0; i < 20000 && !(lines && scatter && jackPot); ++i) {
+        std::vector<int> stops = draw();
+        const SpinResult r = EvaluateWindow(rules, SpinWindow::AtStops(rules, stops), all);
+        const bool newLines = !lines && r.lines.size() >= 2, newScatter = !scatter && r.scatter,
+                   newJackPot = !jackPot && r.jackPot != JackPotType::None;
+        if (newLines || newScatter || newJackPot) sets.push_back(stops);
+        lines = lines || newLines;
+        scatter = scatter || newScatter;
+        jackPot = jackPot || newJackPot;
+    }
+    EXPECT_TRUE(lines) << "no window of several winning lines to look at";
+    return sets;
+}
+
+class SceneWindow : public MachineTest, public ::testing::WithParamInterface<std::string> {};
+
+// The player sees what he is paid for: the reels stopped at some stops show, under the
+// scene's window points, the window the rule book reads from those stops; and the win
+// controller shows the rule book's wins of that window on those very tiles and lines.
+TEST_P(SceneWindow, ReelsStoppedAtStopsShowTheRuleBooksWindowAndItsWins) {
+    SlotController& c = Build(GetParam(), [](MachineFile& m) {
+        m.controller.mainRotateTime = 0.4f;
+        m.controller.mainRotateTimeRandomize = 0;
+    });
+    const MachineRules rules = MachineRules::FromMachine(machine);
+    const SlotControllerSettings& s = machine.controller;
+    ASSERT_EQ(c.slotGroupsBeh.size(), rules.reelRows.size());
+    for (size_t reel = 0; reel < rules.reelRows.size(); ++reel)
+        ASSERT_EQ(static_cast<int>(c.slotGroupsBeh[reel]->RayCasters().size()), rules.reelRows[reel]);
+
+    // The scene's lines cross the points the machine's lines name.
+    ASSERT_NE(scene.lines, nullptr);
+    ASSERT_EQ(scene.lines->lines.size(), rules.lines.size());
+    std::vector<LineBehavior*> byNumber(rules.lines.size() + 1, nullptr);
+    for (const auto& handle : scene.lines->lines) {
+        LineBehavior* line = handle.Get();
+        ASSERT_GE(line->number, 1);
+        ASSERT_LE(line->number, static_cast<int>(rules.lines.size()));
+        byNumber[line->number] = line;
+        const LineRows& rows = rules.lines[line->number - 1];
+        ASSERT_EQ(line->rayCasters.size(), rows.size());
+        for (size_t reel = 0; reel < rows.size(); ++reel)
+            ASSERT_EQ(line->rayCasters[reel], c.slotGroupsBeh[reel]->RayCasters()[rows[reel] - 1])
+                << "line " << line->number << " reel " << reel;
+    }
+    ASSERT_NE(c.winController, nullptr);
+
+    const LineSelection all = LineSelection::All(static_cast<int>(rules.lines.size()));
+    for (const std::vector<int>& stops : StopSets(rules, 5)) {
+        std::string text;
+        for (int stop : stops) text += std::to_string(stop) + " ";
+        SCOPED_TRACE("stops " + text);
+        size_t stopped = 0;
+        for (size_t reel = 0; reel < stops.size(); ++reel)
+            c.slotGroupsBeh[reel]->NextRotateCylinderEase(
+                EaseAnim::EaseLinear, EaseAnim::EaseLinear, EaseAnim::EaseLinear, s.mainRotateTime, 0.0f, s.inRotTime,
+                s.outRotTime, s.inRotAngle, s.outRotAngle, stops[reel], [&stopped] { ++stopped; });
+        ASSERT_TRUE(RunUntil([&] { return stopped == stops.size(); }, 10.0));
+
+        const SpinWindow window = SpinWindow::AtStops(rules, stops);
+        for (int reel = 0; reel < window.Reels(); ++reel)
+            for (int row = 0; row < window.Rows(reel); ++row) {
+                const SlotSymbol* tile = c.slotGroupsBeh[reel]->RayCasters()[row]->GetSymbol();
+                ASSERT_NE(tile, nullptr) << "reel " << reel << " row " << row;
+                EXPECT_EQ(tile->iconID, window.At(reel, row)) << "reel " << reel << " row " << row;
+            }
+
+        const SpinResult result = EvaluateWindow(rules, window, all);
+        c.winController->SearchWinSymbols(result);
+        auto tileAt = [&](const WindowCell& cell) {
+            return c.slotGroupsBeh[cell.reel]->RayCasters()[cell.row]->GetSymbol();
+        };
+        for (const LineWin& win : result.lines) {
+            const LineBehavior& line = *byNumber[win.number];
+            ASSERT_TRUE(line.IsWinningLine()) << "line " << win.number;
+            ASSERT_EQ(line.win->Symbols().size(), win.cells.size());
+            for (size_t k = 0; k < win.cells.size(); ++k) {
+                EXPECT_EQ(line.win->Symbols()[k], tileAt(win.cells[k]));
+                EXPECT_EQ(line.win->Symbols()[k]->iconID, (*win.entry->line)[win.cells[k].reel]);
+            }
+            EXPECT_EQ(line.WonCoins(), win.Pay());
+        }
+        int shownLines = 0;
+        for (const LineBehavior* line : byNumber) shownLines += line && line->IsWinningLine();
+        EXPECT_EQ(shownLines, static_cast<int>(result.lines.size()));
+        EXPECT_EQ(c.winController->HasScatterWin(), result.scatter.has_value());
+        if (result.scatter) {
+            ASSERT_EQ(c.winController->scatterWinSymbols->size(), result.scatter->cells.size());
+            for (size_t k = 0; k < result.scatter->cells.size(); ++k) {
+                EXPECT_EQ((*c.winController->scatterWinSymbols)[k], tileAt(result.scatter->cells[k]));
+                EXPECT_EQ((*c.winController->scatterWinSymbols)[k]->iconID, machine.def.scatter_id);
             }
         }
+        EXPECT_EQ(c.winController->GetJackPotWin(), result.jackPot);
+        if (result.jackPot != JackPotType::None) {
+            ASSERT_EQ(c.winController->jackPotWinSymbols->size(), result.jackPotCells.size());
+            for (size_t k = 0; k < result.jackPotCells.size(); ++k)
+                EXPECT_EQ((*c.winController->jackPotWinSymbols)[k], tileAt(result.jackPotCells[k]));
+        }
+        EXPECT_EQ(c.winController->GetWinCoins(), result.win.coins);
+        EXPECT_EQ(c.winController->GetWinLinesCount(), result.win.winningLines);
+        c.winController->ResetLineWinning();
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Machines, SceneWindow, ::testing::ValuesIn(MachineFiles()),
+                         [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
+
 } // namespace
+} // namespace machinetest

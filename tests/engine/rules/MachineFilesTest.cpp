@@ -1,14 +1,12 @@
 // Every machine of data/machines: each entry of its full pay table, laid out along each of
-// its lines, is found by the evaluation on the tiles of that line.
+// its lines, is found by the rule book on the points of that line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <memory>
 
+#include "engine/machine/MachineLines.h"
 #include "engine/machine/MachineLoader.h"
-#include "engine/reels/SymbolGrid.h"
-#include "engine/rules/WinController.h"
+#include "engine/rules/SpinEvaluator.h"
 #include "support/ShippedMachines.h"
 
 namespace {
@@ -22,47 +20,48 @@ TEST_P(MachineFiles, EveryEntryWinsOnEveryLine) {
     auto loaded = LoadMachineFile(GetParam());
     ASSERT_TRUE(loaded.value) << (loaded.report.errors.empty() ? "" : loaded.report.errors[0].ToString());
     const MachineFile& m = *loaded.value;
-
-    std::vector<int> rows;
-    for (const auto& reel : m.reels) rows.push_back(reel.rows);
-    SymbolGrid grid(rows);
-    // Authored lines; for a machine that generates every line, the straight rows.
-    std::vector<std::vector<int>> lineRows = m.lines;
-    if (m.createAllPossibleLines)
-        for (int r = 1; r <= m.rows; ++r) lineRows.push_back(std::vector<int>(m.reels.size(), r));
-    ASSERT_FALSE(lineRows.empty());
-
-    std::vector<std::unique_ptr<LineBehavior>> lines;
-    std::vector<LineBehavior*> ptrs;
-    for (const auto& r : lineRows) {
-        lines.push_back(std::make_unique<LineBehavior>(static_cast<int>(lines.size() + 1), grid.LinePoints(r)));
-        for (RayCaster* point : lines.back()->rayCasters) ASSERT_NE(point, nullptr);
-        ptrs.push_back(lines.back().get());
-    }
-    WinController wc(m.def, m.controller, grid.Reels(), ptrs);
+    const MachineRules rules = MachineRules::FromMachine(m);
+    ASSERT_FALSE(rules.lines.empty());
     ASSERT_FALSE(m.def.payTableFull.empty());
+    const int reels = static_cast<int>(rules.reelRows.size());
+    for (const LineRows& line : rules.lines) {
+        ASSERT_EQ(line.size(), rules.reelRows.size());
+        for (int reel = 0; reel < reels; ++reel) {
+            ASSERT_GE(line[reel], 1) << "every line crosses a point of every reel";
+            ASSERT_LE(line[reel], rules.reelRows[reel]);
+        }
+    }
 
-    // Tiles the entry leaves open show the scatter (or symbol 0); the entry matches whatever
+    // Points the entry leaves open show the scatter (or symbol 0); the entry matches whatever
     // they show, though another entry may pay the line more.
     const int filler = m.def.useScatter ? m.def.scatter_id : 0;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        LineBehavior& line = *lines[l];
+    std::vector<int> shown(reels);
+    for (size_t l = 0; l < rules.lines.size(); ++l) {
+        const LineRows& line = rules.lines[l];
+        const LineSelection selection{{static_cast<int>(l + 1)}};
         for (const PayLine& entry : m.def.payTableFull) {
-            std::vector<std::vector<int>> window(m.reels.size());
-            for (size_t reel = 0; reel < m.reels.size(); ++reel) window[reel].assign(rows[reel], filler);
-            for (size_t reel = 0; reel < entry.line->size(); ++reel)
-                if ((*entry.line)[reel] >= 0) window[reel][lineRows[l][reel] - 1] = (*entry.line)[reel];
-            grid.SetSymbols(window);
+            ASSERT_TRUE(entry.line);
+            ASSERT_EQ(entry.line->size(), line.size());
+            SpinWindow window(rules.reelRows);
+            for (int reel = 0; reel < reels; ++reel)
+                for (int row = 0; row < rules.reelRows[reel]; ++row) window.Set(reel, row, filler);
+            for (int reel = 0; reel < reels; ++reel)
+                if ((*entry.line)[reel] >= 0) window.Set(reel, line[reel] - 1, (*entry.line)[reel]);
+            for (int reel = 0; reel < reels; ++reel) shown[reel] = window.At(reel, line[reel] - 1);
 
-            auto single = line.GetPayLineWin(&entry);
-            ASSERT_TRUE(single) << "line " << line.number << " entry " << entry.ToString({});
-            for (SlotSymbol* tile : single->Symbols()) ASSERT_NE(tile, nullptr);
+            const std::vector<const PayLine*> single{&entry};
+            ASSERT_EQ(BestLineEntry(single, shown), &entry) << "line " << l + 1 << " entry " << entry.ToString({});
 
-            line.IsSelected(true);
-            wc.ResetLineWinning();
-            wc.SearchWinSymbols();
-            EXPECT_TRUE(line.IsWinningLine()) << "line " << line.number << " entry " << entry.ToString({});
-            line.IsSelected(false);
+            const SpinResult result = EvaluateWindow(rules, window, selection);
+            ASSERT_EQ(result.lines.size(), 1u) << "line " << l + 1 << " entry " << entry.ToString({});
+            const LineWin& win = result.lines[0];
+            EXPECT_EQ(win.number, static_cast<int>(l + 1));
+            EXPECT_EQ(win.entry, BestLineEntry(m.def.payTableFull, shown));
+            // The win names the points of its own pattern, each showing the pattern's symbol.
+            for (const WindowCell& cell : win.cells) {
+                ASSERT_EQ(cell.row, line[cell.reel] - 1);
+                EXPECT_EQ(window.At(cell.reel, cell.row), (*win.entry->line)[cell.reel]);
+            }
         }
     }
 }

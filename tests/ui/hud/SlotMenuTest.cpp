@@ -4,7 +4,10 @@
 // through the congratulation window, once, on yes.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "lines/LinesController.h"
 #include "platform/ui/Button.h"
@@ -63,7 +66,7 @@ struct MenuWorld : Goldrift::Testing::SceneFixture {
         Frames(1);
     }
     SlotController& c() { return *scene.controller; }
-    SlotPlayer& Player() { return *SlotPlayer::Instance(); }
+    SlotPlayer& Player() { return *SlotPlayer::Instance(engine); }
     static std::string TextOf(const Goldrift::Handle<Text>& t) { return t ? t->text : "(none)"; }
 };
 
@@ -85,6 +88,50 @@ TEST(SlotMenu, LabelsFollowThePlayer) {
     w.Player().SetFreeSpinsCount(0);
     EXPECT_EQ(MenuWorld::TextOf(w.hud->FreeSpinCountText), "");
     EXPECT_FALSE(w.hud->FreeSpinText->sceneObject().ActiveSelf());
+}
+
+// Each pool's label shows its own pool, from the start and after every change.
+TEST(SlotMenu, EachJackpotLabelFollowsItsOwnPool) {
+    MenuWorld w;
+    auto labels = [&] {
+        return MenuWorld::TextOf(w.hud->MiniJackpotSumText) + " " + MenuWorld::TextOf(w.hud->MaxiJackpotSumText) + " " +
+               MenuWorld::TextOf(w.hud->MegaJackpotSumText);
+    };
+    EXPECT_EQ(labels(), "10 20 1000");
+    w.Player().SetJackPot(JackPotType::Mini, 11);
+    w.Player().AddMegaJackPot(5);
+    EXPECT_EQ(labels(), "11 20 1005");
+    w.Player().SetJackPots({.mini = 1, .maxi = 2, .mega = 3});
+    EXPECT_EQ(labels(), "1 2 3");
+}
+
+// The HUD listens to each of the player's events once, and a HUD that goes stops listening
+// to every one of them; the player carries on without it.
+TEST(SlotMenu, ADestroyedHudStopsListeningToThePlayer) {
+    MenuWorld w;
+    SlotPlayer& p = w.Player();
+    const std::vector<std::function<std::size_t()>> counts = {
+        [&] { return p.ChangeCoinsEvent.ListenerCount(); },
+        [&] { return p.ChangeLevelEvent.ListenerCount(); },
+        [&] { return p.ChangeLevelProgressEvent.ListenerCount(); },
+        [&] { return p.ChangeFreeSpinsEvent.ListenerCount(); },
+        [&] { return p.ChangeAutoSpinsEvent.ListenerCount(); },
+        [&] { return p.ChangeTotalBetEvent.ListenerCount(); },
+        [&] { return p.ChangeLineBetEvent.ListenerCount(); },
+        [&] { return p.ChangeSelectedLinesEvent.ListenerCount(); },
+        [&] { return p.ChangeMiniJackPotEvent.ListenerCount(); },
+        [&] { return p.ChangeMaxiJackPotEvent.ListenerCount(); },
+        [&] { return p.ChangeMegaJackPotEvent.ListenerCount(); },
+    };
+    std::vector<std::size_t> with;
+    for (const auto& count : counts) with.push_back(count());
+    w.engine.Destroy(w.hud->sceneObject());
+    w.hud = nullptr;
+    w.Frames(1);
+    for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i](), with[i] - 1) << "event " << i;
+    p.SetCoinsCount(42);
+    p.SetMegaJackPotCount(7);
+    EXPECT_EQ(p.Coins(), 42);
 }
 
 TEST(SlotMenu, TheInformationLineCountsAWinUpFromTheAmountShownLast) {

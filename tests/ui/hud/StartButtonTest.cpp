@@ -84,6 +84,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"AHoldWhileArmedOnlyDisarms", 3.0f, true, 0, SpinTypes::Single, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The hold must exceed two seconds: at exactly two it is not armed yet, a moment later it is.
+TEST(SpinButton, AHoldOfExactlyTwoSecondsDoesNotArmYet) {
+    SpinButtonWorld w;
+    // From a whole second on in quarters: the press and every check of the hold fall on times
+    // a float holds exactly, so that the hold reaches 2.0 s to the bit.
+    w.Frames(1, 1.0f - 1.0f / 60.0f);
+    ASSERT_EQ(static_cast<float>(w.engine.Clock().time), 1.0f);
+    w.Down(200, 150);
+    w.Frames(8, 0.25f); // the press counts from the time its frame starts at
+    ASSERT_EQ(static_cast<float>(w.engine.Clock().time) - w.button->downTime, 2.0f);
+    EXPECT_EQ(w.button->SpinType(), SpinTypes::Single);
+    EXPECT_TRUE(w.armed.empty());
+    EXPECT_EQ(w.label->text, "");
+    w.Frames(1, 1.0f / 64.0f);
+    EXPECT_EQ(w.button->SpinType(), SpinTypes::Auto);
+    EXPECT_EQ(w.armed, std::vector<bool>{true});
+    w.Release();
+    EXPECT_EQ(w.clicks, 1);
+}
+
 TEST(SpinButton, APressDraggedOffTheButtonSendsNothingAndDoesNotArm) {
     SpinButtonWorld w;
     w.Down(200, 150);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/Log.h"
@@ -49,7 +51,7 @@ struct World : Goldrift::Testing::SceneFixture {
         engine.Scenes().LoadScene(0);
         Frames(1);
     }
-    SceneLoader& Loader() { return *SceneLoader::Instance(); }
+    SceneLoader& Loader() { return *SceneLoader::Instance(engine); }
     // Frames until the loader is idle again; how many it took.
     int RunLoad(int limit = 2000) {
         int frames = 0;
@@ -111,6 +113,32 @@ TEST(SceneLoader, AFastLoadEndsSoonerThanASlowOneAndTheBarWaitsForASlowLoad) {
     RecordProperty("slowFrames", slow);
     EXPECT_LT(fast, 60) << "a quick load speeds the bar up";
     EXPECT_GE(slow, 240) << "the routine never ends before the scene has taken over";
+}
+
+// A load that stays below half: the bar steps every hundredth of its one-second estimate
+// until half of it has passed; from then on the estimate grows by a tenth whenever the time
+// spent reaches half of it, so its end stays about twice the time spent away and the bar
+// slows down as the load keeps lagging.
+TEST(SceneLoader, ASlowLoadKeepsLengtheningTheEstimateOnceHalfOfItHasPassed) {
+    World w;
+    w.engine.Scenes().SetLoadFrames(1000000); // far below half for the whole test
+    w.Loader().showLoader = false;            // the steps start at once, without the fade
+    std::vector<double> at;                   // when each step of the bar came
+    w.Loader().LoadScene(
+        1, [&](float) { at.push_back(w.engine.Clock().time); }, nullptr);
+    constexpr float dt = 1.0f / 4000.0f; // frames short against a step: times to within dt
+    w.Frames(int(3.0f / dt), dt);
+    ASSERT_EQ(at.size(), 99u) << "the bar's steps up to 0.99, where it waits for the load";
+    for (size_t i = 1; i < 50; ++i) EXPECT_NEAR(at[i] - at[i - 1], 0.01, dt) << "step " << i;
+    for (size_t i = 60; i < at.size(); ++i) {
+        // The estimate this step waited for: a hundred times its wait.
+        const double spent = at[i - 1] - at[0], estimate = 100.0 * (at[i] - at[i - 1]);
+        EXPECT_GE(estimate, 2.0 * spent - 100.0 * dt) << "step " << i;
+        EXPECT_LE(estimate, 2.2 * spent + 100.0 * dt) << "step " << i;
+    }
+    // Half a second at a hundredth, the rest at about a fiftieth of the time spent: well past
+    // the one second a bar at its first estimate's pace would take.
+    EXPECT_GT(at.back() - at[0], 1.3);
 }
 
 TEST(SceneLoader, ASecondLoadWhileOneRunsIsIgnoredAndSaysSo) {

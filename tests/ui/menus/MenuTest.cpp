@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/reels/SlotGroupBehavior.h"
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
 #include "platform/Log.h"
 #include "player/SlotPlayer.h"
 #include "sound/ISoundControls.h"
@@ -156,11 +156,28 @@ TEST_F(Menus, WithoutASoundMasterTheSettingsAreKeptInTheStore) {
 
 TEST_F(Menus, TheLevelDisplayShowsTheProgressAsZeroZeroPointZero) {
     GameWorld w(dir);
-    Zorvan::SlotPlayer::Instance()->SetLevelProgress(7.25f);
+    Zorvan::SlotPlayer::Instance(w.engine)->SetLevelProgress(7.25f);
     w.Press("LevelButton");
     EXPECT_EQ(w.TextOf("XPValue"), "07.3 %");
     const auto* bar = w.Find("Bar")->GetComponent<Goldrift::Image>();
     EXPECT_NEAR(bar->fillAmount, 0.0725f, 1e-5f);
+}
+
+// Without a coin store the shop keeps its "coming soon" look; its corner button closes it.
+TEST_F(Menus, TheShopWithoutAStoreSaysPacksAreComingAndItsCornerButtonClosesIt) {
+    GameWorld w(dir);
+    w.Press("ShopButton");
+    Goldrift::SceneObject* shop = w.TopWindow();
+    ASSERT_NE(shop, nullptr);
+    const auto* window = shop->GetComponent<Zorvan::ShopWindowController>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->shopThings.empty());
+    EXPECT_EQ(w.Find("ShopItem1"), nullptr);
+    ASSERT_NE(w.Find("Empty"), nullptr);
+    EXPECT_TRUE(w.Find("Empty")->GetComponent<Goldrift::Text>()->Enabled());
+    EXPECT_NE(w.Find("Coins"), nullptr);
+    w.Press("CloseButton");
+    EXPECT_EQ(w.TopWindow(), nullptr);
 }
 
 // The pay table's page turning, headless on a bare controller.

@@ -5,19 +5,30 @@
 #include "platform/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "services/Purchaser.h"
 #include "services/ServicesWorld.h"
-#include "services/ShopList.h"
+#include "ui/menus/ShopWindow.h"
 
 namespace servicestest {
 namespace {
 
+// The shop window as the game builds it: the entry template, the items rectangle, and the
+// coin store's products.
 struct ShopWorld : ServicesWorld {
-    ShopThingList* list = nullptr;
+    ShopWindowController* list = nullptr;
     template <class Edit> ShopWorld(const std::string& dir, Edit edit) : ServicesWorld(dir, edit) {
         Goldrift::SceneObject& canvas = MakeCanvas(10, "PopupCanvas");
-        Goldrift::SceneObject& items = engine.CreateObject("Items", &canvas);
+        Goldrift::SceneObject& window = engine.CreateObject("ShopWindow", &canvas);
+        window.AddComponent<Goldrift::RectTransform>().Fill();
+        Goldrift::SceneObject& items = engine.CreateObject("Items", &window);
         items.AddComponent<Goldrift::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 320});
-        list = &items.AddComponent<ShopThingList>();
+        list = &window.AddComponent<ShopWindowController>();
+        list->ThingsParent = items.GetComponent<Goldrift::RectTransform>();
+        list->shopThingTemplate = BuildShopThingTemplate(engine).Handle();
+        list->listedThings = [this] {
+            const Purchaser* store = Purchaser::Instance(engine);
+            return store ? store->ShopThings() : std::vector<const ShopThingData*>{};
+        };
         list->CreateThingTab();
         Frames(1);
     }
@@ -32,7 +43,7 @@ struct ShopWorld : ServicesWorld {
     bool Shown(const std::string& name) { return Goldrift::FindActiveObject(engine, name) != nullptr; }
 };
 
-TEST(ShopList, EntriesShowPictureAmountsAndPrice) {
+TEST(ShopWindow, EntriesShowPictureAmountsAndPrice) {
     testsupport::TempDir dir;
     ShopWorld w(dir.Path().string());
     ASSERT_EQ(w.list->shopThings.size(), 3u);
@@ -63,7 +74,7 @@ TEST(ShopList, EntriesShowPictureAmountsAndPrice) {
     EXPECT_FALSE(w.Shown("NextTabButton"));
 }
 
-TEST(ShopList, PriceIsTheCurrencyDirectlyBeforeTheShortestNumber) {
+TEST(ShopWindow, PriceIsTheCurrencyDirectlyBeforeTheShortestNumber) {
     const struct {
         float price;
         const char* currency;
@@ -77,7 +88,7 @@ TEST(ShopList, PriceIsTheCurrencyDirectlyBeforeTheShortestNumber) {
     }
 }
 
-TEST(ShopList, ThreeAPageWithArrows) {
+TEST(ShopWindow, ThreeAPageWithArrows) {
     for (int packs : {0, 2, 3, 5, 7}) {
         SCOPED_TRACE(packs);
         testsupport::TempDir dir;
@@ -116,7 +127,7 @@ TEST(ShopList, ThreeAPageWithArrows) {
     }
 }
 
-TEST(ShopList, PressedEntryOpensTheConfirmationAndBoughtCreditsItsCoins) {
+TEST(ShopWindow, PressedEntryOpensTheConfirmationAndBoughtCreditsItsCoins) {
     testsupport::TempDir dir;
     ShopWorld w(dir.Path().string());
     ASSERT_TRUE(w.FramesUntil([&] { return w.Shop().IsInitialized(); }));

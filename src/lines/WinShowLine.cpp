@@ -1,8 +1,8 @@
 // LineBehavior: the win show of one line (its winning tiles animated together) and the
 // particle effects on them.
-#include "engine/rules/LineBehavior.h"
+#include "lines/LineBehavior.h"
+#include "lines/WinShowTiles.h"
 #include "platform/Engine.h"
-#include "slot/WinShowTiles.h"
 
 namespace Zorvan {
 

@@ -1,21 +1,20 @@
 #pragma once
-// The machine's win evaluation: after the reels stop it finds the wins of the selected pay
-// lines, the scatter win and the jackpot tier, keeps them as WinData records for the pay-out
-// and the win show, and sums them up. One per machine, made by the spin controller at start.
-#include <concepts>
+// The machine's wins as the scene shows them: after the reels stop, the spin controller hands
+// it the rule book's SpinResult (engine/rules/SpinEvaluator.h) and it puts each win on the
+// tiles and lines that show it: WinData records for the pay-out's events and the win show,
+// the scatter and jackpot tiles, and the totals. It decides nothing itself. One per machine,
+// made by the spin controller at start.
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/machine/MachineDef.h"
-#include "engine/machine/Settings.h"
 #include "engine/reels/ReelWindow.h"
-#include "engine/reels/WindowTiles.h"
-#include "engine/rules/LineBehavior.h"
-#include "engine/rules/WinData.h"
+#include "engine/rules/SpinEvaluator.h"
+#include "lines/LineBehavior.h"
+#include "lines/WinData.h"
 #include "platform/Handle.h"
 #include "tween/TweenSeq.h"
 
@@ -25,37 +24,26 @@ class SlotController;
 
 class WinController {
 public:
-    // Takes the spin controller's machine definition and settings, its reels in order and
-    // every pay line of the scene. The pay tables are the controller's own lists, read in
-    // place (so `machine` must outlive this); the settings are copied now.
-    WinController(const SlotMachineDef& machine, const SlotControllerSettings& settings,
-                  std::vector<ReelWindow*> slotGroupsBeh, std::vector<LineBehavior*> lineBeh,
+    // Over the machine's reels in order and every pay line of the scene; `sC` is the spin
+    // controller that owns it (the jump targets, the particles and the player of the show).
+    WinController(std::vector<ReelWindow*> slotGroupsBeh, std::vector<LineBehavior*> lineBeh,
                   SlotController* sC = nullptr);
-    WinController(const SlotMachineDef&&, const SlotControllerSettings&, std::vector<ReelWindow*>,
-                  std::vector<LineBehavior*>, SlotController* = nullptr) = delete;
 
-    // From the spin controller itself (a machine definition with its settings and its reels
-    // `slotGroupsBeh`), which becomes `sC` when it is the SlotController.
-    template <class Controller>
-    requires std::derived_from<Controller, SlotMachineDef> && std::derived_from<Controller, SlotControllerSettings>
-    WinController(Controller& controller, std::vector<LineBehavior*> lineBeh)
-        : WinController(controller, controller,
-                        std::vector<ReelWindow*>(controller.slotGroupsBeh.begin(), controller.slotGroupsBeh.end()),
-                        std::move(lineBeh), OwnerOf(&controller)) {}
-
-    // Finds the wins of the selected lines and the scatter win; jackpots are left to HasAnyWinn.
-    void SearchWinSymbols();
-    // Reports line, scatter and jackpot wins (running the jackpot check); true when any.
-    bool HasAnyWinn(bool& hasLineWin, bool& hasScatterWin, JackPotType& jackPotType);
+    // Shows the wins of `result` (evaluated over these reels' window and these lines): each
+    // winning line's win on its line, the scatter and jackpot tiles. What was shown before
+    // is forgotten.
+    void SearchWinSymbols(const SpinResult& result);
+    // The wins shown: line, scatter and jackpot; true when any.
+    bool HasAnyWinn(bool& hasLineWin, bool& hasScatterWin, JackPotType& jackPotType) const;
     bool HasScatterWin() const { return scatterWin.has_value(); }
-    // The jackpot check alone: the tier won by the counted symbol; sets jackPotWinSymbols.
-    JackPotType GetJackPotWin();
+    // The jackpot tier shown (its tiles in jackPotWinSymbols).
+    JackPotType GetJackPotWin() const { return shown_.jackPot; }
 
-    // Totals over the current wins. Sums and products beyond the int range stop at its ends.
-    int GetWinCoins() const;
-    int GetWinSpins() const;
-    int GetPayMultiplier() const; // product of the non-zero multipliers; 1 without wins
-    int GetWinLinesCount() const;
+    // Totals of the wins shown (the rule book's, kept within the int range).
+    int GetWinCoins() const { return shown_.coins; }
+    int GetWinSpins() const { return shown_.freeSpins; }
+    int GetPayMultiplier() const { return shown_.payMultiplier; } // 1 without wins
+    int GetWinLinesCount() const { return shown_.winningLines; }
 
     // Raises the event list of every winning line, in line order.
     void StartLineEvents();
@@ -108,21 +96,10 @@ public:
     int contReportID = 0;           // the tween that reports a long first pass's end to the caller
 
     std::vector<LineBehavior*> lineBehL;
-    const std::vector<PayLine>* payTable = nullptr;            // the controller's payTableFull
-    const std::vector<ScatterPay>* scatterPayTable = nullptr;  // the controller's scatterPayTable
     std::optional<std::vector<SlotSymbol*>> scatterWinSymbols; // none between reset and search
     std::optional<std::vector<SlotSymbol*>> jackPotWinSymbols;
     std::optional<WinData> scatterWin;
     std::vector<ReelWindow*> slotGroupsBeh;
-    int scatter_id = 0;
-    bool useScatter = false;
-    int megaJackPotCount = 10;
-    int maxiJackPotCount = 9;
-    int miniJackPotCount = 7;
-    bool useMegaJackPot = false;
-    bool useMaxiJackPot = false;
-    bool useMiniJackPot = false;
-    int jp_symb_id = -1; // -1: whichever symbol shows most often in the window
     bool winLineFlashing = false;
     // Where the jump show's tile copies fly first and then fall to; the spin controller hands
     // over its own when it makes the win controller.
@@ -139,18 +116,16 @@ private:
     // A show cancel: no further step, no repeat, every tile stopped.
     void StopShow(WinShowType kind);
 
-    template <class Controller> static SlotController* OwnerOf(Controller* controller) {
-        if constexpr (std::is_same_v<Controller, SlotController>)
-            return controller;
-        else
-            return nullptr;
-    }
+    // The tile under a point of the window; null for a point the reels lack.
+    SlotSymbol* TileAt(const WindowCell& cell) const;
+    // `tiles` (in the storage of `spare`) set to the tiles under `cells`.
+    void TilesAt(const std::vector<WindowCell>& cells, std::optional<std::vector<SlotSymbol*>>& tiles,
+                 std::vector<SlotSymbol*>& spare) const;
 
-    // Scratch lists kept between calls so that an evaluation allocates only for what it finds.
-    std::vector<SlotSymbol*> found_;
-    WindowTiles window_; // the window as the lines read it, once per search
-    std::vector<SlotSymbol*> spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;
-    std::vector<std::pair<int, int>> symbolCounts_; // (id, tiles) in the order first met
+    SpinWin shown_; // the totals of the wins shown
+    // Scratch lists kept between spins so that showing a win allocates only for what it finds.
+    std::vector<SlotSymbol*> tiles_, spareScatterTiles_, spareScatterWin_, spareJackPotTiles_;
+    std::vector<LineBehavior*> byNumber_; // lineBehL by line number (index 0 unused)
 };
 
 } // namespace Zorvan

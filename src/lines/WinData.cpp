@@ -1,4 +1,4 @@
-#include "engine/rules/WinData.h"
+#include "lines/WinData.h"
 
 namespace Zorvan {
 

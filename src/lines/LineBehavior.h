@@ -1,10 +1,10 @@
 #pragma once
 // One pay line of a machine, a component on the line's own scene object under the line set
-// (LinesController). It holds the window point it crosses on each reel and the best win it
-// found in the last evaluation (the part the win evaluation uses); whether the player has
-// it in play (selection); its row of dot sprites with their burn and flashing (drawing);
-// and the animation of its winning tiles (win show). A line also works outside a scene for
-// the evaluation alone: then it has no dots and the drawing calls do nothing.
+// (LinesController). It holds the window point it crosses on each reel and the win the rule
+// book found on it in the last spin (shown, never decided here); whether the player has it
+// in play (selection); its row of dot sprites with their burn and flashing (drawing); and
+// the animation of its winning tiles (win show). Outside a scene it has no dots and the
+// drawing calls do nothing.
 #include <functional>
 #include <optional>
 #include <span>
@@ -14,14 +14,14 @@
 
 #include "engine/machine/MachineDef.h"
 #include "engine/reels/RayCaster.h"
-#include "engine/rules/WinData.h"
+#include "lines/WinData.h"
+#include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "platform/render/Color.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "player/ChangeEvent.h"
 
 namespace Goldrift {
 class SceneObject;
@@ -31,7 +31,6 @@ namespace Zorvan {
 
 class LinesController;
 class LineButtonBehavior;
-class WindowTiles;
 
 // Marks a dot object of a drawn pay line; it has no behaviour of its own.
 class DotLine final : public Goldrift::ComponentT<DotLine> {};
@@ -48,19 +47,11 @@ public:
     LineBehavior(const LineBehavior& other);
     LineBehavior& operator=(const LineBehavior&) = delete;
 
-    // ---- evaluation ----
+    // ---- the win it shows ----
 
-    // Matches every entry of `payTable` against the tiles under this line and keeps the best
-    // match in `win`: the first of the most coins, unless a later one brings more free spins.
-    void FindWin(const std::vector<PayLine>& payTable);
-    // The same, with the tiles taken from `window` (read once for every line).
-    void FindWin(const std::vector<PayLine>& payTable, const WindowTiles& window);
-    // The same over some entries of a table, in its order: those a PayTableIndex gives as
-    // the candidates of the symbols under the line choose what the whole table chooses.
-    void FindWin(std::span<const PayLine* const> entries);
-    // The win of the single entry `payLine` on the tiles under this line; none when it does
-    // not match (also for a null entry or a pattern of another length).
-    std::optional<WinData> GetPayLineWin(const PayLine* payLine) const;
+    // Shows the win the rule book found on this line: `entry` matched, on `tiles` (the tiles
+    // its pattern names, reel order).
+    void PresentWin(const PayLine& entry, std::span<SlotSymbol* const> tiles);
     void ResetLineWinning() { ReleaseWin(win, spare_); }
 
     bool IsSelected() const { return isSelected_; }
@@ -85,7 +76,7 @@ public:
     // The line's button was pressed: the line set decides what changes.
     void ButtonClickHandler();
 
-    ChangeEvent<bool> ChangeSelectionEvent;
+    Goldrift::ChangeEvent<bool> ChangeSelectionEvent;
     Goldrift::Handle<LinesController> linesController; // set by InitStart
     Goldrift::Handle<LineButtonBehavior> LineButton;   // found by InitStart
 
@@ -157,24 +148,20 @@ private:
     void LineWinShow(WinShowType kind, int count, Goldrift::SceneObject* top, Goldrift::SceneObject* bottom,
                      bool cancelAfter, WinCallBack callBack);
 
-    // Keeps the best entry of `payTable` for the tiles in tiles_.
-    template <class Entries> void FindWinOnTiles(const Entries& entries);
-
     bool isSelected_ = false;
     // What the dots are known to show, so that hiding a hidden line or switching off the
     // flashing of a line that does not flash costs nothing: every dot hidden (false when
     // unknown or some may show), and the flashing last set on every dot (none: unknown).
     bool dotsHidden_ = false;
     std::optional<bool> flashing_;
-    // The tiles under the line, read once per FindWin, and the storage of the last win's
-    // tile list: kept so that evaluating a line allocates nothing once it has won before.
-    std::vector<SlotSymbol*> tiles_;
+    // The storage of the last win's tile list: kept so that showing a win allocates nothing
+    // once the line has won before.
     std::vector<SlotSymbol*> spare_;
 
     std::vector<glm::vec3> path_;
     Goldrift::RoutineHandle burnRoutine_;
-    ChangeEvent<>::ListenerId buttonPressId_ = 0;
-    ChangeEvent<bool>::ListenerId buttonRefreshId_ = 0;
+    // The button's press and the button's picture, while the line has a button.
+    Goldrift::Subscription buttonPress_, buttonRefresh_;
 };
 
 } // namespace Zorvan
