@@ -88,10 +88,10 @@ EMSCRIPTEN_KEEPALIVE const char* goldrift_web_player(void* arg) {
     IPrefs& prefs = game.engine->Prefs();
     const std::string pending = prefs.GetString(Zorvan::PendingSpin::kKey);
     const auto* hud = slot ? dynamic_cast<const Zorvan::SlotMenuController*>(slot->SMenu()) : nullptr;
-    game.player = fmt::format(
-        R"({{"coins":{},"totalBet":{},"level":{},"freeSpins":{},"spinning":{},"win":{},"pending":{}}})", player->Coins(),
-        player->TotalBet(), player->Level(), player->FreeSpins(), slot && slot->SpinRoutineRunning(),
-        hud ? hud->winCoins : 0, pending.empty() ? "null" : pending);
+    game.player =
+        fmt::format(R"({{"coins":{},"totalBet":{},"level":{},"freeSpins":{},"spinning":{},"win":{},"pending":{}}})",
+                    player->Coins(), player->TotalBet(), player->Level(), player->FreeSpins(),
+                    slot && slot->SpinRoutineRunning(), hud ? hud->winCoins : 0, pending.empty() ? "null" : pending);
     return game.player.c_str();
 }
 
