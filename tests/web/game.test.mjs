@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { serve, launch, phonePage, openGame, waitForObject, waitForScreen, tap, waitFor, shots, site } from "./harness.mjs";
+import { serve, launch, phonePage, openGame, waitForObject, waitForScreen, setHidden, tap, waitFor, shots, site } from "./harness.mjs";
 import { existsSync } from "node:fs";
 
 let server, browser;
@@ -172,28 +172,28 @@ test("a reload shows the same balance and level", async () => {
   assert.notEqual(after.coins, 20000, "the reloaded balance is a new player's");
 });
 
-test("a reload in the middle of a spin keeps its charge and finishes it in the machine", async () => {
+test("a reload in the middle of a spin keeps its charge, and the game finishes the spin once", async () => {
   const { page } = main;
   await tap(page, await waitForScreen(page, "Machine2"));
   const button = await waitForScreen(page, "SpinButton");
   const before = await page.evaluate(() => window.goldrift.player());
   await tap(page, button);
-  // The charge is a durable step: once its record is in the store and the copy to IndexedDB
-  // that followed it has ended, the page may go.
+  // Charged and on its way: the page is hidden there (the frames stop), and once the copies to
+  // IndexedDB of the durable steps so far have ended, it goes.
   await waitFor(page, () => window.goldrift.player().pending !== null);
-  const copies = await page.evaluate(() => window.goldrift.store().copies);
-  await waitFor(page, (c) => { const s = window.goldrift.store(); return s.copies > c && !s.busy; }, copies);
-  const charged = await page.evaluate(() => window.goldrift.player());
-  assert.equal(charged.coins, before.coins - before.totalBet);
+  await setHidden(page, true);
+  await waitFor(page, () => !window.goldrift.store().busy);
+  const cut = await page.evaluate(() => window.goldrift.player());
+  assert.equal(cut.coins, before.coins - before.totalBet + cut.pending.won, "charged, and paid what the record says");
   await page.reload({ waitUntil: "load" });
-  await waitFor(page, () => window.goldrift && window.goldrift.balance() >= 0, undefined, 30000);
-  assert.equal(await page.evaluate(() => window.goldrift.balance()), charged.coins, "the charge after the reload");
-  // The machine finishes the spin it was cut off in: its record is paid and cleared.
+  // The lobby finishes the spin the record tells of: paid in full, the record cleared.
+  const back = await waitFor(page, () => { const p = window.goldrift && window.goldrift.player(); return p && p.pending === null && p; },
+                             undefined, 30000);
+  assert.ok(back.coins >= cut.coins, `the balance after the reload: ${back.coins}, below the ${cut.coins} it was cut at`);
+  // Once: the machine has nothing left to finish.
   await tap(page, await waitForScreen(page, "Machine2"));
   await waitForScreen(page, "SpinButton");
-  const finished = await waitFor(page, () => { const p = window.goldrift.player(); return p.pending === null && p; },
-                                 undefined, 30000);
-  assert.ok(finished.coins >= charged.coins, "the finished spin took coins");
+  assert.equal(await page.evaluate(() => window.goldrift.balance()), back.coins);
   await tap(page, await waitForScreen(page, "LobbyButton"));
   await waitForScreen(page, "Machine2");
 });
@@ -222,11 +222,8 @@ test("the bonus wheel comes up over Fruit Fiesta and pays", async () => {
   await waitForScreen(page, "SpinButton");
   const before = await page.evaluate(() => window.goldrift.balance());
   assert.equal(await page.evaluate(() => window.goldrift.hook("StartFortuneWheel")), "");
-  await waitForObject(page, "WheelSpinButton", 20000).catch(async (e) => {
-    await page.screenshot({ path: join(shots, "failed-wheel.png") });
-    console.log(JSON.stringify(await page.evaluate(() => window.goldrift.objects().filter((o) => !o.name.startsWith("Slot")))));
-    throw e;
-  });
+  // The wheel shows (its hub takes presses only until it starts by itself).
+  await waitFor(page, () => window.goldrift.objects().some((o) => o.name === "WheelSpinButton" && o.visible));
   await page.screenshot({ path: join(shots, "wheel.png") });
   // The wheel spins by itself and pays the sector it stops on.
   await waitFor(page, (b) => window.goldrift.balance() > b, before, 60000);
@@ -306,17 +303,12 @@ test("a hidden page stops the game's frames and holds its sound; shown again, bo
   // The first tap unlocks the sound.
   await page.touchscreen.tap(195, 160);
   await waitFor(page, () => Module.SDL2.audioContext.state === "running");
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(page, true);
   await waitFor(page, () => Module.SDL2.audioContext.state === "suspended");
   const frames = await page.evaluate(() => window.goldrift.frames());
   await new Promise((r) => setTimeout(r, 500));
   assert.equal(await page.evaluate(() => window.goldrift.frames()), frames, "frames stepped while hidden");
-  await setHidden(false);
+  await setHidden(page, false);
   await waitFor(page, (f) => window.goldrift.frames() > f + 5, frames);
   await waitFor(page, () => Module.SDL2.audioContext.state === "running");
   await context.close();

@@ -113,6 +113,15 @@ export async function waitForScreen(page, name, timeout = 30000) {
   }
 }
 
+// Makes the page hidden (another tab, the phone locked) or shown again, as the browser tells it.
+export async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 export async function tap(page, o) {
   await page.touchscreen.tap(o.x + o.w / 2, o.y + o.h / 2);
 }

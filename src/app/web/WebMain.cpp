@@ -72,8 +72,8 @@ EMSCRIPTEN_KEEPALIVE const char* goldrift_web_objects(void* arg) {
 }
 
 // The player's coins; -1 before there is a player.
-EMSCRIPTEN_KEEPALIVE int goldrift_web_balance(void*) {
-    const Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance();
+EMSCRIPTEN_KEEPALIVE int goldrift_web_balance(void* arg) {
+    const Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(*static_cast<WebGame*>(arg)->engine);
     return player ? player->Coins() : -1;
 }
 
@@ -82,8 +82,8 @@ EMSCRIPTEN_KEEPALIVE int goldrift_web_balance(void*) {
 // record of the spin being paid (the store's, null between spins).
 EMSCRIPTEN_KEEPALIVE const char* goldrift_web_player(void* arg) {
     auto& game = *static_cast<WebGame*>(arg);
-    const Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance();
-    const Zorvan::SlotController* slot = Zorvan::SlotController::Instance();
+    const Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(*game.engine);
+    const Zorvan::SlotController* slot = Zorvan::SlotController::Instance(*game.engine);
     if (!player) return "null";
     IPrefs& prefs = game.engine->Prefs();
     const std::string pending = prefs.GetString(Zorvan::PendingSpin::kKey);
@@ -116,7 +116,7 @@ EMSCRIPTEN_KEEPALIVE void goldrift_web_visibility(void* arg, int hidden) {
 EMSCRIPTEN_KEEPALIVE const char* goldrift_web_hook(void* arg, const char* name) {
     auto& game = *static_cast<WebGame*>(arg);
     std::string error;
-    game.hookError = App::RunScriptHook(name, error) ? "" : error;
+    game.hookError = App::RunScriptHook(*game.engine, name, error) ? "" : error;
     return game.hookError.c_str();
 }
 
