@@ -164,7 +164,7 @@
       return game ? Module._goldrift_web_balance(game) : -1;
     },
     // The player and the machine's spin: {coins, totalBet, level, freeSpins, spinning,
-    // pending} (pending: the record of the spin being paid, null between spins); null
+    // autoPlay, spins, win, pending} (pending: the record of the spin being paid, null between spins); null
     // before the game has a player.
     player: function () {
       return game ? JSON.parse(Module.UTF8ToString(Module._goldrift_web_player(game))) : null;

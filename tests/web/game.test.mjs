@@ -231,6 +231,29 @@ test("the bonus wheel comes up over Fruit Fiesta and pays", async () => {
   assert.deepEqual(main.log.errors, []);
 });
 
+test("holding SpinButton two seconds arms auto-play; a tap stops it", async () => {
+  // A new player (no level-up window comes in the way of a few spins).
+  const context = await browser.createBrowserContext();
+  const { page, log } = await phonePage(context, phone);
+  await openGame(page, server.url);
+  await tap(page, await waitForScreen(page, "Machine2"));
+  const button = await waitForScreen(page, "SpinButton");
+  await page.touchscreen.touchStart(button.x + button.w / 2, button.y + button.h / 2);
+  await new Promise((r) => setTimeout(r, 2300));
+  await page.touchscreen.touchEnd();
+  await waitFor(page, () => window.goldrift.player().autoPlay);
+  // Spins follow one another with no more taps.
+  await waitFor(page, () => window.goldrift.player().spins >= 3, undefined, 60000);
+  await tap(page, await waitForObject(page, "SpinButton"));
+  const stopped = await waitFor(page, () => { const p = window.goldrift.player(); return !p.autoPlay && !p.spinning && p; },
+                                undefined, 60000);
+  await new Promise((r) => setTimeout(r, 1500));
+  assert.equal((await page.evaluate(() => window.goldrift.player())).spins, stopped.spins,
+               "a spin started after auto-play was stopped");
+  assert.deepEqual(log.errors, []);
+  await context.close();
+});
+
 for (const size of [{ width: 360, height: 800, ratio: 3, what: "a small phone" },
                     { width: 820, height: 1180, ratio: 2, what: "a tablet" }]) {
   test(`lobby and machine lay out on ${size.what} (${size.width}x${size.height})`, async () => {

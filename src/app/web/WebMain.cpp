@@ -78,8 +78,8 @@ EMSCRIPTEN_KEEPALIVE int goldrift_web_balance(void* arg) {
 }
 
 // The player and the machine's spin as JSON: coins, total bet, level, free spins, whether a
-// spin runs, the win the HUD shows for the last spin (with the bonus wheel's prize), and the
-// record of the spin being paid (the store's, null between spins).
+// spin runs, whether auto-play is on, the spins the machine has started, the win the HUD shows for the last spin (with
+// the bonus wheel's prize), and the record of the spin being paid (the store's, null between spins).
 EMSCRIPTEN_KEEPALIVE const char* goldrift_web_player(void* arg) {
     auto& game = *static_cast<WebGame*>(arg);
     const Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(*game.engine);
@@ -88,10 +88,11 @@ EMSCRIPTEN_KEEPALIVE const char* goldrift_web_player(void* arg) {
     IPrefs& prefs = game.engine->Prefs();
     const std::string pending = prefs.GetString(Zorvan::PendingSpin::kKey);
     const auto* hud = slot ? dynamic_cast<const Zorvan::SlotMenuController*>(slot->SMenu()) : nullptr;
-    game.player =
-        fmt::format(R"({{"coins":{},"totalBet":{},"level":{},"freeSpins":{},"spinning":{},"win":{},"pending":{}}})",
-                    player->Coins(), player->TotalBet(), player->Level(), player->FreeSpins(),
-                    slot && slot->SpinRoutineRunning(), hud ? hud->winCoins : 0, pending.empty() ? "null" : pending);
+    game.player = fmt::format(
+        R"({{"coins":{},"totalBet":{},"level":{},"freeSpins":{},"spinning":{},"autoPlay":{},"spins":{},)"
+        R"("win":{},"pending":{}}})",
+        player->Coins(), player->TotalBet(), player->Level(), player->FreeSpins(), slot && slot->SpinRoutineRunning(),
+        slot && slot->auto_, slot ? slot->spinCount : 0, hud ? hud->winCoins : 0, pending.empty() ? "null" : pending);
     return game.player.c_str();
 }
 
