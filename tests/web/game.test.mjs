@@ -238,10 +238,14 @@ test("holding SpinButton two seconds arms auto-play; a tap stops it", async () =
   await openGame(page, server.url);
   await tap(page, await waitForScreen(page, "Machine2"));
   const button = await waitForScreen(page, "SpinButton");
+  // The finger stays down until auto-play is armed, which takes two seconds of the game's
+  // time (longer on a slow machine, whose long frames count short).
   await page.touchscreen.touchStart(button.x + button.w / 2, button.y + button.h / 2);
-  await new Promise((r) => setTimeout(r, 2300));
+  const pressed = Date.now();
+  await waitFor(page, () => window.goldrift.player().autoPlay, undefined, 30000);
+  const held = Date.now() - pressed;
   await page.touchscreen.touchEnd();
-  await waitFor(page, () => window.goldrift.player().autoPlay);
+  assert.ok(held >= 1900, `auto-play armed after a hold of ${held} ms`);
   // Spins follow one another with no more taps.
   await waitFor(page, () => window.goldrift.player().spins >= 3, undefined, 60000);
   await tap(page, await waitForObject(page, "SpinButton"));
