@@ -50,7 +50,7 @@ void SlotController::Validate() {
 }
 
 void SlotController::Awake() {
-    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
 void SlotController::FindSceneParts() {
@@ -131,7 +131,7 @@ void SlotController::OnDisable() {
     }
 }
 
-void SlotController::OnDestroy() { engine().Services().Unregister(*this); }
+void SlotController::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SlotController::SpinPress() {
     if (SlotPlayer* player = SPlayer()) autoCount = player->AutoSpinCount();

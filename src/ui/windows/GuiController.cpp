@@ -41,10 +41,10 @@ GuiController::~GuiController() = default;
 GuiController* GuiController::Instance(const Goldrift::Engine& engine) { return engine.Service<GuiController>(); }
 
 void GuiController::Awake() {
-    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
-void GuiController::OnDestroy() { engine().Services().Unregister(*this); }
+void GuiController::OnDestroy() { engine().Registry().Unregister(*this); }
 
 SceneObject* GuiController::PopupLayer() const {
     Goldrift::Canvas* layer = Goldrift::Need(popup.Get(), "GuiController.popup");
