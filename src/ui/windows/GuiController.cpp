@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "tween/SimpleTween.h"
 #include "ui/faders/GuiFader_v2.h"
@@ -25,6 +26,14 @@ namespace {
 
 constexpr float kBigWinSeconds = 3.0f;
 constexpr float kBigWinCountSeconds = 2.0f; // the amount counts up, then holds
+// The tiers above count longer and stay longer, the higher the longer.
+constexpr float kMegaWinSeconds = 5.5f;
+constexpr float kMegaWinCountSeconds = 4.0f;
+constexpr float kEpicWinSeconds = 8.0f;
+constexpr float kEpicWinCountSeconds = 6.0f;
+constexpr float kFreeSpinsWonSeconds = 2.5f;
+constexpr float kFreeSpinsSummarySeconds = 4.0f;
+constexpr const char* kFreeSpinsCaption = "FREE SPINS";
 constexpr const char* kNoCreditCaption = "OUT OF COINS";
 constexpr const char* kDealCoins = "10000";
 
@@ -330,16 +339,25 @@ void GuiController::CloseAfter(float seconds, WarningMessController& banner, Hoo
 
 void GuiController::ShowMessageBigWin(const std::string& caption, const std::string& message,
                                       HookCallback completeCallBack) {
-    WarningMessController* banner = CreateMessage(Template(BigWinTemplate, "GuiController.BigWinTemplate"), caption,
-                                                  message, nullptr, nullptr, nullptr);
+    ShowCountingBanner(BigWinTemplate, "GuiController.BigWinTemplate", caption, message, kBigWinCountSeconds,
+                       kBigWinSeconds, std::move(completeCallBack));
+}
+
+void GuiController::ShowCountingBanner(const Goldrift::ObjectHandle& templ, std::string_view what,
+                                       const std::string& caption, const std::string& message, float countSeconds,
+                                       float showSeconds, HookCallback completeCallBack) {
+    WarningMessController* banner = CreateMessage(Template(templ, what), caption, message, nullptr, nullptr, nullptr);
     if (!banner) return;
     // An amount counts up from 0 over most of the banner's time and ends on the exact figure.
+    // The tween belongs to the amount's label, so a skip (cancelling the label's tweens with
+    // their completion) ends the count without touching the window's own animations.
     int amount = 0;
     const auto [end, error] = std::from_chars(message.data(), message.data() + message.size(), amount);
-    if (error == std::errc() && end == message.data() + message.size() && amount > 0) {
+    Goldrift::Text* label = banner->message.Get();
+    if (label && error == std::errc() && end == message.data() + message.size() && amount > 0) {
         const Goldrift::Handle<WarningMessController> shown(banner);
         banner->SetMessage("0");
-        SimpleTween::Value(&banner->sceneObject(), 0.0f, static_cast<float>(amount), kBigWinCountSeconds)
+        SimpleTween::Value(&label->sceneObject(), 0.0f, static_cast<float>(amount), countSeconds)
             .SetEase(EaseAnim::EaseOutCubic)
             .SetOnUpdate([shown](float value) {
                 if (WarningMessController* b = shown.Get()) b->SetMessage(std::to_string(static_cast<int>(value)));
@@ -348,7 +366,35 @@ void GuiController::ShowMessageBigWin(const std::string& caption, const std::str
                 if (WarningMessController* b = shown.Get()) b->SetMessage(message);
             });
     }
-    CloseAfter(kBigWinSeconds, *banner, std::move(completeCallBack));
+    CloseAfter(showSeconds, *banner, std::move(completeCallBack));
+}
+
+void GuiController::ShowMessageWinTier(WinTier tier, const std::string& message, HookCallback completeCallBack) {
+    switch (tier) {
+    case WinTier::Big: ShowMessageBigWin("", message, std::move(completeCallBack)); break;
+    case WinTier::Mega:
+        ShowCountingBanner(MegaWinTemplate, "GuiController.MegaWinTemplate", "", message, kMegaWinCountSeconds,
+                           kMegaWinSeconds, std::move(completeCallBack));
+        break;
+    case WinTier::Epic:
+        ShowCountingBanner(EpicWinTemplate, "GuiController.EpicWinTemplate", "", message, kEpicWinCountSeconds,
+                           kEpicWinSeconds, std::move(completeCallBack));
+        break;
+    case WinTier::None:
+        if (completeCallBack) completeCallBack();
+        break;
+    }
+}
+
+void GuiController::ShowFreeSpinsWon(int count) {
+    ShowBanner(FreeSpinsTemplate, "GuiController.FreeSpinsTemplate", kFreeSpinsWonSeconds, kFreeSpinsCaption,
+               std::to_string(count), nullptr);
+}
+
+void GuiController::ShowFreeSpinsSummary(int spins, int coins) {
+    ShowBanner(FreeSpinsSummaryTemplate, "GuiController.FreeSpinsSummaryTemplate", kFreeSpinsSummarySeconds,
+               fmt::format("{} {} PLAYED", spins, spins == 1 ? "FREE SPIN" : "FREE SPINS"), std::to_string(coins),
+               nullptr);
 }
 
 void GuiController::ShowBanner(const Goldrift::ObjectHandle& templ, std::string_view what, float time,
