@@ -34,6 +34,9 @@ constexpr float kEpicWinCountSeconds = 6.0f;
 constexpr float kFreeSpinsWonSeconds = 2.5f;
 constexpr float kFreeSpinsSummarySeconds = 4.0f;
 constexpr const char* kFreeSpinsCaption = "FREE SPINS";
+// A window under another is veiled: its caption and close button are not read with the upper one.
+constexpr const char* kVeilName = "Veil";
+constexpr float kVeilAlpha = 0.85f;
 constexpr const char* kNoCreditCaption = "OUT OF COINS";
 constexpr const char* kDealCoins = "10000";
 
@@ -104,7 +107,33 @@ PopUpsController* GuiController::CreateWindow(const SceneObject* templ, SceneObj
 
 void GuiController::Track(PopUpsController& window) {
     const Handle<PopUpsController> h(&window);
-    if (std::find(PopupsList.begin(), PopupsList.end(), h) == PopupsList.end()) PopupsList.push_back(h);
+    if (std::find(PopupsList.begin(), PopupsList.end(), h) != PopupsList.end()) return;
+    PopupsList.push_back(h);
+    UpdateVeils();
+}
+
+void GuiController::UpdateVeils() {
+    const auto top =
+        std::find_if(PopupsList.rbegin(), PopupsList.rend(), [](const Handle<PopUpsController>& w) { return bool(w); });
+    for (auto it = PopupsList.rbegin(); it != PopupsList.rend(); ++it)
+        if (PopUpsController* window = it->Get()) SetVeiled(*window, it != top);
+}
+
+void GuiController::SetVeiled(PopUpsController& window, bool veiled) {
+    const auto* fader = window.GetComponent<GuiFader_v2>();
+    Goldrift::RectTransform* panel = fader ? fader->guiPanel.Get() : nullptr;
+    if (!panel) return;
+    SceneObject* veil = nullptr;
+    for (SceneObject* child : panel->sceneObject().Children())
+        if (child->name == kVeilName) veil = child;
+    if (!veil) {
+        if (!veiled) return;
+        // The last child of the panel, so drawn over all of it; it also takes the panel's presses.
+        veil = &engine().CreateObject(kVeilName, &panel->sceneObject());
+        veil->AddComponent<Goldrift::RectTransform>().Fill();
+        veil->AddComponent<Goldrift::Image>().color = Goldrift::Color::Black().WithAlpha(kVeilAlpha);
+    }
+    veil->SetActive(veiled);
 }
 
 PopUpsController* GuiController::ShowPopup(const SceneObject* templ, SceneObject* parent,
@@ -166,6 +195,7 @@ void GuiController::PopUpCloseH(PopUpsController* window) {
     const auto it = std::find(PopupsList.begin(), PopupsList.end(), Handle<PopUpsController>(window));
     if (it == PopupsList.end()) return;
     PopupsList.erase(it);
+    UpdateVeils();
     // At the end of the frame: the rest of the close handling still reads the window.
     engine().Destroy(window->sceneObject());
 }

@@ -154,6 +154,10 @@ private:
                              const glm::vec3* position);
     // Follows a window from its creation: it counts as open until its close has ended.
     void Track(PopUpsController& window);
+    // Every open window but the top one carries a veil ("Veil", a dark layer over its panel),
+    // so that only the top window's caption and buttons are read; the top one carries none.
+    void UpdateVeils();
+    void SetVeiled(PopUpsController& window, bool veiled);
     // Tracks and opens `window` (none: nothing) with the manager's reports, then the callbacks.
     PopUpsController* Open(PopUpsController* window, WindowCallback openCallBack, WindowCallback closeCallBack);
     // A window's close report: to the manager, or, when it is gone, the window just goes.
