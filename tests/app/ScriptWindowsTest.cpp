@@ -32,7 +32,11 @@ const Window kWindows[] = {
     {"LevelUp", {"YesButton"}},
     {"About", {"YesButton", "CloseButton"}},
     {"BigDeal", {"YesButton", "CancelButton"}},
-    {"BigWin", {}}, // it closes by itself
+    {"BigWin", {}}, // it closes by itself; its SkipButton is clear
+    {"MegaWin", {}},
+    {"EpicWin", {}},
+    {"FreeSpins", {"CloseButton"}},
+    {"FreeSpinsSummary", {"CloseButton"}},
     {"MiniJackpot", {"CloseButton"}},
     {"MaxiJackpot", {"CloseButton"}},
     {"MegaJackpot", {"CloseButton"}},
