@@ -257,8 +257,9 @@ SceneObject& BuildFreeSpins(Engine& e, const char* name, const char* title, cons
     if (title) Label(e, "Title", p, {0, 140}, {440, 64}, 46, kGold, title);
     w.box->caption =
         &Label(e, "Caption", p, {0, title ? 80.0f : 130.0f}, {540, 44}, title ? 28 : 46, title ? kPaleGold : kGold);
-    Picture(e, "Coin", p, {-190, -4}, {84, 84}, kCoinArt);
-    w.box->message = &Label(e, "Message", p, {30, -4}, {360, 96}, 80, kWhite);
+    // A coin beside an amount of coins; the number of spins stands alone.
+    if (title) Picture(e, "Coin", p, {-190, -4}, {84, 84}, kCoinArt);
+    w.box->message = &Label(e, "Message", p, {title ? 30.0f : 0.0f, -4}, {360, 96}, 80, kWhite);
     w.box->BindCloseButton(GoldButton(e, "CloseButton", p, {0, -136}, {240, 64}, button));
     return *w.root;
 }
