@@ -10,10 +10,10 @@ using namespace Goldrift;
 Creator* Creator::Instance(const Engine& engine) { return engine.Service<Creator>(); }
 
 void Creator::Awake() {
-    if (!engine().Services().Register(*this)) engine().Destroy(&sceneObject());
+    if (!engine().Registry().Register(*this)) engine().Destroy(&sceneObject());
 }
 
-void Creator::OnDestroy() { engine().Services().Unregister(*this); }
+void Creator::OnDestroy() { engine().Registry().Unregister(*this); }
 
 SceneObject* Creator::InstantiateTemplateAtPosition(Engine& engine, const SceneObject* templ, SceneObject* parent,
                                                     glm::vec3 position, float destroyTime) {

@@ -58,7 +58,7 @@ public:
 
     // The components this engine's game code reaches by type (the player, the window
     // manager, ...): each registers itself on waking. Service<T>() is the live T or null.
-    ServiceRegistry& Services() { return services_; }
+    ServiceRegistry& Registry() { return services_; }
     template <class T> T* Service() const { return services_.Get<T>(); }
 
     // One frame of `dt` real seconds: clock, Start, Update, routines, LateUpdate, end-of-frame

@@ -75,13 +75,13 @@ SlotPlayer* SlotPlayer::Instance(const Goldrift::Engine& engine) { return engine
 
 void SlotPlayer::Awake() {
     inScene_ = true;
-    if (!engine().Services().Register(*this)) {
+    if (!engine().Registry().Register(*this)) {
         duplicate_ = true;
         engine().Destroy(sceneObject());
     }
 }
 
-void SlotPlayer::OnDestroy() { engine().Services().Unregister(*this); }
+void SlotPlayer::OnDestroy() { engine().Registry().Unregister(*this); }
 
 Goldrift::IPrefs* SlotPlayer::Store() const {
     if (prefs_) return prefs_;

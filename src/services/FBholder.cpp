@@ -39,13 +39,13 @@ void FBholder::Debug(const std::string& line) const {
 }
 
 void FBholder::Awake() {
-    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
     Initialize();
 }
 
 void FBholder::OnDestroy() {
     alive_.reset();
-    engine().Services().Unregister(*this);
+    engine().Registry().Unregister(*this);
 }
 
 void FBholder::Initialize() {

@@ -48,7 +48,7 @@ void Purchaser::Configure(const PurchaserSettings& settings) {
 }
 
 void Purchaser::Awake() {
-    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
 void Purchaser::Start() {
@@ -58,7 +58,7 @@ void Purchaser::Start() {
 
 void Purchaser::OnDestroy() {
     if (purchasing) purchasing->RemoveListener(this);
-    engine().Services().Unregister(*this);
+    engine().Registry().Unregister(*this);
 }
 
 void Purchaser::InitializePurchasing() {

@@ -33,9 +33,9 @@ constexpr std::array<Hook, 5> kHooks{{{SlotEvents::kFortuneWheelHook, &SlotEvent
 
 SlotEvents* SlotEvents::Instance(const Goldrift::Engine& engine) { return engine.Service<SlotEvents>(); }
 
-void SlotEvents::Awake() { engine().Services().Replace(*this); }
+void SlotEvents::Awake() { engine().Registry().Replace(*this); }
 
-void SlotEvents::OnDestroy() { engine().Services().Unregister(*this); }
+void SlotEvents::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SlotEvents::StartFortuneWheel() {
     if (spinOpen_ && spinStartedWheel_) return;

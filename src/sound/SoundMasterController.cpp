@@ -23,10 +23,10 @@ SoundMasterController* SoundMasterController::Instance(const Goldrift::Engine& e
 }
 
 void SoundMasterController::Awake() {
-    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
-void SoundMasterController::OnDestroy() { engine().Services().Unregister(*this); }
+void SoundMasterController::OnDestroy() { engine().Registry().Unregister(*this); }
 
 bool SoundMasterController::Saving() const {
     const SlotPlayer* player = SlotPlayer::Instance(engine());

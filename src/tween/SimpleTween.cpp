@@ -203,9 +203,9 @@ void SimpleTween::Create(Goldrift::Engine& engine) {
     object.AddComponent<SimpleTween>();
 }
 
-void SimpleTween::Awake() { engine().Services().Register(*this); }
+void SimpleTween::Awake() { engine().Registry().Register(*this); }
 
-void SimpleTween::OnDestroy() { engine().Services().Unregister(*this); }
+void SimpleTween::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SimpleTween::Update() { Step(engine().Clock().deltaTime); }
 

@@ -15,7 +15,7 @@ TEST(ServiceRegistry, TheFirstRegisteredStaysUntilItUnregistersReplaceTakesOver)
     HeadlessEngine engine;
     Counter& a = engine.CreateObject("a").AddComponent<Counter>();
     Counter& b = engine.CreateObject("b").AddComponent<Counter>();
-    ServiceRegistry& services = engine.Services();
+    ServiceRegistry& services = engine.Registry();
     EXPECT_EQ(engine.Service<Counter>(), nullptr);
 
     EXPECT_TRUE(services.Register(a));
@@ -37,10 +37,10 @@ TEST(ServiceRegistry, TypesAreApart) {
     HeadlessEngine engine;
     Counter& counter = engine.CreateObject("a").AddComponent<Counter>();
     Other& other = engine.CreateObject("b").AddComponent<Other>();
-    ASSERT_TRUE(engine.Services().Register(counter));
+    ASSERT_TRUE(engine.Registry().Register(counter));
     EXPECT_EQ(engine.Service<Other>(), nullptr);
-    ASSERT_TRUE(engine.Services().Register(other));
-    engine.Services().Unregister(counter);
+    ASSERT_TRUE(engine.Registry().Register(other));
+    engine.Registry().Unregister(counter);
     EXPECT_EQ(engine.Service<Counter>(), nullptr);
     EXPECT_EQ(engine.Service<Other>(), &other);
 }
@@ -48,13 +48,13 @@ TEST(ServiceRegistry, TypesAreApart) {
 TEST(ServiceRegistry, ADestroyedServiceResolvesToNothingAndFreesItsPlace) {
     HeadlessEngine engine;
     SceneObject& first = engine.CreateObject("first");
-    ASSERT_TRUE(engine.Services().Register(first.AddComponent<Counter>()));
+    ASSERT_TRUE(engine.Registry().Register(first.AddComponent<Counter>()));
     engine.Destroy(first);
     EXPECT_NE(engine.Service<Counter>(), nullptr) << "until the end of the frame, like any handle";
     engine.RunFrames(1);
     EXPECT_EQ(engine.Service<Counter>(), nullptr);
     Counter& next = engine.CreateObject("next").AddComponent<Counter>();
-    EXPECT_TRUE(engine.Services().Register(next));
+    EXPECT_TRUE(engine.Registry().Register(next));
     EXPECT_EQ(engine.Service<Counter>(), &next);
 }
 
@@ -62,9 +62,9 @@ TEST(ServiceRegistry, TwoEnginesNeverSeeEachOthersServices) {
     HeadlessEngine one, two;
     Counter& inOne = one.CreateObject("a").AddComponent<Counter>();
     Counter& inTwo = two.CreateObject("a").AddComponent<Counter>();
-    ASSERT_TRUE(one.Services().Register(inOne));
+    ASSERT_TRUE(one.Registry().Register(inOne));
     EXPECT_EQ(two.Service<Counter>(), nullptr);
-    EXPECT_TRUE(two.Services().Register(inTwo));
+    EXPECT_TRUE(two.Registry().Register(inTwo));
     EXPECT_EQ(one.Service<Counter>(), &inOne);
     EXPECT_EQ(two.Service<Counter>(), &inTwo);
 }

@@ -34,10 +34,10 @@ void DontDestroyObj::Awake() { engine().DontDestroyOnLoad(sceneObject()); }
 SceneLoader* SceneLoader::Instance(const Goldrift::Engine& engine) { return engine.Service<SceneLoader>(); }
 
 void SceneLoader::Awake() {
-    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
-void SceneLoader::OnDestroy() { engine().Services().Unregister(*this); }
+void SceneLoader::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SceneLoader::LoadScene(int scene) { LoadScene(scene, ProgressCallback{}, CompleteCallback{}); }
 

@@ -20,7 +20,7 @@ LobbyMenuController* LobbyMenuController::Instance(const Goldrift::Engine& engin
 }
 
 void LobbyMenuController::Awake() {
-    if (!engine().Services().Register(*this)) engine().Destroy(sceneObject());
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
 SlotPlayer* LobbyMenuController::SP() const { return SlotPlayer::Instance(engine()); }
@@ -65,7 +65,7 @@ void LobbyMenuController::Update() {
 }
 
 void LobbyMenuController::OnDestroy() {
-    engine().Services().Unregister(*this);
+    engine().Registry().Unregister(*this);
     playerEvents_.Clear();
 }
 
