@@ -303,6 +303,40 @@ test("after one visit the game starts with the network cut", async () => {
   await context.close();
 });
 
+test("a new version of the site replaces the offline copy of the old one", async () => {
+  const context = await browser.createBrowserContext();
+  const { page, log } = await phonePage(context, phone);
+  const local = await serve();
+  const cached = () => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return (await caches.keys()).filter((n) => n.startsWith("goldrift-"));
+  });
+  await openGame(page, local.url);
+  await waitFor(page, () => !!navigator.serviceWorker.controller, undefined, 30000);
+  const [first, ...others] = await cached();
+  assert.deepEqual(others, []);
+  // The next build: another version in the service worker (and a changed page with it).
+  const version = first.slice("goldrift-".length);
+  local.rewrite = (path, body) => {
+    if (path === "/sw.js") return body.toString().replace(`"${version}"`, `"${version}-next"`);
+    if (path === "/page.js") return body.toString() + "\n// the next build\n";
+    return body;
+  };
+  await page.reload({ waitUntil: "load" });
+  await waitFor(page, async () => {
+    const names = (await caches.keys()).filter((n) => n.startsWith("goldrift-"));
+    return names.length === 1 && names[0].endsWith("-next");
+  }, undefined, 30000);
+  // The page the new cache serves is the new one.
+  await page.reload({ waitUntil: "load" });
+  const page_js = await page.evaluate(async () => (await (await fetch("page.js")).text()).includes("the next build"));
+  assert.equal(page_js, true);
+  await page.evaluate(() => window.goldrift.firstFrame);
+  assert.deepEqual(log.errors, []);
+  await local.close();
+  await context.close();
+});
+
 test("a browser that refuses storage: the player is told once, and the coins last the visit", async () => {
   const context = await browser.createBrowserContext();
   const { page, log } = await phonePage(context, phone);

@@ -20,15 +20,18 @@ const types = {
 };
 
 // Serves `dir` on a free port of 127.0.0.1; `close()` stops it and cuts every open connection.
+// `server.rewrite(path, body)`, when set, may change what a file sends (a new version).
 export async function serve(dir = site) {
   const requests = [];
+  const control = { rewrite: null };
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = normalize(join(dir, path.endsWith("/") ? path + "index.html" : path));
     requests.push(path);
     if (!file.startsWith(dir)) return res.writeHead(403).end();
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (control.rewrite) body = Buffer.from(control.rewrite(path, body));
       res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream",
                            "content-length": body.length, "cache-control": "no-cache" });
       res.end(body);
@@ -40,6 +43,7 @@ export async function serve(dir = site) {
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {
     url, requests,
+    set rewrite(f) { control.rewrite = f; },
     close: () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); }),
   };
 }
