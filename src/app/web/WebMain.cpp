@@ -134,6 +134,7 @@ int main() {
     SdlHostOptions options;
     options.window = true;
     options.title = "GOLDRIFT";
+    options.vsync = false; // the page's animation frames pace the frames already
     options.fontDirs = {std::string(kDataDir) + "/fonts"};
     game->sdl = SdlHost::Create(options, error);
     if (!game->sdl) {
