@@ -470,7 +470,7 @@ Goldrift::Routine SlotController::ShowWin() {
     winController->WinSymbolShow(
         settings.winShowType, settings.winLineFlashing == WinLineFlashing::Sequenced,
         [](const WinData* shown) {
-            if (shown) Goldrift::Log::Write("lineWin : " + shown->ToString());
+            if (shown) Goldrift::Log::Debug("lineWin : " + shown->ToString());
         },
         {}, {},
         [self = Goldrift::Handle<SlotController>(this)] {

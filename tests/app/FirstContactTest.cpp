@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -155,3 +156,32 @@ TEST(FirstContact, AnUnknownLogLevelIsOneLineAndExitTwo) {
 }
 
 } // namespace
+
+// What the game prints at its own level (info) is what a player may read: none of the
+// bookkeeping lines of the deal timer, the store or the win show, which are debug lines.
+TEST(FirstContact, BookkeepingLinesAreDebugOnly) {
+    fs::create_directories("shots");
+    const std::string stem = fmt::format("shots/noise-{}", ::getpid());
+    std::ofstream(stem + ".txt") << "wait 0.5\nclick SpinButton\nwait 4\nclick SpinButton\nwait 4\n";
+    const std::vector<std::string> noise = {"GlobalTimer dealTimer: old lost", "GlobalTimer dealTimer: initTime",
+                                            "OnInitialized: PASS", "lineWin : ", "Was up. SpinType"};
+    fs::remove(stem + ".db");
+    const Ran play = RunWith(kHeadless, fmt::format("play --prefs {}.db --quit-after 30", stem));
+    EXPECT_EQ(play.code, 0) << play.err;
+    for (const std::string& line : noise) EXPECT_EQ(play.err.find(line), std::string::npos) << play.err;
+
+    auto spins = [&](const std::string& level) {
+        fs::remove(stem + ".db");
+        return RunWith(kHeadless + " GOLDRIFT_LOG=" + level,
+                       fmt::format("shot --scene 1 --frames 1 --prefs {0}.db --out {0}.png --script {0}.txt", stem));
+    };
+    const Ran info = spins("info");
+    EXPECT_EQ(info.code, 0) << info.err;
+    EXPECT_NE(info.err.find("Spins count from game start: 2"), std::string::npos) << info.err;
+    for (const std::string& line : noise) EXPECT_EQ(info.err.find(line), std::string::npos) << info.err;
+    // Asked for, they are all there: two spins of this seed, one of them a line win.
+    const Ran debug = spins("debug");
+    for (const char* line : {"lineWin : ", "Was up. SpinType", "OnInitialized: PASS"})
+        EXPECT_NE(debug.err.find(line), std::string::npos) << line << ": " << debug.err;
+    for (const char* ext : {".txt", ".png", ".db"}) fs::remove(stem + ext);
+}

@@ -96,7 +96,7 @@ void SettingsMenuController::SetSoundButtVolume(float soundVolume) {
     if (volume.empty()) return;
     const float step = 1.0f / static_cast<float>(volume.size());
     const int lit = static_cast<int>(std::lround(soundVolume / step));
-    Goldrift::Log::Write(fmt::format("soundVol: {} ; count: {} ;s/vpl: {}", soundVolume, lit, step));
+    Goldrift::Log::Debug(fmt::format("soundVol: {} ; count: {} ;s/vpl: {}", soundVolume, lit, step));
     SetVolume(lit);
 }
 
