@@ -78,7 +78,9 @@ int Shot(const ShotArgs& args) {
     ManualWallClock* clock = args.record.empty() ? nullptr : &UseRecordedServices(services, header);
     Engine engine{std::move(services)};
     GameContext context{dataDir};
-    RegisterAllScenes(engine, context);
+    // Broken data stops the run, whatever scene is asked for but the platform's showcase.
+    if (std::string broken = RegisterAllScenes(engine, context); !broken.empty() && args.scene != "showcase")
+        return Fail(broken);
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, args.scene, error)) return Fail(error);
     std::ofstream recordFile;
