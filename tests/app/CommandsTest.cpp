@@ -168,6 +168,32 @@ TEST(CommandLine, AMisuseIsOneLineOnStderrAndANonZeroExit) {
     EXPECT_FALSE(std::filesystem::exists("shots/never.png"));
 }
 
+// `help` is --help, for the whole program and for each command; the option column holds only
+// the option and its value, and what CLI11 would crowd in there (the option it needs, a
+// range) closes the description.
+TEST(CommandLine, HelpIsTheSameAsTheHelpOptionAndReadsInTwoColumns) {
+    for (const std::string command : {"", "shot", "simulate", "report", "play"}) {
+        SCOPED_TRACE(command);
+        const auto asked = testsupport::RunGoldrift("help " + command);
+        const auto option = testsupport::RunGoldrift(command + " --help");
+        EXPECT_EQ(asked.code, 0) << asked.errors;
+        EXPECT_EQ(asked.errors, "");
+        EXPECT_EQ(asked.output, option.output);
+        EXPECT_EQ(asked.output.find("Needs:"), std::string::npos) << asked.output;
+    }
+    const std::string top = testsupport::RunGoldrift("help").output;
+    EXPECT_NE(top.find("  --seed UINT                 random seed of a recorded session (needs --record)\n"),
+              std::string::npos)
+        << top;
+    EXPECT_NE(top.find("  help "), std::string::npos) << "the command is listed";
+    EXPECT_NE(testsupport::RunGoldrift("help shot")
+                  .output.find("  --frames INT                frames to step before the shot (0 to 100000000)\n"),
+              std::string::npos);
+    const auto unknown = testsupport::RunGoldrift("help spin");
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.errors, "goldrift: no command 'spin' (goldrift help lists them)\n");
+}
+
 TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     std::ifstream in(kFruit);
     json m = json::parse(in);

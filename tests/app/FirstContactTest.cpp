@@ -185,3 +185,20 @@ TEST(FirstContact, BookkeepingLinesAreDebugOnly) {
         EXPECT_NE(debug.err.find(line), std::string::npos) << line << ": " << debug.err;
     for (const char* ext : {".txt", ".png", ".db"}) fs::remove(stem + ext);
 }
+
+// A `click` on a name the screen has not got lists what the screen has, a numbered series
+// as its first and last.
+TEST(FirstContact, AnUnknownClickNameListsTheNamesOnTheScreen) {
+    fs::create_directories("shots");
+    const std::string stem = fmt::format("shots/click-{}", ::getpid());
+    std::ofstream(stem + ".txt") << "wait 0.5\nclick SpinButon\n";
+    const Ran r = RunWith(kHeadless, fmt::format("shot --scene 2 --frames 1 --out {0}.png --script {0}.txt", stem));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 2: no active object named 'SpinButon' (on the screen now: LobbyButton, "),
+              std::string::npos)
+        << r.err;
+    for (const char* name : {" SpinButton,", " MaxBetButton,", " LineButton 1..20,"})
+        EXPECT_NE(r.err.find(name), std::string::npos) << name << ": " << r.err;
+    EXPECT_FALSE(fs::exists(stem + ".png"));
+    fs::remove(stem + ".txt");
+}
