@@ -39,7 +39,7 @@ void HudKeys::Update() {
     const Goldrift::InputState* input = Goldrift::Services(engine()).input;
     if (!input) return;
     SlotMenuController* hud = menu.Get();
-    GuiController* gui = GuiController::Instance();
+    GuiController* gui = GuiController::Instance(engine());
     if (input->GetKeyDown("escape") && !(gui && gui->CloseTopWindow()) && !leaving_) {
         leaving_ = true;
         const Goldrift::Button* spin = hud ? hud->spinButton.Get() : nullptr;
@@ -47,7 +47,7 @@ void HudKeys::Update() {
         if (start && start->SpinType() == SpinTypes::Auto) start->ResetAuto();
     }
     if (leaving_) {
-        const SlotController* c = SlotController::Instance();
+        const SlotController* c = SlotController::Instance(engine());
         const bool spinning = c && (c->slotsRunned || c->SpinRoutineRunning());
         if (!spinning && (!gui || gui->HasNoPopUp())) {
             leaving_ = false;
@@ -63,7 +63,8 @@ void HudKeys::Update() {
         start->ResetAuto(); // as a tap while armed: disarm, no spin
         return;
     }
-    if (SlotController* c = Goldrift::Need(SlotController::Instance(), "HudKeys.slotController")) c->SpinPress();
+    if (SlotController* c = Goldrift::Need(SlotController::Instance(engine()), "HudKeys.slotController"))
+        c->SpinPress();
 }
 
 namespace {
