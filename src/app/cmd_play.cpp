@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -24,6 +25,17 @@ namespace Goldrift::App {
 namespace {
 // Taken while the program starts (before main): the start-up time runs from here.
 const auto kStarted = std::chrono::steady_clock::now();
+
+// Ends the process as soon as the game is left. The window goes and the sound stops first;
+// then nothing is put away: every write of the store is durable when it returns, and a spin
+// in flight is finished at the next start, so tearing down the scenes, the renderer's
+// textures and the sound device (which kept a closed window on the screen, and the process
+// running, the longer the more a sound server takes to let go) would save nothing.
+[[noreturn]] void LeaveNow(SdlHost& sdl, int code) {
+    sdl.Leave();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 } // namespace
 
 int Play(const PlayArgs& args) {
@@ -123,7 +135,9 @@ int Play(const PlayArgs& args) {
             std::fprintf(stderr, "goldrift: the recording %s could not be written whole\n", args.record.c_str());
             return 1;
         }
-        return 0;
+        recordFile.close();
+        temp.reset(); // the throwaway store goes with the game
+        LeaveNow(*sdl, recordFile ? 0 : 1);
     }
     double last = sdl->Seconds();
     bool first = true;
@@ -141,7 +155,7 @@ int Play(const PlayArgs& args) {
         }
         if (++frames == args.quitAfterFrames) break;
     }
-    return broken.empty() ? 0 : 1;
+    LeaveNow(*sdl, broken.empty() ? 0 : 1);
 }
 
 } // namespace Goldrift::App

@@ -202,3 +202,19 @@ TEST(FirstContact, AnUnknownClickNameListsTheNamesOnTheScreen) {
     EXPECT_FALSE(fs::exists(stem + ".png"));
     fs::remove(stem + ".txt");
 }
+
+// The game ends without putting its scenes away; what it wrote to the store is there at the
+// next start (the deal timer goes on rather than starting again).
+TEST(FirstContact, WhatAGameWroteIsThereAfterItEnds) {
+    fs::create_directories("shots");
+    const std::string db = fmt::format("shots/leave-{}.db", ::getpid());
+    for (const char* ext : {"", "-wal", "-shm"}) fs::remove(db + ext);
+    const std::string play = "play --prefs " + db + " --quit-after 20";
+    const Ran first = RunWith(kHeadless + " GOLDRIFT_LOG=debug", play);
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.err.find("GlobalTimer dealTimer: old lost"), std::string::npos) << first.err;
+    const Ran second = RunWith(kHeadless + " GOLDRIFT_LOG=debug", play);
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.err.find("GlobalTimer dealTimer: continue"), std::string::npos) << second.err;
+    for (const char* ext : {"", "-wal", "-shm"}) fs::remove(db + ext);
+}
