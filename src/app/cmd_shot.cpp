@@ -85,8 +85,7 @@ int Shot(const ShotArgs& args) {
         frameClock = own.get();
         services.wallClock = std::move(own);
     }
-    const auto frameTicks =
-        std::chrono::duration_cast<LocalTicksDuration>(std::chrono::duration<double>(1.0 / 60.0));
+    const auto frameTicks = std::chrono::duration_cast<LocalTicksDuration>(std::chrono::duration<double>(1.0 / 60.0));
     Engine engine{std::move(services)};
     GameContext context{dataDir};
     // Broken data stops the run, whatever scene is asked for but the platform's showcase.
