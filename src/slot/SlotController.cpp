@@ -384,13 +384,22 @@ float SlotController::CreditJackpot(const SpinPayout& pay) {
 }
 
 Goldrift::Routine SlotController::PayWin(const SpinPayout& pay) {
-    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.Coins());
+    // A big win is counted up once, by the banner, the meter and the balance together; the
+    // store has the coins at once all the same.
+    if (ISlotMenu* menu = SMenu()) {
+        if (pay.bigWin) menu->HoldBigWin(pay.winCoins);
+        menu->SetWinInfo(pay.Coins());
+    }
     PayStep(PendingSpin::WinCoins, [&] { SPlayer()->AddCoins(pay.winCoins); });
     if (pay.bigWin) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
         co_await WaitNoWindow();
-        if (!spinGoesOn_) co_return;
-        if (ISlotGui* gui = SGUI()) gui->ShowMessageBigWin("", std::to_string(pay.winCoins), nullptr);
+        ISlotGui* gui = SGUI();
+        if (!spinGoesOn_ || !gui) {
+            if (ISlotMenu* menu = SMenu()) menu->HoldBigWin(0);
+            co_return;
+        }
+        gui->ShowMessageBigWin("", std::to_string(pay.winCoins), nullptr);
     } else if (pay.winCoins > 0) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayWinCoins(0.0f);
     }

@@ -222,15 +222,16 @@ SceneObject& BuildBigWin(Engine& e) {
     Picture(e, "Star2", p, {330, 140}, {120, 120}, kStarArt);
     Picture(e, "Star3", p, {-300, -130}, {90, 90}, kStarArt);
     Picture(e, "Star4", p, {300, -130}, {90, 90}, kStarArt);
+    // Coins rain over the banner while it shows, under its words and figures (made before
+    // them, so drawn first); the window manager counts the amount up.
+    SceneObject& rain = e.CreateObject("CoinShower", &p);
+    rain.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 360});
+    rain.AddComponent<CoinShower>();
     w.box->caption = &Label(e, "Caption", p, {0, 150}, {600, 36}, 24, kPaleGold);
     Label(e, "Title", p, {0, 80}, {640, 110}, 92, kGold, "BIG WIN!");
     Picture(e, "CoinLeft", p, {-250, -50}, {110, 110}, kCoinArt);
     Picture(e, "CoinRight", p, {250, -50}, {110, 110}, kCoinArt);
     w.box->message = &Label(e, "Message", p, {0, -50}, {360, 100}, 76, kWhite);
-    // Coins rain over the banner while it shows; the window manager counts the amount up.
-    SceneObject& rain = e.CreateObject("CoinShower", &p);
-    rain.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 360});
-    rain.AddComponent<CoinShower>();
     return *w.root;
 }
 
