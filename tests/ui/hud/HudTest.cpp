@@ -338,6 +338,21 @@ TEST(HudBigWin, TheBannerTheMeterAndTheBalanceCountTogether) {
     EXPECT_EQ(HudWorld::TextOf(w.hud->BalanceSumText), std::to_string(paid));
 }
 
+// A tap that ends the banner's count-up ends the meter's and the balance's with it.
+TEST(HudBigWin, ASkipShowsTheWholeWinEverywhereAtOnce) {
+    HudWorld w(TestMachine(), 1);
+    w.Player().SetCoinsCount(500);
+    StopAt(w.c(), kLineWins);
+    w.c().SpinPress();
+    for (int i = 0; i < 60 * 20 && !Goldrift::FindActiveObject(w.engine, "SkipButton"); ++i) w.Frames(1);
+    w.Seconds(0.3f);
+    const int paid = w.Player().Coins();
+    ASSERT_NE(HudWorld::TextOf(w.hud->BalanceSumText), std::to_string(paid)) << "still counting";
+    w.Click("SkipButton");
+    EXPECT_EQ(HudWorld::TextOf(w.hud->BalanceSumText), std::to_string(paid));
+    EXPECT_EQ(HudWorld::TextOf(w.hud->InfoText), w.Message());
+}
+
 // The banner's coins fall under its words and figures: every coin of the shower is drawn
 // before the amount, so none covers a digit.
 TEST(HudBigWin, TheCoinShowerFallsBehindTheAmount) {
