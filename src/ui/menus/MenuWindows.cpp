@@ -67,7 +67,7 @@ SceneObject& BuildMainMenu(Engine& e, const LinkSettings& links) {
     menu.SUPPORT_URL = links.SUPPORT_URL;
     SceneObject& p = *w.panel;
     const glm::vec2 button{300.0f, 72.0f};
-    constexpr float kStep = 90.0f, kTop = 160.0f;
+    constexpr float kStep = 90.0f, kTop = 145.0f;
     menu.entryStep = kStep;
     auto entry = [&](const char* name, int row, const char* label, auto click) {
         Goldrift::Button& b =
