@@ -31,6 +31,9 @@ public:
     virtual void SetControlActivity(bool activity, bool startButtonAcivity) = 0;
     // Auto-play has started a spin; `count` spins are still to come after it.
     virtual void ShowAutoSpinsLeft(int count) { (void)count; }
+    // A big win of `coins` is being paid (0: no more): the win meter and the balance hold
+    // back that much and count it up with the big-win banner, ending with it.
+    virtual void HoldBigWin(int coins) { (void)coins; }
 };
 
 // The window manager: message windows and whether any window is open.
