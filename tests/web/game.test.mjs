@@ -132,6 +132,9 @@ test("the lobby loads on a phone with no error, drawn at the device's pixel rati
   const firstFrame = await openGame(main.page, server.url);
   figure(`first lobby picture at 390x844: ${firstFrame.toFixed(0)} ms after the request ` +
          `(${Date.now() - started} ms round the test's own calls)`);
+  // The loading bar went to its end and gave way to the game.
+  assert.deepEqual(await main.page.$eval("#loading", (l) => ({ hidden: l.hidden, share: l.getAttribute("aria-valuenow") })),
+                   { hidden: true, share: "100" });
   await waitForScreen(main.page, "Machine2");
   await checkLayout(main.page, phone, "lobby 390x844");
   assert.equal(await main.page.evaluate(() => window.goldrift.balance()), 20000, "a new player's coins");
