@@ -364,7 +364,8 @@ test("a hidden page stops the game's frames and holds its sound; shown again, bo
   const { page } = await phonePage(context, phone);
   await openGame(page, server.url);
   await waitForScreen(page, "Machine2");
-  // The first tap unlocks the sound.
+  // A tap as a player's first (headless chromium lets the sound run without one; a phone's
+  // browser holds it until then).
   await page.touchscreen.tap(195, 160);
   await waitFor(page, () => Module.SDL2.audioContext.state === "running");
   await setHidden(page, true);
