@@ -54,6 +54,11 @@ void TouchPad::Deliver(const ColliderRef& collider, void (ICustomMessageTarget::
 }
 
 void TouchPad::OnPointerDown(PointerEventData& e) {
+    if (!isActive && !touched && pressWhileOff) {
+        TouchPadEventArgs press(&engine());
+        press.SetTouch(e.position, glm::vec2(0.0f), TouchPhase::Began);
+        pressWhileOff(press);
+    }
     if (!isActive || touched) return; // one press at a time, across all pads
     touched = true;
     tpea = std::make_shared<TouchPadEventArgs>(&engine());

@@ -91,6 +91,10 @@ public:
     static inline bool touched = false;
     static inline bool isActive = true;
 
+    // Told of a press the pad takes while touch input is off (the reels turn), with the
+    // colliders under it; may be empty.
+    std::function<void(const TouchPadEventArgs&)> pressWhileOff;
+
     std::vector<ColliderRef> hitList;
     std::vector<ColliderRef> newHitList;
     std::shared_ptr<TouchPadEventArgs> tpea;

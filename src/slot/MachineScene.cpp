@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/reels/RayCaster.h"
+#include "engine/reels/SlotSymbol.h"
 #include "input/TouchPad.h"
 #include "lines/LineSetBuilder.h"
 #include "lines/LinesController.h"
@@ -107,7 +108,7 @@ MachineView& AddCamera(Goldrift::Engine& engine, MachineLayout& layout, glm::vec
 }
 
 // A surface over the whole screen that turns presses on the line buttons into touches.
-void AddTouchPad(Goldrift::Engine& engine) {
+void AddTouchPad(Goldrift::Engine& engine, SlotController& controller) {
     SceneObject& canvasObject = engine.CreateObject("TouchCanvas");
     auto& canvas = canvasObject.AddComponent<Goldrift::Canvas>();
     canvas.referenceResolution = {1280, 720};
@@ -115,7 +116,17 @@ void AddTouchPad(Goldrift::Engine& engine) {
     SceneObject& pad = engine.CreateObject("TouchPad", &canvasObject);
     pad.AddComponent<Goldrift::RectTransform>().Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
     pad.AddComponent<Goldrift::Image>().color = Goldrift::Color::Clear();
-    pad.AddComponent<TouchPad>();
+    // A tap on the turning reels stops them at once.
+    pad.AddComponent<TouchPad>().pressWhileOff = [controller = Goldrift::Handle<SlotController>(&controller)](
+                                                     const TouchPadEventArgs& press) {
+        SlotController* c = controller.Get();
+        if (!c || !c->ReelsTurning()) return;
+        for (const ColliderRef& hit : press.hits)
+            if (const Collider2D* collider = hit.Get(); collider && collider->GetComponent<SlotSymbol>()) {
+                c->QuickStop();
+                return;
+            }
+    };
 }
 
 // The sparkle on winning tiles: stars rising around the tile while it is marked as winning.
@@ -243,7 +254,7 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     }
 
     scene.lines = &BuildLineSet(engine, root, machine, windows);
-    AddTouchPad(engine);
+    AddTouchPad(engine, controller);
 
     SceneObject& eventsObject = engine.CreateObject("SlotEvents", &root);
     scene.events = &eventsObject.AddComponent<SlotEvents>();

@@ -146,8 +146,29 @@ void SlotController::OnDestroy() {
 }
 
 void SlotController::SpinPress() {
+    if (ReelsTurning()) {
+        QuickStop();
+        return;
+    }
+    if (slotsRunned) {
+        SkipWinShow();
+        return;
+    }
     if (SlotPlayer* player = SPlayer()) autoCount = player->AutoSpinCount();
     RunSlots();
+}
+
+void SlotController::QuickStop() {
+    if (!ReelsTurning()) return;
+    // Each reel lands on the stop it was turning to; the last one to land calls the spin's
+    // completion, which the routine finds at its next poll.
+    for (SlotGroupBehavior* reel : slotGroupsBeh) reel->QuickStop();
+}
+
+void SlotController::SkipWinShow() {
+    if (!slotsRunned || !reelsStopped_) return;
+    skipShow_ = true;
+    if (ISlotMenu* menu = SMenu()) menu->FinishWinCount();
 }
 
 void SlotController::ShowMessage(const char* message) {
@@ -226,9 +247,12 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
         }
     }
 
+    const SlotPlayer* player = SPlayer();
+    const float timeScale = player && player->Turbo() ? kTurboTimeScale : 1.0f;
     ParallelTween group;
     for (size_t i = 0; i < slotGroupsBeh.size(); ++i) {
         SlotGroupBehavior* reel = slotGroupsBeh[i];
+        reel->timeScale = timeScale;
         const int stop = i < draws.size() ? draws[i] : 0;
         group.Add([this, reel, stop](Continuation done) {
             reel->NextRotateCylinderEase(Ease(settings.mainRotateType), Ease(settings.inRotType),
@@ -255,8 +279,9 @@ void SlotController::SetInputActivity(bool activity) {
         SetTouchActivity(false);
         if (menu) menu->SetControlActivity(false, true);
     } else {
+        // The spin button stays live: a tap stops the reels at once, or ends auto-play.
         SetTouchActivity(false);
-        if (menu) menu->SetControlActivity(false, auto_);
+        if (menu) menu->SetControlActivity(false, true);
     }
 }
 
@@ -314,6 +339,7 @@ void SlotController::BeginSpin() {
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
     slotsRunned = true;
     spinGoesOn_ = true;
+    skipShow_ = false;
     --autoCount;
     ++spinCount;
     if (ISlotMenu* menu = auto_ ? SMenu() : nullptr) menu->ShowAutoSpinsLeft(std::max(autoCount, 0));
@@ -466,6 +492,7 @@ void SlotController::EndSpin() {
 }
 
 Goldrift::Routine SlotController::ShowWin() {
+    if (skipShow_) co_return; // the player skipped it
     showComplete_ = false;
     winController->WinSymbolShow(
         settings.winShowType, settings.winLineFlashing == WinLineFlashing::Sequenced,

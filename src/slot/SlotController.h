@@ -103,8 +103,20 @@ public:
     bool slotsRunned = false;
     bool playFreeSpins = false;
 
-    // The spin button's action: loads the auto-spin count and requests a spin.
+    // The spin button's action. Idle (or while the last win show plays on): loads the
+    // auto-spin count and requests a spin. While the reels turn: QuickStop. After they have
+    // stopped, while the spin still pays: SkipWinShow.
     void SpinPress();
+    // Brings the turning reels to rest at once on the stops drawn at the charge; the spin
+    // then goes on as after a full turn. Nothing happens when the reels are not turning.
+    void QuickStop();
+    // The running spin's presentation goes to its end: the win line shows the final amount
+    // now and the symbol show is left out. What the spin pays does not change.
+    void SkipWinShow();
+    // True from the charge until the last reel of the running spin has stopped.
+    bool ReelsTurning() const { return slotsRunned && !reelsStopped_; }
+    // The share of their time the reels take in turbo mode.
+    static constexpr float kTurboTimeScale = 0.5f;
     void SetAutoPlay(bool autoPlay) { auto_ = autoPlay; }
     // One spin request; refused with a message when no line is selected or the bet is not
     // covered, ignored while a spin runs.
@@ -208,6 +220,7 @@ private:
     bool started_ = false;
     bool reelsStopped_ = false;  // set by the last reel of the running spin
     bool showComplete_ = false;  // set when the win show of the running spin has ended
+    bool skipShow_ = false;      // the player asked the running spin's win show to end
     bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
     MachineRules rules_;         // what the spins are evaluated with, made at start

@@ -30,6 +30,8 @@ public:
     virtual void SetControlActivity(bool activity, bool startButtonAcivity) = 0;
     // Auto-play has started a spin; `count` spins are still to come after it.
     virtual void ShowAutoSpinsLeft(int count) { (void)count; }
+    // A win being counted up shows its final amount now.
+    virtual void FinishWinCount() {}
 };
 
 // The window manager: message windows and whether any window is open.

@@ -171,7 +171,8 @@ TEST_F(Spin, TheFirstSpinStartsWithTheWholeSequence) {
     Player().SetCoinsCount(500);
     SpinTo(kLose);
     const std::vector<std::string> start(parts->calls.begin(), parts->calls.begin() + 5);
-    EXPECT_EQ(start, (std::vector<std::string>{"SetWinInfo 0", "Controls off spin off", "StopAllClip off",
+    // The spin button stays live while the reels turn: a tap stops them.
+    EXPECT_EQ(start, (std::vector<std::string>{"SetWinInfo 0", "Controls off spin on", "StopAllClip off",
                                                "Sound Rotation 0 loop", "StopLoopClip"}));
 }
 

@@ -128,6 +128,8 @@ void HudLayout::ArrangeLandscape() {
     // The spin button stands on the bottom bar's right end and rises over its top edge.
     Place(spin, {w - kMargin - 0.5f * kLandscapeSpin, 8.0f + 0.5f * kLandscapeSpin});
     Place(infoLine, {0.5f * w, kBottomBar + 6.0f + 22.0f});
+    // Above the bottom bar, left of the spin button where it rises over the bar.
+    Place(turbo, {w - kMargin - kLandscapeSpin - kGap - 0.5f * kTurboSize.x, kBottomBar + 6.0f + 22.0f});
 
     topShare_ = (reserve + kTopBar) / h;
     bottomShare_ = std::max(kBottomBar + 56.0f, 16.0f + kLandscapeSpin) / h;
@@ -148,7 +150,7 @@ void HudLayout::ArrangePortrait() {
     // with the information line and the free spins.
     Resize(spin, glm::vec2(kPortraitSpin));
     const float spinRow = kMargin + 0.5f * kPortraitSpin;
-    Row({&autoSpins, &spin, &maxBet}, kMargin, w - kMargin, spinRow, 60.0f);
+    Row({&autoSpins, &spin, &turbo, &maxBet}, kMargin, w - kMargin, spinRow, 40.0f);
     const float betRow = kMargin + kPortraitSpin + kGap + 0.5f * kBetRow;
     Row({&lines, &lineBet, &totalBet}, kMargin, w - kMargin, betRow, 40.0f);
     const float infoWidth = std::min(w - 2.0f * kMargin - Width(balance) - Width(freeSpins) - 2.0f * kGap, 460.0f);

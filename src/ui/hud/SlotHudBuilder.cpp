@@ -346,6 +346,16 @@ void AddSpinButton(HudBuild& b) {
     b.layout->spin = &spin;
 }
 
+// The turbo toggle beside the spin button.
+void AddTurbo(HudBuild& b) {
+    Goldrift::Button& turbo = AddButton(*b.engine, "TurboButton", *b.canvas, {}, HudLayout::kTurboSize, "TURBO OFF",
+                                        20, On(*b.hud, &SlotMenuController::Turbo_Click), {});
+    b.hud->turboButton = &turbo;
+    for (SceneObject* child : turbo.sceneObject().Children())
+        if (child->name == "Label") b.hud->TurboText = child->GetComponent<Text>();
+    b.layout->turbo = turbo.GetComponent<RectTransform>();
+}
+
 } // namespace
 
 SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, LinesController* lines,
@@ -364,6 +374,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     AddBets(b);
     AddAutoSpins(b);
     AddInfoLine(b);
+    AddTurbo(b);
     AddSpinButton(b);
 
     controller.menuController = b.hud;
