@@ -117,16 +117,16 @@ void AddTouchPad(Goldrift::Engine& engine, SlotController& controller) {
     pad.AddComponent<Goldrift::RectTransform>().Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
     pad.AddComponent<Goldrift::Image>().color = Goldrift::Color::Clear();
     // A tap on the turning reels stops them at once.
-    pad.AddComponent<TouchPad>().pressWhileOff = [controller = Goldrift::Handle<SlotController>(&controller)](
-                                                     const TouchPadEventArgs& press) {
-        SlotController* c = controller.Get();
-        if (!c || !c->ReelsTurning()) return;
-        for (const ColliderRef& hit : press.hits)
-            if (const Collider2D* collider = hit.Get(); collider && collider->GetComponent<SlotSymbol>()) {
-                c->QuickStop();
-                return;
-            }
-    };
+    pad.AddComponent<TouchPad>().pressWhileOff =
+        [controller = Goldrift::Handle<SlotController>(&controller)](const TouchPadEventArgs& press) {
+            SlotController* c = controller.Get();
+            if (!c || !c->ReelsTurning()) return;
+            for (const ColliderRef& hit : press.hits)
+                if (const Collider2D* collider = hit.Get(); collider && collider->GetComponent<SlotSymbol>()) {
+                    c->QuickStop();
+                    return;
+                }
+        };
 }
 
 // The sparkle on winning tiles: stars rising around the tile while it is marked as winning.

@@ -271,8 +271,9 @@ void SlotGroupBehavior::MainRotation() {
 float SlotGroupBehavior::MainRotationTime() {
     if (!spin_.mainTimed) {
         addRotateTime = std::max(0.0f, addRotateTime);
-        spin_.mainTime = spin_.scale * (addRotateTime + engine().Random().Range(spin_.mainRotTime * (1.0f - spin_.spread),
-                                                                               spin_.mainRotTime * (1.0f + spin_.spread)));
+        spin_.mainTime =
+            spin_.scale * (addRotateTime + engine().Random().Range(spin_.mainRotTime * (1.0f - spin_.spread),
+                                                                   spin_.mainRotTime * (1.0f + spin_.spread)));
         spin_.mainTimed = true;
     }
     return spin_.mainTime;

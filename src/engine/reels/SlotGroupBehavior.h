@@ -136,10 +136,10 @@ private:
         float inRotAngle = 0.0f;
         float outRotTime = 0.0f;
         float outRotAngle = 0.0f;
-        float scale = 1.0f;      // timeScale when the spin began
-        bool mainTimed = false;  // the main turn's time has been drawn
-        float mainTime = 0.0f;   // and is this
-        double turned = 0.0;     // degrees the drum has turned since the spin began
+        float scale = 1.0f;     // timeScale when the spin began
+        bool mainTimed = false; // the main turn's time has been drawn
+        float mainTime = 0.0f;  // and is this
+        double turned = 0.0;    // degrees the drum has turned since the spin began
         std::function<void()> rotCallBack;
     };
     SpinSteps spin_;

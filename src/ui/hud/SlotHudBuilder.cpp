@@ -348,8 +348,8 @@ void AddSpinButton(HudBuild& b) {
 
 // The turbo toggle beside the spin button.
 void AddTurbo(HudBuild& b) {
-    Goldrift::Button& turbo = AddButton(*b.engine, "TurboButton", *b.canvas, {}, HudLayout::kTurboSize, "TURBO OFF",
-                                        20, On(*b.hud, &SlotMenuController::Turbo_Click), {});
+    Goldrift::Button& turbo = AddButton(*b.engine, "TurboButton", *b.canvas, {}, HudLayout::kTurboSize, "TURBO OFF", 20,
+                                        On(*b.hud, &SlotMenuController::Turbo_Click), {});
     b.hud->turboButton = &turbo;
     for (SceneObject* child : turbo.sceneObject().Children())
         if (child->name == "Label") b.hud->TurboText = child->GetComponent<Text>();
