@@ -35,8 +35,10 @@ TEST(Replay, TheGoldenRecordingsEndInTheirKnownState) {
         const char* hash;
     };
     const Golden goldens[] = {
-        {"lobby-machine-spins", "63f8f0a85551bfe8"},
-        {"machine3-keys-drag", "0670866cd3a9e60b"},
+        // The machines' reels turn in about 1.5 s since the speed-of-play change (3.6 s before):
+        // the same presses now land after the spins' win shows, not in them.
+        {"lobby-machine-spins", "699a5cca2b1411a6"},
+        {"machine3-keys-drag", "a5f345602871e462"},
         {"lobby-windows", "3478e169f26439fb"},
     };
     for (const Golden& g : goldens) {

@@ -53,8 +53,8 @@ TEST(MachineShot, ASpinAndItsWinShowAnimate) {
         // This test may be the first of the build to write there.
         fs::create_directories("shots");
         std::ofstream s(script);
-        s << "wait 0.5\nshot shots/machine-rest.png\nkey space\nwait 1.2\nshot shots/machine-midspin.png\n"
-             "wait 3.8\nshot shots/machine-show-a.png\nwait 0.3\nshot shots/machine-show-b.png\n";
+        s << "wait 0.5\nshot shots/machine-rest.png\nkey space\nwait 0.6\nshot shots/machine-midspin.png\n"
+             "wait 2.4\nshot shots/machine-show-a.png\nwait 0.3\nshot shots/machine-show-b.png\n";
     }
     // Pharaoh's Gold: with the shot's fixed seed its first spin wins and shows its lines.
     const auto run = RunGoldrift("shot --scene 2 --frames 1 --out shots/machine-end.png --script " + script);

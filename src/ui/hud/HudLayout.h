@@ -47,7 +47,7 @@ public:
     // The spin button's side in each arrangement.
     static constexpr float kLandscapeSpin = 150.0f, kPortraitSpin = 210.0f;
     // The turbo toggle's size.
-    static constexpr glm::vec2 kTurboSize{116.0f, 52.0f};
+    static constexpr glm::vec2 kTurboSize{140.0f, 52.0f};
 
     bool Portrait() const { return portrait_; }
     // The design size of the HUD's canvas as last arranged.
