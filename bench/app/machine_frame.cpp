@@ -108,7 +108,7 @@ struct MachineWorld {
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 
-    Zorvan::SlotController& Controller() { return *Zorvan::SlotController::Instance(); }
+    Zorvan::SlotController& Controller() { return *Zorvan::SlotController::Instance(*engine); }
     bool AllTurning() {
         for (Zorvan::SlotGroupBehavior* reel : Controller().slotGroupsBeh)
             if (!reel->IsSpinning()) return false;

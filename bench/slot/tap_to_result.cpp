@@ -34,7 +34,7 @@ void BM_TapToResult(benchmark::State& state, const char* file, bool turbo) {
     MachineScene scene = BuildMachineScene(engine, *loaded.value, player);
     SlotController& c = *scene.controller;
     engine.RunFrames(2);
-    SlotPlayer::Instance()->SetTurbo(turbo);
+    SlotPlayer::Instance(engine)->SetTurbo(turbo);
 
     std::vector<double> seconds;
     for (auto _ : state) {

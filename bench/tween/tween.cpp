@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Log.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "tween/SimpleTween.h"
 
 #include "support/AllocCounter.h"
@@ -29,14 +30,18 @@ template <class Frame> void MeasureFrames(benchmark::State& state, Frame&& frame
 // n running tweens of mixed kinds and curves, each feeding a sink through a small lambda.
 void StepRunning(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    SimpleTween host;
+    Goldrift::HeadlessEngine engine; // holds the host; stepped by hand, its frames never run
+    SimpleTween::Create(engine);
+    SimpleTween& host = *SimpleTween::Instance(engine);
     float sinkF = 0;
     glm::vec3 sinkV{0};
     for (int i = 0; i < n; ++i) {
         auto& t =
             (i % 2 == 0)
-                ? SimpleTween::Value({}, 0.0f, 1.0f, 1.0f + 0.01f * i).SetOnUpdate([&sinkF](float v) { sinkF += v; })
-                : SimpleTween::Value({}, glm::vec3(0), glm::vec3(1, 2, 3), 2.0f).SetOnUpdate([&sinkV](glm::vec3 v) {
+                ? SimpleTween::Value(engine, 0.0f, 1.0f, 1.0f + 0.01f * i).SetOnUpdate([&sinkF](float v) {
+                      sinkF += v;
+                  })
+                : SimpleTween::Value(engine, glm::vec3(0), glm::vec3(1, 2, 3), 2.0f).SetOnUpdate([&sinkV](glm::vec3 v) {
                       sinkV += v;
                   });
         t.SetEase(CurveFor(i)).SetCycled().AddCompleteCallBack([&sinkF] { sinkF = 0; });
@@ -55,11 +60,13 @@ BENCHMARK(StepRunning)->Arg(50)->Arg(500);
 // animations and counters come and go.
 void StartAndFinish(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
-    SimpleTween host;
+    Goldrift::HeadlessEngine engine; // holds the host; stepped by hand, its frames never run
+    SimpleTween::Create(engine);
+    SimpleTween& host = *SimpleTween::Instance(engine);
     float sink = 0;
     auto startBatch = [&] {
         for (int i = 0; i < k; ++i) {
-            SimpleTween::Value({}, 0.0f, 1.0f, 0.01f)
+            SimpleTween::Value(engine, 0.0f, 1.0f, 0.01f)
                 .SetEase(CurveFor(i))
                 .SetOnUpdate([&sink](float v) { sink += v; })
                 .AddCompleteCallBack([&sink, i] { sink -= static_cast<float>(i); });

@@ -17,7 +17,7 @@ ManualWallClock& UseRecordedServices(EngineServices& services, const Recording& 
 std::string PlayerStateText(Engine& engine) {
     using Zorvan::SlotPlayer;
     // Floats print as the shortest text that reads back the same: one value, one text.
-    if (const SlotPlayer* p = SlotPlayer::Instance()) {
+    if (const SlotPlayer* p = SlotPlayer::Instance(engine)) {
         const Zorvan::JackPotPools pools = p->JackPots();
         return fmt::format("coins={} level={} progress={} mini={} maxi={} mega={} freeSpins={}", p->Coins(), p->Level(),
                            p->LevelProgress(), pools.mini, pools.maxi, pools.mega, p->FreeSpins());

@@ -43,13 +43,13 @@ std::string Upper(std::string text) {
 
 } // namespace
 
-Zorvan::ServiceSettings GameServiceSettings(const Zorvan::GameData& game) {
+Zorvan::ServiceSettings GameServiceSettings(Engine& engine, const Zorvan::GameData& game) {
     Zorvan::ServiceSettings s;
     s.store = game.game.store;
     s.ads = game.game.ads;
     s.storePageLink = game.game.links.ANDROID_RATE_URL;
-    s.houseAds.pressable = [] {
-        const Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
+    s.houseAds.pressable = [&engine] {
+        const Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine);
         return !gui || gui->HasNoPopUp();
     };
     for (size_t k = 0; k < game.machines.size(); ++k)
@@ -60,10 +60,10 @@ Zorvan::ServiceSettings GameServiceSettings(const Zorvan::GameData& game) {
 Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& game) {
     auto& layers = engine.Extension<Zorvan::ServiceLayers>();
     if (!layers.IsOpen()) {
-        layers.Open(GameServiceSettings(game));
+        layers.Open(GameServiceSettings(engine, game));
         // Through whichever window manager the screen has when the message comes.
-        layers.Shop()->showMessage = [](const std::string& caption, const std::string& text, float seconds) {
-            if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance())
+        layers.Shop()->showMessage = [&engine](const std::string& caption, const std::string& text, float seconds) {
+            if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine))
                 gui->ShowMessage(caption, text, seconds, nullptr);
         };
     }
@@ -74,14 +74,15 @@ Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& gam
     // The lobby's social button: its press through the lobby's hook.
     if (SceneObject* button = engine.Find("FacebookButton")) {
         Zorvan::WireFacebookButton(*button, /*bindPress=*/false);
-        if (auto* lobby = Zorvan::LobbyMenuController::Instance()) lobby->faceBookLogin = Zorvan::FacebookButtonPress;
+        if (auto* lobby = Zorvan::LobbyMenuController::Instance(engine))
+            lobby->faceBookLogin = [&engine] { Zorvan::FacebookButtonPress(engine); };
     }
     // The shop window lists the store's packs each time it shows.
-    if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance()) {
+    if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine)) {
         SceneObject* templ = gui->ShopWindowTemplate.Get();
         if (auto* shop = templ ? templ->GetComponent<Zorvan::ShopWindowController>() : nullptr) {
-            shop->listedThings = [] {
-                const Zorvan::Purchaser* store = Zorvan::Purchaser::Instance();
+            shop->listedThings = [&engine] {
+                const Zorvan::Purchaser* store = Zorvan::Purchaser::Instance(engine);
                 return store ? store->ShopThings() : std::vector<const Zorvan::ShopThingData*>{};
             };
         }

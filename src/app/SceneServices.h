@@ -15,8 +15,8 @@ struct GameData;
 namespace Goldrift::App {
 
 // The services settings of the game data: products, ad ids, the shared store page, the
-// house banners (one per machine, scene k + 1).
-Zorvan::ServiceSettings GameServiceSettings(const Zorvan::GameData& game);
+// house banners (one per machine, scene k + 1, pressable while `engine` shows no window).
+Zorvan::ServiceSettings GameServiceSettings(Engine& engine, const Zorvan::GameData& game);
 
 // Opens the engine's services (the first time) and gives the scene being built its banner.
 Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& game);

@@ -33,7 +33,7 @@ public:
             Zorvan::SlotGroupBehavior* reel = reels_[i].Get();
             const bool spinning = reel && reel->IsSpinning();
             if (spinning_[i] && !spinning && reel) {
-                if (Zorvan::SoundMasterController* sound = Zorvan::SoundMasterController::Instance())
+                if (Zorvan::SoundMasterController* sound = Zorvan::SoundMasterController::Instance(engine()))
                     sound->SoundPlayClipAtPos(0.0f, sound->reelStop, nullptr, reel->transform().Position(), 0.8f);
             }
             spinning_[i] = spinning;
@@ -65,7 +65,7 @@ Zorvan::SoundMasterController& EnsureSoundMaster(Engine& engine, const Zorvan::G
     // The lobby plays no spin or win sounds: they are decoded when the first machine opens,
     // which keeps them out of the game's start.
     const bool machine = sceneIndex >= 1;
-    Zorvan::SoundMasterController* sound = Zorvan::SoundMasterController::Instance();
+    Zorvan::SoundMasterController* sound = Zorvan::SoundMasterController::Instance(engine);
     if (!sound) return Zorvan::BuildSoundMaster(engine, game.game.sound, bank, music, machine);
     if (IAudio* audio = Services(engine).audio) {
         if (machine) Zorvan::LoadMachineSounds(*sound, game.game.sound, bank, *audio);
@@ -83,11 +83,11 @@ void AttachSceneSound(Engine& engine, const Zorvan::GameData& game, Zorvan::Soun
         engine.DestroyImmediate(stored);
     sound->sceneObject().AddComponent<ReelStopSounds>();
     Zorvan::AttachButtonClickSounds(engine);
-    if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance()) {
+    if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine)) {
         // A window's buttons get their click sound as it opens.
         gui->soundPlayPopUp = [&engine](float playDelay) {
             Zorvan::AttachButtonClickSounds(engine);
-            if (Zorvan::SoundMasterController* s = Zorvan::SoundMasterController::Instance())
+            if (Zorvan::SoundMasterController* s = Zorvan::SoundMasterController::Instance(engine))
                 s->SoundPlayPopUp(playDelay);
         };
     }

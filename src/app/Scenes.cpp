@@ -48,12 +48,12 @@ public:
     explicit LobbyRecall(Zorvan::MachineFinder machines) : machines_(std::move(machines)) {}
 
     void Update() override {
-        Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance();
+        Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(engine());
         if (done_ || !player || !player->Loaded()) return;
         done_ = true;
         const Zorvan::RecallOutcome recall = Zorvan::FinishPendingSpin(*player, machines_, &engine().Random());
         if (!recall.Tells()) return;
-        if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance())
+        if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine()))
             gui->ShowMessage("", Zorvan::RecallMessage(recall), Zorvan::RecallMessageTime(recall), nullptr);
         else
             Log::Write(Zorvan::RecallMessage(recall));

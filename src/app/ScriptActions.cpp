@@ -55,10 +55,10 @@ const std::array<ScriptWindow, 13> kWindows{{
 
 } // namespace
 
-bool OpenScriptWindow(const std::string& name, std::string& error) {
+bool OpenScriptWindow(Engine& engine, const std::string& name, std::string& error) {
     for (const ScriptWindow& w : kWindows) {
         if (w.name != name) continue;
-        GuiController* gui = GuiController::Instance();
+        GuiController* gui = GuiController::Instance(engine);
         if (!gui || !(gui->*w.templ).Get()) {
             error = "this screen has no " + name + " window";
             return false;
@@ -72,8 +72,8 @@ bool OpenScriptWindow(const std::string& name, std::string& error) {
     return false;
 }
 
-bool RunScriptHook(const std::string& name, std::string& error) {
-    Zorvan::SlotEvents* events = Zorvan::SlotEvents::Instance();
+bool RunScriptHook(Engine& engine, const std::string& name, std::string& error) {
+    Zorvan::SlotEvents* events = Zorvan::SlotEvents::Instance(engine);
     if (!events) {
         error = "this screen has no machine hooks";
         return false;

@@ -4,13 +4,17 @@
 // does. docs/shot-script.md lists the names.
 #include <string>
 
+namespace Goldrift {
+class Engine;
+}
+
 namespace Goldrift::App {
 
-// Opens the window `name` on the screen shown now; false with `error` set for a name that is
-// no window, or a window this screen has not got.
-bool OpenScriptWindow(const std::string& name, std::string& error);
+// Opens the window `name` on `engine`'s screen shown now; false with `error` set for a name
+// that is no window, or a window this screen has not got.
+bool OpenScriptWindow(Engine& engine, const std::string& name, std::string& error);
 // Runs the machine hook `name`; false with `error` set for a name that is no hook, or on a
 // screen without a machine.
-bool RunScriptHook(const std::string& name, std::string& error);
+bool RunScriptHook(Engine& engine, const std::string& name, std::string& error);
 
 } // namespace Goldrift::App

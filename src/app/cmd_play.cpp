@@ -86,7 +86,7 @@ int Play(const PlayArgs& args) {
     sink.pointer = [&](const PointerInput& e) { host.Pointer(e); };
     sink.key = [&](const KeyInput& e) {
         // Escape closes the window on top (the game does that); with no window open it quits.
-        const Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
+        const Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine);
         if (e.down && e.key.View() == "escape" && (!gui || gui->HasNoPopUp())) quit = true;
         // A recording keeps one screen size: full screen would move every later press.
         if (e.down && e.key.View() == "f11" && !recording) sdl->ToggleFullscreen();

@@ -105,8 +105,8 @@ int Shot(const ShotArgs& args) {
     hooks.frameSeconds = 1.0f / 60.0f;
     hooks.knownKey = IsKnownKeyName;
     hooks.shot = write;
-    hooks.open = OpenScriptWindow;
-    hooks.hook = RunScriptHook;
+    hooks.open = [&engine](const std::string& name, std::string& why) { return OpenScriptWindow(engine, name, why); };
+    hooks.hook = [&engine](const std::string& name, std::string& why) { return RunScriptHook(engine, name, why); };
     if (recorder) {
         // Windows opened and hooks run by name are no input: a replay could not repeat them.
         hooks.open = hooks.hook = [](const std::string&, std::string& why) {

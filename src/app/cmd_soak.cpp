@@ -174,7 +174,7 @@ int Soak(const SoakArgs& args) {
     size_t tweenPeak = 0, tweenPeakEver = 0;
     for (int frame = 0; frame < args.frames; ++frame) {
         engine.RunFrames(1);
-        const Zorvan::SimpleTween* tweens = Zorvan::SimpleTween::Instance();
+        const Zorvan::SimpleTween* tweens = Zorvan::SimpleTween::Instance(engine);
         const size_t pooled = tweens ? tweens->PoolSize() : 0;
         tweenPeak = std::max(tweenPeak, pooled);
         tweenPeakEver = std::max(tweenPeakEver, pooled);
@@ -183,12 +183,12 @@ int Soak(const SoakArgs& args) {
                          frame, ResidentKb(), pooled, tweenPeak, tweenPeakEver, prefs.Saved());
             tweenPeak = 0;
         }
-        Zorvan::SlotController* c = Zorvan::SlotController::Instance();
-        SlotPlayer* player = SlotPlayer::Instance();
+        Zorvan::SlotController* c = Zorvan::SlotController::Instance(engine);
+        SlotPlayer* player = SlotPlayer::Instance(engine);
         if (!c || !player) continue;
         // A window stays open for at most 3 s: the player taps it away; a level-up reward is
         // collected after 1 s.
-        Zorvan::GuiController* gui = Zorvan::GuiController::Instance();
+        Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine);
         windowOpenFor = gui && !gui->HasNoPopUp() ? windowOpenFor + HeadlessEngine::kFrameStep : 0;
         if ((windowOpenFor > 1.0 && CollectLevelUp(*gui)) || (windowOpenFor > 3.0 && gui->CloseTopWindow()))
             windowOpenFor = 0;

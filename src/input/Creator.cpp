@@ -7,23 +7,13 @@ namespace Zorvan {
 
 using namespace Goldrift;
 
-Creator* Creator::Instance() { return instanceObject_.Get() ? instance_ : nullptr; }
+Creator* Creator::Instance(const Engine& engine) { return engine.Service<Creator>(); }
 
 void Creator::Awake() {
-    if (Instance() && Instance() != this) {
-        engine().Destroy(&sceneObject());
-        return;
-    }
-    instance_ = this;
-    instanceObject_ = sceneObject().Handle();
+    if (!engine().Registry().Register(*this)) engine().Destroy(&sceneObject());
 }
 
-void Creator::OnDestroy() {
-    if (instance_ == this) {
-        instance_ = nullptr;
-        instanceObject_ = {};
-    }
-}
+void Creator::OnDestroy() { engine().Registry().Unregister(*this); }
 
 SceneObject* Creator::InstantiateTemplateAtPosition(Engine& engine, const SceneObject* templ, SceneObject* parent,
                                                     glm::vec3 position, float destroyTime) {

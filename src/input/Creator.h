@@ -1,7 +1,8 @@
 #pragma once
 // The sprite factory: small scene objects the machine's effects make at run time (the dots
 // of a pay line, the copies and glow sprites of the win show) and timed copies of
-// templates. A single-instance component whose operations need no instance.
+// templates. One per engine (a later one removes its own object); its operations need no
+// instance.
 #include <glm/vec3.hpp>
 
 #include "platform/Component.h"
@@ -17,8 +18,8 @@ namespace Zorvan {
 
 class Creator final : public Goldrift::ComponentT<Creator> {
 public:
-    // The single instance, or null.
-    static Creator* Instance();
+    // `engine`'s instance, or null.
+    static Creator* Instance(const Goldrift::Engine& engine);
 
     // A copy of `templ` at world `position` without rotation, under `parent` (scaled by the
     // parent's world scale) when one is given, destroyed after `destroyTime` seconds when
@@ -39,10 +40,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static inline Creator* instance_ = nullptr;
-    static inline Goldrift::ObjectHandle instanceObject_;
 };
 
 } // namespace Zorvan

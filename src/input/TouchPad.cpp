@@ -53,14 +53,24 @@ void TouchPad::Deliver(const ColliderRef& collider, void (ICustomMessageTarget::
                                                     [&](ICustomMessageTarget& t) { (t.*message)(*tpea); });
 }
 
+bool TouchPad::IsTouched(const Engine& engine) {
+    const TouchPadState* state = engine.FindExtension<TouchPadState>();
+    return state && state->touched;
+}
+
+void TouchPad::SetTouchActivity(Engine& engine, bool activity) {
+    engine.Extension<TouchPadState>().isActive = activity;
+}
+
 void TouchPad::OnPointerDown(PointerEventData& e) {
-    if (!isActive && !touched && pressWhileOff) {
+    TouchPadState& state = engine().Extension<TouchPadState>();
+    if (!state.isActive && !state.touched && pressWhileOff) {
         TouchPadEventArgs press(&engine());
         press.SetTouch(e.position, glm::vec2(0.0f), TouchPhase::Began);
         pressWhileOff(press);
     }
-    if (!isActive || touched) return; // one press at a time, across all pads
-    touched = true;
+    if (!state.isActive || state.touched) return; // one press at a time, across the engine's pads
+    state.touched = true;
     tpea = std::make_shared<TouchPadEventArgs>(&engine());
     screenTouchPos = oldPosition = e.position;
     pointerID = e.pointerId;
@@ -78,7 +88,8 @@ void TouchPad::OnPointerDown(PointerEventData& e) {
 bool TouchPad::MovementUpdate(const PointerEventData& e, TouchPhase phase) {
     // Only the followed press moves; a pointer that was never followed (or a press that has
     // already ended) sends nothing.
-    if (!isActive || !touched || !tpea || e.pointerId != pointerID) return false;
+    const TouchPadState& state = engine().Extension<TouchPadState>();
+    if (!state.isActive || !state.touched || !tpea || e.pointerId != pointerID) return false;
     screenTouchPos = e.position;
     tpea->SetTouch(screenTouchPos, screenTouchPos - oldPosition, phase);
     oldPosition = screenTouchPos;
@@ -108,7 +119,7 @@ void TouchPad::OnDrag(PointerEventData& e) {
 
 void TouchPad::Release(const PointerEventData& e) {
     if (!MovementUpdate(e, TouchPhase::Ended)) return;
-    touched = false;
+    engine().Extension<TouchPadState>().touched = false;
     std::vector<ColliderRef> tracked;
     tracked.swap(hitList);
     for (const ColliderRef& c : tracked) Deliver(c, &ICustomMessageTarget::PointerUp);

@@ -79,6 +79,12 @@ private:
     glm::vec2 touchPos{0};
 };
 
+// Shared by every pad of one engine: a press is being followed; pads accept events.
+struct TouchPadState {
+    bool touched = false;
+    bool isActive = true;
+};
+
 class TouchPad final : public Goldrift::ComponentT<TouchPad>,
                        public Goldrift::IPointerDownHandler,
                        public Goldrift::IBeginDragHandler,
@@ -87,10 +93,6 @@ class TouchPad final : public Goldrift::ComponentT<TouchPad>,
                        public Goldrift::IPointerExitHandler,
                        public Goldrift::IDropHandler {
 public:
-    // Shared by every pad: a press is being followed; pads accept events.
-    static inline bool touched = false;
-    static inline bool isActive = true;
-
     // Told of a press the pad takes while touch input is off (the reels turn), with the
     // colliders under it; may be empty.
     std::function<void(const TouchPadEventArgs&)> pressWhileOff;
@@ -101,8 +103,9 @@ public:
     int pointerID = 0;
     glm::vec2 screenTouchPos{0}, oldPosition{0};
 
-    static bool IsTouched() { return touched; }
-    static void SetTouchActivity(bool activity) { isActive = activity; }
+    // Whether a pad of `engine` follows a press; whether `engine`'s pads accept events.
+    static bool IsTouched(const Engine& engine);
+    static void SetTouchActivity(Engine& engine, bool activity);
     glm::vec3 GetWorldTouchPos() const;
 
     void Start() override;
@@ -122,8 +125,8 @@ private:
 
 class TouchManager final : public Goldrift::ComponentT<TouchManager> {
 public:
-    static bool IsTouched() { return TouchPad::touched; }
-    static void SetTouchActivity(bool activity) { TouchPad::isActive = activity; }
+    static bool IsTouched(const Engine& engine) { return TouchPad::IsTouched(engine); }
+    static void SetTouchActivity(Engine& engine, bool activity) { TouchPad::SetTouchActivity(engine, activity); }
     // True exactly when the platform reports a handheld device.
     static bool IsMobileDevice(const Engine& engine);
 };

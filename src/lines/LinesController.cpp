@@ -229,7 +229,7 @@ void LinesController::GiveBackDots(LineBehavior::DotList& dots, std::vector<Gold
 }
 
 void LinesController::ReportSelectedLines() const {
-    if (SlotPlayer* player = SlotPlayer::Instance()) player->SetSelectedLinesCount(selectedLinesCount_);
+    if (SlotPlayer* player = SlotPlayer::Instance(engine())) player->SetSelectedLinesCount(selectedLinesCount_);
 }
 
 } // namespace Zorvan

@@ -15,8 +15,8 @@ using Zorvan::SimpleTween;
 void MiniGameInstantiator::CancelPending() {
     // Cancelled tweens never call back, so neither the pop-up, nor the start, of an earlier
     // launch can reach the wheel that replaces it.
-    if (popUpTween_) SimpleTween::Cancel(popUpTween_, false);
-    if (startTween_) SimpleTween::Cancel(startTween_, false);
+    if (popUpTween_) SimpleTween::Cancel(engine(), popUpTween_, false);
+    if (startTween_) SimpleTween::Cancel(engine(), startTween_, false);
     popUpTween_ = startTween_ = 0;
 }
 
@@ -71,7 +71,7 @@ void MiniGameInstantiator::StartPaidSpin(int launch) {
     const int sector = controller->DrawnSector();
     const bool valid = sector >= 0 && sector < static_cast<int>(controller->sectors.size());
     const Sector* drawn = valid ? controller->sectors[size_t(sector)].Get() : nullptr;
-    if (Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance())
+    if (Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(engine()))
         if (Goldrift::IPrefs* store = player->SaveStore()) {
             Zorvan::PendingWheel record = Zorvan::StoredWheel(*store).value_or(Zorvan::PendingWheel{});
             record.sector = sector;
@@ -89,12 +89,12 @@ void MiniGameInstantiator::Payout(int launch, int coins) {
     if (launch != launch_ || paid_ || !wheel) return;
     paid_ = true;
     // The prize and the end of the record are one durable step.
-    if (Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance())
+    if (Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(engine()))
         player->Atomically([&] {
             player->AddCoins(coins);
             if (Goldrift::IPrefs* store = player->SaveStore()) store->DeleteKey(Zorvan::PendingWheel::kKey);
         });
-    if (Zorvan::SlotEvents* events = Zorvan::SlotEvents::Instance()) events->MiniGamePaid(coins);
+    if (Zorvan::SlotEvents* events = Zorvan::SlotEvents::Instance(engine())) events->MiniGamePaid(coins);
     if (auto* controller = wheel->GetComponent<WheelController>()) {
         // Paid: the wheel only shows its result now; neither its button nor the hint invite
         // another spin.

@@ -17,6 +17,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
+#include "platform/ServiceRegistry.h"
 #include "platform/Transform.h"
 
 namespace Goldrift {
@@ -54,6 +55,11 @@ public:
     // engine after every object, the last made first.
     template <class T> T& Extension();
     template <class T> T* FindExtension() const;
+
+    // The components this engine's game code reaches by type (the player, the window
+    // manager, ...): each registers itself on waking. Service<T>() is the live T or null.
+    ServiceRegistry& Registry() { return services_; }
+    template <class T> T* Service() const { return services_.Get<T>(); }
 
     // One frame of `dt` real seconds: clock, Start, Update, routines, LateUpdate, end-of-frame
     // routines, deferred and due delayed destroys, scene switch. Ignored inside a frame.
@@ -139,6 +145,7 @@ private:
     }
     FrameClock clock_;
     detail::Registry registry_;
+    ServiceRegistry services_;
     RoutineScheduler routines_{&clock_};
     Physics2D physics_;
     SceneManager scenes_{this};

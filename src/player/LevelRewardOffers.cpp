@@ -4,8 +4,6 @@
 
 namespace Zorvan {
 
-SlotPlayer* LevelRewardOffers::DefaultPlayer() { return SlotPlayer::Instance(); }
-
 void LevelRewardOffers::OnLevelUp(int level, int reward, bool useLevelRevard) {
     if (useLevelRevard && reward > 0) Offer(reward, level);
 }

@@ -17,8 +17,8 @@ public:
     // player confirms it. False when no window could be opened.
     using Show = std::function<bool(int reward, int level, std::function<void()> collect)>;
 
-    // `player` gives the player a collected window pays (the game's player by default).
-    explicit LevelRewardOffers(Show show, std::function<SlotPlayer*()> player = DefaultPlayer)
+    // `player` gives the player a collected window pays. Without `show` nothing is offered.
+    explicit LevelRewardOffers(Show show, std::function<SlotPlayer*()> player)
         : show_(std::move(show)), player_(std::move(player)) {}
 
     // A level-up event of the player: offered when the rewards are on and the reward positive.
@@ -29,7 +29,6 @@ public:
     int Offered() const { return *offered_; }
 
 private:
-    static SlotPlayer* DefaultPlayer();
     void Offer(int reward, int level);
 
     Show show_;

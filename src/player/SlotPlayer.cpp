@@ -69,23 +69,19 @@ SlotPlayer::SlotPlayer(Goldrift::IPrefs* prefs, const SlotPlayerSettings& settin
 
 SlotPlayer::SlotPlayer(const SlotPlayer& other) : ComponentT(other), SlotPlayerSettings(other), prefs_(other.prefs_) {}
 
-SlotPlayer::~SlotPlayer() {
-    if (instance_ == this) instance_ = nullptr;
-}
+SlotPlayer::~SlotPlayer() = default;
+
+SlotPlayer* SlotPlayer::Instance(const Goldrift::Engine& engine) { return engine.Service<SlotPlayer>(); }
 
 void SlotPlayer::Awake() {
     inScene_ = true;
-    if (instance_ && instance_ != this) {
+    if (!engine().Registry().Register(*this)) {
         duplicate_ = true;
         engine().Destroy(sceneObject());
-        return;
     }
-    instance_ = this;
 }
 
-void SlotPlayer::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
+void SlotPlayer::OnDestroy() { engine().Registry().Unregister(*this); }
 
 Goldrift::IPrefs* SlotPlayer::Store() const {
     if (prefs_) return prefs_;

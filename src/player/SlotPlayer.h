@@ -2,8 +2,8 @@
 // The player: coins, level and level progress, line bet, selected lines, free spins, the
 // auto-spin count and the three jackpot pools. Every change goes through a setter that
 // clamps the value, persists it when it changed (with saveData on) and then announces it.
-// One player at a time: the first one in a scene becomes Instance(), a later one removes
-// its own object. Outside a scene a player works on the store it is given.
+// One player per engine: the first one in an engine's scene becomes Instance(engine), a
+// later one there removes its own object. Outside a scene a player works on the store it is given.
 #include <functional>
 #include <string_view>
 #include <type_traits>
@@ -48,13 +48,13 @@ public:
     SlotPlayer(const SlotPlayer& other);
     ~SlotPlayer() override;
 
-    // The player of the game, or null while there is none.
-    static SlotPlayer* Instance() { return instance_; }
+    // The player of `engine`'s game, or null while there is none.
+    static SlotPlayer* Instance(const Goldrift::Engine& engine);
 
     // Takes new configuration values and applies their bounds.
     void Configure(const SlotPlayerSettings& settings);
 
-    // Becomes Instance, or removes its own object when there already is one.
+    // Becomes its engine's Instance, or removes its own object when there already is one.
     void Awake() override;
     // Loads the persisted values (or the defaults) and announces them, in a fixed order.
     void Start() override;
@@ -200,7 +200,6 @@ private:
     void WriteBack(std::string_view key, int value);
     void WriteBack(std::string_view key, float value);
 
-    static inline SlotPlayer* instance_ = nullptr;
     Goldrift::IPrefs* prefs_ = nullptr;
     bool inScene_ = false;   // Awake ran: the player belongs to an object of an engine
     bool duplicate_ = false; // another player was Instance already; this one is on its way out

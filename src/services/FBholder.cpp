@@ -23,9 +23,9 @@ FBholder::FBholder(const FBholder& other)
       getPlayerInfoTryCount(other.getPlayerInfoTryCount),
       facebookButton(other.facebookButton) {}
 
-FBholder::~FBholder() {
-    if (instance_ == this) instance_ = nullptr;
-}
+FBholder::~FBholder() = default;
+
+FBholder* FBholder::Instance(const Goldrift::Engine& engine) { return engine.Service<FBholder>(); }
 
 template <class F> auto FBholder::Guard(F f) {
     return [weak = std::weak_ptr<int>(alive_), session = session_, this, f = std::move(f)](const auto&... args) {
@@ -39,17 +39,13 @@ void FBholder::Debug(const std::string& line) const {
 }
 
 void FBholder::Awake() {
-    if (instance_ && instance_ != this) {
-        engine().Destroy(sceneObject());
-    } else {
-        instance_ = this;
-    }
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
     Initialize();
 }
 
 void FBholder::OnDestroy() {
     alive_.reset();
-    if (instance_ == this) instance_ = nullptr;
+    engine().Registry().Unregister(*this);
 }
 
 void FBholder::Initialize() {

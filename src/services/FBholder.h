@@ -3,7 +3,7 @@
 // (retrying failed attempts), remembers whether the player was logged in when the game last
 // ran ("_fblastlogined_"), fetches the first and last name, id and 128x128 picture, shows
 // the picture on the social button, logs out, shares the game's store page and asks for the
-// app link that opened the game. One per process (Instance); a later one removes its object.
+// app link that opened the game. One per engine (Instance(engine)); a later one removes its object.
 //
 // Kept private: names, id, e-mail and tokens never reach the log. A logout forgets the
 // account's names, id and picture at once, and answers still arriving for the old session
@@ -30,7 +30,7 @@ public:
     static constexpr const char* kLastLoginedKey = "_fblastlogined_";
     static constexpr int kLoginTryCount = 10;
 
-    static FBholder* Instance() { return instance_; }
+    static FBholder* Instance(const Goldrift::Engine& engine);
 
     // The SDK (not owned; set before the component wakes).
     ISocialSdk* sdk = nullptr;
@@ -84,7 +84,6 @@ private:
     template <class F> auto Guard(F f);
     void ShowPhoto();
 
-    static inline FBholder* instance_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     int session_ = 0;
     bool busy_ = false;

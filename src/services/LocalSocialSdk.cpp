@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 namespace Zorvan {
@@ -162,10 +164,21 @@ std::string LocalSocialSdk::PictureFile(const std::string& id) const {
                                                                   : std::filesystem::path(settings.pictureDir);
     if (ec) return {};
     const std::filesystem::path file = dir / ("goldrift-picture-" + safe + ".svg");
-    std::ofstream out(file, std::ios::trunc);
+    // Written beside it and renamed into place: another game reading the same player's
+    // picture at the same moment sees the whole file, never one being rewritten.
+    const std::filesystem::path part = dir / ("goldrift-picture-" + safe + ".svg." + std::to_string(::getpid()));
+    std::ofstream out(part, std::ios::trunc);
     out << PictureSvg(id);
     out.close();
-    if (!out) return {};
+    if (!out) {
+        std::filesystem::remove(part, ec);
+        return {};
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        return {};
+    }
     return std::filesystem::absolute(file, ec).string();
 }
 

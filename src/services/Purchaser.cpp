@@ -26,9 +26,9 @@ Purchaser::Purchaser(const Purchaser& other)
       googleKey(other.googleKey),
       showMessage(other.showMessage) {}
 
-Purchaser::~Purchaser() {
-    if (instance_ == this) instance_ = nullptr;
-}
+Purchaser::~Purchaser() = default;
+
+Purchaser* Purchaser::Instance(const Goldrift::Engine& engine) { return engine.Service<Purchaser>(); }
 
 void Purchaser::Configure(const PurchaserSettings& settings) {
     appKey = settings.appKey;
@@ -48,21 +48,17 @@ void Purchaser::Configure(const PurchaserSettings& settings) {
 }
 
 void Purchaser::Awake() {
-    if (instance_ && instance_ != this) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance_ = this;
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
 void Purchaser::Start() {
-    if (instance_ != this) return;
+    if (Instance(engine()) != this) return;
     if (!controller_) InitializePurchasing();
 }
 
 void Purchaser::OnDestroy() {
     if (purchasing) purchasing->RemoveListener(this);
-    if (instance_ == this) instance_ = nullptr;
+    engine().Registry().Unregister(*this);
 }
 
 void Purchaser::InitializePurchasing() {
@@ -142,7 +138,7 @@ void Purchaser::RestorePurchases() {
 }
 
 void Purchaser::AddCoins(int count) {
-    if (SlotPlayer* player = SlotPlayer::Instance()) player->AddCoins(count);
+    if (SlotPlayer* player = SlotPlayer::Instance(engine())) player->AddCoins(count);
 }
 
 ShopThingData* Purchaser::GetProductById(const std::string& id) {
@@ -210,7 +206,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& arg
         FailedPurchaseMessage(product.id, thing->name);
         return PurchaseProcessingResult::Pending;
     }
-    if (!SlotPlayer::Instance()) {
+    if (!SlotPlayer::Instance(engine())) {
         Log::Write(fmt::format("ProcessPurchase: FAIL. No player to credit: '{0}'", product.id));
         FailedPurchaseMessage(product.id, thing->name);
         return PurchaseProcessingResult::Pending;

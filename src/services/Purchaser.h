@@ -3,7 +3,7 @@
 // appKey/googleKey + "." + product id for "AppleAppStore" and "GooglePlay"), starts a
 // purchase when a product's buy action runs, and on a delivered purchase checks its
 // receipt, runs the product's PurchaseEvent (the coin credit) and shows "Succesfull!!!";
-// a failure shows "Sorry.". One per process (Instance); a later one removes its object.
+// a failure shows "Sorry.". One per engine (Instance(engine)); a later one removes its object.
 //
 // Credited exactly once: the credit and the purchase's transaction id (the last 256 ids,
 // under "zv_iap_completed") are written in one durable step, and a purchase whose id is
@@ -25,7 +25,7 @@ public:
     static constexpr const char* kCompletedKey = "zv_iap_completed";
     static constexpr size_t kCompletedKept = 256;
 
-    static Purchaser* Instance() { return instance_; }
+    static Purchaser* Instance(const Goldrift::Engine& engine);
 
     // The purchase service (not owned; set before the component starts).
     IPurchasing* purchasing = nullptr;
@@ -73,7 +73,6 @@ public:
 private:
     std::vector<std::string> CompletedIds();
 
-    static inline Purchaser* instance_ = nullptr;
     IStoreController* controller_ = nullptr;
     IExtensionProvider* extensions_ = nullptr;
     bool initializing_ = false;

@@ -10,7 +10,7 @@
 namespace Zorvan {
 
 void FacebookButtonView::Update() {
-    FBholder* account = FBholder::Instance();
+    FBholder* account = FBholder::Instance(engine());
     if (Goldrift::Text* t = label.Get()) {
         const std::string& name = account ? account->playerFirstName : std::string();
         const std::string& shown = name.empty() ? loginText : name;
@@ -48,12 +48,12 @@ FacebookButtonView& WireFacebookButton(Goldrift::SceneObject& button, bool bindP
     view.label = text;
     view.picture = &image;
     if (auto* b = bindPress ? button.GetComponent<Goldrift::Button>() : nullptr)
-        b->onClick.AddListener(FacebookButtonPress);
+        b->onClick.AddListener([&e] { FacebookButtonPress(e); });
     return view;
 }
 
-void FacebookButtonPress() {
-    FBholder* account = FBholder::Instance();
+void FacebookButtonPress(Goldrift::Engine& engine) {
+    FBholder* account = FBholder::Instance(engine);
     if (!account || account->Busy()) return;
     if (account->IsLogined())
         account->FBlogOut();
@@ -62,7 +62,7 @@ void FacebookButtonPress() {
 }
 
 void PayLoginBonus(Goldrift::Engine& engine, bool loggedIn) {
-    SlotPlayer* player = SlotPlayer::Instance();
+    SlotPlayer* player = SlotPlayer::Instance(engine);
     if (!loggedIn || !player) return;
     // The bonus's flag and its coins reach the store together or not at all.
     if (engine.HasPrefs())

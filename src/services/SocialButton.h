@@ -35,8 +35,8 @@ private:
 // Gives `button` (an object with a Button, a label Text among its children or not) the
 // picture slot and the view, and (with `bindPress`) binds its press to FacebookButtonPress.
 FacebookButtonView& WireFacebookButton(Goldrift::SceneObject& button, bool bindPress = true);
-// The press of the social button: log in, or log out when logged in.
-void FacebookButtonPress();
+// The press of `engine`'s social button: log in, or log out when logged in.
+void FacebookButtonPress(Goldrift::Engine& engine);
 // Pays the login bonus (once per installation) when `loggedIn`.
 void PayLoginBonus(Goldrift::Engine& engine, bool loggedIn);
 

@@ -163,7 +163,7 @@ std::string MachineTheme(const MachineFile& machine) {
 MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& machine, const SlotPlayerSettings& player,
                                MachineLayout layout) {
     SimpleTween::Create(engine);
-    if (!SlotPlayer::Instance()) {
+    if (!SlotPlayer::Instance(engine)) {
         SceneObject& playerObject = engine.CreateObject("SlotPlayer");
         engine.DontDestroyOnLoad(playerObject);
         playerObject.AddComponent<SlotPlayer>(player);
@@ -175,7 +175,7 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     static_cast<SlotMachineDef&>(controller.machine) = machine.def;
     controller.settings = machine.controller;
     controller.Validate();
-    controller.touchActivity = [](bool on) { TouchManager::SetTouchActivity(on); };
+    controller.touchActivity = [eng = &engine](bool on) { TouchManager::SetTouchActivity(*eng, on); };
     // An interrupted spin of this machine is finished with it; a game lets its others be found too.
     controller.machineName = machine.name;
     controller.findMachine = [own = std::make_shared<const MachineFile>(machine)](std::string_view name) {

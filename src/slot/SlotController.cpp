@@ -38,13 +38,11 @@ SlotController::SlotController(const SlotController& other)
       topJumpTarget(other.topJumpTarget),
       bottomJumpTarget(other.bottomJumpTarget) {}
 
-SlotController::~SlotController() {
-    if (instance_ == this) instance_ = nullptr;
-}
+SlotController::~SlotController() = default;
 
-SlotController* SlotController::Instance() { return instanceObject_.Get() ? instance_ : nullptr; }
+SlotController* SlotController::Instance(const Goldrift::Engine& engine) { return engine.Service<SlotController>(); }
 
-SlotPlayer* SlotController::SPlayer() const { return SlotPlayer::Instance(); }
+SlotPlayer* SlotController::SPlayer() const { return SlotPlayer::Instance(engine()); }
 
 void SlotController::Validate() {
     settings.Validate();
@@ -52,12 +50,7 @@ void SlotController::Validate() {
 }
 
 void SlotController::Awake() {
-    if (Instance() && Instance() != this) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance_ = this;
-    instanceObject_ = &sceneObject();
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
 void SlotController::FindSceneParts() {
@@ -103,7 +96,7 @@ MachineRules SlotController::MakeRules(const std::vector<LineBehavior*>& lines) 
 }
 
 void SlotController::Start() {
-    if (Instance() != this) return;
+    if (Instance(engine()) != this) return;
     FindSceneParts();
 
     machine.reelsData.clear();
@@ -138,12 +131,7 @@ void SlotController::OnDisable() {
     }
 }
 
-void SlotController::OnDestroy() {
-    if (instance_ == this) {
-        instance_ = nullptr;
-        instanceObject_.Reset();
-    }
-}
+void SlotController::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SlotController::SpinPress() {
     if (ReelsTurning()) {
@@ -322,7 +310,7 @@ void SlotController::RecheckPlayer() {
 
 void SlotController::SpinOver() {
     slotsRunned = false;
-    if (SlotEvents* events = SlotEvents::Instance()) events->SpinEnds();
+    if (SlotEvents* events = SlotEvents::Instance(engine())) events->SpinEnds();
 }
 
 Goldrift::Routine SlotController::WaitNoWindow() {
@@ -335,7 +323,7 @@ Goldrift::Routine SlotController::WaitNoWindow() {
 }
 
 void SlotController::BeginSpin() {
-    if (SlotEvents* events = SlotEvents::Instance()) events->SpinBegins();
+    if (SlotEvents* events = SlotEvents::Instance(engine())) events->SpinBegins();
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
     slotsRunned = true;
     spinGoesOn_ = true;
@@ -442,7 +430,7 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
     }
     // Free spins won, and a fortune wheel this spin's events will start, are owed from this
     // step on: a run cut short after it plays or pays them at the next start.
-    SlotEvents* events = SlotEvents::Instance();
+    SlotEvents* events = SlotEvents::Instance(engine());
     const bool startsWheel =
         events && events->HasMiniGame() && winController->RaisesHook(SlotEvents::kFortuneWheelHook);
     PayStep(PendingSpin::FreeSpins, [&] {
@@ -473,16 +461,16 @@ Goldrift::Routine SlotController::ProgressLevel(float progress) {
 Goldrift::Routine SlotController::WaitMiniGame(int shownWin) {
     int prize = 0;
     auto showPrize = [&] {
-        SlotEvents* events = SlotEvents::Instance();
+        SlotEvents* events = SlotEvents::Instance(engine());
         if (!events || events->MiniGameWin() == prize) return;
         prize = events->MiniGameWin();
         if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(SpinRulesDetail::ClampInt(int64_t{shownWin} + prize));
     };
     co_await Goldrift::PollWhile(0.1f, [&] {
         showPrize();
-        return SlotEvents::Instance() && SlotEvents::Instance()->MiniGameStarted();
+        return SlotEvents::Instance(engine()) && SlotEvents::Instance(engine())->MiniGameStarted();
     });
-    if (SlotEvents* events = SlotEvents::Instance()) events->TakeMiniGameWin();
+    if (SlotEvents* events = SlotEvents::Instance(engine())) events->TakeMiniGameWin();
     RecheckPlayer();
 }
 

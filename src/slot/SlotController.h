@@ -76,8 +76,8 @@ public:
         SlotMachineReport::SetRow(table, values, beginColumn, rowNumber);
     }
 
-    // The controller of the running machine, or null.
-    static SlotController* Instance();
+    // The controller of `engine`'s running machine, or null.
+    static SlotController* Instance(const Goldrift::Engine& engine);
 
     // Scene references. The reels are children of this controller's object and live as long
     // as it does; the other parts are found in the scene when not set.
@@ -129,7 +129,7 @@ public:
     // Switches the touch input over the line buttons; set by the scene that has a touch pad.
     std::function<void(bool)> touchActivity;
 
-    // The single instances the controller works with; null when missing.
+    // The parts of its engine the controller works with; null when missing.
     SlotPlayer* SPlayer() const;
     ISlotGui* SGUI() const { return guiController.Get(); }
     ISlotSound* SSound() const { return soundController.Get(); }
@@ -214,8 +214,6 @@ private:
     // The rule book's view of this machine: its definition, settings, strips, window and lines.
     MachineRules MakeRules(const std::vector<LineBehavior*>& lines) const;
 
-    static inline SlotController* instance_ = nullptr;
-    static inline Goldrift::ObjectHandle instanceObject_;
     Goldrift::RoutineHandle spinRoutine_;
     bool started_ = false;
     bool reelsStopped_ = false;  // set by the last reel of the running spin

@@ -14,8 +14,8 @@ namespace Zorvan {
 
 namespace {
 
-void AddLevel() {
-    if (SlotPlayer* player = SlotPlayer::Instance())
+void AddLevel(const Goldrift::Engine& engine) {
+    if (SlotPlayer* player = SlotPlayer::Instance(engine))
         player->SetLevelProgress(player->LevelProgress() + SlotEvents::kLevelHookProgress);
 }
 
@@ -31,11 +31,11 @@ constexpr std::array<Hook, 5> kHooks{{{SlotEvents::kFortuneWheelHook, &SlotEvent
 
 } // namespace
 
-void SlotEvents::Awake() { instance_ = this; }
+SlotEvents* SlotEvents::Instance(const Goldrift::Engine& engine) { return engine.Service<SlotEvents>(); }
 
-void SlotEvents::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
+void SlotEvents::Awake() { engine().Registry().Replace(*this); }
+
+void SlotEvents::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SlotEvents::StartFortuneWheel() {
     if (spinOpen_ && spinStartedWheel_) return;
@@ -58,12 +58,12 @@ void SlotEvents::SpinBegins() {
 
 void SlotEvents::Scatter_3() {
     Goldrift::Log::Write("-------------- Scatter 3 win --------------------");
-    AddLevel();
+    AddLevel(engine());
 }
 
 void SlotEvents::Scatter_5() {
     Goldrift::Log::Write("-------------- Scatter 5 win --------------------");
-    AddLevel();
+    AddLevel(engine());
     // The big-win clip once, on the sound master's loop source.
     if (ISlotSound* sound = engine().FindObjectOfType<ISlotSound>()) sound->SoundPlayBigWin(0.0f, false);
 }

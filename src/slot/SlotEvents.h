@@ -32,8 +32,8 @@ public:
     static constexpr const auto& kLevelHooks = Zorvan::kLevelHooks;
     static constexpr float kLevelHookProgress = 100.0f;
 
-    // The hooks of the scene: the one created last.
-    static SlotEvents* Instance() { return instance_; }
+    // The hooks of `engine`'s scene: the one woken last.
+    static SlotEvents* Instance(const Goldrift::Engine& engine);
 
     // Starts a mini game (the fortune wheel) when the scene has a launcher for it. During a
     // spin only its first call starts one: a spin whose several winning lines (or ways, or a
@@ -74,7 +74,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline SlotEvents* instance_ = nullptr;
     int miniGameWin_ = 0;
     bool spinOpen_ = false;
     bool spinStartedWheel_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // What the spin controller asks of the parts around the machine: the HUD, the window
 // manager and the sound master. Each is an interface that the component playing that part
-// implements; the controller finds them as single instances of the scene and skips what is
+// implements; the controller finds the first of each in its engine's scene and skips what is
 // missing (no HUD, no sound; without a window manager no window is ever open).
 #include <functional>
 #include <string>

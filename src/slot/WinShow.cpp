@@ -175,7 +175,7 @@ void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallB
         *reported = true;
         if (completeCallBack) completeCallBack();
     };
-    SimpleTween::Cancel(contReportID, false);
+    if (sC) SimpleTween::Cancel(sC->engine(), contReportID, false);
     SceneObject* reportOwner = sC ? &sC->sceneObject() : nullptr;
     contReportID = SimpleTween::Value(reportOwner, 0.0f, 1.0f, kRepeatTime).AddCompleteCallBack(report).ID();
     contTS.emplace();
@@ -184,7 +184,7 @@ void WinController::RepeatingShow(WinShowType kind, LineWinCallBack lineWinCallB
                  report = std::move(report)](Continuation done) {
         SinglePass(kind, lineWinCallBack, scatterWinCallBack, jackPotWinCallBack,
                    [this, report, done = std::move(done)] {
-                       SimpleTween::Cancel(contReportID, false);
+                       if (sC) SimpleTween::Cancel(sC->engine(), contReportID, false);
                        report();
                        done();
                    });
@@ -221,8 +221,8 @@ void WinController::CancelTurns(WinShowType kind) {
 void WinController::StopShow(WinShowType kind) {
     if (contTS) contTS->Break();
     CancelTurns(kind);
-    SimpleTween::Cancel(contID, false);
-    SimpleTween::Cancel(contReportID, false);
+    if (sC) SimpleTween::Cancel(sC->engine(), contID, false);
+    if (sC) SimpleTween::Cancel(sC->engine(), contReportID, false);
 }
 
 void WinController::WinJumpCancel() { StopShow(WinShowType::JumpSymbols); }

@@ -18,7 +18,7 @@ void ButtonClickSound::Start() {
 }
 
 void ButtonClickSound::ClickSound() {
-    if (SoundMasterController* sound = SoundMasterController::Instance()) sound->SoundPlayClick(0.0f, nullptr);
+    if (SoundMasterController* sound = SoundMasterController::Instance(engine())) sound->SoundPlayClick(0.0f, nullptr);
 }
 
 int AttachButtonClickSounds(Goldrift::Engine& engine) {

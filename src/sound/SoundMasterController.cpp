@@ -18,20 +18,18 @@ constexpr size_t kClipNameRoom = 256; // characters; a longer path costs one all
 constexpr size_t kSpareClips = 4;     // delayed effects waiting at once before one allocates
 } // namespace
 
-void SoundMasterController::Awake() {
-    if (instance_ && instance_ != this) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance_ = this;
+SoundMasterController* SoundMasterController::Instance(const Goldrift::Engine& engine) {
+    return engine.Service<SoundMasterController>();
 }
 
-void SoundMasterController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+void SoundMasterController::Awake() {
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
+
+void SoundMasterController::OnDestroy() { engine().Registry().Unregister(*this); }
 
 bool SoundMasterController::Saving() const {
-    const SlotPlayer* player = SlotPlayer::Instance();
+    const SlotPlayer* player = SlotPlayer::Instance(engine());
     return player && player->SaveData() && engine().HasPrefs();
 }
 

@@ -38,7 +38,7 @@ class SoundMasterController : public Goldrift::ComponentT<SoundMasterController>
 public:
     using CallBack = std::function<void()>;
 
-    static SoundMasterController* Instance() { return instance_; }
+    static SoundMasterController* Instance(const Goldrift::Engine& engine);
 
     bool soundOn = true;
     bool musicOn = true;
@@ -141,7 +141,7 @@ public:
     // A clip by its recipe's name; an empty clip when there is none.
     AudioClip NamedClip(std::string_view name);
 
-    // Becomes Instance, or removes its own object when there already is one.
+    // Becomes its engine's Instance, or removes its own object when the engine has one.
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -172,8 +172,6 @@ private:
     std::vector<AudioClip> spareClips_;
     float musicFade_ = 0.0f; // the music's share of the volume while it fades
     int fadeSerial_ = 0;     // the running fade; older fades' completions do nothing
-
-    static inline SoundMasterController* instance_ = nullptr;
 };
 
 } // namespace Zorvan

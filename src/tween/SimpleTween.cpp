@@ -92,7 +92,6 @@ void STO::Rebuild(const TweenOwner& gO, glm::vec3 start, glm::vec3 end, float ti
     startPosition = currPosition = start;
     endPosition = end;
     dPosition = end - start;
-    id = ++lastID;
     EaseFunc = &EaseLinear;
     isFree = isCycled = false;
     currTime = 0;
@@ -191,46 +190,63 @@ void STO::Release() {
 SimpleTween::SimpleTween() {
     tweenObjects.reserve(2 * kKeepPooled);
     removed_.reserve(4);
-    if (!instance_) {
-        instance_ = this;
-        SimpleTweenObject::lastID = 0;
-    }
 }
 
-SimpleTween::~SimpleTween() {
-    if (instance_ == this) instance_ = nullptr;
-}
+SimpleTween::~SimpleTween() = default;
+
+SimpleTween* SimpleTween::Instance(const Goldrift::Engine& engine) { return engine.Service<SimpleTween>(); }
 
 void SimpleTween::Create(Goldrift::Engine& engine) {
-    if (instance_ && instance_ != standalone_.get()) return;
+    if (Instance(engine)) return;
     Goldrift::SceneObject& object = engine.CreateObject("SimpleTween");
     engine.DontDestroyOnLoad(object);
-    SimpleTween& host = object.AddComponent<SimpleTween>();
-    if (standalone_) {
-        host.tweenObjects = std::move(standalone_->tweenObjects);
-        standalone_.reset();
-        instance_ = &host;
-    }
+    object.AddComponent<SimpleTween>();
 }
+
+void SimpleTween::Awake() { engine().Registry().Register(*this); }
+
+void SimpleTween::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SimpleTween::Update() { Step(engine().Clock().deltaTime); }
 
 std::unique_ptr<Goldrift::Component> SimpleTween::Clone() const { return std::make_unique<SimpleTween>(); }
 
+namespace {
+// The engine whose host runs a tween of `gO`: its object's, else the one it names.
+Goldrift::Engine* EngineOf(const TweenOwner& gO) {
+    if (Goldrift::SceneObject* o = gO.handle.Get()) return &o->engine();
+    return gO.Named() ? nullptr : gO.engine;
+}
+} // namespace
+
 STO& SimpleTween::Acquire(const TweenOwner& gO) {
-    if (!instance_ || instance_ == standalone_.get()) {
-        if (Goldrift::SceneObject* o = gO.handle.Get()) {
-            Create(o->engine());
-        } else if (!instance_) {
-            Goldrift::Log::Write("SimpleTween: no engine yet; tweens wait until SimpleTween::Create(engine)");
-            standalone_ = std::make_unique<SimpleTween>();
+    Goldrift::Engine* engine = EngineOf(gO);
+    if (!engine) {
+        // Chained settings still need an object: this one is never stepped, and each such
+        // start takes it over again.
+        thread_local SimpleTweenObject unhosted;
+        if (!gO.Named()) Goldrift::Log::Write("SimpleTween: a tween of no object and no engine never runs");
+        unhosted.Release();
+        unhosted.id = 0;
+        return unhosted;
+    }
+    SimpleTween* found = Instance(*engine);
+    if (!found) {
+        Create(*engine);
+        found = Instance(*engine);
+    }
+    SimpleTween& host = *found;
+    auto& list = host.tweenObjects;
+    STO* free = nullptr;
+    for (auto& o : list) {
+        if (o && o->isFree) {
+            free = o.get();
+            break;
         }
     }
-    auto& list = instance_->tweenObjects;
-    for (auto& o : list) {
-        if (o && o->isFree) return *o;
-    }
-    return *list.emplace_back(std::make_unique<SimpleTweenObject>());
+    if (!free) free = list.emplace_back(std::make_unique<SimpleTweenObject>()).get();
+    free->id = ++host.lastID_;
+    return *free;
 }
 
 STO& SimpleTween::Value(TweenOwner gO, float start, float end, float time) {
@@ -252,15 +268,18 @@ STO& SimpleTween::Move(TweenOwner gO, glm::vec3 startPosition, glm::vec3 endPosi
 }
 
 template <class Fn> void SimpleTween::ForEachOwnedBy(const TweenOwner& gO, Fn&& fn) {
-    if (!instance_ || !gO.handle) return; // no object, or one already destroyed
-    for (auto& o : instance_->tweenObjects) {
+    Goldrift::SceneObject* object = gO.handle.Get();
+    SimpleTween* host = object ? Instance(object->engine()) : nullptr;
+    if (!host) return; // no object, one already destroyed, or no host yet
+    for (auto& o : host->tweenObjects) {
         if (o && o->gameObject == gO.handle) fn(*o);
     }
 }
 
-template <class Fn> void SimpleTween::ForId(int id, Fn&& fn) {
-    if (!instance_) return;
-    for (auto& o : instance_->tweenObjects) {
+template <class Fn> void SimpleTween::ForId(const Goldrift::Engine& engine, int id, Fn&& fn) {
+    SimpleTween* host = Instance(engine);
+    if (!host) return;
+    for (auto& o : host->tweenObjects) {
         if (o && o->id == id) {
             fn(*o);
             return;
@@ -280,20 +299,21 @@ void SimpleTween::Cancel(TweenOwner gO, bool OnComplete, glm::vec3 val) {
 void SimpleTween::Cancel(TweenOwner gO, bool OnComplete, CancelCondition condition) {
     ForEachOwnedBy(gO, [&](STO& t) { t.Cancel(OnComplete, condition); });
 }
-void SimpleTween::Cancel(int id, bool OnComplete) {
-    ForId(id, [&](STO& t) { t.Cancel(OnComplete); });
+void SimpleTween::Cancel(const Goldrift::Engine& engine, int id, bool OnComplete) {
+    ForId(engine, id, [&](STO& t) { t.Cancel(OnComplete); });
 }
-void SimpleTween::Cancel(int id, bool OnComplete, CancelCondition condition) {
-    ForId(id, [&](STO& t) { t.Cancel(OnComplete, condition); });
+void SimpleTween::Cancel(const Goldrift::Engine& engine, int id, bool OnComplete, CancelCondition condition) {
+    ForId(engine, id, [&](STO& t) { t.Cancel(OnComplete, condition); });
 }
 
-void SimpleTween::Remove(int id) {
-    if (!instance_) return;
-    auto& list = instance_->tweenObjects;
+void SimpleTween::Remove(const Goldrift::Engine& engine, int id) {
+    SimpleTween* host = Instance(engine);
+    if (!host) return;
+    auto& list = host->tweenObjects;
     auto it = std::find_if(list.rbegin(), list.rend(), [id](const auto& o) { return o && o->id == id; });
     if (it == list.rend()) return;
-    if (instance_->stepping_) {
-        instance_->removed_.push_back(std::move(*it)); // leaves an empty slot until the step ends
+    if (host->stepping_) {
+        host->removed_.push_back(std::move(*it)); // leaves an empty slot until the step ends
     } else {
         list.erase(std::next(it).base());
     }

@@ -1,8 +1,9 @@
 #pragma once
-// The tween engine: one host steps every running tween once per frame. A tween animates a
-// float or a vector from a start to an end value over a time along one of 31 easing curves
-// and reports each new value to a callback. Tween objects are pooled by the host, a
-// component on the scene object "SimpleTween" that survives scene changes.
+// The tween engine: each engine's host steps its running tweens once per frame. A tween
+// animates a float or a vector from a start to an end value over a time along one of 31
+// easing curves and reports each new value to a callback. Tween objects are pooled by the
+// host, a component on the engine's scene object "SimpleTween" that survives scene changes;
+// a tween runs on the host of its object's engine (or of the engine it is given).
 #include <memory>
 #include <vector>
 
@@ -68,9 +69,6 @@ public:
     class SimpleTweenObject {
     public:
         enum class STT { FloatTween = 0, Vector3Tween = 1, Vector3TweenMove = 2 };
-
-        // Last id handed out; ids run 1, 2, 3 ... from the host's creation.
-        static inline int lastID = 0;
 
         Goldrift::ObjectHandle gameObject;
         int id = 0;
@@ -187,20 +185,21 @@ public:
         bool bound_ = false;
     };
 
-    // The first host made becomes the instance. The game makes it with Create; a host
-    // constructed on its own (benchmarks) is stepped by hand with Step.
+    // The first host woken on an engine becomes that engine's instance. The game makes it
+    // with Create.
     SimpleTween();
     ~SimpleTween() override;
     SimpleTween(const SimpleTween&) = delete;
     SimpleTween& operator=(const SimpleTween&) = delete;
 
-    // The host, or null before the first tween.
-    static SimpleTween* Instance() { return instance_; }
+    // `engine`'s host, or null before its first tween.
+    static SimpleTween* Instance(const Goldrift::Engine& engine);
     // Makes the host on `engine` when there is none yet. Value and Move call it with the
     // engine of the object they are given; boot code may call it to make the host early.
     static void Create(Goldrift::Engine& engine);
 
-    // Starts a float tween; gO (may be empty) is the object it belongs to.
+    // Starts a float tween; gO is the object it belongs to, or only the engine whose host runs
+    // it. A tween of neither (or of an object already destroyed) never runs.
     static SimpleTweenObject& Value(TweenOwner gO, float start, float end, float time);
     // Starts a vector tween.
     static SimpleTweenObject& Value(TweenOwner gO, glm::vec3 startPosition, glm::vec3 endPosition, float time);
@@ -212,17 +211,20 @@ public:
     static void Cancel(TweenOwner gO, bool OnComplete, float val);
     static void Cancel(TweenOwner gO, bool OnComplete, glm::vec3 val);
     static void Cancel(TweenOwner gO, bool OnComplete, CancelCondition condition);
-    // Cancel the tween whose current id is `id`.
-    static void Cancel(int id, bool OnComplete);
-    static void Cancel(int id, bool OnComplete, CancelCondition condition);
-    // Takes the last tween with this id out of the pool at once, without callbacks.
-    static void Remove(int id);
+    // Cancel the tween of `engine`'s host whose current id is `id`.
+    static void Cancel(const Goldrift::Engine& engine, int id, bool OnComplete);
+    static void Cancel(const Goldrift::Engine& engine, int id, bool OnComplete, CancelCondition condition);
+    // Takes the last tween with this id out of `engine`'s pool at once, without callbacks.
+    static void Remove(const Goldrift::Engine& engine, int id);
 
     // One frame: steps every tween by deltaTime and trims one free object above 50.
     void Step(float deltaTime);
+    // Becomes its engine's host when it has none yet.
+    void Awake() override;
     // The engine's per-frame call: Step with the frame's scaled delta time.
     void Update() override;
-    // Copies of the host hold no tweens; there is only ever one instance.
+    void OnDestroy() override;
+    // Copies of the host hold no tweens; there is only ever one instance per engine.
     std::unique_ptr<Goldrift::Component> Clone() const override;
 
     // Pool inspection for tools and tests.
@@ -232,11 +234,9 @@ public:
 private:
     static SimpleTweenObject& Acquire(const TweenOwner& gO);
     template <class Fn> static void ForEachOwnedBy(const TweenOwner& gO, Fn&& fn);
-    template <class Fn> static void ForId(int id, Fn&& fn);
+    template <class Fn> static void ForId(const Goldrift::Engine& engine, int id, Fn&& fn);
 
-    static inline SimpleTween* instance_ = nullptr;
-    // Tweens started before any engine could be found wait here; Create moves them over.
-    static inline std::unique_ptr<SimpleTween> standalone_;
+    int lastID_ = 0; // the last id handed out; ids run 1, 2, 3 ... from the host's creation
 
     std::vector<std::unique_ptr<SimpleTweenObject>> tweenObjects;
     size_t length = 0;

@@ -62,7 +62,7 @@ TEST(Creator, ASecondInstanceDestroysItsOwnObject) {
     ObjectHandle secondHandle = second.Handle();
     f.Frames(1);
     EXPECT_FALSE(secondHandle.Get());
-    EXPECT_EQ(Creator::Instance(), one);
+    EXPECT_EQ(Creator::Instance(f.engine), one);
     f.engine.DestroyImmediate(&first);
-    EXPECT_EQ(Creator::Instance(), nullptr);
+    EXPECT_EQ(Creator::Instance(f.engine), nullptr);
 }

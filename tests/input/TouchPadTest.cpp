@@ -37,8 +37,6 @@ struct PadWorld : SceneFixture {
     Log log;
     TouchPad* pad = nullptr;
     PadWorld() {
-        TouchPad::touched = false;
-        TouchPad::isActive = true;
         MakeCamera();
         SceneObject& canvas = MakeCanvas();
         SceneObject& surface = MakeImage(canvas, "Pad", {0, 0}, {1280, 720});
@@ -69,7 +67,7 @@ TEST(TouchPad, DraggingFromOneTargetOntoAnotherSendsTheMessagesInOrder) {
     w.Up(w.kB.x + 10, w.kB.y, 0);
     EXPECT_EQ(w.log, (Log{"A:PointerDown", "A:DragBegin", "A:Drag", "A:DragExit", "B:DragEnter", "B:Drag",
                           "B:PointerUp", "B:PointerUp", "B:DragDrop"}));
-    EXPECT_FALSE(TouchPad::IsTouched());
+    EXPECT_FALSE(TouchPad::IsTouched(w.engine));
 }
 
 TEST(TouchPad, FollowsOnePressAtATimeAndIgnoresOtherPointers) {
@@ -79,18 +77,18 @@ TEST(TouchPad, FollowsOnePressAtATimeAndIgnoresOtherPointers) {
     w.Move(w.kB.x + 30, w.kB.y, 1);
     w.Up(w.kB.x + 30, w.kB.y, 1);
     EXPECT_EQ(w.log, (Log{"A:PointerDown"}));
-    EXPECT_TRUE(TouchPad::IsTouched());
+    EXPECT_TRUE(TouchPad::IsTouched(w.engine));
     w.Up(w.kA.x, w.kA.y, 0);
     EXPECT_EQ(w.log, (Log{"A:PointerDown", "A:PointerUp", "A:PointerUp", "A:DragDrop"}));
-    EXPECT_FALSE(TouchPad::IsTouched());
+    EXPECT_FALSE(TouchPad::IsTouched(w.engine));
 }
 
 TEST(TouchPad, APressOverNothingSendsNothingButIsFollowedUntilReleased) {
     PadWorld w;
     w.Down(w.kEmpty.x, w.kEmpty.y);
-    EXPECT_TRUE(TouchManager::IsTouched());
+    EXPECT_TRUE(TouchManager::IsTouched(w.engine));
     w.Up(w.kEmpty.x, w.kEmpty.y);
-    EXPECT_FALSE(TouchManager::IsTouched());
+    EXPECT_FALSE(TouchManager::IsTouched(w.engine));
     EXPECT_TRUE(w.log.empty());
     // A release with no press followed (a mouse hovering out of the pad) sends nothing.
     w.Move(w.kA.x, w.kA.y);
@@ -100,27 +98,38 @@ TEST(TouchPad, APressOverNothingSendsNothingButIsFollowedUntilReleased) {
 
 TEST(TouchPad, SwitchedOffItSendsNothingAndAStalePressEndsOnItsRelease) {
     PadWorld w;
-    TouchManager::SetTouchActivity(false);
+    TouchManager::SetTouchActivity(w.engine, false);
     w.Down(w.kA.x, w.kA.y, 0);
     w.Up(w.kA.x, w.kA.y, 0);
     EXPECT_TRUE(w.log.empty());
-    EXPECT_FALSE(TouchPad::IsTouched());
+    EXPECT_FALSE(TouchPad::IsTouched(w.engine));
     // A press followed when input goes off stays open; after input is back only its own
     // release ends it.
-    TouchManager::SetTouchActivity(true);
+    TouchManager::SetTouchActivity(w.engine, true);
     w.Down(w.kA.x, w.kA.y, 0);
-    TouchManager::SetTouchActivity(false);
+    TouchManager::SetTouchActivity(w.engine, false);
     w.Up(w.kA.x, w.kA.y, 0);
-    EXPECT_TRUE(TouchPad::IsTouched());
-    TouchManager::SetTouchActivity(true);
+    EXPECT_TRUE(TouchPad::IsTouched(w.engine));
+    TouchManager::SetTouchActivity(w.engine, true);
     w.Down(w.kB.x, w.kB.y, 1); // refused: the stale press is still followed
     w.Up(w.kB.x, w.kB.y, 1);
     EXPECT_EQ(w.log, (Log{"A:PointerDown"}));
     w.Down(w.kB.x, w.kB.y, 0); // the followed id: its press is refused, its release ends the old press
-    EXPECT_TRUE(TouchPad::IsTouched());
+    EXPECT_TRUE(TouchPad::IsTouched(w.engine));
     w.Up(w.kB.x, w.kB.y, 0);
-    EXPECT_FALSE(TouchPad::IsTouched());
+    EXPECT_FALSE(TouchPad::IsTouched(w.engine));
     EXPECT_EQ(w.log, (Log{"A:PointerDown", "A:PointerUp", "B:PointerUp", "B:DragDrop"}));
+}
+
+TEST(TouchPad, APressOrASwitchInOneEngineLeavesAnotherEnginesPadsAlone) {
+    PadWorld one, two;
+    one.Down(one.kA.x, one.kA.y, 0); // followed in the first engine, not released
+    TouchManager::SetTouchActivity(one.engine, false);
+    EXPECT_FALSE(TouchPad::IsTouched(two.engine));
+    two.Down(two.kB.x, two.kB.y, 0);
+    two.Up(two.kB.x, two.kB.y, 0);
+    EXPECT_EQ(two.log, (Log{"B:PointerDown", "B:PointerUp", "B:PointerUp", "B:DragDrop"}));
+    EXPECT_TRUE(TouchPad::IsTouched(one.engine));
 }
 
 TEST(TouchPad, EveryTargetOfAPressSharesOneEventArgsWithTheLatestMovement) {

@@ -29,7 +29,7 @@ protected:
 TEST_F(PlayerScene, FirstPlayerIsTheInstanceAndStartsInTheFrameLoop) {
     auto engine = NewEngine();
     SlotPlayer& player = AddPlayer(*engine, "Player");
-    EXPECT_EQ(SlotPlayer::Instance(), &player);
+    EXPECT_EQ(SlotPlayer::Instance(*engine), &player);
     Log events;
     RecordEvents(player, events);
     EXPECT_TRUE(events.empty()); // Start waits for the first frame
@@ -40,7 +40,7 @@ TEST_F(PlayerScene, FirstPlayerIsTheInstanceAndStartsInTheFrameLoop) {
 
     engine->Destroy(player.sceneObject());
     engine->RunFrames(1);
-    EXPECT_EQ(SlotPlayer::Instance(), nullptr);
+    EXPECT_EQ(SlotPlayer::Instance(*engine), nullptr);
 }
 
 TEST_F(PlayerScene, LaterPlayerRemovesItsOwnObject) {
@@ -56,7 +56,7 @@ TEST_F(PlayerScene, LaterPlayerRemovesItsOwnObject) {
     engine->RunFrames(2);
     EXPECT_FALSE(secondObject);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(SlotPlayer::Instance(), &first);
+    EXPECT_EQ(SlotPlayer::Instance(*engine), &first);
     EXPECT_EQ(engine->Prefs().GetInt("zv_slot_coins"), 750);
 }
 
@@ -69,9 +69,9 @@ TEST_F(PlayerScene, ValuesSurviveARestartOfTheGame) {
         player.AddLevelProgress(150.0f);
         player.AddMegaJackPot(5);
     }
-    EXPECT_EQ(SlotPlayer::Instance(), nullptr); // gone with its engine
 
     auto engine = NewEngine();
+    EXPECT_EQ(SlotPlayer::Instance(*engine), nullptr); // the last run's player went with its engine
     SlotPlayer& player = AddPlayer(*engine, "Player");
     engine->RunFrames(1);
     EXPECT_EQ(player.Coins(), 377);

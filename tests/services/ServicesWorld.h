@@ -74,7 +74,7 @@ struct ServicesWorld : Goldrift::Testing::SceneFixture {
     FBholder& Account() { return *layers->Account(); }
     LocalStore& Store() { return *layers->Store(); }
     LocalSocialSdk& Social() { return *layers->Social(); }
-    int Coins() { return SlotPlayer::Instance() ? SlotPlayer::Instance()->Coins() : -1; }
+    int Coins() { return SlotPlayer::Instance(engine) ? SlotPlayer::Instance(engine)->Coins() : -1; }
     std::string LastMessage() { return messages.empty() ? "" : messages.back(); }
     // Frames until `done` holds (at most `limit`); whether it does.
     template <class F> bool FramesUntil(F done, int limit = 600) {

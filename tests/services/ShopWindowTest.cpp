@@ -25,8 +25,8 @@ struct ShopWorld : ServicesWorld {
         list = &window.AddComponent<ShopWindowController>();
         list->ThingsParent = items.GetComponent<Goldrift::RectTransform>();
         list->shopThingTemplate = BuildShopThingTemplate(engine).Handle();
-        list->listedThings = [] {
-            const Purchaser* store = Purchaser::Instance();
+        list->listedThings = [this] {
+            const Purchaser* store = Purchaser::Instance(engine);
             return store ? store->ShopThings() : std::vector<const ShopThingData*>{};
         };
         list->CreateThingTab();

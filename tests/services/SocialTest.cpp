@@ -224,13 +224,13 @@ TEST(Social, SecondHolderRemovesItselfButActivatesTheApp) {
     w.Frames(10); // the SDK has initialised and activated the app
     const int activations = w.Social().Activations();
     ASSERT_EQ(activations, 1);
-    FBholder* first = FBholder::Instance();
+    FBholder* first = FBholder::Instance(w.engine);
     Goldrift::SceneObject& object = w.engine.CreateObject("Second");
     object.SetActive(false);
     object.AddComponent<FBholder>().sdk = &w.Social();
     object.SetActive(true);
     w.Frames(2);
-    EXPECT_EQ(FBholder::Instance(), first);
+    EXPECT_EQ(FBholder::Instance(w.engine), first);
     EXPECT_EQ(w.engine.Find("Second"), nullptr);
     EXPECT_GE(w.Social().Activations(), activations + 1);
 }

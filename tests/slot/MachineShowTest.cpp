@@ -75,7 +75,7 @@ TEST_F(MachineShow, TheControllerEvaluatesTheLineSetAndShowsItsWins) {
     SlotController& c = Build(WinShowType::Zoom);
     ASSERT_EQ(lines->lines.size(), 20u);
     ASSERT_EQ(engine->FindObjectsOfType<LineBehavior>().size(), 20u);
-    EXPECT_EQ(SlotPlayer::Instance()->SelectedLinesCount(), 20);
+    EXPECT_EQ(SlotPlayer::Instance(*engine)->SelectedLinesCount(), 20);
 
     c.RunSlots();
     ASSERT_TRUE(RunUntil([&] { return c.winController->GetWinLinesCount() > 0; }, 10.0));
@@ -106,7 +106,7 @@ TEST_F(MachineShow, TheControllerEvaluatesTheLineSetAndShowsItsWins) {
 // button; between turns, after the show and from the next spin on, no amount shows.
 TEST_F(MachineShow, EachWinningLineShowsItsAmountDuringItsTurn) {
     SlotController& c = Build(WinShowType::Zoom);
-    SlotPlayer::Instance()->SetLineBet(2);
+    SlotPlayer::Instance(*engine)->SetLineBet(2);
     const auto shownAmounts = [&] {
         std::vector<const LineBehavior*> shown;
         for (const auto& line : lines->lines)
@@ -167,8 +167,8 @@ TEST_F(MachineShow, AutoPlayWaitsAtMostOneRepeatPeriodForALongWaysShow) {
     scene = BuildMachineScene(*engine, file, SlotPlayerSettings{});
     engine->RunFrames(1);
     SlotController& c = *scene.controller;
-    SlotPlayer::Instance()->AddCoins(1000000);
-    SlotPlayer::Instance()->SetAutoSpinsCount(2);
+    SlotPlayer::Instance(*engine)->AddCoins(1000000);
+    SlotPlayer::Instance(*engine)->SetAutoSpinsCount(2);
     c.SetAutoPlay(true);
     c.SpinPress();
     // The show begins once the spin is paid: the routine runs on with the spin no longer

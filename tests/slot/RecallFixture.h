@@ -83,7 +83,7 @@ struct GameRun {
         engine->RunFrames(1);
     }
     SlotController& c() { return *scene.controller; }
-    SlotPlayer& player() { return *SlotPlayer::Instance(); }
+    SlotPlayer& player() { return *SlotPlayer::Instance(*engine); }
     bool RunUntil(const std::function<bool()>& done, double seconds = 60.0) {
         for (double t = 0; t < seconds; t += HeadlessEngine::kFrameStep) {
             if (done()) return true;

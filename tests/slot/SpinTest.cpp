@@ -364,7 +364,7 @@ TEST_F(MachineTest, SwitchingMachinesKeepsThePlayerAndDropsTheSpin) {
 
     engine->Scenes().LoadScene(1);
     engine->RunFrames(1);
-    SlotController* first = SlotController::Instance();
+    SlotController* first = SlotController::Instance(*engine);
     ASSERT_NE(first, nullptr);
     StopAt(*first, kLineWins);
     first->SpinPress();
@@ -374,7 +374,7 @@ TEST_F(MachineTest, SwitchingMachinesKeepsThePlayerAndDropsTheSpin) {
     // Away in the middle of the spin, and back to it in the middle of its win show.
     engine->Scenes().LoadScene(2);
     engine->RunFrames(2);
-    SlotController* second = SlotController::Instance();
+    SlotController* second = SlotController::Instance(*engine);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->sceneObject().name, "Fruit Fiesta");
     EXPECT_EQ(Player().Coins(), coins);
@@ -383,13 +383,13 @@ TEST_F(MachineTest, SwitchingMachinesKeepsThePlayerAndDropsTheSpin) {
 
     engine->Scenes().LoadScene(1);
     engine->RunFrames(1);
-    SlotController* third = SlotController::Instance();
+    SlotController* third = SlotController::Instance(*engine);
     StopAt(*third, kLineWins);
     third->SpinPress();
     ASSERT_TRUE(RunUntil([&] { return !third->slotsRunned; }));
     engine->Scenes().LoadScene(2);
     engine->RunSeconds(1.0);
-    EXPECT_EQ(SlotController::Instance()->sceneObject().name, "Fruit Fiesta");
+    EXPECT_EQ(SlotController::Instance(*engine)->sceneObject().name, "Fruit Fiesta");
     EXPECT_EQ(engine->FindObjectsOfType<SlotController>().size(), 1u);
     EXPECT_EQ(engine->FindObjectsOfType<SlotPlayer>().size(), 1u);
 }

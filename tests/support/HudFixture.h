@@ -43,7 +43,7 @@ struct HudWorld : Goldrift::Testing::SceneFixture {
         Frames(1);
     }
     SlotController& c() { return *scene.controller; }
-    SlotPlayer& Player() { return *SlotPlayer::Instance(); }
+    SlotPlayer& Player() { return *SlotPlayer::Instance(engine); }
     static std::string TextOf(const Goldrift::Handle<Goldrift::Text>& text) { return text ? text->text : "(none)"; }
     Goldrift::Button* ButtonOf(const char* name) {
         Goldrift::SceneObject* o = Goldrift::FindActiveObject(engine, name);

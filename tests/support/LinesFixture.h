@@ -55,8 +55,6 @@ struct LinesWorld : Testing::SceneFixture {
     std::vector<int> reported; // the counts the player was told, in order
 
     LinesWorld() {
-        TouchPad::touched = false;
-        TouchPad::isActive = true;
         engine.SetPrefs(OpenSqlitePrefs(dir.File("prefs.db")));
         SceneObject& cam = engine.CreateObject("Camera");
         cam.transform().SetLocalPosition({0, 0, -10});

@@ -67,8 +67,8 @@ struct GameWorld : Goldrift::Testing::SceneFixture {
         Frames(1);
     }
 
-    Zorvan::GuiController& Gui() { return *Zorvan::GuiController::Instance(); }
-    Zorvan::LobbyMenuController* Lobby() { return Zorvan::LobbyMenuController::Instance(); }
+    Zorvan::GuiController& Gui() { return *Zorvan::GuiController::Instance(engine); }
+    Zorvan::LobbyMenuController* Lobby() { return Zorvan::LobbyMenuController::Instance(engine); }
     Goldrift::SceneObject* Find(const std::string& name) { return Goldrift::FindActiveObject(engine, name); }
     std::string TextOf(const std::string& name) {
         Goldrift::SceneObject* o = Find(name);

@@ -65,7 +65,7 @@ protected:
         engine->RunFrames(1);
         return *scene.controller;
     }
-    SlotPlayer& Player() { return *SlotPlayer::Instance(); }
+    SlotPlayer& Player() { return *SlotPlayer::Instance(*engine); }
 
     // Runs frames until `done` holds, at most `seconds` of game time; false when it never did.
     bool RunUntil(const std::function<bool()>& done, double seconds = 60.0, float dt = HeadlessEngine::kFrameStep) {

@@ -79,7 +79,7 @@ public:
     void SetWinInfo(int coins) override { calls.push_back("SetWinInfo " + std::to_string(coins)); }
     void ResetAuto() override {
         calls.push_back("ResetAuto");
-        if (auto* c = SlotController::Instance()) c->SetAutoPlay(false);
+        if (auto* c = SlotController::Instance(engine())) c->SetAutoPlay(false);
     }
     void SetControlActivity(bool activity) override { calls.push_back(std::string("Controls ") + On(activity)); }
     void SetControlActivity(bool activity, bool start) override {

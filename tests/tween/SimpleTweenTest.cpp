@@ -18,7 +18,7 @@ class TweenHost : public ::testing::Test {
 protected:
     TweenHost() {
         SimpleTween::Create(engine); // a fresh host: ids start again at 1
-        host = SimpleTween::Instance();
+        host = SimpleTween::Instance(engine);
     }
     void Step(int frames = 1, float dt = 0.25f) { engine.RunFrames(frames, dt); }
 
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(TweenHost, FirstValueIsOneFrameInAndTheLastIsExactlyTheEndFollowedByCompletion) {
     std::vector<float> values;
-    SimpleTween::Value({}, 2.0f, 4.0f, 1.0f)
+    SimpleTween::Value(engine, 2.0f, 4.0f, 1.0f)
         .SetOnUpdate([&](float v) {
             values.push_back(v);
             events.push_back("update");
@@ -48,7 +48,7 @@ TEST_F(TweenHost, FirstValueIsOneFrameInAndTheLastIsExactlyTheEndFollowedByCompl
 
 TEST_F(TweenHost, ValuesFollowTheChosenCurveOnEveryVectorComponent) {
     std::vector<glm::vec3> values;
-    SimpleTween::Value({}, glm::vec3(0, 10, -4), glm::vec3(4, 10, 4), 1.0f)
+    SimpleTween::Value(engine, glm::vec3(0, 10, -4), glm::vec3(4, 10, 4), 1.0f)
         .SetEase(EaseAnim::EaseInQuad)
         .SetOnUpdate([&](glm::vec3 v) { values.push_back(v); });
     Step(2);
@@ -60,7 +60,7 @@ TEST_F(TweenHost, ValuesFollowTheChosenCurveOnEveryVectorComponent) {
 TEST_F(TweenHost, ZeroDurationDeliversTheEndAndCompletesOnTheFirstStep) {
     float last = -1;
     int done = 0;
-    SimpleTween::Value({}, 0.0f, 7.0f, 0.0f).SetOnUpdate([&](float v) { last = v; }).AddCompleteCallBack([&] {
+    SimpleTween::Value(engine, 0.0f, 7.0f, 0.0f).SetOnUpdate([&](float v) { last = v; }).AddCompleteCallBack([&] {
         ++done;
     });
     Step();
@@ -70,7 +70,7 @@ TEST_F(TweenHost, ZeroDurationDeliversTheEndAndCompletesOnTheFirstStep) {
 
 TEST_F(TweenHost, DelayCountsDownBeforeTheClockStarts) {
     std::vector<float> values;
-    SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).SetDelay(0.5f).SetOnUpdate([&](float v) { values.push_back(v); });
+    SimpleTween::Value(engine, 0.0f, 1.0f, 1.0f).SetDelay(0.5f).SetOnUpdate([&](float v) { values.push_back(v); });
     Step(4, 0.125f);
     EXPECT_TRUE(values.empty());
     Step(1, 0.125f);
@@ -80,7 +80,7 @@ TEST_F(TweenHost, DelayCountsDownBeforeTheClockStarts) {
 
 TEST_F(TweenHost, SettingsReplaceOrAppendAsDocumented) {
     std::function<void()> empty;
-    SimpleTween::Value({}, 0.0f, 1.0f, 0.5f)
+    SimpleTween::Value(engine, 0.0f, 1.0f, 0.5f)
         .SetDelay(3.0f)
         .SetDelay(0.25f) // replaces
         .SetOnUpdate([&](float) { events.push_back("first update"); })
@@ -96,7 +96,7 @@ TEST_F(TweenHost, SettingsReplaceOrAppendAsDocumented) {
 TEST_F(TweenHost, CycledTweenCompletesEveryCycleUntilCancelled) {
     std::vector<float> values;
     int cycles = 0;
-    auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 0.5f)
+    auto& t = SimpleTween::Value(engine, 0.0f, 1.0f, 0.5f)
                   .SetCycled()
                   .SetOnUpdate([&](float v) { values.push_back(v); })
                   .AddCompleteCallBack([&] { ++cycles; });
@@ -104,7 +104,7 @@ TEST_F(TweenHost, CycledTweenCompletesEveryCycleUntilCancelled) {
     Step(6);
     EXPECT_EQ(cycles, 3);
     EXPECT_EQ(values, (std::vector<float>{0.5f, 1, 0.5f, 1, 0.5f, 1}));
-    SimpleTween::Cancel(id, false);
+    SimpleTween::Cancel(engine, id, false);
     Step(3);
     EXPECT_EQ(values.size(), 6u);
     EXPECT_EQ(cycles, 3);
@@ -113,12 +113,12 @@ TEST_F(TweenHost, CycledTweenCompletesEveryCycleUntilCancelled) {
 
 TEST_F(TweenHost, CancelWithCompletionCompletesOnceAtTheNextStepWithoutAnotherUpdate) {
     int updates = 0, done = 0;
-    int id = SimpleTween::Value({}, 0.0f, 1.0f, 10.0f)
+    int id = SimpleTween::Value(engine, 0.0f, 1.0f, 10.0f)
                  .SetOnUpdate([&](float) { ++updates; })
                  .AddCompleteCallBack([&] { ++done; })
                  .ID();
     Step();
-    SimpleTween::Cancel(id, true);
+    SimpleTween::Cancel(engine, id, true);
     EXPECT_EQ(done, 0); // a cancel only marks
     Step(4);
     EXPECT_EQ(updates, 1);
@@ -127,7 +127,7 @@ TEST_F(TweenHost, CancelWithCompletionCompletesOnceAtTheNextStepWithoutAnotherUp
 
 TEST_F(TweenHost, CancelWithoutCompletionInTheFinalStepStillCompletes) {
     int done = 0;
-    auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 0.5f).AddCompleteCallBack([&] { ++done; });
+    auto& t = SimpleTween::Value(engine, 0.0f, 1.0f, 0.5f).AddCompleteCallBack([&] { ++done; });
     Step();
     t.Cancel(false);
     Step();
@@ -136,9 +136,9 @@ TEST_F(TweenHost, CancelWithoutCompletionInTheFinalStepStillCompletes) {
 
 TEST_F(TweenHost, CancelDuringTheStartDelayNeverCompletes) {
     int done = 0;
-    int id = SimpleTween::Value({}, 0.0f, 1.0f, 0.1f).SetDelay(1.0f).AddCompleteCallBack([&] { ++done; }).ID();
+    int id = SimpleTween::Value(engine, 0.0f, 1.0f, 0.1f).SetDelay(1.0f).AddCompleteCallBack([&] { ++done; }).ID();
     Step();
-    SimpleTween::Cancel(id, true);
+    SimpleTween::Cancel(engine, id, true);
     Step(10);
     EXPECT_EQ(done, 0);
     EXPECT_EQ(host->RunningCount(), 0u);
@@ -157,7 +157,7 @@ TEST_F(TweenHost, CancelConditionsChangeOnlyTheStoredValue) {
     };
     for (auto& c : cases) {
         float delivered = -1;
-        auto& t = SimpleTween::Value({}, 0.0f, 2.0f, 1.0f).SetOnUpdate([&](float v) { delivered = v; });
+        auto& t = SimpleTween::Value(engine, 0.0f, 2.0f, 1.0f).SetOnUpdate([&](float v) { delivered = v; });
         Step();
         c.cancel(t);
         Step();
@@ -168,29 +168,29 @@ TEST_F(TweenHost, CancelConditionsChangeOnlyTheStoredValue) {
 }
 
 TEST_F(TweenHost, IdsCountUpAndAReusedObjectIsNotHitByItsOldId) {
-    auto& first = SimpleTween::Value({}, 0.0f, 1.0f, 0.25f);
+    auto& first = SimpleTween::Value(engine, 0.0f, 1.0f, 0.25f);
     EXPECT_EQ(first.ID(), 1);
     int oldId = first.ID();
     Step(); // completes and frees the object
     int done = 0;
-    auto& reused = SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).AddCompleteCallBack([&] { ++done; });
+    auto& reused = SimpleTween::Value(engine, 0.0f, 1.0f, 1.0f).AddCompleteCallBack([&] { ++done; });
     EXPECT_EQ(&reused, &first);
     EXPECT_EQ(reused.ID(), 2);
-    SimpleTween::Cancel(oldId, true);
+    SimpleTween::Cancel(engine, oldId, true);
     Step(4);
     EXPECT_EQ(done, 1); // completed normally, not cancelled early
 }
 
 TEST_F(TweenHost, AReusedObjectNeverFiresTheCallbacksOfItsCancelledPreviousUse) {
     int oldUpdates = 0, oldDone = 0, newDone = 0;
-    int id = SimpleTween::Value({}, 0.0f, 1.0f, 5.0f)
+    int id = SimpleTween::Value(engine, 0.0f, 1.0f, 5.0f)
                  .SetOnUpdate([&](float) { ++oldUpdates; })
                  .AddCompleteCallBack([&] { ++oldDone; })
                  .ID();
     Step();
-    SimpleTween::Cancel(id, false);
+    SimpleTween::Cancel(engine, id, false);
     Step();
-    auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 0.5f).AddCompleteCallBack([&] { ++newDone; });
+    auto& t = SimpleTween::Value(engine, 0.0f, 1.0f, 0.5f).AddCompleteCallBack([&] { ++newDone; });
     EXPECT_TRUE(t.completeCallBack.size() == 1 && !t.UpdateCallBack);
     Step(4);
     EXPECT_EQ(oldUpdates, 1);
@@ -204,11 +204,12 @@ TEST_F(TweenHost, ATweenStartedFromACancelledTweensCompletionRunsToTheEnd) {
     // for a cancel that asks for completion, once for a cancel in the tween's last step.
     for (float duration : {5.0f, 0.25f}) {
         float followUp = -1;
-        int id = SimpleTween::Value({}, 0.0f, 1.0f, duration)
-                     .AddCompleteCallBack(
-                         [&] { SimpleTween::Value({}, 0.0f, 3.0f, 0.5f).SetOnUpdate([&](float v) { followUp = v; }); })
+        int id = SimpleTween::Value(engine, 0.0f, 1.0f, duration)
+                     .AddCompleteCallBack([&] {
+                         SimpleTween::Value(engine, 0.0f, 3.0f, 0.5f).SetOnUpdate([&](float v) { followUp = v; });
+                     })
                      .ID();
-        SimpleTween::Cancel(id, true);
+        SimpleTween::Cancel(engine, id, true);
         Step(3);
         EXPECT_EQ(followUp, 3.0f) << duration;
     }
@@ -216,9 +217,9 @@ TEST_F(TweenHost, ATweenStartedFromACancelledTweensCompletionRunsToTheEnd) {
 
 TEST_F(TweenHost, ATweenStartedDuringAStepIsFirstSteppedInTheNextFrame) {
     std::vector<std::string> order;
-    SimpleTween::Value({}, 0.0f, 1.0f, 0.25f).AddCompleteCallBack([&] {
+    SimpleTween::Value(engine, 0.0f, 1.0f, 0.25f).AddCompleteCallBack([&] {
         order.push_back("first done");
-        SimpleTween::Value({}, 0.0f, 1.0f, 0.25f).AddCompleteCallBack([&] { order.push_back("second done"); });
+        SimpleTween::Value(engine, 0.0f, 1.0f, 0.25f).AddCompleteCallBack([&] { order.push_back("second done"); });
     });
     Step();
     EXPECT_EQ(order, (std::vector<std::string>{"first done"}));
@@ -228,7 +229,7 @@ TEST_F(TweenHost, ATweenStartedDuringAStepIsFirstSteppedInTheNextFrame) {
 
 TEST_F(TweenHost, CallbacksMayReplaceThemselvesWhileTheyRun) {
     std::vector<std::string> seen;
-    auto* t = &SimpleTween::Value({}, 0.0f, 1.0f, 1.0f);
+    auto* t = &SimpleTween::Value(engine, 0.0f, 1.0f, 1.0f);
     t->SetOnUpdate([&, t](float) {
         seen.push_back("old");
         t->SetOnUpdate([&](float) { seen.push_back("new"); });
@@ -242,7 +243,7 @@ TEST_F(TweenHost, CallbacksMayReplaceThemselvesWhileTheyRun) {
 }
 
 TEST_F(TweenHost, PoolIsTrimmedByOnePerFrameDownToFifty) {
-    for (int i = 0; i < 60; ++i) SimpleTween::Value({}, 0.0f, 1.0f, 0.25f);
+    for (int i = 0; i < 60; ++i) SimpleTween::Value(engine, 0.0f, 1.0f, 0.25f);
     EXPECT_EQ(host->PoolSize(), 60u);
     Step(); // all finish in this step; one of them is trimmed
     EXPECT_EQ(host->PoolSize(), 59u);
@@ -251,7 +252,7 @@ TEST_F(TweenHost, PoolIsTrimmedByOnePerFrameDownToFifty) {
     Step(5);
     EXPECT_EQ(host->PoolSize(), 50u);
     // Free objects are reused first, in list order.
-    auto& t = SimpleTween::Value({}, 0.0f, 1.0f, 1.0f);
+    auto& t = SimpleTween::Value(engine, 0.0f, 1.0f, 1.0f);
     EXPECT_EQ(host->PoolSize(), 50u);
     EXPECT_EQ(host->RunningCount(), 1u);
     EXPECT_FALSE(t.IsFree());
@@ -259,24 +260,24 @@ TEST_F(TweenHost, PoolIsTrimmedByOnePerFrameDownToFifty) {
 
 TEST_F(TweenHost, RemoveTakesATweenOutAtOnceEvenFromItsOwnCallback) {
     int updates = 0, done = 0;
-    int a = SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++updates; }).ID();
-    SimpleTween::Remove(a);
+    int a = SimpleTween::Value(engine, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++updates; }).ID();
+    SimpleTween::Remove(engine, a);
     EXPECT_EQ(host->PoolSize(), 0u);
 
     int self = 0;
-    self = SimpleTween::Value({}, 0.0f, 1.0f, 0.25f)
+    self = SimpleTween::Value(engine, 0.0f, 1.0f, 0.25f)
                .AddCompleteCallBack([&] {
-                   SimpleTween::Remove(self);
+                   SimpleTween::Remove(engine, self);
                    ++done;
                })
                .AddCompleteCallBack([&] { ++done; })
                .ID();
-    SimpleTween::Value({}, 0.0f, 1.0f, 1.0f);
+    SimpleTween::Value(engine, 0.0f, 1.0f, 1.0f);
     Step();
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(done, 2);
     EXPECT_EQ(host->PoolSize(), 1u);
-    SimpleTween::Remove(12345); // unknown ids change nothing
+    SimpleTween::Remove(engine, 12345); // unknown ids change nothing
     EXPECT_EQ(host->PoolSize(), 1u);
 }
 
@@ -335,7 +336,7 @@ TEST_F(TweenHost, ATweenWhoseObjectIsDestroyedStopsWithoutAnotherCallback) {
 
 TEST_F(TweenHost, StepsWithTheScaledFrameTime) {
     std::vector<float> values;
-    SimpleTween::Value({}, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float v) { values.push_back(v); });
+    SimpleTween::Value(engine, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float v) { values.push_back(v); });
     engine.Clock().timeScale = 0.5f;
     Step(2);
     EXPECT_EQ(values, (std::vector<float>{0.125f, 0.25f}));
@@ -349,52 +350,64 @@ TEST_F(TweenHost, HostSurvivesSceneChangesWhileTheSceneTweensStop) {
     });
     engine.Scenes().RegisterScene(1, "second", [](Goldrift::Engine&) {});
     engine.Scenes().LoadScene(0);
-    SimpleTween::Value({}, 0.0f, 1.0f, 10.0f).SetOnUpdate([&](float) { ++freeUpdates; });
+    SimpleTween::Value(engine, 0.0f, 1.0f, 10.0f).SetOnUpdate([&](float) { ++freeUpdates; });
     Step();
     engine.Scenes().LoadScene(1);
     Step(2);
-    EXPECT_EQ(SimpleTween::Instance(), host);
+    EXPECT_EQ(SimpleTween::Instance(engine), host);
     EXPECT_NE(engine.Find("SimpleTween"), nullptr);
     EXPECT_EQ(sceneUpdates, 1);
     EXPECT_EQ(freeUpdates, 3);
 }
 
-TEST(TweenHostLifetime, TheHostIsMadeOnFirstUseOnTheObjectsEngineAndGoesWithIt) {
-    {
-        Goldrift::HeadlessEngine engine;
-        auto& obj = engine.CreateObject("obj");
-        ASSERT_EQ(SimpleTween::Instance(), nullptr);
-        float last = -1;
-        EXPECT_EQ(SimpleTween::Value(obj, 0.0f, 2.0f, 0.5f).SetOnUpdate([&](float v) { last = v; }).ID(), 1);
-        ASSERT_NE(SimpleTween::Instance(), nullptr);
-        Goldrift::SceneObject* hostObject = engine.Find("SimpleTween");
-        ASSERT_NE(hostObject, nullptr);
-        EXPECT_EQ(hostObject->GetComponent<SimpleTween>(), SimpleTween::Instance());
-        SimpleTween::Create(engine); // only ever one
-        engine.RunFrames(2, 0.25f);
-        EXPECT_EQ(last, 2.0f);
-    }
-    EXPECT_EQ(SimpleTween::Instance(), nullptr);
+TEST(TweenHostLifetime, TheHostIsMadeOnFirstUseOnTheObjectsEngineOnePerEngine) {
+    Goldrift::HeadlessEngine engine, other;
+    auto& obj = engine.CreateObject("obj");
+    auto& elsewhere = other.CreateObject("obj");
+    ASSERT_EQ(SimpleTween::Instance(engine), nullptr);
+    float last = -1, otherLast = -1;
+    EXPECT_EQ(SimpleTween::Value(obj, 0.0f, 2.0f, 0.5f).SetOnUpdate([&](float v) { last = v; }).ID(), 1);
+    ASSERT_NE(SimpleTween::Instance(engine), nullptr);
+    EXPECT_EQ(SimpleTween::Instance(other), nullptr);
+    Goldrift::SceneObject* hostObject = engine.Find("SimpleTween");
+    ASSERT_NE(hostObject, nullptr);
+    EXPECT_EQ(hostObject->GetComponent<SimpleTween>(), SimpleTween::Instance(engine));
+    SimpleTween::Create(engine); // only ever one per engine
+    EXPECT_EQ(engine.FindObjectsOfType<SimpleTween>().size(), 1u);
+
+    // The other engine's tweens have a host of their own, numbered from 1 again.
+    EXPECT_EQ(SimpleTween::Value(elsewhere, 0.0f, 3.0f, 0.5f).SetOnUpdate([&](float v) { otherLast = v; }).ID(), 1);
+    ASSERT_NE(SimpleTween::Instance(other), nullptr);
+    EXPECT_NE(SimpleTween::Instance(other), SimpleTween::Instance(engine));
+    engine.RunFrames(2, 0.25f);
+    EXPECT_EQ(last, 2.0f);
+    EXPECT_EQ(otherLast, -1.0f) << "stepping one engine ran the other's tween";
+    SimpleTween::Cancel(engine, 1, false); // the first engine's id 1: the other's tween runs on
+    other.RunFrames(2, 0.25f);
+    EXPECT_EQ(otherLast, 3.0f);
 }
 
-TEST(TweenHostLifetime, TweensStartedBeforeAnyEngineRunOnceTheHostIsCreated) {
+TEST(TweenHostLifetime, ATweenOfNeitherObjectNorEngineNeverRuns) {
     Goldrift::Log::SetEcho(false);
     Goldrift::Log::Capture log;
     float last = -1;
-    SimpleTween::Value({}, 0.0f, 1.0f, 0.5f).SetOnUpdate([&](float v) { last = v; });
+    SimpleTween::SimpleTweenObject& t =
+        SimpleTween::Value({}, 0.0f, 1.0f, 0.5f).SetOnUpdate([&](float v) { last = v; });
     Goldrift::Log::SetEcho(true);
-    EXPECT_TRUE(log.HasPart("no engine yet"));
+    EXPECT_TRUE(log.HasPart("never runs"));
+    EXPECT_EQ(t.ID(), 0);
     Goldrift::HeadlessEngine engine;
     SimpleTween::Create(engine);
     engine.RunFrames(2, 0.25f);
-    EXPECT_EQ(last, 1.0f);
+    EXPECT_EQ(last, -1.0f);
+    EXPECT_EQ(SimpleTween::Instance(engine)->PoolSize(), 0u);
 }
 
-TEST(TweenHostLifetime, CancelBeforeAnyHostExistsDoesNothing) {
-    ASSERT_EQ(SimpleTween::Instance(), nullptr);
-    SimpleTween::Cancel(1, true);
-    SimpleTween::Remove(1);
-    EXPECT_EQ(SimpleTween::Instance(), nullptr);
+TEST(TweenHostLifetime, CancelAndRemoveOnAnEngineWithoutHostDoNothing) {
+    Goldrift::HeadlessEngine engine;
+    SimpleTween::Cancel(engine, 1, true);
+    SimpleTween::Remove(engine, 1);
+    EXPECT_EQ(SimpleTween::Instance(engine), nullptr);
 }
 
 } // namespace

@@ -150,8 +150,8 @@ TEST(TweenSeq, KeepsRunningAfterItsOwnerDropsIt) {
         TweenSeq seq;
         for (const char* n : {"first", "second"}) {
             std::string name = n;
-            seq.Add([&log, name](Continuation next) {
-                SimpleTween::Value({}, 0.0f, 1.0f, 0.5f).AddCompleteCallBack([&log, name, next] {
+            seq.Add([&log, &engine, name](Continuation next) {
+                SimpleTween::Value(engine, 0.0f, 1.0f, 0.5f).AddCompleteCallBack([&log, name, next] {
                     log.push_back(name);
                     next();
                 });
@@ -203,8 +203,8 @@ TEST(ParallelTween, ReelsOfDifferentLengthsStopBeforeTheGroupContinues) {
     Log log;
     ParallelTween par;
     for (float t : {0.75f, 0.25f, 0.5f}) {
-        par.Add([&log, t](Continuation next) {
-            SimpleTween::Value({}, 0.0f, 1.0f, t).AddCompleteCallBack([&log, t, next] {
+        par.Add([&log, &engine, t](Continuation next) {
+            SimpleTween::Value(engine, 0.0f, 1.0f, t).AddCompleteCallBack([&log, t, next] {
                 log.push_back(std::to_string(static_cast<int>(t * 100)));
                 next();
             });

@@ -38,7 +38,7 @@ void HudKeys::Update() {
     const Goldrift::InputState* input = Goldrift::Services(engine()).input;
     if (!input) return;
     if (input->GetKeyDown("escape")) {
-        if (GuiController* gui = GuiController::Instance()) gui->CloseTopWindow();
+        if (GuiController* gui = GuiController::Instance(engine())) gui->CloseTopWindow();
         return;
     }
     if (!input->GetKeyDown("space")) return;
@@ -50,7 +50,8 @@ void HudKeys::Update() {
         start->ResetAuto(); // as a tap while armed: disarm, no spin
         return;
     }
-    if (SlotController* c = Goldrift::Need(SlotController::Instance(), "HudKeys.slotController")) c->SpinPress();
+    if (SlotController* c = Goldrift::Need(SlotController::Instance(engine()), "HudKeys.slotController"))
+        c->SpinPress();
 }
 
 namespace {

@@ -34,20 +34,21 @@ void SetVisible(const Goldrift::Handle<Goldrift::Text>& label, bool visible) {
 
 } // namespace
 
-SlotPlayer* SlotMenuController::SPlayer() { return SlotPlayer::Instance(); }
+SlotPlayer* SlotMenuController::SPlayer() const { return SlotPlayer::Instance(engine()); }
 
 std::string SlotMenuController::GetMoneyName(int count) { return count > 1 ? "coins" : "coin"; }
 
 // ---- life ----
 
 void SlotMenuController::Start() {
+    BindRewards();
     if (StartButtonBehavior* start = StartButton()) {
-        start->ClickDelegate = [] {
-            if (SlotController* c = Goldrift::Need(SlotController::Instance(), "SlotMenuController.slotController"))
+        start->ClickDelegate = [eng = &engine()] {
+            if (SlotController* c = Goldrift::Need(SlotController::Instance(*eng), "SlotMenuController.slotController"))
                 c->SpinPress();
         };
-        start->ChangeStateDelegate = [self = Goldrift::Handle<SlotMenuController>(this)](bool armed) {
-            if (SlotController* c = SlotController::Instance()) c->SetAutoPlay(armed);
+        start->ChangeStateDelegate = [self = Goldrift::Handle<SlotMenuController>(this), eng = &engine()](bool armed) {
+            if (SlotController* c = SlotController::Instance(*eng)) c->SetAutoPlay(armed);
             if (SlotMenuController* hud = self.Get(); hud && !armed) hud->RefreshSpins();
         };
     }
@@ -61,7 +62,7 @@ void SlotMenuController::Update() {
     // A reward owed from an earlier run, or from a level raised before the HUD listened (an
     // interrupted spin finished as the scene starts), is offered here; one the HUD offered
     // is not offered twice. Without a window manager nothing is offered: the reward stays owed.
-    if (const SlotPlayer* player = SPlayer(); player && GuiController::Instance()) rewards_.OfferOwed(*player);
+    if (const SlotPlayer* player = SPlayer(); player && GuiController::Instance(engine())) rewards_.OfferOwed(*player);
 }
 
 void SlotMenuController::Subscribe(SlotPlayer& player) {
@@ -115,7 +116,7 @@ void SlotMenuController::Refresh() {
 }
 
 void SlotMenuController::RefreshLevel() {
-    SimpleTween::Cancel(levelTweenId, false);
+    SimpleTween::Cancel(engine(), levelTweenId, false);
     levelTweenId = 0;
     const SlotPlayer* player = SPlayer();
     Goldrift::Image* bar = levelSlider.Get();
@@ -175,7 +176,7 @@ void SlotMenuController::RefreshInfo() {
 
 void SlotMenuController::SetWinInfo(int coins) {
     winCoinsTweenTime = std::max(winCoinsTweenTime, 0.0f);
-    SimpleTween::Cancel(coinsTweenId, false);
+    SimpleTween::Cancel(engine(), coinsTweenId, false);
     coinsTweenId = 0;
     winCoins = coins;
     if (winCoins >= 1) {
@@ -200,7 +201,7 @@ void SlotMenuController::ShowAutoSpinsLeft(int count) {
 
 void SlotMenuController::FinishWinCount() {
     if (coinsTweenId == 0) return;
-    SimpleTween::Cancel(coinsTweenId, false);
+    SimpleTween::Cancel(engine(), coinsTweenId, false);
     coinsTweenId = 0;
     oldWinCoins = winCoins;
     RefreshInfo();
@@ -242,11 +243,13 @@ void SlotMenuController::ChangeTurboHandler(bool on) {
 }
 
 void SlotMenuController::MainMenu_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowMainMenu();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))
+        gui->ShowMainMenu();
 }
 
 void SlotMenuController::GameInfo_Click(const Goldrift::SceneObject* templ) {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowPopUp(templ);
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))
+        gui->ShowPopUp(templ);
 }
 
 void SlotMenuController::Lobby_Click() {
@@ -256,12 +259,13 @@ void SlotMenuController::Lobby_Click() {
 
 void SlotMenuController::Level_Click() {
     SlotPlayer* player = SPlayer();
-    GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui");
+    GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui");
     if (player && gui) gui->ShowLevelXP(player->LevelProgress());
 }
 
 void SlotMenuController::Shop_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui")) gui->ShowShop();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))
+        gui->ShowShop();
 }
 
 void SlotMenuController::LinesPlus_Click() {
@@ -304,8 +308,17 @@ void SlotMenuController::ChangeLevelHandler(int newLevel, int reward, bool useLe
     rewards_.OnLevelUp(newLevel, reward, useLevelReward);
 }
 
-bool SlotMenuController::ShowLevelUp(int reward, int level, std::function<void()> collect) {
-    GuiController* gui = Goldrift::Need(GuiController::Instance(), "SlotMenuController.gui");
+void SlotMenuController::BindRewards() {
+    Goldrift::Engine* eng = &engine();
+    rewards_ = LevelRewardOffers(
+        [eng](int reward, int level, std::function<void()> collect) {
+            return ShowLevelUp(*eng, reward, level, std::move(collect));
+        },
+        [eng] { return SlotPlayer::Instance(*eng); });
+}
+
+bool SlotMenuController::ShowLevelUp(Goldrift::Engine& engine, int reward, int level, std::function<void()> collect) {
+    GuiController* gui = Goldrift::Need(GuiController::Instance(engine), "SlotMenuController.gui");
     if (!gui) return false;
     gui->ShowMessageLevelUpCongratulation(std::to_string(reward), std::to_string(level), std::move(collect), nullptr,
                                           nullptr);

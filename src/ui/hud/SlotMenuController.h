@@ -55,7 +55,7 @@ public:
     int levelTweenId = 0;
     std::vector<Goldrift::Handle<Goldrift::Button>> buttons; // every button under the HUD
 
-    static SlotPlayer* SPlayer();
+    SlotPlayer* SPlayer() const;
     // "coins" for more than one, else "coin".
     static std::string GetMoneyName(int count);
 
@@ -115,15 +115,17 @@ public:
 
 private:
     static void SetButtonActivity(Goldrift::Button& button, bool activity);
-    static bool ShowLevelUp(int reward, int level, std::function<void()> collect);
+    static bool ShowLevelUp(Goldrift::Engine& engine, int reward, int level, std::function<void()> collect);
+    // Offers the level-up rewards of this engine's player through its window manager.
+    void BindRewards();
     StartButtonBehavior* StartButton() const;
     bool AllWays() const;
     void Subscribe(SlotPlayer& player);
     // The label of a tier's pool (none for JackPotType::None).
     Goldrift::Handle<Goldrift::Text> JackPotLabel(JackPotType type) const;
 
-    LevelRewardOffers rewards_{ShowLevelUp};
-    Goldrift::Subscriptions playerEvents_; // the handlers above, while the HUD lives
+    LevelRewardOffers rewards_{nullptr, nullptr}; // offers nothing until BindRewards
+    Goldrift::Subscriptions playerEvents_;        // the handlers above, while the HUD lives
 };
 
 } // namespace Zorvan

@@ -31,17 +31,13 @@ void DontDestroyObj::Awake() { engine().DontDestroyOnLoad(sceneObject()); }
 
 // ---- SceneLoader ----
 
+SceneLoader* SceneLoader::Instance(const Goldrift::Engine& engine) { return engine.Service<SceneLoader>(); }
+
 void SceneLoader::Awake() {
-    if (instance_ && instance_ != this) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance_ = this;
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
-void SceneLoader::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
+void SceneLoader::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SceneLoader::LoadScene(int scene) { LoadScene(scene, ProgressCallback{}, CompleteCallback{}); }
 
@@ -182,7 +178,7 @@ using UiPieces::Rect;
 } // namespace
 
 SceneLoader& EnsureSceneLoader(Engine& engine) {
-    if (SceneLoader* live = SceneLoader::Instance()) return *live;
+    if (SceneLoader* live = SceneLoader::Instance(engine)) return *live;
     SceneObject& root = engine.CreateObject("SceneLoader");
     auto& canvas = root.AddComponent<Goldrift::Canvas>();
     canvas.sortingOrder = kLoaderSortingOrder;
@@ -241,7 +237,7 @@ SceneLoader& EnsureSceneLoader(Engine& engine) {
 }
 
 void LoadSceneThroughLoader(Engine& engine, int scene) {
-    if (SceneLoader* loader = SceneLoader::Instance()) {
+    if (SceneLoader* loader = SceneLoader::Instance(engine)) {
         loader->LoadScene(scene);
         return;
     }

@@ -36,8 +36,8 @@ public:
     using ProgressCallback = std::function<void(float)>;
     using CompleteCallback = std::function<void()>;
 
-    // The live loader, or null while there is none.
-    static SceneLoader* Instance() { return instance_; }
+    // `engine`'s live loader, or null while there is none.
+    static SceneLoader* Instance(const Goldrift::Engine& engine);
 
     Goldrift::Handle<SimpleSlider> simpleSlider;  // the bar, 0..1
     Goldrift::Handle<GuiFader_v2> LoadGroup;      // the loading screen
@@ -58,14 +58,13 @@ public:
     Goldrift::Routine AsyncLoadBeaty(int scene, ProgressCallback progresUpdate, CompleteCallback completeCallBack);
     bool IsLoading() const { return routine_.Running(); }
 
-    // Becomes Instance, or removes its own object when there already is one.
+    // Becomes its engine's Instance, or removes its own object when the engine has one.
     void Awake() override;
     void OnDestroy() override;
 
 private:
     void ShowProgress();
 
-    static inline SceneLoader* instance_ = nullptr;
     Goldrift::RoutineHandle routine_;
 };
 

@@ -40,7 +40,7 @@ using namespace MenuArt;
 void LobbyKeys::Update() {
     const Goldrift::InputState* input = Goldrift::Services(engine()).input;
     if (!input || !input->GetKeyDown("escape")) return;
-    GuiController* gui = GuiController::Instance();
+    GuiController* gui = GuiController::Instance(engine());
     if (!gui || gui->CloseTopWindow()) return;
     gui->ShowMainMenu();
 }
@@ -342,7 +342,7 @@ void AddLobbyWindows(LobbyBuild& b, const GameData& game, const LobbyOptions& op
 
 LobbyMenuController& BuildLobby(Engine& engine, const GameData& game, const LobbyOptions& options) {
     SimpleTween::Create(engine);
-    if (!SlotPlayer::Instance()) {
+    if (!SlotPlayer::Instance(engine)) {
         SceneObject& playerObject = engine.CreateObject("SlotPlayer");
         engine.DontDestroyOnLoad(playerObject);
         playerObject.AddComponent<SlotPlayer>(game.game.player);

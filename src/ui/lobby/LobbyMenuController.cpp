@@ -15,17 +15,18 @@
 
 namespace Zorvan {
 
-void LobbyMenuController::Awake() {
-    if (instance_ && instance_ != this) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance_ = this;
+LobbyMenuController* LobbyMenuController::Instance(const Goldrift::Engine& engine) {
+    return engine.Service<LobbyMenuController>();
 }
 
-SlotPlayer* LobbyMenuController::SP() const { return SlotPlayer::Instance(); }
+void LobbyMenuController::Awake() {
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
+}
+
+SlotPlayer* LobbyMenuController::SP() const { return SlotPlayer::Instance(engine()); }
 
 void LobbyMenuController::Start() {
+    BindRewards();
     buttons.clear();
     for (Goldrift::Button* b : GetComponentsInChildren<Goldrift::Button>(true)) buttons.emplace_back(b);
 
@@ -57,14 +58,14 @@ void LobbyMenuController::Start() {
 void LobbyMenuController::Update() {
     // A level-up reward an earlier run left uncollected, or one the lobby's recall of an
     // interrupted spin raised, is offered in the congratulation window, as on a machine.
-    if (const SlotPlayer* player = SP(); player && GuiController::Instance()) rewards_.OfferOwed(*player);
+    if (const SlotPlayer* player = SP(); player && GuiController::Instance(engine())) rewards_.OfferOwed(*player);
     if (!enableTimer || !gT) return;
     gT->Update();
     if (gT->IsTimePassed()) gT->Restart(); // the deal comes round again: its end pays and shows nothing
 }
 
 void LobbyMenuController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().Registry().Unregister(*this);
     playerEvents_.Clear();
 }
 
@@ -100,16 +101,18 @@ void LobbyMenuController::ResetPlayer() {
 }
 
 void LobbyMenuController::MainMenu_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui")) gui->ShowMainMenu();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "LobbyMenuController.gui"))
+        gui->ShowMainMenu();
 }
 
 void LobbyMenuController::Shop_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui")) gui->ShowShop();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "LobbyMenuController.gui"))
+        gui->ShowShop();
 }
 
 void LobbyMenuController::Level_Click() {
     const SlotPlayer* player = SP();
-    GuiController* gui = GuiController::Instance();
+    GuiController* gui = GuiController::Instance(engine());
     if (player && gui) gui->ShowLevelXP(player->LevelProgress());
 }
 
@@ -118,12 +121,12 @@ void LobbyMenuController::FaceBook_Click() {
 }
 
 void LobbyMenuController::Deal_Click(int) {
-    GuiController* gui = GuiController::Instance();
+    GuiController* gui = GuiController::Instance(engine());
     if (!gui) return;
     gui->CreateMessage(
         gui->BigDealTemplate.Get(), dealAmount, "",
-        [] {
-            if (GuiController* g = GuiController::Instance()) g->ShowShop();
+        [eng = &engine()] {
+            if (GuiController* g = GuiController::Instance(*eng)) g->ShowShop();
         },
         [] {}, nullptr);
 }
@@ -138,8 +141,17 @@ void LobbyMenuController::ChangeLevelHandler(int newLevel, int, bool) {
     if (Goldrift::Text* text = LevelNumberText.Get()) text->text = fmt::format("{}", newLevel);
 }
 
-bool LobbyMenuController::ShowLevelUp(int reward, int level, std::function<void()> collect) {
-    GuiController* gui = Goldrift::Need(GuiController::Instance(), "LobbyMenuController.gui");
+void LobbyMenuController::BindRewards() {
+    Goldrift::Engine* eng = &engine();
+    rewards_ = LevelRewardOffers(
+        [eng](int reward, int level, std::function<void()> collect) {
+            return ShowLevelUp(*eng, reward, level, std::move(collect));
+        },
+        [eng] { return SlotPlayer::Instance(*eng); });
+}
+
+bool LobbyMenuController::ShowLevelUp(Goldrift::Engine& engine, int reward, int level, std::function<void()> collect) {
+    GuiController* gui = Goldrift::Need(GuiController::Instance(engine), "LobbyMenuController.gui");
     if (!gui) return false;
     gui->ShowMessageLevelUpCongratulation(std::to_string(reward), std::to_string(level), std::move(collect), nullptr,
                                           nullptr);
@@ -155,7 +167,7 @@ void LobbyMenuController::ChangeLevelProgressHandler(float newProgress) {
 void LobbyController::SceneLoad(int scene) { LoadSceneThroughLoader(engine(), scene); }
 
 void LobbyController::Slider_Click() {
-    if (GuiController* gui = GuiController::Instance()) gui->ShowShop();
+    if (GuiController* gui = GuiController::Instance(engine())) gui->ShowShop();
 }
 
 // ---- LevelFiller ----

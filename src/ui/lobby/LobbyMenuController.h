@@ -26,7 +26,7 @@ class SlotPlayer;
 
 class LobbyMenuController : public Goldrift::ComponentT<LobbyMenuController> {
 public:
-    static LobbyMenuController* Instance() { return instance_; }
+    static LobbyMenuController* Instance(const Goldrift::Engine& engine);
 
     Goldrift::Handle<Goldrift::Image> levelSlider; // fill = progress / 100
     Goldrift::Handle<Goldrift::Text> LevelNumberText, BalanceSumText, DealTimeText;
@@ -69,11 +69,12 @@ public:
 
 private:
     void ShowRest(int days, int hours, int minutes, float seconds);
-    static bool ShowLevelUp(int reward, int level, std::function<void()> collect);
+    static bool ShowLevelUp(Goldrift::Engine& engine, int reward, int level, std::function<void()> collect);
+    // Offers the level-up rewards of this engine's player through its window manager.
+    void BindRewards();
 
-    static inline LobbyMenuController* instance_ = nullptr;
-    Goldrift::Subscriptions playerEvents_; // the three handlers above, while the lobby lives
-    LevelRewardOffers rewards_{ShowLevelUp};
+    Goldrift::Subscriptions playerEvents_;        // the three handlers above, while the lobby lives
+    LevelRewardOffers rewards_{nullptr, nullptr}; // offers nothing until BindRewards
 };
 
 class LobbyController : public Goldrift::ComponentT<LobbyController> {

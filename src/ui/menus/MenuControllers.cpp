@@ -36,11 +36,12 @@ void MainMenuController::RateUsButton_Click() {
 }
 
 void MainMenuController::SettingsButton_Click() {
-    if (GuiController* gui = Goldrift::Need(GuiController::Instance(), "MainMenuController.gui")) gui->ShowSettings();
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "MainMenuController.gui"))
+        gui->ShowSettings();
 }
 
 void MainMenuController::AboutButton_Click() {
-    GuiController* gui = GuiController::Instance();
+    GuiController* gui = GuiController::Instance(engine());
     if (!gui) return;
     gui->CreateMessage(
         gui->AboutTemplate.Get(), "DEVELOPED BY BRIGHTLOOM", "Need Help??",
@@ -125,7 +126,7 @@ void LevelXPController::SetXPValue(const std::string& text) {
 }
 
 void LevelXPController::RefreshWindow() {
-    const SlotPlayer* player = SlotPlayer::Instance();
+    const SlotPlayer* player = SlotPlayer::Instance(engine());
     if (!player) return;
     if (Goldrift::Image* fill = bar.Get()) fill->fillAmount = player->LevelProgress() / 100.0f;
     if (Goldrift::Text* level = levelText.Get()) level->text = fmt::format("LEVEL {}", player->Level());

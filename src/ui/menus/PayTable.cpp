@@ -96,7 +96,7 @@ void PayTableController::Start() {
 void PayTableController::CreatePayLinesInfo() {
     const SceneObject* templ = payLineHelperTemplate.Get();
     RectTransform* grid = payLinesGridParent.Get();
-    const SlotController* controller = SlotController::Instance();
+    const SlotController* controller = SlotController::Instance(engine());
     if (!templ || !grid || !controller) return;
     std::vector<LineBehavior*> lines = engine().FindObjectsOfType<LineBehavior>();
     // By line number: a sort by name would put "Line 10" before "Line 2".

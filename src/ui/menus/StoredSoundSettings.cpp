@@ -14,7 +14,7 @@ constexpr const char* kVolume = "zv_volume";
 } // namespace
 
 Goldrift::IPrefs* StoredSoundSettings::Store() const {
-    const SlotPlayer* player = SlotPlayer::Instance();
+    const SlotPlayer* player = SlotPlayer::Instance(engine());
     if (!player || !player->SaveData() || !engine().HasPrefs()) return nullptr;
     return &engine().Prefs();
 }

@@ -36,21 +36,15 @@ std::string LevelXPText(float xp) {
 
 } // namespace
 
-GuiController::~GuiController() {
-    if (instance_ == this) instance_ = nullptr;
-}
+GuiController::~GuiController() = default;
+
+GuiController* GuiController::Instance(const Goldrift::Engine& engine) { return engine.Service<GuiController>(); }
 
 void GuiController::Awake() {
-    if (instance_ && instance_ != this) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance_ = this;
+    if (!engine().Registry().Register(*this)) engine().Destroy(sceneObject());
 }
 
-void GuiController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
+void GuiController::OnDestroy() { engine().Registry().Unregister(*this); }
 
 SceneObject* GuiController::PopupLayer() const {
     Goldrift::Canvas* layer = Goldrift::Need(popup.Get(), "GuiController.popup");

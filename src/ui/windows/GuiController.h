@@ -31,8 +31,8 @@ class GuiController : public Goldrift::ComponentT<GuiController>, public ISlotGu
 public:
     using WindowCallback = PopUpsController::WindowCallback;
 
-    // The scene's window manager, or null while there is none.
-    static GuiController* Instance() { return instance_; }
+    // The window manager of `engine`'s scene, or null while there is none.
+    static GuiController* Instance(const Goldrift::Engine& engine);
 
     // Set in the scene: the popup layer (windows are made under it) and the window templates.
     Goldrift::Handle<Goldrift::Canvas> popup;
@@ -132,7 +132,7 @@ public:
     Goldrift::Routine ShowMessageC(std::string caption, std::string message, float showTime,
                                    HookCallback completeCallBack);
 
-    // Becomes Instance, or removes its own object when there already is one.
+    // Becomes its engine's Instance, or removes its own object when the engine has one.
     void Awake() override;
     void OnDestroy() override;
 
@@ -153,8 +153,6 @@ private:
     void ShowBanner(const Goldrift::ObjectHandle& templ, std::string_view what, float time, const std::string& caption,
                     const std::string& message, HookCallback completeCallBack);
     void CloseAfter(float seconds, WarningMessController& banner, HookCallback completeCallBack);
-
-    static inline GuiController* instance_ = nullptr;
 };
 
 } // namespace Zorvan

@@ -40,7 +40,7 @@ struct Game {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) host.Frame(HeadlessEngine::kFrameStep);
     }
-    Zorvan::SlotController& Controller() { return *Zorvan::SlotController::Instance(); }
+    Zorvan::SlotController& Controller() { return *Zorvan::SlotController::Instance(engine); }
     // One spin with every reel stopping at `stop`, played to its end (its show and windows too).
     void Spin(int stop) {
         for (Zorvan::SlotGroupBehavior* reel : Controller().slotGroupsBeh) {

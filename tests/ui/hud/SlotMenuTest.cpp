@@ -66,7 +66,7 @@ struct MenuWorld : Goldrift::Testing::SceneFixture {
         Frames(1);
     }
     SlotController& c() { return *scene.controller; }
-    SlotPlayer& Player() { return *SlotPlayer::Instance(); }
+    SlotPlayer& Player() { return *SlotPlayer::Instance(engine); }
     static std::string TextOf(const Goldrift::Handle<Text>& t) { return t ? t->text : "(none)"; }
 };
 

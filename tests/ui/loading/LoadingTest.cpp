@@ -51,7 +51,7 @@ struct World : Goldrift::Testing::SceneFixture {
         engine.Scenes().LoadScene(0);
         Frames(1);
     }
-    SceneLoader& Loader() { return *SceneLoader::Instance(); }
+    SceneLoader& Loader() { return *SceneLoader::Instance(engine); }
     // Frames until the loader is idle again; how many it took.
     int RunLoad(int limit = 2000) {
         int frames = 0;

@@ -51,8 +51,8 @@ TEST_F(Lobby, TheDealCountdownStartsAtThreeHoursCountsDownAndComesRoundAgain) {
     for (int i = 0; i < 3; ++i) w.Wall(1);
     const std::string again = w.TextOf("DealTime");
     EXPECT_TRUE(again.starts_with("02:59:5") || again == "03:00:00") << again;
-    const int coins = Zorvan::SlotPlayer::Instance()->Coins();
-    EXPECT_EQ(Zorvan::SlotPlayer::Instance()->Coins(), coins) << "the end of the deal pays nothing";
+    const int coins = Zorvan::SlotPlayer::Instance(w.engine)->Coins();
+    EXPECT_EQ(Zorvan::SlotPlayer::Instance(w.engine)->Coins(), coins) << "the end of the deal pays nothing";
     EXPECT_TRUE(w.Gui().HasNoPopUp()) << "and shows nothing";
 }
 
@@ -72,7 +72,7 @@ TEST_F(Lobby, TheDealCountdownGoesOnAcrossARestartOfTheGame) {
 
 TEST_F(Lobby, ALevelUpInTheLobbyChangesTheNumberAndOffersItsRewardOnce) {
     GameWorld w(dir);
-    Zorvan::SlotPlayer& player = *Zorvan::SlotPlayer::Instance();
+    Zorvan::SlotPlayer& player = *Zorvan::SlotPlayer::Instance(w.engine);
     const int coins = player.Coins();
     const int level = player.Level();
     EXPECT_EQ(w.TextOf("LevelNumber"), std::to_string(level));
@@ -95,11 +95,11 @@ TEST_F(Lobby, ALevelUpInTheLobbyChangesTheNumberAndOffersItsRewardOnce) {
 
 TEST_F(Lobby, TheLevelBarSlidesUnderItsMaskByTheProgress) {
     GameWorld w(dir);
-    Zorvan::SlotPlayer::Instance()->SetLevelProgress(25.0f);
+    Zorvan::SlotPlayer::Instance(w.engine)->SetLevelProgress(25.0f);
     w.Frames(2);
     const auto* bar = w.Find("LevelBar")->GetComponent<Goldrift::RectTransform>();
     EXPECT_NEAR(bar->anchoredPosition().x, -0.75f * bar->sizeDelta.x, 0.01f);
-    Zorvan::SlotPlayer::Instance()->SetLevelProgress(0.0f);
+    Zorvan::SlotPlayer::Instance(w.engine)->SetLevelProgress(0.0f);
     w.Frames(2);
     EXPECT_NEAR(bar->anchoredPosition().x, -bar->sizeDelta.x, 0.01f);
 }
@@ -136,7 +136,7 @@ TEST_F(Lobby, TheButtonsOpenTheirWindows) {
 
 TEST_F(Lobby, TheDealsYesOpensTheShopAndNeitherAnswerChangesTheBalance) {
     GameWorld w(dir);
-    const int coins = Zorvan::SlotPlayer::Instance()->Coins();
+    const int coins = Zorvan::SlotPlayer::Instance(w.engine)->Coins();
     w.Press("DealButton");
     ASSERT_NE(w.TopWindow(), nullptr);
     EXPECT_EQ(w.TopWindow()->GetComponent<Zorvan::WarningMessController>()->Caption(), "10000");
@@ -145,7 +145,7 @@ TEST_F(Lobby, TheDealsYesOpensTheShopAndNeitherAnswerChangesTheBalance) {
     w.Press("DealButton");
     w.Press("YesButton", 0.6f);
     EXPECT_NE(w.Find("ShopWindow"), nullptr);
-    EXPECT_EQ(Zorvan::SlotPlayer::Instance()->Coins(), coins);
+    EXPECT_EQ(Zorvan::SlotPlayer::Instance(w.engine)->Coins(), coins);
 }
 
 TEST_F(Lobby, TheLoginButtonCallsTheAccountsLoginWhenOneIsWired) {
@@ -166,12 +166,12 @@ TEST_F(Lobby, EachCardOpensItsMachineThroughTheLoadingScreenAndTheLobbyButtonsCo
         SCOPED_TRACE(k);
         ASSERT_TRUE(w.Tap(fmt::format("Machine{}", k)));
         w.Frames(3);
-        EXPECT_TRUE(Zorvan::SceneLoader::Instance()->IsLoading());
+        EXPECT_TRUE(Zorvan::SceneLoader::Instance(w.engine)->IsLoading());
         EXPECT_NE(w.Find("LoadingScreen"), nullptr);
         EXPECT_EQ(w.engine.Scenes().ActiveSceneIndex(), 0) << "the lobby stays until the bar is nearly full";
         w.Seconds(3.0f);
         EXPECT_EQ(w.engine.Scenes().ActiveSceneIndex(), k);
-        EXPECT_FALSE(Zorvan::SceneLoader::Instance()->IsLoading());
+        EXPECT_FALSE(Zorvan::SceneLoader::Instance(w.engine)->IsLoading());
         EXPECT_EQ(w.Find("LoadingScreen"), nullptr) << "faded out and put away";
         if (k % 2 == 1) {
             w.Press("LobbyButton");

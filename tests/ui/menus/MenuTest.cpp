@@ -156,7 +156,7 @@ TEST_F(Menus, WithoutASoundMasterTheSettingsAreKeptInTheStore) {
 
 TEST_F(Menus, TheLevelDisplayShowsTheProgressAsZeroZeroPointZero) {
     GameWorld w(dir);
-    Zorvan::SlotPlayer::Instance()->SetLevelProgress(7.25f);
+    Zorvan::SlotPlayer::Instance(w.engine)->SetLevelProgress(7.25f);
     w.Press("LevelButton");
     EXPECT_EQ(w.TextOf("XPValue"), "07.3 %");
     const auto* bar = w.Find("Bar")->GetComponent<Goldrift::Image>();

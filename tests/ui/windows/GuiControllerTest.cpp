@@ -59,15 +59,15 @@ protected:
 };
 
 TEST_F(Gui, TheFirstManagerIsTheInstanceASecondRemovesItsOwnObject) {
-    EXPECT_EQ(GuiController::Instance(), w.gui);
+    EXPECT_EQ(GuiController::Instance(w.engine), w.gui);
     SceneObject& other = w.engine.CreateObject("OtherGui");
     other.AddComponent<GuiController>();
     w.Frames(1);
     EXPECT_EQ(w.engine.Find("OtherGui"), nullptr);
-    EXPECT_EQ(GuiController::Instance(), w.gui);
+    EXPECT_EQ(GuiController::Instance(w.engine), w.gui);
     w.engine.Destroy(*w.gui);
     w.Frames(1);
-    EXPECT_EQ(GuiController::Instance(), nullptr);
+    EXPECT_EQ(GuiController::Instance(w.engine), nullptr);
 }
 
 // The spin controller makes the big-win banner and asks HasNoPopUp in the same frame: the

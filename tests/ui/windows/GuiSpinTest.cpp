@@ -30,7 +30,7 @@ struct SpinWorld : windowtest::WindowWorld {
         Frames(1);
     }
     SlotController& c() { return *scene.controller; }
-    SlotPlayer& Player() { return *SlotPlayer::Instance(); }
+    SlotPlayer& Player() { return *SlotPlayer::Instance(engine); }
     // Frames until `done`, at most `seconds`; false when it never held.
     bool RunUntil(const std::function<bool()>& done, float seconds = 30.0f) {
         for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
