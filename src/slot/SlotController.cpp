@@ -138,7 +138,10 @@ void SlotController::SpinPress() {
         QuickStop();
         return;
     }
-    if (slotsRunned) {
+    // While the spin pays, and while its win is still being counted up, a press ends the
+    // presentation; once the amount stands, a press spins again (and clears the show).
+    const ISlotMenu* menu = SMenu();
+    if (slotsRunned || (showing_ && menu && menu->WinCounting())) {
         SkipWinShow();
         return;
     }
@@ -154,9 +157,16 @@ void SlotController::QuickStop() {
 }
 
 void SlotController::SkipWinShow() {
-    if (!slotsRunned || !reelsStopped_) return;
+    if (!showing_ && (!slotsRunned || !reelsStopped_)) return;
     skipShow_ = true;
     if (ISlotMenu* menu = SMenu()) menu->FinishWinCount();
+    if (!showing_) return; // the show has not begun: ShowWin leaves it out
+    switch (settings.winShowType) {
+    case WinShowType::JumpSymbols: winController->WinJumpCancel(); break;
+    case WinShowType::Zoom: winController->WinZoomCancel(); break;
+    case WinShowType::LightFlashing: winController->WinLightCancel(); break;
+    }
+    showComplete_ = true;
 }
 
 void SlotController::ShowMessage(const char* message) {
@@ -410,7 +420,10 @@ float SlotController::CreditJackpot(const SpinPayout& pay) {
 }
 
 Goldrift::Routine SlotController::PayWin(const SpinPayout& pay) {
-    if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(pay.Coins());
+    if (ISlotMenu* menu = SMenu()) {
+        menu->SetWinInfo(pay.Coins());
+        if (skipShow_) menu->FinishWinCount();
+    }
     PayStep(PendingSpin::WinCoins, [&] { SPlayer()->AddCoins(pay.winCoins); });
     if (pay.bigWin) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
@@ -491,7 +504,9 @@ Goldrift::Routine SlotController::ShowWin() {
         [self = Goldrift::Handle<SlotController>(this)] {
             if (SlotController* c = self.Get()) c->showComplete_ = true;
         });
+    showing_ = true;
     co_await Goldrift::PollUntil(0.2f, [this] { return showComplete_; });
+    showing_ = false;
 }
 
 void SlotController::ChainNextSpin() {

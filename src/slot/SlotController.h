@@ -103,15 +103,16 @@ public:
     bool slotsRunned = false;
     bool playFreeSpins = false;
 
-    // The spin button's action. Idle (or while the last win show plays on): loads the
-    // auto-spin count and requests a spin. While the reels turn: QuickStop. After they have
-    // stopped, while the spin still pays: SkipWinShow.
+    // The spin button's action. Idle, or once the last win stands (its show may play on):
+    // loads the auto-spin count and requests a spin. While the reels turn: QuickStop. After
+    // they have stopped, while the spin pays or its win is counted up: SkipWinShow.
     void SpinPress();
     // Brings the turning reels to rest at once on the stops drawn at the charge; the spin
     // then goes on as after a full turn. Nothing happens when the reels are not turning.
     void QuickStop();
     // The running spin's presentation goes to its end: the win line shows the final amount
-    // now and the symbol show is left out. What the spin pays does not change.
+    // now and the symbol show stops (or is left out when it has not begun); the spin then
+    // ends, or auto-play and free spins go on at once. What the spin pays does not change.
     void SkipWinShow();
     // True from the charge until the last reel of the running spin has stopped.
     bool ReelsTurning() const { return slotsRunned && !reelsStopped_; }
@@ -219,6 +220,7 @@ private:
     bool reelsStopped_ = false;  // set by the last reel of the running spin
     bool showComplete_ = false;  // set when the win show of the running spin has ended
     bool skipShow_ = false;      // the player asked the running spin's win show to end
+    bool showing_ = false;       // ShowWin waits for the win show's end
     bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
     MachineRules rules_;         // what the spins are evaluated with, made at start

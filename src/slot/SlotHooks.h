@@ -32,6 +32,8 @@ public:
     virtual void ShowAutoSpinsLeft(int count) { (void)count; }
     // A win being counted up shows its final amount now.
     virtual void FinishWinCount() {}
+    // True while a win is being counted up.
+    virtual bool WinCounting() const { return false; }
 };
 
 // The window manager: message windows and whether any window is open.

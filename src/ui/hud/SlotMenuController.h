@@ -76,6 +76,7 @@ public:
     // (or are disarmed) it shows the count chosen again.
     void ShowAutoSpinsLeft(int count) override;
     void FinishWinCount() override;
+    bool WinCounting() const override { return winCoins >= 1 && oldWinCoins < winCoins; }
 
     // The screen's buttons.
     void MainMenu_Click();
