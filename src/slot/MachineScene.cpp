@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "engine/reels/RayCaster.h"
-#include "engine/reels/SlotSymbol.h"
 #include "input/TouchPad.h"
 #include "lines/LineSetBuilder.h"
 #include "lines/LinesController.h"
@@ -108,7 +107,7 @@ MachineView& AddCamera(Goldrift::Engine& engine, MachineLayout& layout, glm::vec
 }
 
 // A surface over the whole screen that turns presses on the line buttons into touches.
-void AddTouchPad(Goldrift::Engine& engine, SlotController& controller) {
+void AddTouchPad(Goldrift::Engine& engine, SlotController& controller, SceneObject& window, glm::vec2 size) {
     SceneObject& canvasObject = engine.CreateObject("TouchCanvas");
     auto& canvas = canvasObject.AddComponent<Goldrift::Canvas>();
     canvas.referenceResolution = {1280, 720};
@@ -116,17 +115,16 @@ void AddTouchPad(Goldrift::Engine& engine, SlotController& controller) {
     SceneObject& pad = engine.CreateObject("TouchPad", &canvasObject);
     pad.AddComponent<Goldrift::RectTransform>().Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
     pad.AddComponent<Goldrift::Image>().color = Goldrift::Color::Clear();
-    // A tap on the turning reels stops them at once.
-    pad.AddComponent<TouchPad>().pressWhileOff =
-        [controller = Goldrift::Handle<SlotController>(&controller)](const TouchPadEventArgs& press) {
-            SlotController* c = controller.Get();
-            if (!c || !c->ReelsTurning()) return;
-            for (const ColliderRef& hit : press.hits)
-                if (const Collider2D* collider = hit.Get(); collider && collider->GetComponent<SlotSymbol>()) {
-                    c->QuickStop();
-                    return;
-                }
-        };
+    // A tap inside the reel window while the reels turn stops them at once.
+    pad.AddComponent<TouchPad>().pressWhileOff = [controller = Goldrift::Handle<SlotController>(&controller),
+                                                  window = Goldrift::ObjectHandle(&window),
+                                                  half = 0.5f * size](const TouchPadEventArgs& press) {
+        SlotController* c = controller.Get();
+        const SceneObject* w = window.Get();
+        if (!c || !w || !c->ReelsTurning()) return;
+        const glm::vec3 at = w->transform().InverseTransformPoint(press.WorldPos());
+        if (std::abs(at.x) <= half.x && std::abs(at.y) <= half.y) c->QuickStop();
+    };
 }
 
 // The sparkle on winning tiles: stars rising around the tile while it is marked as winning.
@@ -254,7 +252,7 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     }
 
     scene.lines = &BuildLineSet(engine, root, machine, windows);
-    AddTouchPad(engine, controller);
+    AddTouchPad(engine, controller, window, layout.window);
 
     SceneObject& eventsObject = engine.CreateObject("SlotEvents", &root);
     scene.events = &eventsObject.AddComponent<SlotEvents>();

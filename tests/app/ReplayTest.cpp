@@ -35,10 +35,10 @@ TEST(Replay, TheGoldenRecordingsEndInTheirKnownState) {
         const char* hash;
     };
     const Golden goldens[] = {
-        // The machines' reels turn in about 1.5 s since the speed-of-play change (3.6 s before):
-        // the same presses now land after the spins' win shows, not in them.
-        {"lobby-machine-spins", "699a5cca2b1411a6"},
-        {"machine3-keys-drag", "a5f345602871e462"},
+        {"lobby-machine-spins", "63f8f0a85551bfe8"},
+        // Changed when the particles got a random source of their own: the stops of this
+        // session's later spins had depended on how many stars its wins had shown.
+        {"machine3-keys-drag", "99acb7aaf0c19418"},
         {"lobby-windows", "3478e169f26439fb"},
     };
     for (const Golden& g : goldens) {
