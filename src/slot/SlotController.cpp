@@ -149,6 +149,31 @@ void SlotController::SpinPress() {
     RunSlots();
 }
 
+void SlotController::SetAutoPlay(bool autoPlay) {
+    if (autoPlay && !auto_)
+        if (const SlotPlayer* player = SPlayer()) autoStartCoins_ = player->Coins();
+    auto_ = autoPlay;
+}
+
+void SlotController::StartAutoPlay(int spins, const AutoPlayLimits& limits) {
+    SlotPlayer* player = SPlayer();
+    if (slotsRunned || !Goldrift::Need(player, "SlotController.player")) return;
+    autoLimits = limits;
+    player->SetAutoSpinsCount(spins);
+    if (ISlotMenu* menu = SMenu()) menu->ArmAuto(); // the spin button shows it and arms this controller
+    SetAutoPlay(true);
+    SpinPress();
+}
+
+const char* SlotController::AutoPlayStopReason(int win, bool feature) const {
+    if (autoLimits.winAbove > 0 && win > autoLimits.winAbove) return "a win above its limit";
+    if (autoLimits.onFeature && feature) return "a feature";
+    const SlotPlayer* player = SPlayer();
+    if (autoLimits.lossLimit > 0 && player && int64_t{autoStartCoins_} - player->Coins() >= autoLimits.lossLimit)
+        return "the loss limit";
+    return nullptr;
+}
+
 void SlotController::QuickStop() {
     if (!ReelsTurning()) return;
     // Each reel lands on the stop it was turning to; the last one to land calls the spin's
@@ -338,6 +363,8 @@ void SlotController::BeginSpin() {
     slotsRunned = true;
     spinGoesOn_ = true;
     skipShow_ = false;
+    spinWin_ = 0;
+    spinFeature_ = false;
     --autoCount;
     ++spinCount;
     if (ISlotMenu* menu = auto_ ? SMenu() : nullptr) menu->ShowAutoSpinsLeft(std::max(autoCount, 0));
@@ -369,6 +396,8 @@ std::pair<bool, SpinPayout> SlotController::Evaluate() {
     selection_.numbers = SelectedLineNumbers();
     EvaluateSpin(rules_, spinStops_, selection_, PlayerValues(*SPlayer()), result_, scratch_);
     winController->SearchWinSymbols(result_);
+    spinWin_ = result_.payout.Coins();
+    spinFeature_ = result_.payout.freeSpinsWon > 0 || result_.payout.jackPotPaid != JackPotType::None;
     return {result_.win.anyWin, result_.payout};
 }
 
@@ -452,6 +481,7 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
             player.AddFreeSpins(pay.freeSpinsWon);
             if (store) AddOwedFreeSpins(*store, {pending_.machine, pending_.lineBet, pending_.lines, pay.freeSpinsWon});
         }
+        if (startsWheel) spinFeature_ = true;
         if (store && startsWheel) store->SetString(PendingWheel::kKey, PendingWheel{pending_.machine}.ToText());
         SetPools(player, pay.pools);
         // The scatter's event in the same step: the level progress a hook adds is saved with it.
@@ -510,6 +540,13 @@ Goldrift::Routine SlotController::ShowWin() {
 }
 
 void SlotController::ChainNextSpin() {
+    if (const char* reason = auto_ ? AutoPlayStopReason(spinWin_, spinFeature_) : nullptr) {
+        Goldrift::Log::Write(fmt::format("Auto-play stopped: {}", reason));
+        if (ISlotMenu* menu = SMenu())
+            menu->ResetAuto();
+        else
+            SetAutoPlay(false);
+    }
     if (auto_ || playFreeSpins) RunSlots();
 }
 

@@ -103,6 +103,20 @@ public:
     bool slotsRunned = false;
     bool playFreeSpins = false;
 
+    // The stop conditions of an auto-play run; 0 (or false) leaves a condition out.
+    struct AutoPlayLimits {
+        int winAbove = 0;       // stop after a spin that wins more than this
+        bool onFeature = false; // stop after a spin that wins free spins, the fortune wheel or a jackpot
+        int lossLimit = 0;      // stop once the balance has fallen this much since auto-play began
+    };
+    AutoPlayLimits autoLimits; // for every auto-play run, also one armed by holding SPIN
+    // Arms auto-play for `spins` spins (the player's auto-spin count) under `limits` and
+    // starts the first spin.
+    void StartAutoPlay(int spins, const AutoPlayLimits& limits);
+    // Why auto-play stops after a spin that won `win` coins (`feature`: free spins, the
+    // wheel or a jackpot among them), or null when it goes on.
+    const char* AutoPlayStopReason(int win, bool feature) const;
+
     // The spin button's action. Idle, or once the last win stands (its show may play on):
     // loads the auto-spin count and requests a spin. While the reels turn: QuickStop. After
     // they have stopped, while the spin pays or its win is counted up: SkipWinShow.
@@ -118,7 +132,8 @@ public:
     bool ReelsTurning() const { return slotsRunned && !reelsStopped_; }
     // The share of their time the reels take in turbo mode.
     static constexpr float kTurboTimeScale = 0.5f;
-    void SetAutoPlay(bool autoPlay) { auto_ = autoPlay; }
+    // Arms or disarms auto-play; arming notes the balance the loss limit counts from.
+    void SetAutoPlay(bool autoPlay);
     // One spin request; refused with a message when no line is selected or the bet is not
     // covered, ignored while a spin runs.
     void RunSlots();
@@ -221,6 +236,9 @@ private:
     bool showComplete_ = false;  // set when the win show of the running spin has ended
     bool skipShow_ = false;      // the player asked the running spin's win show to end
     bool showing_ = false;       // ShowWin waits for the win show's end
+    int autoStartCoins_ = 0;     // the balance when auto-play was armed
+    int spinWin_ = 0;            // what the running spin has paid
+    bool spinFeature_ = false;   // it won free spins, the wheel or a jackpot
     bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
     MachineRules rules_;         // what the spins are evaluated with, made at start

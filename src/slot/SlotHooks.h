@@ -24,6 +24,8 @@ public:
     virtual void SetWinInfo(int coins) = 0;
     // Puts the spin button back to single spins, which also ends auto-play.
     virtual void ResetAuto() = 0;
+    // Puts the spin button in auto-play, which arms it.
+    virtual void ArmAuto() {}
     // Every control takes input or none does.
     virtual void SetControlActivity(bool activity) = 0;
     // The same, then the spin button alone set to `startButtonAcivity`.

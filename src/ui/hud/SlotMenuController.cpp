@@ -211,6 +211,10 @@ void SlotMenuController::ResetAuto() {
     if (StartButtonBehavior* start = StartButton()) start->ResetAuto();
 }
 
+void SlotMenuController::ArmAuto() {
+    if (StartButtonBehavior* start = StartButton()) start->SetSpinType(SpinTypes::Auto);
+}
+
 void SlotMenuController::SetControlActivity(bool activity) {
     for (const auto& handle : buttons)
         if (Goldrift::Button* b = handle.Get()) SetButtonActivity(*b, activity);

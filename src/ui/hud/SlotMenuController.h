@@ -70,6 +70,7 @@ public:
     // ISlotMenu.
     void SetWinInfo(int coins) override;
     void ResetAuto() override;
+    void ArmAuto() override;
     void SetControlActivity(bool activity) override;
     void SetControlActivity(bool activity, bool startButtonAcivity) override;
     // While automatic spins run the count shows how many are still to come; when they end
