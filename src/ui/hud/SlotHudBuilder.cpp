@@ -346,6 +346,18 @@ void AddSpinButton(HudBuild& b) {
     Text& label = AddText(*b.engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
     label.sceneObject().GetComponent<RectTransform>()->Set({0.0f, 0.08f}, {1.0f, 0.3f}, {0, 0}, {0, 0});
     start.autoText = &label;
+    // The hold's ring on the button's rim: 32 dots clockwise from the top, unlit.
+    constexpr int kDots = 32;
+    for (int i = 0; i < kDots; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kDots);
+        SceneObject& dot = b.engine->CreateObject(fmt::format("HoldRing {}", i + 1), &s);
+        // Anchored to the button's own rectangle, so the ring follows it in both arrangements.
+        const glm::vec2 at = glm::vec2(0.5f) + 0.45f * glm::vec2(std::sin(a), std::cos(a));
+        dot.AddComponent<RectTransform>().Set(at, at, {0, 0}, glm::vec2(20.0f));
+        auto& image = AddPicture(dot, "art/common/line_dot.svg", glm::vec2(20.0f), false);
+        image.color = Color::Hex(0x80f0ff, 0.0f);
+        start.ring.emplace_back(&image);
+    }
     b.layout->spin = &spin;
 }
 
