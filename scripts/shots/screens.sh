@@ -29,7 +29,7 @@ for size in 1280x720 2400x1080 1024x768 1080x1920; do
   } > "$script"
   "$exe" shot --scene 2 --frames 1 --size "$size" --script "$script" --out "$out/window-end.png"
   {
-    for window in Settings NoCredit Message LevelUp About BigDeal BigWin MiniJackpot MaxiJackpot MegaJackpot; do
+    for window in Settings NoCredit Message LevelUp About BigDeal BigWin MegaWin EpicWin FreeSpins FreeSpinsSummary MiniJackpot MaxiJackpot MegaJackpot; do
       printf 'open %s\nwait 1.0\nshot %s\nkey escape\nwait 1.0\n' "$window" "$out/window-$window-$size.png"
     done
   } > "$script"

@@ -26,7 +26,7 @@ struct ScriptWindow {
 
 constexpr float kSampleLevelProgress = 42.5f;
 
-const std::array<ScriptWindow, 13> kWindows{{
+const std::array<ScriptWindow, 17> kWindows{{
     {"MainMenu", &GuiController::MainMenuWindowTemplate, [](GuiController& g) { g.ShowMainMenu(); }},
     {"Settings", &GuiController::SettingsWindowTemplate, [](GuiController& g) { g.ShowSettings(); }},
     {"Shop", &GuiController::ShopWindowTemplate, [](GuiController& g) { g.ShowShop(); }},
@@ -45,6 +45,13 @@ const std::array<ScriptWindow, 13> kWindows{{
      [](GuiController& g) { g.ShowMessageAbout("DEVELOPED BY BRIGHTLOOM", "Need Help??", Nothing, nullptr, nullptr); }},
     {"BigDeal", &GuiController::BigDealTemplate, [](GuiController& g) { g.ShowDeal(); }},
     {"BigWin", &GuiController::BigWinTemplate, [](GuiController& g) { g.ShowMessageBigWin("", "12500", nullptr); }},
+    {"MegaWin", &GuiController::MegaWinTemplate,
+     [](GuiController& g) { g.ShowMessageWinTier(Zorvan::WinTier::Mega, "48000", nullptr); }},
+    {"EpicWin", &GuiController::EpicWinTemplate,
+     [](GuiController& g) { g.ShowMessageWinTier(Zorvan::WinTier::Epic, "250000", nullptr); }},
+    {"FreeSpins", &GuiController::FreeSpinsTemplate, [](GuiController& g) { g.ShowFreeSpinsWon(10); }},
+    {"FreeSpinsSummary", &GuiController::FreeSpinsSummaryTemplate,
+     [](GuiController& g) { g.ShowFreeSpinsSummary(10, 8450); }},
     {"MiniJackpot", &GuiController::MiniJackpotTemplate,
      [](GuiController& g) { g.ShowMessageMiniJackpot(0.0f, "2500", nullptr); }},
     {"MaxiJackpot", &GuiController::MaxiJackpotTemplate,

@@ -139,10 +139,12 @@ void LocalStore::ShowSheet(const Product& product) {
     Goldrift::SceneObject& root = MakeFittedCanvas(engine_, "PurchaseSheet", settings.sheetSortingOrder);
     engine_.DontDestroyOnLoad(root);
     sheet_ = root.Handle();
-    // A dim veil over the whole screen takes every press the sheet's buttons do not.
+    // A dark veil over the whole screen takes every press the sheet's buttons do not, and
+    // covers the window it opened over (the shop's caption and close button) so that the
+    // sheet is read alone.
     Goldrift::SceneObject& veil = engine_.CreateObject("Veil", &root);
     veil.AddComponent<Goldrift::RectTransform>().Fill();
-    veil.AddComponent<Goldrift::Image>().color = Goldrift::Color::Hex(0x000000, 0.6f);
+    veil.AddComponent<Goldrift::Image>().color = Goldrift::Color::Hex(0x000000, 0.88f);
 
     Goldrift::SceneObject& panel = engine_.CreateObject("Panel", &root);
     panel.AddComponent<Goldrift::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 360});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -248,6 +249,8 @@ void SlotController::RunSlots() {
         WritePending(PendingSpin::Nothing);
     }));
 
+    spinIsFree_ = charge == SpinCharge::FreeSpin;
+    if (spinIsFree_) ++freeRun_.spins;
     spinRoutine_ = StartRoutine(SpinRoutine());
 }
 
@@ -318,7 +321,10 @@ Goldrift::Routine SlotController::SpinRoutine() {
     if (!spinGoesOn_) co_return;
     const auto [anyWin, pay] = Evaluate();
     if (!anyWin) {
-        EndLosingSpin(pay);
+        PayLosingSpin(pay);
+        co_await SummarizeFreeSpins();
+        if (!spinGoesOn_) co_return;
+        EndLosingSpin();
         co_return;
     }
     co_await ShowLines();
@@ -328,9 +334,13 @@ Goldrift::Routine SlotController::SpinRoutine() {
     co_await PayWin(pay);
     if (!spinGoesOn_) co_return;
     PayFreeSpins(pay);
+    co_await AnnounceFreeSpins(pay.freeSpinsWon);
+    if (!spinGoesOn_) co_return;
     co_await ProgressLevel(pay.levelProgress);
     if (!spinGoesOn_) co_return;
     co_await WaitMiniGame(pay.Coins());
+    if (!spinGoesOn_) co_return;
+    co_await SummarizeFreeSpins();
     if (!spinGoesOn_) co_return;
     EndSpin();
     co_await ShowWin();
@@ -398,16 +408,21 @@ std::pair<bool, SpinPayout> SlotController::Evaluate() {
     winController->SearchWinSymbols(result_);
     spinWin_ = result_.payout.Coins();
     spinFeature_ = result_.payout.freeSpinsWon > 0 || result_.payout.jackPotPaid != JackPotType::None;
+    if (spinIsFree_) freeRun_.coins += result_.payout.Coins();
     return {result_.win.anyWin, result_.payout};
 }
 
-void SlotController::EndLosingSpin(const SpinPayout& pay) {
+void SlotController::PayLosingSpin(const SpinPayout& pay) {
     SlotPlayer& player = *SPlayer();
     PayStep(kDone, [&] {
         SetPools(player, pay.pools);
         player.AddLevelProgress(pay.levelProgress);
     });
     if (ISlotSound* sound = SSound()) sound->SoundPlaySlotLoose(0.0f, false);
+}
+
+void SlotController::EndLosingSpin() {
+    SlotPlayer& player = *SPlayer();
     playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
     SpinOver();
     SetInputActivity(true);
@@ -455,10 +470,12 @@ Goldrift::Routine SlotController::PayWin(const SpinPayout& pay) {
     }
     PayStep(PendingSpin::WinCoins, [&] { SPlayer()->AddCoins(pay.winCoins); });
     if (pay.bigWin) {
-        if (ISlotSound* sound = SSound()) sound->SoundPlayBigWin(0.0f, false);
+        // The tier only chooses the celebration: BIG WIN at least, as the settlement has it.
+        const WinTier tier = std::max(ChooseWinTier(pay.winCoins, *SPlayer()), WinTier::Big);
+        if (ISlotSound* sound = SSound()) sound->SoundPlayWinTier(tier, 0.0f);
         co_await WaitNoWindow();
         if (!spinGoesOn_) co_return;
-        if (ISlotGui* gui = SGUI()) gui->ShowMessageBigWin("", std::to_string(pay.winCoins), nullptr);
+        if (ISlotGui* gui = SGUI()) gui->ShowMessageWinTier(tier, std::to_string(pay.winCoins), nullptr);
     } else if (pay.winCoins > 0) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayWinCoins(0.0f);
     }
@@ -491,6 +508,23 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
     playFreeSpins = player.AutoPlayFreeSpins() && player.FreeSpins() > 0;
 }
 
+Goldrift::Routine SlotController::AnnounceFreeSpins(int won) {
+    if (won <= 0) co_return;
+    co_await WaitNoWindow();
+    if (!spinGoesOn_) co_return;
+    if (ISlotGui* gui = SGUI()) gui->ShowFreeSpinsWon(won);
+}
+
+Goldrift::Routine SlotController::SummarizeFreeSpins() {
+    // Only the last free spin of a run ends it; a free spin that wins more goes on with it.
+    if (!spinIsFree_ || SPlayer()->FreeSpins() > 0) co_return;
+    const FreeSpinsRun run = std::exchange(freeRun_, FreeSpinsRun{});
+    co_await WaitNoWindow();
+    if (!spinGoesOn_) co_return;
+    if (ISlotGui* gui = SGUI()) gui->ShowFreeSpinsSummary(run.spins, SpinRulesDetail::ClampInt(run.coins));
+    co_await WaitNoWindow();
+}
+
 Goldrift::Routine SlotController::ProgressLevel(float progress) {
     co_await WaitNoWindow();
     if (!spinGoesOn_) co_return;
@@ -513,7 +547,10 @@ Goldrift::Routine SlotController::WaitMiniGame(int shownWin) {
         showPrize();
         return SlotEvents::Instance(engine()) && SlotEvents::Instance(engine())->MiniGameStarted();
     });
-    if (SlotEvents* events = SlotEvents::Instance(engine())) events->TakeMiniGameWin();
+    if (SlotEvents* events = SlotEvents::Instance(engine())) {
+        const int taken = events->TakeMiniGameWin();
+        if (spinIsFree_) freeRun_.coins += taken;
+    }
     RecheckPlayer();
 }
 

@@ -6,16 +6,18 @@
 //    1. BeginSpin
 //    2. TurnReels
 //    3. Evaluate
-//    4. EndLosingSpin  (a spin without a win ends here)
+//    4. PayLosingSpin, SummarizeFreeSpins, EndLosingSpin  (a spin without a win ends here)
 //    5. ShowLines
 //    6. PayJackpot
 //    7. PayWin
 //    8. PayFreeSpins
-//    9. ProgressLevel
-//   10. WaitMiniGame
-//   11. EndSpin
-//   12. ShowWin
-//   13. ChainNextSpin
+//    9. AnnounceFreeSpins
+//   10. ProgressLevel
+//   11. WaitMiniGame
+//   12. SummarizeFreeSpins
+//   13. EndSpin
+//   14. ShowWin
+//   15. ChainNextSpin
 // After every wait up to ShowWin the player is looked up again; when it is gone the spin
 // ends there. The charge is one durable step with a PendingSpin record of the spin's stops,
 // and each payment one step with the record's progress (the last removes it); Start finishes
@@ -175,8 +177,11 @@ private:
     // The rule book on the spin's stops: whether anything won and what the spin pays; the
     // win controller shows the wins on the stopped reels.
     std::pair<bool, SpinPayout> Evaluate();
-    // A spin without a win: pools, lose sound, level progress, input back, next spin.
-    void EndLosingSpin(const SpinPayout& pay);
+    // A spin without a win pays its pools and level progress with the lose sound; then
+    // (after the free spins' summary, when it was their last) input is back and the next
+    // spin comes.
+    void PayLosingSpin(const SpinPayout& pay);
+    void EndLosingSpin();
     // Shows the winning lines and waits until no window is open.
     Goldrift::Routine ShowLines();
     // Pays the jackpot won, if any, and holds its banner for the tier's time (5 s unattended).
@@ -185,6 +190,11 @@ private:
     Goldrift::Routine PayWin(const SpinPayout& pay);
     // Adds the free spins won, sets the grown pools and fires the scatter event.
     void PayFreeSpins(const SpinPayout& pay);
+    // Free spins won: waits until no window is open, then announces them.
+    Goldrift::Routine AnnounceFreeSpins(int won);
+    // After the last free spin of a run: its summary (spins played, coins won), then waits
+    // until it has closed. Nothing after any other spin.
+    Goldrift::Routine SummarizeFreeSpins();
     // Waits until no window is open, then adds the level progress and starts the line events.
     Goldrift::Routine ProgressLevel(float progress);
     // Polls every 0.1 s while a mini game runs; what it pays joins the spin's `shownWin` on
@@ -249,6 +259,14 @@ private:
     std::string pendingText_;   // its text, written at every payment into the same storage
     bool recording_ = false;    // pending_ is in the store
     bool storeFailing_ = false; // the last durable step did not reach the store
+    // The run of free spins being played, for its summary: spins charged as free and what
+    // they won (jackpots and wheel prizes included).
+    struct FreeSpinsRun {
+        int spins = 0;
+        int64_t coins = 0;
+    };
+    FreeSpinsRun freeRun_;
+    bool spinIsFree_ = false; // the running spin was charged as a free spin
 };
 
 } // namespace Zorvan

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/machine/MachineDef.h"
+#include "engine/rules/WinTier.h"
 
 namespace Zorvan {
 
@@ -52,6 +53,15 @@ public:
                                     HookCallback completeCallBack) = 0;
     virtual void ShowMessageBigWin(const std::string& caption, const std::string& message,
                                    HookCallback completeCallBack) = 0;
+    // The banner of a win tier; by default the big-win banner for each of them.
+    virtual void ShowMessageWinTier(WinTier tier, const std::string& message, HookCallback completeCallBack) {
+        (void)tier;
+        ShowMessageBigWin("", message, std::move(completeCallBack));
+    }
+    // Free spins have been won: "FREE SPINS" and `count`. Nothing by default.
+    virtual void ShowFreeSpinsWon(int count) { (void)count; }
+    // A run of free spins has ended: `spins` played, `coins` won by them in all. Nothing by default.
+    virtual void ShowFreeSpinsSummary(int spins, int coins) { (void)spins, (void)coins; }
     // The refusal of a spin the balance cannot pay for. By default the timed message; a
     // window manager may instead offer the player a way on (the shop, a deal).
     virtual void ShowMessageNoCredit(const std::string& message, float showTime, HookCallback completeCallBack) {
@@ -73,6 +83,18 @@ public:
     virtual void SoundPlayMiniJackPot(float playDelay) = 0;
     virtual void SoundPlayMaxiJackPot(float playDelay) = 0;
     virtual void SoundPlayMegaJackPot(float playDelay) = 0;
+    // The tiers above the big win; by default they sound as the big win does.
+    virtual void SoundPlayMegaWin(float playDelay) { SoundPlayBigWin(playDelay, false); }
+    virtual void SoundPlayEpicWin(float playDelay) { SoundPlayBigWin(playDelay, false); }
+    // The sound of a win tier; none for WinTier::None.
+    void SoundPlayWinTier(WinTier tier, float playDelay) {
+        switch (tier) {
+        case WinTier::Big: SoundPlayBigWin(playDelay, false); break;
+        case WinTier::Mega: SoundPlayMegaWin(playDelay); break;
+        case WinTier::Epic: SoundPlayEpicWin(playDelay); break;
+        case WinTier::None: break;
+        }
+    }
     // The sound of a tier's jackpot; none for JackPotType::None.
     void SoundPlayJackPot(JackPotType type, float playDelay) {
         switch (type) {

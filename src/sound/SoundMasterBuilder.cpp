@@ -52,6 +52,8 @@ void LoadMachineSounds(SoundMasterController& sm, const SoundSettings& settings,
     sm.slotRotation = load(settings.slotRotation, DefaultRecipes::slotRotation);
     sm.slotLoose = load(settings.slotLoose, DefaultRecipes::slotLoose);
     sm.bigWin = load(settings.bigWin, DefaultRecipes::bigWin);
+    sm.megaWin = load(settings.megaWin, DefaultRecipes::megaWin);
+    sm.epicWin = load(settings.epicWin, DefaultRecipes::epicWin);
     sm.reelStop = load(settings.reelStop, DefaultRecipes::reelStop);
     sm.miniJackPot = load(settings.miniJackPot, DefaultRecipes::miniJackPot);
     sm.maxiJackPot = load(settings.maxiJackPot, DefaultRecipes::maxiJackPot);

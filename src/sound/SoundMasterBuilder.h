@@ -25,6 +25,8 @@ struct DefaultRecipes {
     static constexpr const char* slotRotation = "sound/reel_spin.json";
     static constexpr const char* slotLoose = "sound/lose.json";
     static constexpr const char* bigWin = "sound/big_win.json";
+    static constexpr const char* megaWin = "sound/mega_win.json";
+    static constexpr const char* epicWin = "sound/epic_win.json";
     static constexpr const char* reelStop = "sound/reel_stop.json";
     static constexpr const char* miniJackPot = "sound/jackpot_mini.json";
     static constexpr const char* maxiJackPot = "sound/jackpot_maxi.json";

@@ -51,6 +51,7 @@ public:
     AudioClip menuClick, menuPopup, menuCheck, screenChange;
     AudioClip bkgMusic;
     AudioClip winCoins, slotRotation, slotLoose, bigWin, reelStop, miniJackPot, maxiJackPot, megaJackPot, winFreeSpin;
+    AudioClip megaWin, epicWin; // the win tiers above the big win
     WheelClips wheelClips;
     // Clips by their recipe's name ("click", "wheel_tick", "music_frost"), for screens that
     // bring sounds of their own: those asked for so far, each loaded by clipLoader at the
@@ -134,6 +135,9 @@ public:
     void SoundPlayBigWin(float playDelay, bool loop, CallBack callBack) {
         PlayLoopClip(playDelay, loop, bigWin, std::move(callBack));
     }
+    // On the loop source, as the big win, so that a new spin's effects stop them.
+    void SoundPlayMegaWin(float playDelay) override { PlayLoopClip(playDelay, false, megaWin, nullptr); }
+    void SoundPlayEpicWin(float playDelay) override { PlayLoopClip(playDelay, false, epicWin, nullptr); }
     void SoundPlayReelStop(float playDelay, bool loop, CallBack callBack = nullptr) {
         PlayLoopClip(playDelay, loop, reelStop, std::move(callBack));
     }

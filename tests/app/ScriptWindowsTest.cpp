@@ -24,6 +24,7 @@ namespace {
 struct Window {
     const char* name;
     std::set<std::string> answers; // what takes presses while it is open
+    bool skips = false;            // a clear SkipButton over it takes a tap anywhere
 };
 
 const Window kWindows[] = {
@@ -32,7 +33,11 @@ const Window kWindows[] = {
     {"LevelUp", {"YesButton"}},
     {"About", {"YesButton", "CloseButton"}},
     {"BigDeal", {"YesButton", "CancelButton"}},
-    {"BigWin", {}}, // it closes by itself
+    {"BigWin", {}, true}, // it closes by itself
+    {"MegaWin", {}, true},
+    {"EpicWin", {}, true},
+    {"FreeSpins", {"CloseButton"}},
+    {"FreeSpinsSummary", {"CloseButton"}},
     {"MiniJackpot", {"CloseButton"}},
     {"MaxiJackpot", {"CloseButton"}},
     {"MegaJackpot", {"CloseButton"}},
@@ -52,8 +57,8 @@ TEST_P(ScriptWindows, OnlyTheWindowsOwnAnswersTakePressesAndTheyFitTheScreen) {
     std::ofstream script(stem + ".txt");
     script << "wait 0.5\n";
     for (const Window& w : kWindows)
-        script << "open " << w.name << "\nwait 1.0\nobjects " << stem << "-" << w.name
-               << ".json\nkey escape\nwait 1.0\n";
+        script << "open " << w.name << "\nwait 1.0\nobjects " << stem << "-" << w.name << ".json\n"
+               << (w.skips ? "click SkipButton\n" : "") << "key escape\nwait 1.0\n";
     script << "objects " << stem << "-after.json\n";
     script.close();
     const testsupport::RunResult r = testsupport::RunGoldrift(
@@ -74,6 +79,14 @@ TEST_P(ScriptWindows, OnlyTheWindowsOwnAnswersTakePressesAndTheyFitTheScreen) {
         for (const auto& o : objects)
             if (o.visible && o.interactable) pressable.insert(o.name);
         EXPECT_EQ(pressable, w.answers);
+        const auto skip = std::find_if(objects.begin(), objects.end(),
+                                       [](const auto& o) { return o.name == "SkipButton" && o.interactable; });
+        EXPECT_EQ(skip != objects.end(), w.skips) << "a tap on the banner reaches its SkipButton";
+        if (skip != objects.end()) {
+            EXPECT_FALSE(skip->visible) << "it draws nothing";
+            EXPECT_NEAR(skip->w, s.w, 1.0);
+            EXPECT_NEAR(skip->h, s.h, 1.0);
+        }
     }
     // Escape closed each: the machine's controls take presses again.
     const auto after = read(stem + "-after.json");

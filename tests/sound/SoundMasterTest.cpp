@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Prefs.h"
 #include "platform/ui/Button.h"
 #include "player/SlotPlayer.h"
 #include "sound/ButtonClickSound.h"
+#include "sound/SoundBank.h"
 #include "sound/SoundMasterBuilder.h"
 #include "sound/SoundMasterController.h"
 #include "support/CountingNew.h"
@@ -393,4 +395,37 @@ TEST(SoundMaster, TheLobbyDecodesOnlyItsOwnSoundsTheRestComeWhenNeeded) {
     EXPECT_TRUE(chime && made("chime"));
     EXPECT_EQ(sm.NamedClip("chime").id, chime.id);
     EXPECT_FALSE(sm.NamedClip("no_such_sound"));
+}
+
+// Each win tier sounds its own clip, on the loop source as the big win (so a new spin's
+// StopAllClip ends it), and the game's recipes for them run longer the higher the tier.
+TEST(SoundMaster, EachWinTierPlaysItsOwnClipOnTheLoopSourceLongerTheHigher) {
+    SoundWorld w;
+    w.sm->bigWin = w.Clip("big", 3.0f);
+    w.sm->megaWin = w.Clip("mega", 5.0f);
+    w.sm->epicWin = w.Clip("epic", 8.0f);
+    Zorvan::ISlotSound& sound = *w.sm;
+    for (const auto& [tier, clip] : {std::pair{Zorvan::WinTier::Big, "big"}, std::pair{Zorvan::WinTier::Mega, "mega"},
+                                     std::pair{Zorvan::WinTier::Epic, "epic"}}) {
+        SCOPED_TRACE(clip);
+        sound.SoundPlayWinTier(tier, 0.0f);
+        w.Frames(2);
+        EXPECT_EQ(w.Plays(clip), 1u);
+        EXPECT_EQ(w.sm->aSloop->clip.name, clip);
+        sound.StopAllClip(false);
+        w.Frames(1);
+        EXPECT_FALSE(w.sm->aSloop->isPlaying());
+    }
+    sound.SoundPlayWinTier(Zorvan::WinTier::None, 0.0f);
+    w.Frames(2);
+    EXPECT_EQ(w.Plays("big") + w.Plays("mega") + w.Plays("epic"), 3u) << "no tier, no sound";
+
+    testsupport::TempDir wavs;
+    Zorvan::SoundBank bank(std::string(GOLDRIFT_SOURCE_DIR) + "/data", wavs.Path().string());
+    const float big = bank.Load(w.audio, Zorvan::DefaultRecipes::bigWin).length;
+    const float mega = bank.Load(w.audio, Zorvan::DefaultRecipes::megaWin).length;
+    const float epic = bank.Load(w.audio, Zorvan::DefaultRecipes::epicWin).length;
+    EXPECT_GT(big, 0.0f);
+    EXPECT_GT(mega, big);
+    EXPECT_GT(epic, mega);
 }

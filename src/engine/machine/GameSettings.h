@@ -22,6 +22,8 @@ struct SlotPlayerSettings {
     int defAutoSpins = 1;
     bool useBigWinCongratulation = true;
     int minWin = 5000;
+    int megaWin = 25000;  // smallest MEGA WIN; above minWin (engine/rules/WinTier.h)
+    int epicWin = 100000; // smallest EPIC WIN; above megaWin
     bool autoPlayFreeSpins = true;
     int miniStart = 10;
     int maxiStart = 20;
@@ -64,7 +66,7 @@ struct SoundSettings {
     float volume = 1.0f;
     int audioSoucesMaxCount = 5;
     std::string menuClick, menuPopup, menuCheck, screenChange, bkgMusic;
-    std::string winCoins, slotRotation, slotLoose, bigWin, reelStop;
+    std::string winCoins, slotRotation, slotLoose, bigWin, megaWin, epicWin, reelStop;
     std::string miniJackPot, maxiJackPot, megaJackPot, winFreeSpin;
 
     void Validate() {

@@ -384,6 +384,8 @@ template <> struct Schema<SlotPlayerSettings> {
             Member<S>("defAutoSpins", &S::defAutoSpins),
             Member<S>("useBigWinCongratulation", &S::useBigWinCongratulation),
             Member<S>("minWin", &S::minWin),
+            Member<S>("megaWin", &S::megaWin),
+            Member<S>("epicWin", &S::epicWin),
             Member<S>("autoPlayFreeSpins", &S::autoPlayFreeSpins),
             Member<S>("miniStart", &S::miniStart),
             Member<S>("maxiStart", &S::maxiStart),
@@ -424,6 +426,8 @@ template <> struct Schema<SoundSettings> {
             OptionalPath<S>("slotRotation", &S::slotRotation),
             OptionalPath<S>("slotLoose", &S::slotLoose),
             OptionalPath<S>("bigWin", &S::bigWin),
+            OptionalPath<S>("megaWin", &S::megaWin),
+            OptionalPath<S>("epicWin", &S::epicWin),
             OptionalPath<S>("reelStop", &S::reelStop),
             OptionalPath<S>("miniJackPot", &S::miniJackPot),
             OptionalPath<S>("maxiJackPot", &S::maxiJackPot),
@@ -787,6 +791,17 @@ void CheckGame(GameFile& g, Reader& r) {
                 r.Warn(Index("machines", k), fmt::format("same file as machines[{}]", e));
                 break;
             }
+
+    // The win tiers climb: each threshold above the one below it.
+    const SlotPlayerSettings& player = g.player;
+    if (!r.HasErrorUnder("player")) {
+        if (player.megaWin <= player.minWin)
+            r.Error("player.megaWin", fmt::format("{} is not above minWin ({}): MEGA WIN starts above BIG WIN",
+                                                  player.megaWin, player.minWin));
+        else if (player.epicWin <= player.megaWin)
+            r.Error("player.epicWin", fmt::format("{} is not above megaWin ({}): EPIC WIN starts above MEGA WIN",
+                                                  player.epicWin, player.megaWin));
+    }
 
     const auto& lobby = g.lobby;
     if (lobby.dealTimerName.empty()) r.Error("lobby.dealTimerName", "the timer needs a name to persist under");

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "tween/SimpleTween.h"
 #include "ui/faders/GuiFader_v2.h"
@@ -25,6 +26,17 @@ namespace {
 
 constexpr float kBigWinSeconds = 3.0f;
 constexpr float kBigWinCountSeconds = 2.0f; // the amount counts up, then holds
+// The tiers above count longer and stay longer, the higher the longer.
+constexpr float kMegaWinSeconds = 5.5f;
+constexpr float kMegaWinCountSeconds = 4.0f;
+constexpr float kEpicWinSeconds = 8.0f;
+constexpr float kEpicWinCountSeconds = 6.0f;
+constexpr float kFreeSpinsWonSeconds = 2.5f;
+constexpr float kFreeSpinsSummarySeconds = 4.0f;
+constexpr const char* kFreeSpinsCaption = "FREE SPINS";
+// A window under another is veiled: its caption and close button are not read with the upper one.
+constexpr const char* kVeilName = "Veil";
+constexpr float kVeilAlpha = 0.85f;
 constexpr const char* kNoCreditCaption = "OUT OF COINS";
 constexpr const char* kDealCoins = "10000";
 
@@ -95,7 +107,33 @@ PopUpsController* GuiController::CreateWindow(const SceneObject* templ, SceneObj
 
 void GuiController::Track(PopUpsController& window) {
     const Handle<PopUpsController> h(&window);
-    if (std::find(PopupsList.begin(), PopupsList.end(), h) == PopupsList.end()) PopupsList.push_back(h);
+    if (std::find(PopupsList.begin(), PopupsList.end(), h) != PopupsList.end()) return;
+    PopupsList.push_back(h);
+    UpdateVeils();
+}
+
+void GuiController::UpdateVeils() {
+    const auto top =
+        std::find_if(PopupsList.rbegin(), PopupsList.rend(), [](const Handle<PopUpsController>& w) { return bool(w); });
+    for (auto it = PopupsList.rbegin(); it != PopupsList.rend(); ++it)
+        if (PopUpsController* window = it->Get()) SetVeiled(*window, it != top);
+}
+
+void GuiController::SetVeiled(PopUpsController& window, bool veiled) {
+    const auto* fader = window.GetComponent<GuiFader_v2>();
+    Goldrift::RectTransform* panel = fader ? fader->guiPanel.Get() : nullptr;
+    if (!panel) return;
+    SceneObject* veil = nullptr;
+    for (SceneObject* child : panel->sceneObject().Children())
+        if (child->name == kVeilName) veil = child;
+    if (!veil) {
+        if (!veiled) return;
+        // The last child of the panel, so drawn over all of it; it also takes the panel's presses.
+        veil = &engine().CreateObject(kVeilName, &panel->sceneObject());
+        veil->AddComponent<Goldrift::RectTransform>().Fill();
+        veil->AddComponent<Goldrift::Image>().color = Goldrift::Color::Black().WithAlpha(kVeilAlpha);
+    }
+    veil->SetActive(veiled);
 }
 
 PopUpsController* GuiController::ShowPopup(const SceneObject* templ, SceneObject* parent,
@@ -157,6 +195,7 @@ void GuiController::PopUpCloseH(PopUpsController* window) {
     const auto it = std::find(PopupsList.begin(), PopupsList.end(), Handle<PopUpsController>(window));
     if (it == PopupsList.end()) return;
     PopupsList.erase(it);
+    UpdateVeils();
     // At the end of the frame: the rest of the close handling still reads the window.
     engine().Destroy(window->sceneObject());
 }
@@ -330,16 +369,25 @@ void GuiController::CloseAfter(float seconds, WarningMessController& banner, Hoo
 
 void GuiController::ShowMessageBigWin(const std::string& caption, const std::string& message,
                                       HookCallback completeCallBack) {
-    WarningMessController* banner = CreateMessage(Template(BigWinTemplate, "GuiController.BigWinTemplate"), caption,
-                                                  message, nullptr, nullptr, nullptr);
+    ShowCountingBanner(BigWinTemplate, "GuiController.BigWinTemplate", caption, message, kBigWinCountSeconds,
+                       kBigWinSeconds, std::move(completeCallBack));
+}
+
+void GuiController::ShowCountingBanner(const Goldrift::ObjectHandle& templ, std::string_view what,
+                                       const std::string& caption, const std::string& message, float countSeconds,
+                                       float showSeconds, HookCallback completeCallBack) {
+    WarningMessController* banner = CreateMessage(Template(templ, what), caption, message, nullptr, nullptr, nullptr);
     if (!banner) return;
     // An amount counts up from 0 over most of the banner's time and ends on the exact figure.
+    // The tween belongs to the amount's label, so a skip (cancelling the label's tweens with
+    // their completion) ends the count without touching the window's own animations.
     int amount = 0;
     const auto [end, error] = std::from_chars(message.data(), message.data() + message.size(), amount);
-    if (error == std::errc() && end == message.data() + message.size() && amount > 0) {
+    Goldrift::Text* label = banner->message.Get();
+    if (label && error == std::errc() && end == message.data() + message.size() && amount > 0) {
         const Goldrift::Handle<WarningMessController> shown(banner);
         banner->SetMessage("0");
-        SimpleTween::Value(&banner->sceneObject(), 0.0f, static_cast<float>(amount), kBigWinCountSeconds)
+        SimpleTween::Value(&label->sceneObject(), 0.0f, static_cast<float>(amount), countSeconds)
             .SetEase(EaseAnim::EaseOutCubic)
             .SetOnUpdate([shown](float value) {
                 if (WarningMessController* b = shown.Get()) b->SetMessage(std::to_string(static_cast<int>(value)));
@@ -348,7 +396,35 @@ void GuiController::ShowMessageBigWin(const std::string& caption, const std::str
                 if (WarningMessController* b = shown.Get()) b->SetMessage(message);
             });
     }
-    CloseAfter(kBigWinSeconds, *banner, std::move(completeCallBack));
+    CloseAfter(showSeconds, *banner, std::move(completeCallBack));
+}
+
+void GuiController::ShowMessageWinTier(WinTier tier, const std::string& message, HookCallback completeCallBack) {
+    switch (tier) {
+    case WinTier::Big: ShowMessageBigWin("", message, std::move(completeCallBack)); break;
+    case WinTier::Mega:
+        ShowCountingBanner(MegaWinTemplate, "GuiController.MegaWinTemplate", "", message, kMegaWinCountSeconds,
+                           kMegaWinSeconds, std::move(completeCallBack));
+        break;
+    case WinTier::Epic:
+        ShowCountingBanner(EpicWinTemplate, "GuiController.EpicWinTemplate", "", message, kEpicWinCountSeconds,
+                           kEpicWinSeconds, std::move(completeCallBack));
+        break;
+    case WinTier::None:
+        if (completeCallBack) completeCallBack();
+        break;
+    }
+}
+
+void GuiController::ShowFreeSpinsWon(int count) {
+    ShowBanner(FreeSpinsTemplate, "GuiController.FreeSpinsTemplate", kFreeSpinsWonSeconds, kFreeSpinsCaption,
+               std::to_string(count), nullptr);
+}
+
+void GuiController::ShowFreeSpinsSummary(int spins, int coins) {
+    ShowBanner(FreeSpinsSummaryTemplate, "GuiController.FreeSpinsSummaryTemplate", kFreeSpinsSummarySeconds,
+               fmt::format("{} {} PLAYED", spins, spins == 1 ? "FREE SPIN" : "FREE SPINS"), std::to_string(coins),
+               nullptr);
 }
 
 void GuiController::ShowBanner(const Goldrift::ObjectHandle& templ, std::string_view what, float time,

@@ -39,7 +39,8 @@ public:
     Goldrift::ObjectHandle MainMenuWindowTemplate, MessageWindowTemplate, SettingsWindowTemplate, LevelXPWindowTemplate,
         LevelUpCongratulationTemplate, AboutTemplate, BigDealTemplate, BigWinTemplate, ShopWindowTemplate,
         GameInfoTemplate3x3, GameInfoTemplate3x5, GameInfoTemplate4x5, MiniJackpotTemplate, MaxiJackpotTemplate,
-        MegaJackpotTemplate, NoCreditTemplate;
+        MegaJackpotTemplate, NoCreditTemplate, MegaWinTemplate, EpicWinTemplate, FreeSpinsTemplate,
+        FreeSpinsSummaryTemplate;
     EventList GUIrefreshers; // fired by RefreshGui
     // The windows this manager opened and that have not finished closing, from their creation
     // on: a window still fading in counts as open.
@@ -113,6 +114,14 @@ public:
     // The big-win banner for 3 s; then `completeCallBack`, then the banner closes.
     void ShowMessageBigWin(const std::string& caption, const std::string& message,
                            HookCallback completeCallBack) override;
+    // The banner of a win tier: BIG WIN as ShowMessageBigWin; MEGA WIN and EPIC WIN count longer
+    // under a denser coin shower and stay longer (None: just the callback). A tap on the
+    // banner (its SkipButton) shows the final amount at once; the banner keeps its time.
+    void ShowMessageWinTier(WinTier tier, const std::string& message, HookCallback completeCallBack) override;
+    // "FREE SPINS" and the number won, for 2.5 s or until START (its CloseButton).
+    void ShowFreeSpinsWon(int count) override;
+    // The free spins' total win, for 4 s or until COLLECT (its CloseButton).
+    void ShowFreeSpinsSummary(int spins, int coins) override;
     // The banner of the tier (None: just the callback). For `time` > 0 seconds, then the
     // callback and the close; otherwise it stays until its own close control closes it.
     void ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,
@@ -145,6 +154,10 @@ private:
                              const glm::vec3* position);
     // Follows a window from its creation: it counts as open until its close has ended.
     void Track(PopUpsController& window);
+    // Every open window but the top one carries a veil ("Veil", a dark layer over its panel),
+    // so that only the top window's caption and buttons are read; the top one carries none.
+    void UpdateVeils();
+    void SetVeiled(PopUpsController& window, bool veiled);
     // Tracks and opens `window` (none: nothing) with the manager's reports, then the callbacks.
     PopUpsController* Open(PopUpsController* window, WindowCallback openCallBack, WindowCallback closeCallBack);
     // A window's close report: to the manager, or, when it is gone, the window just goes.
@@ -153,6 +166,11 @@ private:
     void ShowBanner(const Goldrift::ObjectHandle& templ, std::string_view what, float time, const std::string& caption,
                     const std::string& message, HookCallback completeCallBack);
     void CloseAfter(float seconds, WarningMessController& banner, HookCallback completeCallBack);
+    // A win banner of `templ` that counts `message` (a whole amount) up from 0 for
+    // `countSeconds`, then holds it until it closes after `showSeconds`.
+    void ShowCountingBanner(const Goldrift::ObjectHandle& templ, std::string_view what, const std::string& caption,
+                            const std::string& message, float countSeconds, float showSeconds,
+                            HookCallback completeCallBack);
 };
 
 } // namespace Zorvan

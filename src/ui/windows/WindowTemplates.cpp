@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "tween/SimpleTween.h"
 #include "ui/faders/GuiFader_v2.h"
 #include "ui/windows/CoinShower.h"
 #include "ui/windows/GuiController.h"
@@ -214,23 +215,52 @@ SceneObject& BuildBigDeal(Engine& e) {
     return *w.root;
 }
 
-// The win amount (message) under a big title; it closes by itself.
-SceneObject& BuildBigWin(Engine& e) {
-    Window w = MakeWindow(e, "BigWin", {760, 360}, Fades(0.3f), 0.5f);
+// A win tier's banner: the amount (message) under the tier's title, coins raining over it
+// (`coins` of them); it closes by itself. A tap anywhere on it (SkipButton, a clear layer
+// over the whole window) ends the count-up on the final amount.
+SceneObject& BuildWinBanner(Engine& e, const char* name, const char* title, Color titleColor, int coins) {
+    Window w = MakeWindow(e, name, {760, 360}, Fades(0.3f), 0.5f);
     SceneObject& p = *w.panel;
     Picture(e, "Star1", p, {-330, 140}, {120, 120}, kStarArt);
     Picture(e, "Star2", p, {330, 140}, {120, 120}, kStarArt);
     Picture(e, "Star3", p, {-300, -130}, {90, 90}, kStarArt);
     Picture(e, "Star4", p, {300, -130}, {90, 90}, kStarArt);
-    w.box->caption = &Label(e, "Caption", p, {0, 150}, {600, 36}, 24, kPaleGold);
-    Label(e, "Title", p, {0, 80}, {640, 110}, 92, kGold, "BIG WIN!");
-    Picture(e, "CoinLeft", p, {-250, -50}, {110, 110}, kCoinArt);
-    Picture(e, "CoinRight", p, {250, -50}, {110, 110}, kCoinArt);
-    w.box->message = &Label(e, "Message", p, {0, -50}, {360, 100}, 76, kWhite);
-    // Coins rain over the banner while it shows; the window manager counts the amount up.
+    // Coins rain over the banner while it shows, behind its title and amount, so that a dense
+    // shower never hides the figure; the window manager counts the amount up.
     SceneObject& rain = e.CreateObject("CoinShower", &p);
     rain.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 360});
-    rain.AddComponent<CoinShower>();
+    rain.AddComponent<CoinShower>().count = coins;
+    w.box->caption = &Label(e, "Caption", p, {0, 150}, {600, 36}, 24, kPaleGold);
+    Label(e, "Title", p, {0, 80}, {640, 110}, 92, titleColor, title);
+    Picture(e, "CoinLeft", p, {-250, -50}, {110, 110}, kCoinArt);
+    Picture(e, "CoinRight", p, {250, -50}, {110, 110}, kCoinArt);
+    Text& amount = Label(e, "Message", p, {0, -50}, {360, 100}, 76, kWhite);
+    w.box->message = &amount;
+    SceneObject& skip = e.CreateObject("SkipButton", w.root);
+    skip.AddComponent<RectTransform>().Fill();
+    skip.AddComponent<Image>().color = Color::Black().WithAlpha(0.0f);
+    // The count-up is a tween of the amount's label: cancelled with its completion, it
+    // shows the final amount.
+    skip.AddComponent<Button>().onClick.AddListener([label = Goldrift::Handle<Text>(&amount)] {
+        if (Text* l = label.Get()) SimpleTween::Cancel(&l->sceneObject(), true);
+    });
+    return *w.root;
+}
+
+// Free spins: "FREE SPINS" (caption) over the number won (message), or the number played
+// (caption) over what they won in all (message); `button` (CloseButton) closes it early.
+SceneObject& BuildFreeSpins(Engine& e, const char* name, const char* title, const char* button) {
+    Window w = MakeWindow(e, name, {640, 400}, Scales(ScaleType::CenterXY, ScaleType::CenterXY));
+    SceneObject& p = *w.panel;
+    Picture(e, "StarLeft", p, {-266, 140}, {80, 80}, kStarArt);
+    Picture(e, "StarRight", p, {266, 140}, {80, 80}, kStarArt);
+    if (title) Label(e, "Title", p, {0, 140}, {440, 64}, 46, kGold, title);
+    w.box->caption =
+        &Label(e, "Caption", p, {0, title ? 80.0f : 130.0f}, {540, 44}, title ? 28 : 46, title ? kPaleGold : kGold);
+    // A coin beside an amount of coins; the number of spins stands alone.
+    if (title) Picture(e, "Coin", p, {-190, -4}, {84, 84}, kCoinArt);
+    w.box->message = &Label(e, "Message", p, {title ? 30.0f : 0.0f, -4}, {360, 96}, 80, kWhite);
+    w.box->BindCloseButton(GoldButton(e, "CloseButton", p, {0, -136}, {240, 64}, button));
     return *w.root;
 }
 
@@ -270,7 +300,11 @@ WindowTemplates BuildWindowTemplates(Engine& engine, GuiController& gui) {
     t.levelUpCongratulation = BuildLevelUp(engine).Handle();
     t.about = BuildAbout(engine).Handle();
     t.bigDeal = BuildBigDeal(engine).Handle();
-    t.bigWin = BuildBigWin(engine).Handle();
+    t.bigWin = BuildWinBanner(engine, "BigWin", "BIG WIN!", kGold, 14).Handle();
+    t.megaWin = BuildWinBanner(engine, "MegaWin", "MEGA WIN!", Color::Hex(0xff8a3c), 28).Handle();
+    t.epicWin = BuildWinBanner(engine, "EpicWin", "EPIC WIN!", Color::Hex(0xff5ad2), 48).Handle();
+    t.freeSpins = BuildFreeSpins(engine, "FreeSpinsWindow", nullptr, "START").Handle();
+    t.freeSpinsSummary = BuildFreeSpins(engine, "FreeSpinsSummary", "FREE SPINS WIN", "COLLECT").Handle();
     t.miniJackpot = BuildJackpot(engine, "MiniJackpot", "MINI JACKPOT", Color::Hex(0x7ff6e6),
                                  Scales(ScaleType::Bottom, ScaleType::Top))
                         .Handle();
@@ -289,6 +323,10 @@ WindowTemplates BuildWindowTemplates(Engine& engine, GuiController& gui) {
     gui.MaxiJackpotTemplate = t.maxiJackpot;
     gui.MegaJackpotTemplate = t.megaJackpot;
     gui.NoCreditTemplate = t.noCredit;
+    gui.MegaWinTemplate = t.megaWin;
+    gui.EpicWinTemplate = t.epicWin;
+    gui.FreeSpinsTemplate = t.freeSpins;
+    gui.FreeSpinsSummaryTemplate = t.freeSpinsSummary;
     return t;
 }
 

@@ -527,3 +527,39 @@ TEST(MachineLoader, SurvivesMutatedFiles) {
     }
     EXPECT_GT(rejected, 0u);
 }
+
+// The win tiers climb: megaWin above minWin, epicWin above megaWin; a file that breaks the
+// order is refused at the first key out of order, saying what it must be above.
+TEST(GameLoader, WinTierThresholdsMustClimb) {
+    DataFolder folder;
+    folder.Write("machines/tiny.json", BaseMachine().dump());
+    struct Case {
+        const char* player;
+        const char* error; // "" when the file loads
+    };
+    const Case cases[] = {
+        {R"({"minWin": 100, "megaWin": 101, "epicWin": 102})", ""},
+        {R"({"minWin": 100})", ""}, // the defaults 25000 and 100000 climb from it
+        {R"({"minWin": 100, "megaWin": 100})",
+         "game.json: player.megaWin: 100 is not above minWin (100): MEGA WIN starts above BIG WIN"},
+        {R"({"minWin": 30000})",
+         "game.json: player.megaWin: 25000 is not above minWin (30000): MEGA WIN starts above BIG WIN"},
+        {R"({"megaWin": 30000, "epicWin": 30000})",
+         "game.json: player.epicWin: 30000 is not above megaWin (30000): EPIC WIN starts above MEGA WIN"},
+        {R"({"epicWin": -5})",
+         "game.json: player.epicWin: -5 is not above megaWin (25000): EPIC WIN starts above MEGA WIN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        const auto game =
+            LoadGameText(std::string(R"({"machines": ["machines/tiny.json"], "player": )") + c.player + "}",
+                         "game.json", folder.Data().string());
+        if (*c.error == '\0') {
+            EXPECT_TRUE(game.value) << Text(game.report);
+            continue;
+        }
+        EXPECT_FALSE(game.value);
+        ASSERT_EQ(game.report.errors.size(), 1u) << Text(game.report);
+        EXPECT_EQ(game.report.errors[0].ToString(), c.error);
+    }
+}

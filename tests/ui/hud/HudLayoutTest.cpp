@@ -130,6 +130,10 @@ TEST(HudLayout, NoTextOfTheHudOrAWindowIsDrawnUnder16ScreenPixels) {
     w.gui->ShowMessageLevelUpCongratulation(
         "500", "7", [] {}, nullptr, nullptr);
     w.gui->ShowDeal();
+    w.gui->ShowMessageWinTier(Zorvan::WinTier::Mega, "48000", nullptr);
+    w.gui->ShowMessageWinTier(Zorvan::WinTier::Epic, "250000", nullptr);
+    w.gui->ShowFreeSpinsWon(10);
+    w.gui->ShowFreeSpinsSummary(10, 8450);
     w.Seconds(0.6f);
     for (const Screen s : kScreens) {
         SCOPED_TRACE(fmt::format("{}x{}", s.w, s.h));

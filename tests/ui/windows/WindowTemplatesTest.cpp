@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/host/GameHost.h"
@@ -36,7 +37,11 @@ struct TemplateWorld : Goldrift::Testing::SceneFixture {
                 {"bigWin", made.bigWin},
                 {"miniJackpot", made.miniJackpot},
                 {"maxiJackpot", made.maxiJackpot},
-                {"megaJackpot", made.megaJackpot}};
+                {"megaJackpot", made.megaJackpot},
+                {"megaWin", made.megaWin},
+                {"epicWin", made.epicWin},
+                {"freeSpins", made.freeSpins},
+                {"freeSpinsSummary", made.freeSpinsSummary}};
     }
     std::vector<WarningMessController*> Windows() { return engine.FindObjectsOfType<WarningMessController>(); }
     // The coins of every coin shower shown now.
@@ -73,6 +78,10 @@ TEST(WindowTemplates, EachIsAMessageWindowTemplateWithItsPartsAndArtThatExists) 
     EXPECT_EQ(w.gui->MiniJackpotTemplate, w.made.miniJackpot);
     EXPECT_EQ(w.gui->MaxiJackpotTemplate, w.made.maxiJackpot);
     EXPECT_EQ(w.gui->MegaJackpotTemplate, w.made.megaJackpot);
+    EXPECT_EQ(w.gui->MegaWinTemplate, w.made.megaWin);
+    EXPECT_EQ(w.gui->EpicWinTemplate, w.made.epicWin);
+    EXPECT_EQ(w.gui->FreeSpinsTemplate, w.made.freeSpins);
+    EXPECT_EQ(w.gui->FreeSpinsSummaryTemplate, w.made.freeSpinsSummary);
     for (const auto& [name, handle] : w.All()) {
         const SceneObject* t = handle.Get();
         ASSERT_NE(t, nullptr) << name;
@@ -176,6 +185,20 @@ TEST(WindowTemplates, EachOpensThroughTheManagerInTheMiddleAndClosesItsOwnWay) {
          {"done"},
          "",
          "12500"},
+        {"free spins won",
+         [&](GuiController& g, auto&) { g.ShowFreeSpinsWon(15); },
+         {"CloseButton"},
+         nullptr,
+         {},
+         "FREE SPINS",
+         "15"},
+        {"free spins summary",
+         [&](GuiController& g, auto&) { g.ShowFreeSpinsSummary(15, 9120); },
+         {"CloseButton"},
+         "CloseButton",
+         {},
+         "15 FREE SPINS PLAYED",
+         "9120"},
         {"mini jackpot",
          [&](GuiController& g, auto& c) { g.ShowMessageJackpot(0, "120", JackPotType::Mini, note(c, "x")); },
          {"CloseButton"},
@@ -257,4 +280,90 @@ TEST(WindowTemplates, TheBigWinCountsItsAmountUpUnderACoinShower) {
     w.Seconds(2.0f); // closed after its three seconds
     EXPECT_TRUE(w.gui->HasNoPopUp());
     EXPECT_EQ(coins(), 0);
+}
+
+// The tiers above the big win count their amount up for longer, under denser coin showers,
+// and stay longer: at 2.5 s the big win shows its amount, MEGA and EPIC still count; each
+// closes after its own time.
+TEST(WindowTemplates, EachWinTierCountsLongerUnderADenserShowerAndStaysLonger) {
+    struct Case {
+        WinTier tier;
+        const char* window;
+        float countsPast, closesBy; // seconds after the banner was asked for
+    };
+    int coinsBelow = 0;
+    for (const Case c : {Case{WinTier::Big, "BigWin", 1.9f, 3.1f}, Case{WinTier::Mega, "MegaWin", 3.9f, 5.6f},
+                         Case{WinTier::Epic, "EpicWin", 5.9f, 8.1f}}) {
+        SCOPED_TRACE(c.window);
+        TemplateWorld w;
+        w.gui->ShowMessageWinTier(c.tier, "90000", nullptr);
+        w.Frames(2);
+        ASSERT_EQ(w.Windows().size(), 1u);
+        WarningMessController& banner = *w.Windows()[0];
+        EXPECT_EQ(banner.sceneObject().name.rfind(c.window, 0), 0u) << banner.sceneObject().name;
+        const int coins = static_cast<int>(w.Coins().size());
+        EXPECT_GT(coins, coinsBelow) << "denser than the tier below";
+        coinsBelow = coins;
+        w.Seconds(c.countsPast - 0.2f);
+        EXPECT_LT(std::stoi(banner.Message()), 90000) << "still counting";
+        w.Seconds(0.4f);
+        EXPECT_EQ(banner.Message(), "90000");
+        w.Seconds(c.closesBy - c.countsPast - 0.6f);
+        EXPECT_FALSE(w.gui->HasNoPopUp()) << "still shown";
+        w.Seconds(0.7f);
+        EXPECT_TRUE(w.gui->HasNoPopUp()) << "closed after its time";
+    }
+}
+
+// A tap on a counting banner shows the final amount at once; the banner keeps its time.
+TEST(WindowTemplates, ATapOnACountingBannerShowsItsFinalAmount) {
+    for (const WinTier tier : {WinTier::Big, WinTier::Mega, WinTier::Epic}) {
+        TemplateWorld w;
+        w.gui->ShowMessageWinTier(tier, "250000", nullptr);
+        w.Seconds(0.6f);
+        ASSERT_EQ(w.Windows().size(), 1u);
+        WarningMessController& banner = *w.Windows()[0];
+        ASSERT_LT(std::stoi(banner.Message()), 250000);
+        ASSERT_TRUE(w.Tap("SkipButton"));
+        w.Frames(2);
+        EXPECT_EQ(banner.Message(), "250000");
+        w.Seconds(0.5f);
+        EXPECT_EQ(banner.Message(), "250000") << "the count does not go on";
+        EXPECT_FALSE(w.gui->HasNoPopUp()) << "the banner stays for its time";
+        EXPECT_EQ(banner.GetComponent<GuiFader_v2>()->guiPanel->transform().localScale(), glm::vec3(1.0f));
+    }
+}
+
+// A window opened over another veils the lower one's panel (caption and close button
+// included); when the upper one has closed, the lower one is read again.
+TEST(WindowTemplates, AWindowOverAnotherVeilsTheLowerOneUntilItCloses) {
+    TemplateWorld w;
+    w.gui->ShowMessageAbout(
+        "DEVELOPED BY BRIGHTLOOM", "Need Help??", [] {}, nullptr, nullptr);
+    w.Seconds(0.5f);
+    auto veil = [&](const char* window) -> const SceneObject* {
+        const SceneObject* root = FindActiveObject(w.engine, window);
+        if (!root) return nullptr;
+        const RectTransform* panel = root->GetComponent<GuiFader_v2>()->guiPanel.Get();
+        for (const SceneObject* child : panel->sceneObject().Children())
+            if (child->name == "Veil" && child->ActiveInHierarchy()) return child;
+        return nullptr;
+    };
+    EXPECT_EQ(veil("About"), nullptr) << "alone, nothing veils it";
+    w.gui->ShowMessageWithCloseButton("MESSAGE", "On top", [] {});
+    w.Seconds(0.5f);
+    const SceneObject* over = veil("About");
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(veil("MessageWindow"), nullptr) << "the top window is not veiled";
+    // Over the whole panel, drawn over all its parts, dark enough to hide them.
+    const RectTransform& panel = *FindActiveObject(w.engine, "About")->GetComponent<GuiFader_v2>()->guiPanel;
+    const WorldRect covered = WorldRectOf(*over->GetComponent<RectTransform>()), whole = WorldRectOf(panel);
+    EXPECT_EQ(std::make_tuple(covered.left, covered.right, covered.bottom, covered.top),
+              std::make_tuple(whole.left, whole.right, whole.bottom, whole.top));
+    EXPECT_EQ(panel.sceneObject().Children().back(), over);
+    EXPECT_GE(over->GetComponent<Image>()->color.a, 0.8f);
+    ASSERT_TRUE(w.gui->CloseTopWindow());
+    w.Seconds(0.5f);
+    EXPECT_EQ(veil("About"), nullptr) << "on top again, it is read again";
+    EXPECT_FALSE(w.gui->HasNoPopUp());
 }
