@@ -104,3 +104,34 @@ INSTANTIATE_TEST_SUITE_P(Machines, SpeedOfPlay, ::testing::ValuesIn(testsupport:
 
 } // namespace
 } // namespace machinetest
+
+namespace machinetest {
+namespace {
+
+// Press after press on a winning spin: the first stops the reels, the next, while the win is
+// counted up, shows the final amount and ends the show without a spin; then one spins again.
+TEST(QuickStop, ASecondPressEndsTheWinShowAndAThirdSpins) {
+    HudWorld w;
+    StopAt(w.c(), kLineWins); // pays 30 at line bet 1
+    w.Player().SetCoinsCount(100);
+    w.Click("SpinButton");
+    w.Seconds(0.2f);
+    w.Click("SpinButton");
+    EXPECT_FALSE(w.c().ReelsTurning());
+    for (int i = 0; i < 60 && !w.hud->WinCounting(); ++i) w.Frames(1);
+    ASSERT_TRUE(w.hud->WinCounting()) << "the win is counted up";
+    w.Frames(3);
+    EXPECT_NE(w.TextOf(w.hud->InfoText), "30");
+    w.Click("SpinButton");
+    EXPECT_EQ(w.TextOf(w.hud->InfoText), "30");
+    EXPECT_FALSE(w.hud->WinCounting());
+    w.Seconds(0.3f);
+    EXPECT_FALSE(w.c().SpinRoutineRunning()) << "the show ended";
+    EXPECT_EQ(w.c().spinCount, 1u) << "the skip is no spin";
+    EXPECT_EQ(w.Player().Coins(), 100 - 3 + 30);
+    w.Click("SpinButton");
+    EXPECT_EQ(w.c().spinCount, 2u);
+}
+
+} // namespace
+} // namespace machinetest
