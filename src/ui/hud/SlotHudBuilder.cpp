@@ -39,6 +39,11 @@ using Goldrift::Text;
 void HudKeys::Update() {
     const Goldrift::InputState* input = Goldrift::Services(engine()).input;
     if (!input) return;
+    // The auto-play panel open: Escape closes it, Space does nothing under it.
+    if (AutoPlayPanel* panel = autoPlay.Get(); panel && panel->IsOpen()) {
+        if (input->GetKeyDown("escape")) panel->Close();
+        return;
+    }
     if (input->GetKeyDown("escape")) {
         if (GuiController* gui = GuiController::Instance(engine())) gui->CloseTopWindow();
         return;
@@ -450,6 +455,7 @@ void AddAutoPlayButton(HudBuild& b, AutoPlayPanel& panel) {
                   },
                   {});
     b.layout->autoPlay = button.GetComponent<RectTransform>();
+    if (auto* keys = b.canvas->GetComponent<HudKeys>()) keys->autoPlay = &panel;
 }
 
 } // namespace

@@ -14,6 +14,7 @@ class Engine;
 
 namespace Zorvan {
 
+class AutoPlayPanel;
 class GuiController;
 class LinesController;
 class SlotController;
@@ -22,10 +23,11 @@ struct MachineFile;
 
 // The keyboard of the machine screen: Escape closes the window on top; Space does what a tap
 // on the spin button does (spins, or disarms automatic spinning) while the spin button takes
-// input.
+// input; while the auto-play panel is open, Escape closes it and Space does nothing.
 class HudKeys : public Goldrift::ComponentT<HudKeys> {
 public:
     Goldrift::Handle<SlotMenuController> menu;
+    Goldrift::Handle<AutoPlayPanel> autoPlay; // while open it has the keys
     void Update() override;
 };
 

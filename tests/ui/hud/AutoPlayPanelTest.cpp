@@ -96,6 +96,18 @@ TEST(AutoPlayPanel, StartPlaysTheChosenCountUntilATapOnSpin) {
     EXPECT_EQ(panel->limits.lossLimit, 250);
 }
 
+TEST(AutoPlayPanel, WhileOpenEscapeClosesItAndSpaceDoesNotSpin) {
+    HudWorld w;
+    w.Click("AutoPlayButton");
+    w.Key("space");
+    EXPECT_EQ(w.c().spinCount, 0u);
+    ASSERT_NE(Goldrift::FindActiveObject(w.engine, "AutoPlayWindow"), nullptr);
+    w.Key("escape");
+    EXPECT_EQ(Goldrift::FindActiveObject(w.engine, "AutoPlayWindow"), nullptr);
+    w.Key("space");
+    EXPECT_EQ(w.c().spinCount, 1u);
+}
+
 TEST(AutoPlayPanel, TheCountsOfferedStopAtTheGamesMaximum) {
     struct Case {
         int max;
