@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The README's four pictures, into docs/screenshots/: the lobby, Pharaoh's Gold in its win
 # show, Frost & Gems' pay table and Fruit Fiesta's bonus wheel, each at 1280x720.
-#   scripts/shots/readme.sh [GOLDRIFT]   (default build/goldrift)
+#   scripts/shots/readme.sh [GOLDRIFT [DIR]]   (default build/goldrift, docs/screenshots)
+# The same build writes the same files byte for byte: the pictures are drawn in game time
+# (the shot's wall clock follows its frames), whatever the drawing threads.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe=${1:-$root/build/goldrift}
-out=$root/docs/screenshots
+out=${2:-$root/docs/screenshots}
 mkdir -p "$out"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 script=$(mktemp)

@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include <memory>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/SceneServices.h"
 #include "app/SceneSound.h"
@@ -15,8 +18,11 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/host/SceneRenderer.h"
+#include "platform/render/Camera.h"
 #include "platform/showcase/Showcase.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "player/SlotPlayer.h"
 #include "slot/MachineScene.h"
 #include "slot/SpinRecall.h"
@@ -97,11 +103,16 @@ void ListPlayPictures(Engine& engine, const Zorvan::SlotController& controller, 
 
 } // namespace
 
-void RegisterGameScenes(Engine& engine, const GameContext& context) {
+std::string RegisterGameScenes(Engine& engine, const GameContext& context) {
     auto loaded = Zorvan::LoadGame(context.dataDir + "/game.json", context.dataDir);
     if (!loaded.value) {
-        for (const auto& issue : loaded.report.errors) Log::Error(issue.ToString());
-        return;
+        const std::vector<Zorvan::LoadIssue>& errors = loaded.report.errors;
+        // The rest stay in the debug log; `goldrift validate` lists them all.
+        for (size_t i = 1; i < errors.size(); ++i) Log::Debug(errors[i].ToString());
+        if (errors.empty()) return "the game's data cannot be read from " + context.dataDir;
+        return errors.size() == 1 ? errors.front().ToString()
+                                  : fmt::format("{} (and {} more: goldrift validate lists them)",
+                                                errors.front().ToString(), errors.size() - 1);
     }
     auto game = std::make_shared<const Zorvan::GameData>(std::move(*loaded.value));
     SceneManager& scenes = engine.Scenes();
@@ -141,17 +152,39 @@ void RegisterGameScenes(Engine& engine, const GameContext& context) {
             SceneServices(e, *game);
         });
     }
+    return {};
 }
 
-void RegisterAllScenes(Engine& engine, const GameContext& context) {
-    RegisterGameScenes(engine, context);
+std::string RegisterAllScenes(Engine& engine, const GameContext& context) {
+    std::string error = RegisterGameScenes(engine, context);
     SceneManager& scenes = engine.Scenes();
     scenes.RegisterScene(kShowcaseSceneIndex, kShowcaseSceneName, [](Engine& e) { BuildShowcase(e); });
-    if (!scenes.HasScene(0)) {
-        scenes.RegisterScene(0, "lobby", [](Engine& e) {
-            BuildShowcase(e, "Goldrift: the lobby is not built yet - platform showcase");
-        });
-    }
+    if (!error.empty()) scenes.RegisterScene(0, kDataErrorSceneName, [error](Engine& e) { BuildDataError(e, error); });
+    return error;
+}
+
+void BuildDataError(Engine& engine, const std::string& problem) {
+    SceneObject& cam = engine.CreateObject("Main Camera");
+    cam.transform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<Camera>().backgroundColor = Color::Hex(0x200c10);
+    SceneObject& root = engine.CreateObject("DataErrorScreen");
+    root.AddComponent<Canvas>().referenceResolution = {1280, 720};
+    auto line = [&](const char* name, float y, float height, int size, Color color, const std::string& text) {
+        SceneObject& o = engine.CreateObject(name, &root);
+        o.AddComponent<RectTransform>().Set({0, 0.5f}, {1, 0.5f}, {0, y}, {-120, height});
+        Text& t = o.AddComponent<Text>();
+        t.text = text;
+        t.fontSize = size;
+        t.bold = size > 30;
+        t.color = color;
+        t.alignment = TextAnchor::MiddleCenter;
+        t.raycastTarget = false;
+    };
+    line("DataErrorCaption", 150, 60, 44, Color::Hex(0xffd860), "The game cannot start: a data file is broken");
+    line("DataErrorProblem", 0, 200, 26, Color::White(), problem);
+    line("DataErrorHelp", -170, 80, 22, Color::Hex(0xc8b890),
+         "Mend the file (goldrift validate FILE lists every problem), then start the game again. "
+         "Escape or closing the window ends it.");
 }
 
 bool OpenScene(Engine& engine, const std::string& scene, std::string& error) {
@@ -160,7 +193,14 @@ bool OpenScene(Engine& engine, const std::string& scene, std::string& error) {
     auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
     if (ec != std::errc() || p != scene.data() + scene.size()) index = scenes.SceneByName(scene).buildIndex;
     if (index < 0 || !scenes.HasScene(index)) {
-        error = "no scene '" + scene + "' (use a scene number or 'showcase')";
+        std::string known;
+        for (const SceneInfo& info : scenes.Scenes()) {
+            known += known.empty() ? "" : ", ";
+            // The showcase is opened by its name; its number is the platform's own.
+            known +=
+                info.buildIndex == kShowcaseSceneIndex ? info.name : fmt::format("{} {}", info.buildIndex, info.name);
+        }
+        error = "no scene '" + scene + "' (the scenes: " + known + ")";
         return false;
     }
     scenes.LoadScene(index);

@@ -14,10 +14,15 @@ struct GameContext {
 };
 
 // The game's scenes: 0 the lobby, N the Nth machine. The one place the game adds them.
-void RegisterGameScenes(Engine& engine, const GameContext& context);
-// The game's scenes and the showcase (scene 0 falls back to the showcase when the game
-// data cannot be loaded).
-void RegisterAllScenes(Engine& engine, const GameContext& context);
+// When the game or a machine file is broken it adds none and returns the first problem,
+// "FILE: PATH: problem" (empty when all is well).
+std::string RegisterGameScenes(Engine& engine, const GameContext& context);
+// The game's scenes and the showcase (scene "showcase"). With broken data, scene 0 is the
+// error screen that names the first problem, which comes back as RegisterGameScenes says.
+std::string RegisterAllScenes(Engine& engine, const GameContext& context);
+// The scene 0 of broken data: the problem in large type and how to go on.
+inline constexpr const char* kDataErrorSceneName = "data error";
+void BuildDataError(Engine& engine, const std::string& problem);
 // Loads `scene`: a scene number or "showcase". False with `error` when there is no such scene.
 bool OpenScene(Engine& engine, const std::string& scene, std::string& error);
 

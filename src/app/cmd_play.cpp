@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -14,16 +15,27 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Services.h"
 #include "platform/host/GameHost.h"
 #include "platform/host/InputRecording.h"
 #include "platform/sdl/SdlHost.h"
-#include "ui/windows/GuiController.h"
 
 namespace Goldrift::App {
 
 namespace {
 // Taken while the program starts (before main): the start-up time runs from here.
 const auto kStarted = std::chrono::steady_clock::now();
+
+// Ends the process as soon as the game is left. The window goes and the sound stops first;
+// then nothing is put away: every write of the store is durable when it returns, and a spin
+// in flight is finished at the next start, so tearing down the scenes, the renderer's
+// textures and the sound device (which kept a closed window on the screen, and the process
+// running, the longer the more a sound server takes to let go) would save nothing.
+[[noreturn]] void LeaveNow(SdlHost& sdl, int code) {
+    sdl.Leave();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 } // namespace
 
 int Play(const PlayArgs& args) {
@@ -61,9 +73,11 @@ int Play(const PlayArgs& args) {
     const std::string prefsPath = !args.prefsFile.empty() ? args.prefsFile : temp ? temp->Path() : DefaultPrefsPath();
     services.prefs = OpenSqlitePrefs(prefsPath);
     Engine engine{std::move(services)};
-    RegisterAllScenes(engine, GameContext{dataDir});
+    // Broken data: the line on stderr and the error screen in the window, whatever scene was asked for.
+    const std::string broken = RegisterAllScenes(engine, GameContext{dataDir});
+    if (!broken.empty()) std::fprintf(stderr, "goldrift: %s\n", broken.c_str());
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
-    if (!OpenScene(engine, std::to_string(args.scene), error)) {
+    if (!OpenScene(engine, broken.empty() ? std::to_string(args.scene) : "0", error)) {
         std::fprintf(stderr, "goldrift: %s\n", error.c_str());
         return 1;
     }
@@ -85,9 +99,10 @@ int Play(const PlayArgs& args) {
     SdlHost::EventSink sink;
     sink.pointer = [&](const PointerInput& e) { host.Pointer(e); };
     sink.key = [&](const KeyInput& e) {
-        // Escape closes the window on top (the game does that); with no window open it quits.
-        const Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine);
-        if (e.down && e.key.View() == "escape" && (!gui || gui->HasNoPopUp())) quit = true;
+        // Escape is the game's (a phone's Back): it closes windows and goes back; the game is
+        // left by the main menu's EXIT or by closing the window. The error screen of broken
+        // data has nothing to go back to: there it ends the game.
+        if (e.down && e.key.View() == "escape" && !broken.empty()) quit = true;
         // A recording keeps one screen size: full screen would move every later press.
         if (e.down && e.key.View() == "f11" && !recording) sdl->ToggleFullscreen();
         host.Key(e);
@@ -96,7 +111,7 @@ int Play(const PlayArgs& args) {
         // Fixed steps of the recording's frame time, as many as real time has run.
         const float step = header.FrameStep();
         double last = sdl->Seconds(), owed = 0;
-        while (!quit && sdl->PollEvents(sink)) {
+        while (!quit && !QuitRequested(engine) && sdl->PollEvents(sink)) {
             const double now = sdl->Seconds();
             owed = std::min(owed + std::clamp(now - last, 0.0, 0.1), 4.0 * step);
             last = now;
@@ -120,12 +135,14 @@ int Play(const PlayArgs& args) {
             std::fprintf(stderr, "goldrift: the recording %s could not be written whole\n", args.record.c_str());
             return 1;
         }
-        return 0;
+        recordFile.close();
+        temp.reset(); // the throwaway store goes with the game
+        LeaveNow(*sdl, recordFile ? 0 : 1);
     }
     double last = sdl->Seconds();
     bool first = true;
     int frames = 0;
-    while (!quit) {
+    while (!quit && !QuitRequested(engine)) {
         if (!sdl->PollEvents(sink)) break;
         double now = sdl->Seconds();
         // Real time, but a stall (a dragged window, a debugger) counts as a short frame.
@@ -138,7 +155,7 @@ int Play(const PlayArgs& args) {
         }
         if (++frames == args.quitAfterFrames) break;
     }
-    return 0;
+    LeaveNow(*sdl, broken.empty() ? 0 : 1);
 }
 
 } // namespace Goldrift::App

@@ -52,7 +52,7 @@ int Replay(const ReplayArgs& args) {
     services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile);
     ManualWallClock& clock = UseRecordedServices(services, r);
     Engine engine{std::move(services)};
-    RegisterAllScenes(engine, GameContext{dataDir});
+    if (std::string broken = RegisterAllScenes(engine, GameContext{dataDir}); !broken.empty()) return Fail(broken);
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, r.scene, error)) return Fail(error);
     host.DrawEveryFrame(false); // nothing is looked at: the frames are only stepped

@@ -76,9 +76,21 @@ int Shot(const ShotArgs& args) {
     header.scene = args.scene;
     header.freshStore = args.prefsFile.empty();
     ManualWallClock* clock = args.record.empty() ? nullptr : &UseRecordedServices(services, header);
+    // Without a recording the wall clock starts at the real time and then follows the frames:
+    // the deal's countdown and every other timer on a picture never depend on how fast this
+    // machine drew the frames before it, so the same script gives the same picture.
+    ManualWallClock* frameClock = nullptr;
+    if (!clock) {
+        auto own = std::make_unique<ManualWallClock>(SystemWallClock().Now());
+        frameClock = own.get();
+        services.wallClock = std::move(own);
+    }
+    const auto frameTicks = std::chrono::duration_cast<LocalTicksDuration>(std::chrono::duration<double>(1.0 / 60.0));
     Engine engine{std::move(services)};
     GameContext context{dataDir};
-    RegisterAllScenes(engine, context);
+    // Broken data stops the run, whatever scene is asked for but the platform's showcase.
+    if (std::string broken = RegisterAllScenes(engine, context); !broken.empty() && args.scene != "showcase")
+        return Fail(broken);
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
     if (!OpenScene(engine, args.scene, error)) return Fail(error);
     std::ofstream recordFile;
@@ -119,11 +131,13 @@ int Shot(const ShotArgs& args) {
     auto frame = [&] {
         host.Frame(hooks.frameSeconds);
         if (clock) SyncClock(*clock, header, recorder->Frames());
+        if (frameClock) frameClock->AdvancePrecise(frameTicks);
         ++framesRun;
         if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
     };
     hooks.afterFrame = [&] {
         if (clock) SyncClock(*clock, header, recorder->Frames());
+        if (frameClock) frameClock->AdvancePrecise(frameTicks);
         ++framesRun;
         if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
     };

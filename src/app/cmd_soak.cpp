@@ -162,7 +162,10 @@ int Soak(const SoakArgs& args) {
     options.seed =
         args.seed ? *args.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     HeadlessEngine engine(std::move(options));
-    RegisterGameScenes(engine, GameContext{dataDir});
+    if (std::string broken = RegisterGameScenes(engine, GameContext{dataDir}); !broken.empty()) {
+        std::fprintf(stderr, "goldrift soak: %s\n", broken.c_str());
+        return 1;
+    }
     if (!engine.Scenes().HasScene(args.scene) || args.scene < 1) {
         std::fprintf(stderr, "goldrift soak: no machine scene %d\n", args.scene);
         return 2;

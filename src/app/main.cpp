@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
@@ -38,10 +40,41 @@ bool SetLogLevel(bool tool, bool verbose) {
     return true;
 }
 
+// The help's option column holds the option and its value's kind only; what CLI11 would
+// add there (the options it needs, a value's range) goes to the end of the description, so
+// no note runs into the text beside it.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (opt->get_type_size() == 0) return {};
+        std::string type = opt->get_type_name();
+        type = type.substr(0, type.find(':'));
+        std::string out = type.empty() ? "" : " " + type;
+        if (opt->get_required()) out += " (required)";
+        return out;
+    }
+    std::string make_option_desc(const CLI::Option* opt) const override {
+        std::string out = opt->get_description();
+        const std::string type = opt->get_type_name();
+        if (const size_t colon = type.find(':'); colon != std::string::npos) {
+            // "INT:INT in [0 - 100]": the range a check gives.
+            const size_t in = type.find(" in ", colon);
+            std::string range = in == std::string::npos ? type.substr(colon + 1) : type.substr(in + 4);
+            if (range.size() > 2 && range.front() == '[' && range.back() == ']')
+                range = range.substr(1, range.size() - 2);
+            if (const size_t dash = range.find(" - "); dash != std::string::npos) range.replace(dash, 3, " to ");
+            out += " (" + range + ")";
+        }
+        for (const CLI::Option* need : opt->get_needs()) out += " (needs " + need->get_name() + ")";
+        return out;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Goldrift - a casino slot-machine game and slot toolkit"};
+    app.formatter(std::make_shared<HelpFormatter>());
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", [] { return "goldrift " GOLDRIFT_VERSION " (data: " + DataDir("") + ")"; });
 
@@ -140,6 +173,11 @@ int main(int argc, char** argv) {
 
     for (CLI::App* c : app.get_subcommands({})) addVerbose(c);
 
+    // `goldrift help [COMMAND]`: the same as --help (or COMMAND --help).
+    std::string helpTopic;
+    auto* helpCmd = app.add_subcommand("help", "print this help, or a command's: help COMMAND");
+    helpCmd->add_option("command", helpTopic, "the command to describe");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -152,6 +190,22 @@ int main(int argc, char** argv) {
         // A misuse is one line on stderr and exit code 2, like the commands' own refusals.
         std::fprintf(stderr, "goldrift: %s\n", e.what());
         return 2;
+    }
+
+    if (*helpCmd) {
+        const CLI::App* topic = &app;
+        if (!helpTopic.empty()) {
+            try {
+                topic = app.get_subcommand(helpTopic);
+            } catch (const CLI::OptionNotFound&) {
+                std::fprintf(stderr, "goldrift: no command '%s' (goldrift help lists them)\n", helpTopic.c_str());
+                return 2;
+            }
+        }
+        // Formatted directly: App::help() would describe the `help` command itself, the one parsed.
+        const std::string name = topic == &app ? app.get_name() : app.get_name() + " " + topic->get_name();
+        std::fputs(app.get_formatter()->make_help(topic, name, CLI::AppFormatMode::Normal).c_str(), stdout);
+        return 0;
     }
 
     const bool tool = !app.get_subcommands().empty() && !*playCmd; // every command but play is a tool

@@ -47,6 +47,12 @@ SceneInfo SceneManager::SceneByName(std::string_view name) const {
     return {};
 }
 
+std::vector<SceneInfo> SceneManager::Scenes() const {
+    std::vector<SceneInfo> out;
+    for (const auto& [index, scene] : scenes_) out.push_back({index, scene.name, index == active_});
+    return out;
+}
+
 void SceneManager::EndOfFrame() {
     if (pending_ >= 0) {
         int index = pending_;

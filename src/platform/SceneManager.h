@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Goldrift {
 
@@ -50,6 +51,8 @@ public:
     const std::string& ActiveSceneName() const;
     SceneInfo SceneByName(std::string_view name) const;
     bool HasScene(int index) const { return scenes_.count(index) != 0; }
+    // Every registered scene, by index (for a message that lists what can be opened).
+    std::vector<SceneInfo> Scenes() const;
 
     // Frames a simulated load takes to reach 0.9 (at least 1; 6 by default).
     void SetLoadFrames(int frames) { loadFrames_ = frames < 1 ? 1 : frames; }

@@ -18,4 +18,17 @@ const PlatformServices& Services(const Engine& engine) {
     return s ? *s : none;
 }
 
+namespace {
+struct QuitRequest {
+    bool asked = false;
+};
+} // namespace
+
+void RequestQuit(Engine& engine) { engine.Extension<QuitRequest>().asked = true; }
+
+bool QuitRequested(const Engine& engine) {
+    const QuitRequest* q = engine.FindExtension<QuitRequest>();
+    return q && q->asked;
+}
+
 } // namespace Goldrift

@@ -33,4 +33,9 @@ private:
 // The services installed for `engine` (all null when none are).
 const PlatformServices& Services(const Engine& engine);
 
+// The player asked to leave the game (the main menu's EXIT): the host that runs `engine`
+// ends its frame loop once it sees the request. Nothing else happens at the call.
+void RequestQuit(Engine& engine);
+bool QuitRequested(const Engine& engine);
+
 } // namespace Goldrift

@@ -85,7 +85,7 @@ void Purchaser::InitializePurchasing() {
 }
 
 void Purchaser::OnInitialized(IStoreController* controller, IExtensionProvider* extensions) {
-    Log::Write("OnInitialized: PASS");
+    Log::Debug("OnInitialized: PASS");
     initializing_ = false;
     controller_ = controller;
     extensions_ = extensions;

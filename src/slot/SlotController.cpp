@@ -184,6 +184,8 @@ void SlotController::QuickStop() {
 
 void SlotController::SkipWinShow() {
     if (!showing_ && (!slotsRunned || !reelsStopped_)) return;
+    // A window (a banner) open over the machine takes the presses itself.
+    if (const ISlotGui* gui = SGUI(); gui && !gui->HasNoPopUp()) return;
     skipShow_ = true;
     if (ISlotMenu* menu = SMenu()) menu->FinishWinCount();
     if (!showing_) return; // the show has not begun: ShowWin leaves it out
@@ -464,7 +466,10 @@ float SlotController::CreditJackpot(const SpinPayout& pay) {
 }
 
 Goldrift::Routine SlotController::PayWin(const SpinPayout& pay) {
+    // A big win is counted up once, by the banner, the meter and the balance together; the
+    // store has the coins at once all the same.
     if (ISlotMenu* menu = SMenu()) {
+        if (pay.bigWin) menu->HoldBigWin(pay.winCoins);
         menu->SetWinInfo(pay.Coins());
         if (skipShow_) menu->FinishWinCount();
     }
@@ -474,8 +479,12 @@ Goldrift::Routine SlotController::PayWin(const SpinPayout& pay) {
         const WinTier tier = std::max(ChooseWinTier(pay.winCoins, *SPlayer()), WinTier::Big);
         if (ISlotSound* sound = SSound()) sound->SoundPlayWinTier(tier, 0.0f);
         co_await WaitNoWindow();
-        if (!spinGoesOn_) co_return;
-        if (ISlotGui* gui = SGUI()) gui->ShowMessageWinTier(tier, std::to_string(pay.winCoins), nullptr);
+        ISlotGui* gui = SGUI();
+        if (!spinGoesOn_ || !gui) {
+            if (ISlotMenu* menu = SMenu()) menu->HoldBigWin(0);
+            co_return;
+        }
+        gui->ShowMessageWinTier(tier, std::to_string(pay.winCoins), nullptr);
     } else if (pay.winCoins > 0) {
         if (ISlotSound* sound = SSound()) sound->SoundPlayWinCoins(0.0f);
     }
@@ -565,7 +574,7 @@ Goldrift::Routine SlotController::ShowWin() {
     winController->WinSymbolShow(
         settings.winShowType, settings.winLineFlashing == WinLineFlashing::Sequenced,
         [](const WinData* shown) {
-            if (shown) Goldrift::Log::Write("lineWin : " + shown->ToString());
+            if (shown) Goldrift::Log::Debug("lineWin : " + shown->ToString());
         },
         {}, {},
         [self = Goldrift::Handle<SlotController>(this)] {

@@ -37,6 +37,9 @@ public:
     virtual void FinishWinCount() {}
     // True while a win is being counted up.
     virtual bool WinCounting() const { return false; }
+    // A big win of `coins` is being paid (0: no more): the win meter and the balance hold
+    // back that much and count it up with the big-win banner, ending with it.
+    virtual void HoldBigWin(int coins) { (void)coins; }
 };
 
 // The window manager: message windows and whether any window is open.

@@ -75,7 +75,7 @@ GlobalTimer::GlobalTimer(Goldrift::IPrefs& prefs, const Goldrift::IWallClock& cl
             if (prefs_->HasKey(*key)) prefs_->DeleteKey(*key);
         }
         StartNewPeriodKeys(period);
-        Log::Write("GlobalTimer " + name + ": remove old");
+        Log::Debug("GlobalTimer " + name + ": remove old");
     } else if (prefs_->HasKey(name) && prefs_->HasKey(lastTickSaveKey) && prefs_->HasKey(initTimeSaveKey) &&
                prefs_->HasKey(startTickSaveKey)) {
         startDT = DTFromSring(prefs_->GetString(startTickSaveKey), *clock_);
@@ -88,12 +88,12 @@ GlobalTimer::GlobalTimer(Goldrift::IPrefs& prefs, const Goldrift::IWallClock& cl
         }
         endDt = startDT + SecondsToTicks(initTime);
         startTickCreated = lastTickCreated = true;
-        Log::Write("GlobalTimer " + name + ": continue");
+        Log::Debug("GlobalTimer " + name + ": continue");
     } else {
         StartNewPeriodKeys(period);
-        Log::Write("GlobalTimer " + name + ": old lost");
+        Log::Debug("GlobalTimer " + name + ": old lost");
     }
-    Log::Write(fmt::format("GlobalTimer {}: initTime {}", name, initTime));
+    Log::Debug(fmt::format("GlobalTimer {}: initTime {}", name, initTime));
 }
 
 void GlobalTimer::StartNewPeriodKeys(double period) {
@@ -138,7 +138,7 @@ void GlobalTimer::Update() {
 void GlobalTimer::Restart() {
     cancel = false;
     startTickCreated = lastTickCreated = false;
-    Log::Write("restart");
+    Log::Debug("restart");
 }
 
 void GlobalTimer::PassedTime(int& days, int& hours, int& minutes, float& seconds) const {

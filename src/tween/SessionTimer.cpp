@@ -25,7 +25,7 @@ void SplitSeconds(float t, int& days, int& hours, int& minutes, float& seconds) 
 } // namespace
 
 SessionTimer::SessionTimer(float secondsSpan) : initTime_(SpanSeconds(0, 0, 0, secondsSpan)) {
-    Goldrift::Log::Write(fmt::format("SessionTimer: {}", secondsSpan));
+    Goldrift::Log::Debug(fmt::format("SessionTimer: {}", secondsSpan));
 }
 SessionTimer::SessionTimer(float minutesSpan, float secondsSpan)
     : initTime_(SpanSeconds(0, 0, minutesSpan, secondsSpan)) {}
@@ -35,7 +35,7 @@ SessionTimer::SessionTimer(float daySpan, float hoursSpan, float minutesSpan, fl
     : initTime_(SpanSeconds(daySpan, hoursSpan, minutesSpan, secondsSpan)) {}
 
 void SessionTimer::Start() {
-    Goldrift::Log::Write(
+    Goldrift::Log::Debug(
         fmt::format("start timer, istaimepassed {} : {}", IsTimePassed() ? "True" : "False", passedTime));
     if (!IsTimePassed()) pause = false;
 }

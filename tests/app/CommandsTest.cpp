@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,54 @@ TEST(CommandLine, AMisuseIsOneLineOnStderrAndANonZeroExit) {
         EXPECT_EQ(run.errors, c.line) << c.args;
     }
     EXPECT_FALSE(std::filesystem::exists("shots/never.png"));
+}
+
+// `help` is --help, for the whole program and for each command; the option column holds only
+// the option and its value, and what CLI11 would crowd in there (the option it needs, a
+// range) closes the description.
+TEST(CommandLine, HelpIsTheSameAsTheHelpOptionAndReadsInTwoColumns) {
+    for (const std::string command : {"", "shot", "simulate", "report", "play"}) {
+        SCOPED_TRACE(command);
+        const auto asked = testsupport::RunGoldrift("help " + command);
+        const auto option = testsupport::RunGoldrift(command + " --help");
+        EXPECT_EQ(asked.code, 0) << asked.errors;
+        EXPECT_EQ(asked.errors, "");
+        EXPECT_EQ(asked.output, option.output);
+        EXPECT_EQ(asked.output.find("Needs:"), std::string::npos) << asked.output;
+    }
+    const std::string top = testsupport::RunGoldrift("help").output;
+    EXPECT_NE(top.find("  --seed UINT                 random seed of a recorded session (needs --record)\n"),
+              std::string::npos)
+        << top;
+    EXPECT_NE(top.find("  help "), std::string::npos) << "the command is listed";
+    EXPECT_NE(testsupport::RunGoldrift("help shot")
+                  .output.find("  --frames INT                frames to step before the shot (0 to 100000000)\n"),
+              std::string::npos);
+    const auto unknown = testsupport::RunGoldrift("help spin");
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.errors, "goldrift: no command 'spin' (goldrift help lists them)\n");
+}
+
+// The README's synopsis of each command names every option its help lists (--verbose,
+// which every command takes, is told once beside them).
+TEST(CommandLine, TheReadmesSynopsisNamesEveryOption) {
+    std::ifstream in(std::string(GOLDRIFT_SOURCE_DIR) + "/README.md");
+    const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(readme.find("Every command takes `--verbose`"), std::string::npos);
+    for (const std::string command : {"play", "shot", "replay", "sounds", "validate", "report", "simulate"}) {
+        SCOPED_TRACE(command);
+        const std::string head = command == "play" ? "    goldrift [play]" : "    goldrift " + command;
+        const size_t at = readme.find(head);
+        ASSERT_NE(at, std::string::npos);
+        const std::string synopsis = readme.substr(at, readme.find('\n', at) - at);
+        std::istringstream help(testsupport::RunGoldrift("help " + command).output);
+        for (std::string line; std::getline(help, line);) {
+            if (!line.starts_with("  --")) continue;
+            const std::string option = line.substr(2, line.find(' ', 2) - 2);
+            if (option == "--verbose" || option == "--quit-after") continue;
+            EXPECT_NE(synopsis.find(option), std::string::npos) << option << " is not in: " << synopsis;
+        }
+    }
 }
 
 TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -155,3 +156,65 @@ TEST(FirstContact, AnUnknownLogLevelIsOneLineAndExitTwo) {
 }
 
 } // namespace
+
+// What the game prints at its own level (info) is what a player may read: none of the
+// bookkeeping lines of the deal timer, the store or the win show, which are debug lines.
+TEST(FirstContact, BookkeepingLinesAreDebugOnly) {
+    fs::create_directories("shots");
+    const std::string stem = fmt::format("shots/noise-{}", ::getpid());
+    std::ofstream(stem + ".txt") << "wait 0.5\nclick SpinButton\nwait 4\nclick SpinButton\nwait 4\n";
+    const std::vector<std::string> noise = {"GlobalTimer dealTimer: old lost", "GlobalTimer dealTimer: initTime",
+                                            "OnInitialized: PASS", "lineWin : ", "Was up. SpinType"};
+    fs::remove(stem + ".db");
+    const Ran play = RunWith(kHeadless, fmt::format("play --prefs {}.db --quit-after 30", stem));
+    EXPECT_EQ(play.code, 0) << play.err;
+    for (const std::string& line : noise) EXPECT_EQ(play.err.find(line), std::string::npos) << play.err;
+
+    auto spins = [&](const std::string& level) {
+        fs::remove(stem + ".db");
+        return RunWith(kHeadless + " GOLDRIFT_LOG=" + level,
+                       fmt::format("shot --scene 1 --frames 1 --prefs {0}.db --out {0}.png --script {0}.txt", stem));
+    };
+    const Ran info = spins("info");
+    EXPECT_EQ(info.code, 0) << info.err;
+    EXPECT_NE(info.err.find("Spins count from game start: 2"), std::string::npos) << info.err;
+    for (const std::string& line : noise) EXPECT_EQ(info.err.find(line), std::string::npos) << info.err;
+    // Asked for, they are all there: two spins of this seed, one of them a line win.
+    const Ran debug = spins("debug");
+    for (const char* line : {"lineWin : ", "Was up. SpinType", "OnInitialized: PASS"})
+        EXPECT_NE(debug.err.find(line), std::string::npos) << line << ": " << debug.err;
+    for (const char* ext : {".txt", ".png", ".db"}) fs::remove(stem + ext);
+}
+
+// A `click` on a name the screen has not got lists what the screen has, a numbered series
+// as its first and last.
+TEST(FirstContact, AnUnknownClickNameListsTheNamesOnTheScreen) {
+    fs::create_directories("shots");
+    const std::string stem = fmt::format("shots/click-{}", ::getpid());
+    std::ofstream(stem + ".txt") << "wait 0.5\nclick SpinButon\n";
+    const Ran r = RunWith(kHeadless, fmt::format("shot --scene 2 --frames 1 --out {0}.png --script {0}.txt", stem));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 2: no active object named 'SpinButon' (on the screen now: LobbyButton, "),
+              std::string::npos)
+        << r.err;
+    for (const char* name : {" SpinButton,", " MaxBetButton,", " LineButton 1..20,"})
+        EXPECT_NE(r.err.find(name), std::string::npos) << name << ": " << r.err;
+    EXPECT_FALSE(fs::exists(stem + ".png"));
+    fs::remove(stem + ".txt");
+}
+
+// The game ends without putting its scenes away; what it wrote to the store is there at the
+// next start (the deal timer goes on rather than starting again).
+TEST(FirstContact, WhatAGameWroteIsThereAfterItEnds) {
+    fs::create_directories("shots");
+    const std::string db = fmt::format("shots/leave-{}.db", ::getpid());
+    for (const char* ext : {"", "-wal", "-shm"}) fs::remove(db + ext);
+    const std::string play = "play --prefs " + db + " --quit-after 20";
+    const Ran first = RunWith(kHeadless + " GOLDRIFT_LOG=debug", play);
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.err.find("GlobalTimer dealTimer: old lost"), std::string::npos) << first.err;
+    const Ran second = RunWith(kHeadless + " GOLDRIFT_LOG=debug", play);
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.err.find("GlobalTimer dealTimer: continue"), std::string::npos) << second.err;
+    for (const char* ext : {"", "-wal", "-shm"}) fs::remove(db + ext);
+}

@@ -41,6 +41,15 @@ TEST(Install, TheInstalledGameFindsItsDataBesideItself) {
     for (const char* file : {"bin/goldrift", "share/goldrift/data/game.json", "share/goldrift/data/machines",
                              "share/icons/hicolor/scalable/apps/goldrift.svg", "share/applications/goldrift.desktop"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
+    // The installed game is stripped: no debug sections or symbol table, and smaller than the
+    // build's (a tenth of it in the normal build; a sanitizer's instrumentation stays).
+    const std::string installed = (prefix / "bin/goldrift").string();
+    const Ran sections = Shell("readelf -S -W '" + installed + "'");
+    EXPECT_EQ(sections.code, 0);
+    EXPECT_NE(sections.out.find(".text"), std::string::npos);
+    EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << sections.out;
+    EXPECT_EQ(sections.out.find(".symtab"), std::string::npos);
+    EXPECT_LT(fs::file_size(installed), fs::file_size(GOLDRIFT_EXE));
     // The sounds the build rendered (build/sound) sit beside the data.
     size_t sounds = 0;
     std::error_code ec;

@@ -32,10 +32,12 @@ struct HudWorld : Goldrift::Testing::SceneFixture {
     GuiController* gui = nullptr;
     SlotMenuController* hud = nullptr;
 
-    explicit HudWorld(MachineFile file = TestMachine()) : machine(std::move(file)) {
+    // `minWin` 0: the game's own (5000); 1 makes every paying spin a big win.
+    explicit HudWorld(MachineFile file = TestMachine(), int minWin = 0) : machine(std::move(file)) {
         engine.SetPrefs(Goldrift::OpenSqlitePrefs(dir.File("prefs.db")));
         SlotPlayerSettings settings;
         settings.saveData = true;
+        if (minWin > 0) settings.minWin = minWin;
         scene = BuildMachineScene(engine, machine, settings);
         gui = &BuildSlotWindows(engine, machine);
         hud = &BuildSlotHud(engine, *scene.controller, scene.lines, machine, gui);

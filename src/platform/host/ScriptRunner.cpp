@@ -1,10 +1,14 @@
 #include "platform/host/ScriptRunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -36,6 +40,45 @@ bool WriteWhole(const std::string& file, const std::string& text, std::string& e
         return false;
     }
     return true;
+}
+
+// The names of what takes a press on the screen now, each once, in the `objects` order; a
+// numbered series ("LineButton 1" to "LineButton 20") as its first and last ("LineButton 1..20").
+std::string PressableNames(GameHost& host) {
+    struct Series {
+        std::string stem, first, last;
+        long low = 0, high = 0;
+        int count = 0;
+    };
+    std::vector<Series> names;
+    for (const ShownObject& o : ShownObjects(host.engine(), host.ScreenSize())) {
+        if (!o.interactable) continue;
+        const size_t digits = o.name.find_last_not_of("0123456789") + 1;
+        const bool numbered = digits > 0 && digits < o.name.size();
+        const std::string stem = numbered ? o.name.substr(0, digits) : o.name;
+        const long n = numbered ? std::strtol(o.name.c_str() + digits, nullptr, 10) : 0;
+        auto it = std::find_if(names.begin(), names.end(), [&](const Series& s) { return s.stem == stem; });
+        if (it == names.end()) {
+            names.push_back({stem, o.name, o.name, n, n, 1});
+            continue;
+        }
+        if (it->first == o.name || it->last == o.name) continue;
+        ++it->count;
+        if (n < it->low) it->low = n, it->first = o.name;
+        if (n > it->high) it->high = n, it->last = o.name;
+    }
+    if (names.empty()) return "nothing";
+    std::string out;
+    for (const Series& s : names) {
+        out += out.empty() ? "" : ", ";
+        if (s.count == 1)
+            out += s.first;
+        else if (s.count == 2)
+            out += s.first + ", " + s.last;
+        else
+            out += s.first + ".." + s.last.substr(s.stem.size());
+    }
+    return out;
 }
 
 } // namespace
@@ -73,7 +116,9 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
         case K::Release: send(PointerPhase::Up, screen(s.point)); break;
         case K::Click: {
             SceneObject* o = FindActiveObject(host.engine(), s.text);
-            if (!o) return fail("no active object named '" + s.text + "'");
+            if (!o)
+                return fail("no active object named '" + s.text + "' (on the screen now: " + PressableNames(host) +
+                            ")");
             glm::vec2 at = ScreenPointOf(host.engine(), *o);
             send(PointerPhase::Move, at);
             send(PointerPhase::Down, at);

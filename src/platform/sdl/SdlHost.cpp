@@ -169,6 +169,11 @@ public:
     }
 
     IRenderer& Renderer() override { return *renderer_; }
+    void Leave() override {
+        if (window_) SDL_HideWindow(window_);
+        SDL_PauseAudio(1);
+        SDL_PumpEvents(); // the window system hears of it now
+    }
     IAudio& Audio() override { return sdlAudio_ ? static_cast<IAudio&>(*sdlAudio_) : *fallbackAudio_; }
     IDevice& Device() override { return *device_; }
     bool AudioDevice() const override { return sdlAudio_ != nullptr; }

@@ -53,6 +53,9 @@ public:
     virtual void ToggleFullscreen() = 0;
     // Seconds since SDL started (the real frame clock of `play`).
     virtual double Seconds() const = 0;
+    // Hides the window and pauses the sound device at once: what the player sees and hears
+    // of the game ends here, before anything is put away.
+    virtual void Leave() = 0;
 };
 
 // True when SDL knows a key by this name ("space", "escape", "F1", "a").

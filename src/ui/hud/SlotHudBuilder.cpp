@@ -22,6 +22,7 @@
 #include "ui/hud/HudLayout.h"
 #include "ui/hud/SlotMenuController.h"
 #include "ui/hud/StartButtonBehavior.h"
+#include "ui/loading/SceneLoader.h"
 #include "ui/menus/MenuWindows.h"
 #include "ui/windows/GuiController.h"
 #include "ui/windows/WindowTemplates.h"
@@ -44,12 +45,24 @@ void HudKeys::Update() {
         if (input->GetKeyDown("escape")) panel->Close();
         return;
     }
-    if (input->GetKeyDown("escape")) {
-        if (GuiController* gui = GuiController::Instance(engine())) gui->CloseTopWindow();
+    SlotMenuController* hud = menu.Get();
+    GuiController* gui = GuiController::Instance(engine());
+    if (input->GetKeyDown("escape") && !(gui && gui->CloseTopWindow()) && !leaving_) {
+        leaving_ = true;
+        const Goldrift::Button* spin = hud ? hud->spinButton.Get() : nullptr;
+        auto* start = spin ? spin->GetComponent<StartButtonBehavior>() : nullptr;
+        if (start && start->SpinType() == SpinTypes::Auto) start->ResetAuto();
+    }
+    if (leaving_) {
+        const SlotController* c = SlotController::Instance(engine());
+        const bool spinning = c && (c->slotsRunned || c->SpinRoutineRunning());
+        if (!spinning && (!gui || gui->HasNoPopUp())) {
+            leaving_ = false;
+            LoadSceneThroughLoader(engine(), 0);
+        }
         return;
     }
     if (!input->GetKeyDown("space")) return;
-    SlotMenuController* hud = menu.Get();
     const Goldrift::Button* spin = hud ? hud->spinButton.Get() : nullptr;
     if (!spin || !spin->IsInteractable()) return;
     auto* start = spin->GetComponent<StartButtonBehavior>();

@@ -21,14 +21,21 @@ class SlotController;
 class SlotMenuController;
 struct MachineFile;
 
-// The keyboard of the machine screen: Escape closes the window on top; Space does what a tap
-// on the spin button does (spins, or disarms automatic spinning) while the spin button takes
-// input; while the auto-play panel is open, Escape closes it and Space does nothing.
+// The keyboard of the machine screen: Escape (a phone's Back) closes the window on top, and
+// with none open goes back to the lobby through the loading screen (a spin in flight, and
+// whatever windows it opens, end first; automatic spinning stops after it); Space does what
+// a tap on the spin button does (spins, or disarms automatic spinning) while the spin button
+// takes input. While the auto-play panel is open, Escape closes it and Space does nothing.
 class HudKeys : public Goldrift::ComponentT<HudKeys> {
 public:
     Goldrift::Handle<SlotMenuController> menu;
     Goldrift::Handle<AutoPlayPanel> autoPlay; // while open it has the keys
     void Update() override;
+    // Escape asked for the lobby and the spin has not ended yet.
+    bool LeavingForLobby() const { return leaving_; }
+
+private:
+    bool leaving_ = false;
 };
 
 // The popup canvas with the window manager of `machine`'s screen and its window templates:

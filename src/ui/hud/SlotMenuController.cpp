@@ -55,6 +55,8 @@ void SlotMenuController::Start() {
     buttons.clear();
     for (Goldrift::Button* b : GetComponentsInChildren<Goldrift::Button>(true)) buttons.emplace_back(b);
     if (SlotPlayer* player = SPlayer()) Subscribe(*player);
+    if (GuiController* gui = GuiController::Instance(engine()))
+        guiEvents_ += gui->BigWinCountEvent.AddListener([this](int shown, int amount) { BigWinCount(shown, amount); });
     Refresh();
 }
 
@@ -81,7 +83,10 @@ void SlotMenuController::Subscribe(SlotPlayer& player) {
         playerEvents_ += player.JackPotEvent(type).AddListener([this, type](int n) { ChangeJackPotHandler(type, n); });
 }
 
-void SlotMenuController::OnDestroy() { playerEvents_.Clear(); }
+void SlotMenuController::OnDestroy() {
+    playerEvents_.Clear();
+    guiEvents_.Clear();
+}
 
 Goldrift::Handle<Goldrift::Text> SlotMenuController::JackPotLabel(JackPotType type) const {
     switch (type) {
@@ -140,7 +145,7 @@ void SlotMenuController::RefreshLevel() {
 }
 
 void SlotMenuController::RefreshBalance() {
-    if (const SlotPlayer* player = SPlayer()) SetText(BalanceSumText, std::to_string(player->Coins()));
+    if (const SlotPlayer* player = SPlayer()) SetText(BalanceSumText, std::to_string(player->Coins() - HeldRest()));
 }
 
 void SlotMenuController::RefreshJackPots() {
@@ -168,7 +173,9 @@ void SlotMenuController::RefreshSpins() {
 void SlotMenuController::RefreshInfo() {
     const SlotPlayer* player = SPlayer();
     if (!player) return;
-    if (winCoins != 0)
+    if (heldBigWin_ > 0)
+        SetText(InfoText, std::to_string(oldWinCoins));
+    else if (winCoins != 0)
         SetText(InfoText, std::to_string(winCoins));
     else
         SetText(InfoText, player->TotalBet() > 0 ? "GOLDRIFT" : "Select any slot line!");
@@ -179,6 +186,11 @@ void SlotMenuController::SetWinInfo(int coins) {
     SimpleTween::Cancel(engine(), coinsTweenId, false);
     coinsTweenId = 0;
     winCoins = coins;
+    if (heldBigWin_ > 0) {
+        // The banner counts the rest: the meter starts from what is not the big win.
+        ShowHeld(0);
+        return;
+    }
     if (winCoins >= 1) {
         const Goldrift::Handle<Goldrift::Text> info = InfoText;
         coinsTweenId = SimpleTween::Value(&sceneObject(), static_cast<float>(oldWinCoins), static_cast<float>(winCoins),
@@ -192,6 +204,34 @@ void SlotMenuController::SetWinInfo(int coins) {
         oldWinCoins = 0;
     }
     RefreshInfo();
+}
+
+void SlotMenuController::HoldBigWin(int coins) {
+    heldBigWin_ = std::max(coins, 0);
+    heldShown_ = 0;
+    if (heldBigWin_ > 0) {
+        ShowHeld(0);
+        return;
+    }
+    oldWinCoins = winCoins;
+    RefreshInfo();
+    RefreshBalance();
+}
+
+void SlotMenuController::BigWinCount(int shown, int amount) {
+    if (heldBigWin_ <= 0 || amount != heldBigWin_) return;
+    if (shown >= amount) {
+        HoldBigWin(0);
+        return;
+    }
+    ShowHeld(std::max(shown, 0));
+}
+
+void SlotMenuController::ShowHeld(int shown) {
+    heldShown_ = shown;
+    oldWinCoins = std::max(winCoins - HeldRest(), 0);
+    SetText(InfoText, std::to_string(oldWinCoins));
+    RefreshBalance();
 }
 
 void SlotMenuController::ShowAutoSpinsLeft(int count) {
@@ -305,7 +345,9 @@ void SlotMenuController::MaxBet_Click() {
 
 // ---- the player's events ----
 
-void SlotMenuController::ChangeBalanceHandler(int newBalance) { SetText(BalanceSumText, std::to_string(newBalance)); }
+void SlotMenuController::ChangeBalanceHandler(int newBalance) {
+    SetText(BalanceSumText, std::to_string(newBalance - HeldRest()));
+}
 
 void SlotMenuController::ChangeLevelHandler(int newLevel, int reward, bool useLevelReward) {
     RefreshLevel();

@@ -69,6 +69,12 @@ public:
 
     // ISlotMenu.
     void SetWinInfo(int coins) override;
+    // The meter and the balance hold back `coins` until the big-win banner counts them up
+    // (BigWinCount); 0 ends the hold and shows what is there.
+    void HoldBigWin(int coins) override;
+    // The banner has counted `shown` of `amount`: the meter and the balance show as much.
+    void BigWinCount(int shown, int amount);
+    int HeldBigWin() const { return heldBigWin_; }
     void ResetAuto() override;
     void ArmAuto() override;
     void SetControlActivity(bool activity) override;
@@ -128,6 +134,11 @@ private:
 
     LevelRewardOffers rewards_{nullptr, nullptr}; // offers nothing until BindRewards
     Goldrift::Subscriptions playerEvents_;        // the handlers above, while the HUD lives
+    Goldrift::Subscriptions guiEvents_;           // the big-win banner's count, while the HUD lives
+    int heldBigWin_ = 0;                          // coins of a big win being counted up
+    int heldShown_ = 0;                           // how many of them the banner has counted
+    int HeldRest() const { return heldBigWin_ > 0 ? heldBigWin_ - heldShown_ : 0; }
+    void ShowHeld(int shown);
 };
 
 } // namespace Zorvan

@@ -70,7 +70,7 @@ void StartButtonBehavior::OnPointerUp(Goldrift::PointerEventData&) {
     const bool click = clickOnRelease_ && !up;
     up = true;
     clickOnRelease_ = false;
-    Goldrift::Log::Write(sceneObject().name + " Was up. SpinType: " + SpinTypeName(spinType));
+    Goldrift::Log::Debug(sceneObject().name + " Was up. SpinType: " + SpinTypeName(spinType));
     if (click && ClickDelegate) ClickDelegate();
 }
 

@@ -147,7 +147,7 @@ void SceneScaler::SetScale() {
         BaseScale();
     }
     if (debug)
-        Goldrift::Log::Write(fmt::format("width: {} ; height: {} ;baseW/baseH: {}currW/currH: {} ;scale: {}", width,
+        Goldrift::Log::Debug(fmt::format("width: {} ; height: {} ;baseW/baseH: {}currW/currH: {} ;scale: {}", width,
                                          height, baseRatio, currRatio, sc));
 }
 

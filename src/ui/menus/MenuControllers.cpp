@@ -58,6 +58,20 @@ void MainMenuController::Support() {
     OpenLink(engine(), SUPPORT_URL);
 }
 
+void MainMenuController::Exit_Click() {
+    CloseWindow();
+    Goldrift::RequestQuit(engine());
+}
+
+void MainMenuController::Start() {
+    const Goldrift::IDevice* device = Goldrift::Services(engine()).device;
+    if (device && device->Type() == Goldrift::DeviceType::Desktop) return;
+    if (Goldrift::RectTransform* exit = exitEntry.Get()) exit->sceneObject().SetActive(false);
+    for (auto& entry : entries)
+        if (Goldrift::RectTransform* r = entry.Get())
+            r->SetAnchoredPosition(r->anchoredPosition() - glm::vec2(0.0f, 0.5f * entryStep));
+}
+
 void MainMenuController::Lobby_Click() {
     CloseWindow();
     if (engine().Scenes().ActiveSceneIndex() != 0) LoadSceneThroughLoader(engine(), 0);
@@ -97,7 +111,7 @@ void SettingsMenuController::SetSoundButtVolume(float soundVolume) {
     if (volume.empty()) return;
     const float step = 1.0f / static_cast<float>(volume.size());
     const int lit = static_cast<int>(std::lround(soundVolume / step));
-    Goldrift::Log::Write(fmt::format("soundVol: {} ; count: {} ;s/vpl: {}", soundVolume, lit, step));
+    Goldrift::Log::Debug(fmt::format("soundVol: {} ; count: {} ;s/vpl: {}", soundVolume, lit, step));
     SetVolume(lit);
 }
 

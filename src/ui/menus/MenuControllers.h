@@ -39,6 +39,15 @@ public:
     void Support();
     // Back to the lobby through the loading screen; in the lobby it just closes the menu.
     void Lobby_Click();
+    // Leaves the game (the host ends its loop): the EXIT entry, shown on a desktop only (a
+    // phone's game is left the phone's way).
+    void Exit_Click();
+
+    Goldrift::Handle<Goldrift::RectTransform> exitEntry;
+    // The entries above EXIT, top first: without EXIT they move down to stay centred.
+    std::vector<Goldrift::Handle<Goldrift::RectTransform>> entries;
+    float entryStep = 0.0f;
+    void Start() override;
 };
 
 class SettingsMenuController : public Goldrift::ComponentT<SettingsMenuController, PopUpsController> {

@@ -59,7 +59,7 @@ template <class W> W& AddCorner(Engine& e, const WindowFrame& w, glm::vec2 size)
 }
 
 SceneObject& BuildMainMenu(Engine& e, const LinkSettings& links) {
-    const glm::vec2 size{520.0f, 520.0f};
+    const glm::vec2 size{520.0f, 610.0f};
     WindowFrame w = MakeFrame(e, "MainMenuWindow", size, "MENU");
     auto& menu = AddCorner<MainMenuController>(e, w, size);
     menu.ANDROID_RATE_URL = links.ANDROID_RATE_URL;
@@ -67,12 +67,18 @@ SceneObject& BuildMainMenu(Engine& e, const LinkSettings& links) {
     menu.SUPPORT_URL = links.SUPPORT_URL;
     SceneObject& p = *w.panel;
     const glm::vec2 button{300.0f, 72.0f};
-    GoldButton(e, "MenuLobbyButton", p, {0, 115}, button, "LOBBY", On(*w.root, &MainMenuController::Lobby_Click));
-    GoldButton(e, "SettingsButton", p, {0, 25}, button, "SETTINGS",
-               On(*w.root, &MainMenuController::SettingsButton_Click));
-    GoldButton(e, "AboutButton", p, {0, -65}, button, "ABOUT", On(*w.root, &MainMenuController::AboutButton_Click));
-    GoldButton(e, "RateUsButton", p, {0, -155}, button, "RATE US",
-               On(*w.root, &MainMenuController::RateUsButton_Click));
+    constexpr float kStep = 90.0f, kTop = 145.0f;
+    menu.entryStep = kStep;
+    auto entry = [&](const char* name, int row, const char* label, auto click) {
+        Goldrift::Button& b =
+            GoldButton(e, name, p, {0, kTop - kStep * static_cast<float>(row)}, button, label, On(*w.root, click));
+        return b.GetComponent<Goldrift::RectTransform>();
+    };
+    menu.entries.emplace_back(entry("MenuLobbyButton", 0, "LOBBY", &MainMenuController::Lobby_Click));
+    menu.entries.emplace_back(entry("SettingsButton", 1, "SETTINGS", &MainMenuController::SettingsButton_Click));
+    menu.entries.emplace_back(entry("AboutButton", 2, "ABOUT", &MainMenuController::AboutButton_Click));
+    menu.entries.emplace_back(entry("RateUsButton", 3, "RATE US", &MainMenuController::RateUsButton_Click));
+    menu.exitEntry = entry("ExitButton", 4, "EXIT", &MainMenuController::Exit_Click);
     return *w.root;
 }
 

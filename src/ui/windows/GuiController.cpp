@@ -389,11 +389,15 @@ void GuiController::ShowCountingBanner(const Goldrift::ObjectHandle& templ, std:
         banner->SetMessage("0");
         SimpleTween::Value(&label->sceneObject(), 0.0f, static_cast<float>(amount), countSeconds)
             .SetEase(EaseAnim::EaseOutCubic)
-            .SetOnUpdate([shown](float value) {
-                if (WarningMessController* b = shown.Get()) b->SetMessage(std::to_string(static_cast<int>(value)));
+            .SetOnUpdate([self = Goldrift::Handle<GuiController>(this), shown, amount](float value) {
+                // Short of the end until the end: only the last step shows the whole amount.
+                const int now = std::min(static_cast<int>(value), amount - 1);
+                if (WarningMessController* b = shown.Get()) b->SetMessage(std::to_string(now));
+                if (GuiController* gui = self.Get()) gui->BigWinCountEvent.Invoke(now, amount);
             })
-            .AddCompleteCallBack([shown, message] {
+            .AddCompleteCallBack([self = Goldrift::Handle<GuiController>(this), shown, message, amount] {
                 if (WarningMessController* b = shown.Get()) b->SetMessage(message);
+                if (GuiController* gui = self.Get()) gui->BigWinCountEvent.Invoke(amount, amount);
             });
     }
     CloseAfter(showSeconds, *banner, std::move(completeCallBack));

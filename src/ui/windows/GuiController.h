@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/machine/EventList.h"
+#include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "slot/SlotHooks.h"
@@ -111,7 +112,9 @@ public:
                           HookCallback cancelCallBack, HookCallback noCallBack);
     void ShowMessageBigDeal(const std::string& caption, const std::string& message, HookCallback yesCallBack,
                             HookCallback cancelCallBack, HookCallback noCallBack);
-    // The big-win banner for 3 s; then `completeCallBack`, then the banner closes.
+    // The big-win banner for 3 s; then `completeCallBack`, then the banner closes. A whole
+    // amount counts up from 0 over its first 2 s, raising BigWinCountEvent (shown, amount)
+    // at every step, the last with shown == amount.
     void ShowMessageBigWin(const std::string& caption, const std::string& message,
                            HookCallback completeCallBack) override;
     // The banner of a win tier: BIG WIN as ShowMessageBigWin; MEGA WIN and EPIC WIN count longer
@@ -122,6 +125,13 @@ public:
     void ShowFreeSpinsWon(int count) override;
     // The free spins' total win, for 4 s or until COLLECT (its CloseButton).
     void ShowFreeSpinsSummary(int spins, int coins) override;
+    struct CountEvent : Goldrift::ChangeEvent<int, int> {
+        // A copy of the window manager (a template's) starts with no listeners.
+        CountEvent() = default;
+        CountEvent(const CountEvent&) : CountEvent() {}
+        CountEvent& operator=(const CountEvent&) { return *this; }
+    };
+    CountEvent BigWinCountEvent;
     // The banner of the tier (None: just the callback). For `time` > 0 seconds, then the
     // callback and the close; otherwise it stays until its own close control closes it.
     void ShowMessageJackpot(float time, const std::string& message, JackPotType jackPotType,

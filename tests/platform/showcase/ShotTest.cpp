@@ -183,7 +183,8 @@ TEST(ShotRun, FailingStepsStopTheRunWithAClearError) {
         std::string script, message;
     };
     for (const Case& c : {Case{"frames 1\nfly 3 4\n", "line 2: unknown step 'fly'"},
-                          Case{"click NoSuchThing\n", "line 1: no active object named 'NoSuchThing'"},
+                          Case{"click NoSuchThing\n",
+                               "line 1: no active object named 'NoSuchThing' (on the screen now: ShowcaseButton)"},
                           Case{"key notakey\n", "line 1: unknown key 'notakey'"},
                           Case{"frames 1\nobjects shots/no-such-folder/objects.json\n",
                                "line 2: cannot write shots/no-such-folder/objects.json: No such file or directory"}}) {

@@ -5,6 +5,12 @@
 // information, and on a machine of every combination there are no lines buttons.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include <fmt/format.h>
+
 #include "lines/LinesController.h"
 #include "platform/Log.h"
 #include "support/HudFixture.h"
@@ -292,6 +298,85 @@ TEST(HudWays, AMachineOfEveryCombinationHasNoLinesButtons) {
     w.Key("space");
     w.Seconds(4.0f);
     EXPECT_FALSE(Goldrift::FindActiveObject(w.engine, "LinesPlusButton"));
+}
+
+// A big win is one count-up: the banner, the win meter under the reels and the balance count
+// together, frame by frame, and reach the final amount in the same frame; the store has the
+// coins from the payment on.
+TEST(HudBigWin, TheBannerTheMeterAndTheBalanceCountTogether) {
+    HudWorld w(TestMachine(), 1); // every paying spin is a big win
+    w.Player().SetCoinsCount(500);
+    StopAt(w.c(), kLineWins);
+    w.c().SpinPress();
+    const int charged = 500 - w.Player().TotalBet();
+    auto banner = [&] { return Goldrift::FindActiveObject(w.engine, "BigWin") != nullptr; };
+    int paid = -1;
+    for (int i = 0; i < 60 * 20 && !banner(); ++i) {
+        w.Frames(1);
+        if (paid < 0 && w.Player().Coins() > charged) paid = w.Player().Coins();
+        // Paid, but not shown before the banner counts it.
+        EXPECT_EQ(HudWorld::TextOf(w.hud->BalanceSumText), std::to_string(charged)) << "frame " << i;
+    }
+    ASSERT_TRUE(banner());
+    ASSERT_GT(paid, charged);
+    const int won = paid - charged;
+    EXPECT_EQ(w.engine.Prefs().GetInt("zv_slot_coins"), paid) << "the store is written at once";
+    int frames = 0, ended = -1;
+    for (std::string last; frames < 60 * 4; ++frames) {
+        const std::string shown = w.Message(), meter = HudWorld::TextOf(w.hud->InfoText),
+                          balance = HudWorld::TextOf(w.hud->BalanceSumText);
+        if (shown.empty()) break; // the banner has closed
+        SCOPED_TRACE(fmt::format("frame {}: banner {}, meter {}, balance {}", frames, shown, meter, balance));
+        EXPECT_EQ(meter, shown);
+        EXPECT_EQ(balance, std::to_string(charged + std::stoi(shown)));
+        if (ended < 0 && shown == std::to_string(won)) ended = frames;
+        if (ended >= 0) {
+            EXPECT_EQ(shown, std::to_string(won)) << "it never counts past the end";
+        }
+        w.Frames(1);
+    }
+    EXPECT_GT(ended, 60) << "it counted for most of the banner's time";
+    EXPECT_EQ(HudWorld::TextOf(w.hud->InfoText), std::to_string(won));
+    EXPECT_EQ(HudWorld::TextOf(w.hud->BalanceSumText), std::to_string(paid));
+}
+
+// A tap that ends the banner's count-up ends the meter's and the balance's with it.
+TEST(HudBigWin, ASkipShowsTheWholeWinEverywhereAtOnce) {
+    HudWorld w(TestMachine(), 1);
+    w.Player().SetCoinsCount(500);
+    StopAt(w.c(), kLineWins);
+    w.c().SpinPress();
+    for (int i = 0; i < 60 * 20 && !Goldrift::FindActiveObject(w.engine, "SkipButton"); ++i) w.Frames(1);
+    w.Seconds(0.3f);
+    const int paid = w.Player().Coins();
+    ASSERT_NE(HudWorld::TextOf(w.hud->BalanceSumText), std::to_string(paid)) << "still counting";
+    w.Click("SkipButton");
+    EXPECT_EQ(HudWorld::TextOf(w.hud->BalanceSumText), std::to_string(paid));
+    EXPECT_EQ(HudWorld::TextOf(w.hud->InfoText), w.Message());
+}
+
+// The banner's coins fall under its words and figures: every coin of the shower is drawn
+// before the amount, so none covers a digit.
+TEST(HudBigWin, TheCoinShowerFallsBehindTheAmount) {
+    HudWorld w;
+    w.gui->ShowMessageBigWin("", "12500", nullptr);
+    w.Seconds(1.0f);
+    std::function<Goldrift::SceneObject*(Goldrift::SceneObject*, const std::string&)> find =
+        [&](Goldrift::SceneObject* o, const std::string& name) -> Goldrift::SceneObject* {
+        if (!o || o->name == name) return o;
+        for (Goldrift::SceneObject* child : o->Children())
+            if (Goldrift::SceneObject* hit = find(child, name)) return hit;
+        return nullptr;
+    };
+    Goldrift::SceneObject* bannerRoot = Goldrift::FindActiveObject(w.engine, "BigWin");
+    Goldrift::SceneObject* shower = find(bannerRoot, "CoinShower");
+    Goldrift::SceneObject* amount = find(bannerRoot, "Message");
+    ASSERT_TRUE(shower && amount);
+    ASSERT_EQ(shower->Parent(), amount->Parent());
+    const auto siblings = amount->Parent()->Children();
+    const auto at = [&](const Goldrift::SceneObject* o) { return std::find(siblings.begin(), siblings.end(), o); };
+    EXPECT_LT(at(shower), at(amount)) << "the shower is drawn first";
+    EXPECT_FALSE(shower->Children().empty()) << "coins are falling";
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/Services.h"
 #include "player/SlotPlayer.h"
+#include "slot/SlotController.h"
 #include "support/LobbyFixture.h"
 #include "ui/lobby/DealTimeString.h"
 #include "ui/lobby/LobbyBuilder.h"
@@ -232,6 +234,66 @@ TEST_F(Lobby, EveryShapeShowsEveryControlApartOnTheScreenAndEachWindowFits) {
             w.Key("escape");
             w.Seconds(0.4f);
         }
+    }
+}
+
+// Escape (a phone's Back) never leaves the game: in a machine with no window open it goes
+// back to the lobby through the loading screen, and a spin in flight ends first; in the lobby
+// it opens the main menu, whose EXIT asks the host to end.
+TEST_F(Lobby, EscapeInAMachineGoesBackToTheLobbyAfterTheSpin) {
+    struct Case {
+        const char* name;
+        bool spin;
+    };
+    for (const Case c : {Case{"at rest", false}, Case{"mid-spin", true}}) {
+        SCOPED_TRACE(c.name);
+        GameWorld w(dir, 1);
+        w.Seconds(0.5f);
+        const int before = Zorvan::SlotPlayer::Instance(w.engine)->Coins();
+        if (c.spin) {
+            ASSERT_TRUE(w.Tap("SpinButton"));
+            w.Frames(5);
+            ASSERT_TRUE(Zorvan::SlotController::Instance(w.engine)->slotsRunned);
+        }
+        w.Key("escape");
+        w.Frames(10);
+        EXPECT_FALSE(Goldrift::QuitRequested(w.engine));
+        EXPECT_EQ(w.Find("LoadingScreen") != nullptr, !c.spin) << "the spin is not cut short";
+        for (int i = 0; i < 60 * 20 && w.engine.Scenes().ActiveSceneIndex() != 0; ++i) w.Frames(1);
+        EXPECT_EQ(w.engine.Scenes().ActiveSceneIndex(), 0);
+        if (c.spin) {
+            EXPECT_NE(Zorvan::SlotPlayer::Instance(w.engine)->Coins(), before) << "the spin was charged and played";
+        }
+        w.Seconds(1.0f);
+        EXPECT_EQ(w.Find("LoadingScreen"), nullptr);
+        EXPECT_TRUE(w.Gui().HasNoPopUp());
+        EXPECT_FALSE(Goldrift::QuitRequested(w.engine));
+    }
+}
+
+TEST_F(Lobby, TheMainMenusExitEndsTheGameOnADesktopOnly) {
+    for (const auto type : {Goldrift::DeviceType::Desktop, Goldrift::DeviceType::Handheld}) {
+        const bool desktop = type == Goldrift::DeviceType::Desktop;
+        SCOPED_TRACE(desktop ? "desktop" : "phone");
+        GameWorld w(dir);
+        w.device.type = type;
+        w.Key("escape");
+        w.Seconds(0.4f);
+        ASSERT_NE(w.Find("MainMenuWindow"), nullptr);
+        EXPECT_FALSE(Goldrift::QuitRequested(w.engine));
+        for (const Shape s : kShapes) {
+            w.Resize(s.w, s.h);
+            w.Frames(2);
+            ExpectTopWindowFits(w, {s.w, s.h});
+        }
+        w.Resize(1280, 720);
+        w.Frames(2);
+        if (!desktop) {
+            EXPECT_EQ(w.Find("ExitButton"), nullptr);
+            continue;
+        }
+        w.Press("ExitButton");
+        EXPECT_TRUE(Goldrift::QuitRequested(w.engine));
     }
 }
 
