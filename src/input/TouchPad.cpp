@@ -64,6 +64,11 @@ void TouchPad::SetTouchActivity(Engine& engine, bool activity) {
 
 void TouchPad::OnPointerDown(PointerEventData& e) {
     TouchPadState& state = engine().Extension<TouchPadState>();
+    if (!state.isActive && !state.touched && pressWhileOff) {
+        TouchPadEventArgs press(&engine());
+        press.SetTouch(e.position, glm::vec2(0.0f), TouchPhase::Began);
+        pressWhileOff(press);
+    }
     if (!state.isActive || state.touched) return; // one press at a time, across the engine's pads
     state.touched = true;
     tpea = std::make_shared<TouchPadEventArgs>(&engine());

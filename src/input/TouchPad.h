@@ -93,6 +93,10 @@ class TouchPad final : public Goldrift::ComponentT<TouchPad>,
                        public Goldrift::IPointerExitHandler,
                        public Goldrift::IDropHandler {
 public:
+    // Told of a press the pad takes while touch input is off (the reels turn), with the
+    // colliders under it; may be empty.
+    std::function<void(const TouchPadEventArgs&)> pressWhileOff;
+
     std::vector<ColliderRef> hitList;
     std::vector<ColliderRef> newHitList;
     std::shared_ptr<TouchPadEventArgs> tpea;

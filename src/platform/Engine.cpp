@@ -47,11 +47,19 @@ void CollectSubtree(const SceneObject& root, std::vector<const SceneObject*>& ou
     for (const SceneObject* c : root.Children()) CollectSubtree(*c, out);
 }
 
+// The effects' seed: the game's own, changed so the two sources never run in step; none
+// (from the system) when the game's source is no seeded one.
+std::optional<uint64_t> EffectsSeed(const IRandom& random) {
+    if (const auto* seeded = dynamic_cast<const StdRandom*>(&random)) return seeded->Seed() ^ 0x9e3779b97f4a7c15ULL;
+    return std::nullopt;
+}
+
 } // namespace
 
 Engine::Engine(EngineServices services)
     : prefs_(std::move(services.prefs)),
       random_(services.random ? std::move(services.random) : std::make_unique<StdRandom>()),
+      effectsRandom_(EffectsSeed(*random_)),
       wallClock_(services.wallClock ? std::move(services.wallClock) : std::make_unique<SystemWallClock>()) {
     objects_.reserve(256);
     updateList_.reserve(256);

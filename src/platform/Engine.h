@@ -43,6 +43,10 @@ public:
     bool HasPrefs() const { return prefs_ != nullptr; }
     void SetPrefs(std::unique_ptr<IPrefs> prefs) { prefs_ = std::move(prefs); }
     IRandom& Random() { return *random_; }
+    // The random source of visual effects (particles): apart from Random(), so that what the
+    // game draws never depends on how long an effect has run. Seeded from Random()'s seed
+    // when it has one, so a seeded run repeats its effects too.
+    IRandom& EffectsRandom() { return effectsRandom_; }
     IWallClock& WallClock() { return *wallClock_; }
     FrameClock& Clock() { return clock_; }
     const FrameClock& Clock() const { return clock_; }
@@ -133,6 +137,7 @@ private:
     // Members that hold services come first, so they outlive everything else.
     std::unique_ptr<IPrefs> prefs_;
     std::unique_ptr<IRandom> random_;
+    StdRandom effectsRandom_;
     std::unique_ptr<IWallClock> wallClock_;
     struct ExtensionSlot {
         const void* type;

@@ -120,6 +120,7 @@ void SlotPlayer::Start() {
     SetLineBet(defLineBet);
     LoadAutoSpins();
     for (JackPotType type : kJackPotTypes) LoadJackPot(type);
+    LoadTurbo();
     loaded_ = true;
 }
 
@@ -190,6 +191,13 @@ void SlotPlayer::SetLineBet(int count) {
 
 void SlotPlayer::SetAutoSpinsCount(int count) {
     SetPersisted(autoSpinCount_, std::min(std::max(1, count), maxAutoSpins), saveAutoSpinsKey, ChangeAutoSpinsEvent);
+}
+
+void SlotPlayer::SetTurbo(bool on) {
+    if (on == turbo_) return;
+    turbo_ = on;
+    SaveInt(saveTurboKey, on ? 1 : 0);
+    RaiseEvent(ChangeTurboEvent, turbo_);
 }
 
 void SlotPlayer::SetJackPot(JackPotType type, int count) {
@@ -319,6 +327,11 @@ void SlotPlayer::LoadLineBet() { SetLineBet(defLineBet); }
 void SlotPlayer::LoadAutoSpins() {
     SetAutoSpinsCount(SavedInt(saveAutoSpinsKey, defAutoSpins));
     WriteBack(saveAutoSpinsKey, autoSpinCount_);
+}
+void SlotPlayer::LoadTurbo() {
+    // Announced even when off, so that a toggle shows the stored state.
+    turbo_ = SavedInt(saveTurboKey, 0) == 1;
+    RaiseEvent(ChangeTurboEvent, turbo_);
 }
 void SlotPlayer::LoadJackPot(JackPotType type) {
     const JackPotTier* tier = Tier(type);

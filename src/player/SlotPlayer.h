@@ -29,6 +29,8 @@ public:
     static constexpr std::string_view saveMegaJackPotKey = "zv_slot_megajackpot";      // int
     // The level-up reward won and not yet collected (absent when none is owed).
     static constexpr std::string_view saveLevelRewardKey = "zv_slot_level_reward"; // int
+    // Turbo spins: 1 on, 0 (or absent) off.
+    static constexpr std::string_view saveTurboKey = "zv_slot_turbo"; // int
 
     // The jackpot pools are kept by tier: Mini, Maxi and Mega. JackPotType::None has no
     // pool: it reads 0, its key is empty, writes to it do nothing and its event is silent.
@@ -66,6 +68,8 @@ public:
     int SelectedLinesCount() const { return selectedLinesCount_; }
     int FreeSpins() const { return freeSpins_; }
     int AutoSpinCount() const { return autoSpinCount_; }
+    // The reels turn in about half their time.
+    bool Turbo() const { return turbo_; }
     int JackPot(JackPotType type) const { return type == JackPotType::None ? 0 : jackPots_[type]; }
     JackPotPools JackPots() const { return jackPots_; }
     int MiniJackPot() const { return JackPot(JackPotType::Mini); }
@@ -100,6 +104,7 @@ public:
     void SetFreeSpinsCount(int count);
     void SetLineBet(int count);
     void SetAutoSpinsCount(int count);
+    void SetTurbo(bool on);
     void SetJackPot(JackPotType type, int count);
     // Sets the three pools, Mini first, each the setter way.
     void SetJackPots(const JackPotPools& pools);
@@ -152,6 +157,7 @@ public:
     void LoadFreeSpins();
     void LoadLineBet();
     void LoadAutoSpins();
+    void LoadTurbo();
     void LoadJackPot(JackPotType type);
     void LoadMiniJackPot() { LoadJackPot(JackPotType::Mini); }
     void LoadMaxiJackPot() { LoadJackPot(JackPotType::Maxi); }
@@ -163,6 +169,7 @@ public:
     Goldrift::ChangeEvent<int, int, bool> ChangeLevelEvent; // level, reward, useLevelRevard
     Goldrift::ChangeEvent<int> ChangeFreeSpinsEvent;
     Goldrift::ChangeEvent<int> ChangeAutoSpinsEvent;
+    Goldrift::ChangeEvent<bool> ChangeTurboEvent;
     Goldrift::ChangeEvent<int> ChangeTotalBetEvent;
     Goldrift::ChangeEvent<int> ChangeLineBetEvent;
     Goldrift::ChangeEvent<int> ChangeSelectedLinesEvent;
@@ -205,6 +212,7 @@ private:
     int selectedLinesCount_ = 0;
     int freeSpins_ = 0;
     int autoSpinCount_ = 0;
+    bool turbo_ = false;
     JackPotPools jackPots_;
     Goldrift::ChangeEvent<int> noJackPotEvent_; // JackPotEvent(None): never raised
 };

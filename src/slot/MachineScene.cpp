@@ -107,7 +107,7 @@ MachineView& AddCamera(Goldrift::Engine& engine, MachineLayout& layout, glm::vec
 }
 
 // A surface over the whole screen that turns presses on the line buttons into touches.
-void AddTouchPad(Goldrift::Engine& engine) {
+void AddTouchPad(Goldrift::Engine& engine, SlotController& controller, SceneObject& window, glm::vec2 size) {
     SceneObject& canvasObject = engine.CreateObject("TouchCanvas");
     auto& canvas = canvasObject.AddComponent<Goldrift::Canvas>();
     canvas.referenceResolution = {1280, 720};
@@ -115,7 +115,16 @@ void AddTouchPad(Goldrift::Engine& engine) {
     SceneObject& pad = engine.CreateObject("TouchPad", &canvasObject);
     pad.AddComponent<Goldrift::RectTransform>().Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
     pad.AddComponent<Goldrift::Image>().color = Goldrift::Color::Clear();
-    pad.AddComponent<TouchPad>();
+    // A tap inside the reel window while the reels turn stops them at once.
+    pad.AddComponent<TouchPad>().pressWhileOff = [controller = Goldrift::Handle<SlotController>(&controller),
+                                                  window = Goldrift::ObjectHandle(&window),
+                                                  half = 0.5f * size](const TouchPadEventArgs& press) {
+        SlotController* c = controller.Get();
+        const SceneObject* w = window.Get();
+        if (!c || !w || !c->ReelsTurning()) return;
+        const glm::vec3 at = w->transform().InverseTransformPoint(press.WorldPos());
+        if (std::abs(at.x) <= half.x && std::abs(at.y) <= half.y) c->QuickStop();
+    };
 }
 
 // The sparkle on winning tiles: stars rising around the tile while it is marked as winning.
@@ -243,7 +252,7 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     }
 
     scene.lines = &BuildLineSet(engine, root, machine, windows);
-    AddTouchPad(engine);
+    AddTouchPad(engine, controller, window, layout.window);
 
     SceneObject& eventsObject = engine.CreateObject("SlotEvents", &root);
     scene.events = &eventsObject.AddComponent<SlotEvents>();

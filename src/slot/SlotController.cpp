@@ -135,8 +135,66 @@ void SlotController::OnDisable() {
 void SlotController::OnDestroy() { engine().Registry().Unregister(*this); }
 
 void SlotController::SpinPress() {
+    if (ReelsTurning()) {
+        QuickStop();
+        return;
+    }
+    // While the spin pays, and while its win is still being counted up, a press ends the
+    // presentation; once the amount stands, a press spins again (and clears the show).
+    const ISlotMenu* menu = SMenu();
+    if (slotsRunned || (showing_ && menu && menu->WinCounting())) {
+        SkipWinShow();
+        return;
+    }
     if (SlotPlayer* player = SPlayer()) autoCount = player->AutoSpinCount();
     RunSlots();
+}
+
+void SlotController::SetAutoPlay(bool autoPlay) {
+    if (autoPlay && !auto_)
+        if (const SlotPlayer* player = SPlayer()) autoStartCoins_ = player->Coins();
+    auto_ = autoPlay;
+}
+
+void SlotController::StartAutoPlay(int spins, const AutoPlayLimits& limits) {
+    SlotPlayer* player = SPlayer();
+    if (slotsRunned || !Goldrift::Need(player, "SlotController.player")) return;
+    autoLimits = limits;
+    player->SetAutoSpinsCount(spins);
+    if (ISlotMenu* menu = SMenu()) menu->ArmAuto(); // the spin button shows it and arms this controller
+    SetAutoPlay(true);
+    SpinPress();
+}
+
+const char* SlotController::AutoPlayStopReason(int win, bool feature) const {
+    if (autoLimits.winAbove > 0 && win > autoLimits.winAbove) return "a win above its limit";
+    if (autoLimits.onFeature && feature) return "a feature";
+    const SlotPlayer* player = SPlayer();
+    if (autoLimits.lossLimit > 0 && player && int64_t{autoStartCoins_} - player->Coins() >= autoLimits.lossLimit)
+        return "the loss limit";
+    return nullptr;
+}
+
+void SlotController::QuickStop() {
+    if (!ReelsTurning()) return;
+    // Each reel lands on the stop it was turning to; the last one to land calls the spin's
+    // completion, which the routine finds at its next poll.
+    for (SlotGroupBehavior* reel : slotGroupsBeh) reel->QuickStop();
+}
+
+void SlotController::SkipWinShow() {
+    if (!showing_ && (!slotsRunned || !reelsStopped_)) return;
+    // A window (a banner) open over the machine takes the presses itself.
+    if (const ISlotGui* gui = SGUI(); gui && !gui->HasNoPopUp()) return;
+    skipShow_ = true;
+    if (ISlotMenu* menu = SMenu()) menu->FinishWinCount();
+    if (!showing_) return; // the show has not begun: ShowWin leaves it out
+    switch (settings.winShowType) {
+    case WinShowType::JumpSymbols: winController->WinJumpCancel(); break;
+    case WinShowType::Zoom: winController->WinZoomCancel(); break;
+    case WinShowType::LightFlashing: winController->WinLightCancel(); break;
+    }
+    showComplete_ = true;
 }
 
 void SlotController::ShowMessage(const char* message) {
@@ -217,9 +275,12 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
         }
     }
 
+    const SlotPlayer* player = SPlayer();
+    const float timeScale = player && player->Turbo() ? kTurboTimeScale : 1.0f;
     ParallelTween group;
     for (size_t i = 0; i < slotGroupsBeh.size(); ++i) {
         SlotGroupBehavior* reel = slotGroupsBeh[i];
+        reel->timeScale = timeScale;
         const int stop = i < draws.size() ? draws[i] : 0;
         group.Add([this, reel, stop](Continuation done) {
             reel->NextRotateCylinderEase(Ease(settings.mainRotateType), Ease(settings.inRotType),
@@ -246,8 +307,9 @@ void SlotController::SetInputActivity(bool activity) {
         SetTouchActivity(false);
         if (menu) menu->SetControlActivity(false, true);
     } else {
+        // The spin button stays live: a tap stops the reels at once, or ends auto-play.
         SetTouchActivity(false);
-        if (menu) menu->SetControlActivity(false, auto_);
+        if (menu) menu->SetControlActivity(false, true);
     }
 }
 
@@ -312,6 +374,9 @@ void SlotController::BeginSpin() {
     if (ISlotMenu* menu = SMenu()) menu->SetWinInfo(0);
     slotsRunned = true;
     spinGoesOn_ = true;
+    skipShow_ = false;
+    spinWin_ = 0;
+    spinFeature_ = false;
     --autoCount;
     ++spinCount;
     if (ISlotMenu* menu = auto_ ? SMenu() : nullptr) menu->ShowAutoSpinsLeft(std::max(autoCount, 0));
@@ -343,6 +408,8 @@ std::pair<bool, SpinPayout> SlotController::Evaluate() {
     selection_.numbers = SelectedLineNumbers();
     EvaluateSpin(rules_, spinStops_, selection_, PlayerValues(*SPlayer()), result_, scratch_);
     winController->SearchWinSymbols(result_);
+    spinWin_ = result_.payout.Coins();
+    spinFeature_ = result_.payout.freeSpinsWon > 0 || result_.payout.jackPotPaid != JackPotType::None;
     if (spinIsFree_) freeRun_.coins += result_.payout.Coins();
     return {result_.win.anyWin, result_.payout};
 }
@@ -404,6 +471,7 @@ Goldrift::Routine SlotController::PayWin(const SpinPayout& pay) {
     if (ISlotMenu* menu = SMenu()) {
         if (pay.bigWin) menu->HoldBigWin(pay.winCoins);
         menu->SetWinInfo(pay.Coins());
+        if (skipShow_) menu->FinishWinCount();
     }
     PayStep(PendingSpin::WinCoins, [&] { SPlayer()->AddCoins(pay.winCoins); });
     if (pay.bigWin) {
@@ -439,6 +507,7 @@ void SlotController::PayFreeSpins(const SpinPayout& pay) {
             player.AddFreeSpins(pay.freeSpinsWon);
             if (store) AddOwedFreeSpins(*store, {pending_.machine, pending_.lineBet, pending_.lines, pay.freeSpinsWon});
         }
+        if (startsWheel) spinFeature_ = true;
         if (store && startsWheel) store->SetString(PendingWheel::kKey, PendingWheel{pending_.machine}.ToText());
         SetPools(player, pay.pools);
         // The scatter's event in the same step: the level progress a hook adds is saved with it.
@@ -500,6 +569,7 @@ void SlotController::EndSpin() {
 }
 
 Goldrift::Routine SlotController::ShowWin() {
+    if (skipShow_) co_return; // the player skipped it
     showComplete_ = false;
     winController->WinSymbolShow(
         settings.winShowType, settings.winLineFlashing == WinLineFlashing::Sequenced,
@@ -510,10 +580,19 @@ Goldrift::Routine SlotController::ShowWin() {
         [self = Goldrift::Handle<SlotController>(this)] {
             if (SlotController* c = self.Get()) c->showComplete_ = true;
         });
+    showing_ = true;
     co_await Goldrift::PollUntil(0.2f, [this] { return showComplete_; });
+    showing_ = false;
 }
 
 void SlotController::ChainNextSpin() {
+    if (const char* reason = auto_ ? AutoPlayStopReason(spinWin_, spinFeature_) : nullptr) {
+        Goldrift::Log::Write(fmt::format("Auto-play stopped: {}", reason));
+        if (ISlotMenu* menu = SMenu())
+            menu->ResetAuto();
+        else
+            SetAutoPlay(false);
+    }
     if (auto_ || playFreeSpins) RunSlots();
 }
 

@@ -105,9 +105,37 @@ public:
     bool slotsRunned = false;
     bool playFreeSpins = false;
 
-    // The spin button's action: loads the auto-spin count and requests a spin.
+    // The stop conditions of an auto-play run; 0 (or false) leaves a condition out.
+    struct AutoPlayLimits {
+        int winAbove = 0;       // stop after a spin that wins more than this
+        bool onFeature = false; // stop after a spin that wins free spins, the fortune wheel or a jackpot
+        int lossLimit = 0;      // stop once the balance has fallen this much since auto-play began
+    };
+    AutoPlayLimits autoLimits; // for every auto-play run, also one armed by holding SPIN
+    // Arms auto-play for `spins` spins (the player's auto-spin count) under `limits` and
+    // starts the first spin.
+    void StartAutoPlay(int spins, const AutoPlayLimits& limits);
+    // Why auto-play stops after a spin that won `win` coins (`feature`: free spins, the
+    // wheel or a jackpot among them), or null when it goes on.
+    const char* AutoPlayStopReason(int win, bool feature) const;
+
+    // The spin button's action. Idle, or once the last win stands (its show may play on):
+    // loads the auto-spin count and requests a spin. While the reels turn: QuickStop. After
+    // they have stopped, while the spin pays or its win is counted up: SkipWinShow.
     void SpinPress();
-    void SetAutoPlay(bool autoPlay) { auto_ = autoPlay; }
+    // Brings the turning reels to rest at once on the stops drawn at the charge; the spin
+    // then goes on as after a full turn. Nothing happens when the reels are not turning.
+    void QuickStop();
+    // The running spin's presentation goes to its end: the win line shows the final amount
+    // now and the symbol show stops (or is left out when it has not begun); the spin then
+    // ends, or auto-play and free spins go on at once. What the spin pays does not change.
+    void SkipWinShow();
+    // True from the charge until the last reel of the running spin has stopped.
+    bool ReelsTurning() const { return slotsRunned && !reelsStopped_; }
+    // The share of their time the reels take in turbo mode.
+    static constexpr float kTurboTimeScale = 0.5f;
+    // Arms or disarms auto-play; arming notes the balance the loss limit counts from.
+    void SetAutoPlay(bool autoPlay);
     // One spin request; refused with a message when no line is selected or the bet is not
     // covered, ignored while a spin runs.
     void RunSlots();
@@ -216,6 +244,11 @@ private:
     bool started_ = false;
     bool reelsStopped_ = false;  // set by the last reel of the running spin
     bool showComplete_ = false;  // set when the win show of the running spin has ended
+    bool skipShow_ = false;      // the player asked the running spin's win show to end
+    bool showing_ = false;       // ShowWin waits for the win show's end
+    int autoStartCoins_ = 0;     // the balance when auto-play was armed
+    int spinWin_ = 0;            // what the running spin has paid
+    bool spinFeature_ = false;   // it won free spins, the wheel or a jackpot
     bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
     MachineRules rules_;         // what the spins are evaluated with, made at start

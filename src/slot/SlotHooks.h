@@ -25,12 +25,18 @@ public:
     virtual void SetWinInfo(int coins) = 0;
     // Puts the spin button back to single spins, which also ends auto-play.
     virtual void ResetAuto() = 0;
+    // Puts the spin button in auto-play, which arms it.
+    virtual void ArmAuto() {}
     // Every control takes input or none does.
     virtual void SetControlActivity(bool activity) = 0;
     // The same, then the spin button alone set to `startButtonAcivity`.
     virtual void SetControlActivity(bool activity, bool startButtonAcivity) = 0;
     // Auto-play has started a spin; `count` spins are still to come after it.
     virtual void ShowAutoSpinsLeft(int count) { (void)count; }
+    // A win being counted up shows its final amount now.
+    virtual void FinishWinCount() {}
+    // True while a win is being counted up.
+    virtual bool WinCounting() const { return false; }
     // A big win of `coins` is being paid (0: no more): the win meter and the balance hold
     // back that much and count it up with the big-win banner, ending with it.
     virtual void HoldBigWin(int coins) { (void)coins; }

@@ -36,7 +36,9 @@ TEST(Replay, TheGoldenRecordingsEndInTheirKnownState) {
     };
     const Golden goldens[] = {
         {"lobby-machine-spins", "63f8f0a85551bfe8"},
-        {"machine3-keys-drag", "0670866cd3a9e60b"},
+        // Changed when the particles got a random source of their own: the stops of this
+        // session's later spins had depended on how many stars its wins had shown.
+        {"machine3-keys-drag", "99acb7aaf0c19418"},
         {"lobby-windows", "3478e169f26439fb"},
     };
     for (const Golden& g : goldens) {

@@ -513,5 +513,32 @@ TEST_F(PlayerFixture, TheTierNoneHasNoPool) {
     EXPECT_EQ(heard, 0);
 }
 
+// Turbo is a choice kept across runs under its own key; a stored value other than 1 (a
+// hand-edited file) reads as off.
+TEST_F(PlayerFixture, TurboIsKeptAcrossRunsAndAnnouncedAtStart) {
+    {
+        auto p = StartPlayer();
+        EXPECT_FALSE(p->Turbo());
+        bool heard = true;
+        auto listening = p->ChangeTurboEvent.AddListener([&heard](bool on) { heard = on; });
+        p->SetTurbo(true);
+        EXPECT_TRUE(heard);
+        EXPECT_EQ(backing->GetInt(SlotPlayer::saveTurboKey, -1), 1);
+    }
+    Reopen();
+    auto again = std::make_unique<SlotPlayer>(store.get(), settings);
+    std::vector<bool> announced;
+    auto listening = again->ChangeTurboEvent.AddListener([&announced](bool on) { announced.push_back(on); });
+    again->Start();
+    EXPECT_TRUE(again->Turbo());
+    EXPECT_EQ(announced, std::vector<bool>{true});
+    again->SetTurbo(false);
+    EXPECT_EQ(backing->GetInt(SlotPlayer::saveTurboKey, -1), 0);
+
+    backing->SetInt(SlotPlayer::saveTurboKey, 7);
+    Reopen();
+    EXPECT_FALSE(StartPlayer()->Turbo());
+}
+
 } // namespace
 } // namespace playertest

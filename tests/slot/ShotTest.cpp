@@ -11,6 +11,9 @@
 #include <fstream>
 #include <string>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlHost.h" // LoadPng: these tests read the PNGs goldrift writes
 #include "support/GoldriftRun.h"
@@ -53,8 +56,8 @@ TEST(MachineShot, ASpinAndItsWinShowAnimate) {
         // This test may be the first of the build to write there.
         fs::create_directories("shots");
         std::ofstream s(script);
-        s << "wait 0.5\nshot shots/machine-rest.png\nkey space\nwait 1.2\nshot shots/machine-midspin.png\n"
-             "wait 3.8\nshot shots/machine-show-a.png\nwait 0.3\nshot shots/machine-show-b.png\n";
+        s << "wait 0.5\nshot shots/machine-rest.png\nkey space\nwait 0.6\nshot shots/machine-midspin.png\n"
+             "wait 2.4\nshot shots/machine-show-a.png\nwait 0.3\nshot shots/machine-show-b.png\n";
     }
     // Pharaoh's Gold: with the shot's fixed seed its first spin wins and shows its lines.
     const auto run = RunGoldrift("shot --scene 2 --frames 1 --out shots/machine-end.png --script " + script);
@@ -67,6 +70,39 @@ TEST(MachineShot, ASpinAndItsWinShowAnimate) {
     EXPECT_GT(ChangedInWindow(rest, mid), 0.2);     // the drums turn
     EXPECT_GT(ChangedInWindow(mid, showA), 0.2);    // they came to rest elsewhere
     EXPECT_GT(ChangedInWindow(showA, showB), 0.01); // the show moves
+}
+
+// Tap to result through the frames of the real game: the first spin of every machine has
+// stopped and paid (the controls take presses again) within 2 s of the tap at the machine's
+// pace and within 1 s in turbo, and was still under way shortly after the tap.
+TEST(MachineShot, TapToResultWithinTwoSecondsAndOneInTurbo) {
+    struct Case {
+        bool turbo;
+        double early, result; // seconds after the tap's release
+    };
+    for (int scene : {1, 2, 3}) {
+        for (const Case c : {Case{false, 0.3, 1.95}, Case{true, 0.3, 0.95}}) {
+            SCOPED_TRACE(fmt::format("scene {}{}", scene, c.turbo ? " turbo" : ""));
+            const std::string stem = fmt::format("shots/tap-{}-{}-{}", ::getpid(), scene, c.turbo);
+            std::ofstream(stem + ".txt") << "wait 0.5\n"
+                                         << (c.turbo ? "click TurboButton\n" : "") << "click SpinButton\nwait "
+                                         << c.early << "\nobjects " << stem << "-early.json\nwait "
+                                         << c.result - c.early << "\nobjects " << stem << "-result.json\n";
+            const auto run =
+                RunGoldrift(fmt::format("shot --scene {} --frames 1 --out {}.png --script {}.txt", scene, stem, stem));
+            ASSERT_EQ(run.code, 0) << run.errors;
+            auto maxBetTakesPresses = [](const std::string& file) {
+                std::ifstream in(file);
+                for (const auto& o : nlohmann::json::parse(in, nullptr, false))
+                    if (o.value("name", "") == "MaxBetButton") return o.value("interactable", false);
+                ADD_FAILURE() << file << " lists no MaxBetButton";
+                return false;
+            };
+            EXPECT_FALSE(maxBetTakesPresses(stem + "-early.json")) << "the spin had not begun";
+            EXPECT_TRUE(maxBetTakesPresses(stem + "-result.json")) << "no result yet";
+            for (const char* end : {".txt", ".png", "-early.json", "-result.json"}) fs::remove(stem + end);
+        }
+    }
 }
 
 } // namespace

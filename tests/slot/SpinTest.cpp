@@ -171,7 +171,8 @@ TEST_F(Spin, TheFirstSpinStartsWithTheWholeSequence) {
     Player().SetCoinsCount(500);
     SpinTo(kLose);
     const std::vector<std::string> start(parts->calls.begin(), parts->calls.begin() + 5);
-    EXPECT_EQ(start, (std::vector<std::string>{"SetWinInfo 0", "Controls off spin off", "StopAllClip off",
+    // The spin button stays live while the reels turn: a tap stops them.
+    EXPECT_EQ(start, (std::vector<std::string>{"SetWinInfo 0", "Controls off spin on", "StopAllClip off",
                                                "Sound Rotation 0 loop", "StopLoopClip"}));
 }
 
@@ -392,6 +393,51 @@ TEST_F(MachineTest, SwitchingMachinesKeepsThePlayerAndDropsTheSpin) {
     EXPECT_EQ(engine->FindObjectsOfType<SlotController>().size(), 1u);
     EXPECT_EQ(engine->FindObjectsOfType<SlotPlayer>().size(), 1u);
 }
+
+} // namespace
+} // namespace machinetest
+
+namespace machinetest {
+namespace {
+
+// An auto-play run of three spins, all to the same stop, under its stop conditions.
+struct AutoStopCase {
+    const char* name;
+    SlotController::AutoPlayLimits limits;
+    int stop;
+    uint32_t spins;     // played before auto-play ended
+    const char* reason; // in the log line, or null when the run played all its spins
+};
+
+class AutoPlayStop : public Spin, public ::testing::WithParamInterface<AutoStopCase> {};
+
+TEST_P(AutoPlayStop, EndsTheRunAfterTheSpinThatMeetsACondition) {
+    const AutoStopCase& a = GetParam();
+    Player().SetCoinsCount(500);
+    StopAt(c(), a.stop);
+    Goldrift::Log::Capture log;
+    c().StartAutoPlay(3, a.limits);
+    ASSERT_TRUE(RunUntil([&] { return !c().SpinRoutineRunning() && !c().slotsRunned; }, 120.0));
+    EXPECT_EQ(c().spinCount, a.spins);
+    EXPECT_FALSE(c().auto_);
+    EXPECT_EQ(Player().AutoSpinCount(), 3);
+    if (a.reason)
+        EXPECT_TRUE(log.Has(std::string("Auto-play stopped: ") + a.reason)) << a.name;
+    else
+        EXPECT_FALSE(log.HasPart("Auto-play stopped")) << a.name;
+}
+
+// kLineWins pays 30 at line bet 1; kSevens the maxi pool; a spin costs 3.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, AutoPlayStop,
+    ::testing::Values(AutoStopCase{"NoConditions", {}, kLineWins, 3, nullptr},
+                      AutoStopCase{"AWinAboveTheLimit", {.winAbove = 29}, kLineWins, 1, "a win above its limit"},
+                      AutoStopCase{"AWinOfExactlyTheLimitGoesOn", {.winAbove = 30}, kLineWins, 3, nullptr},
+                      AutoStopCase{"AJackpotIsAFeature", {.onFeature = true}, kSevens, 1, "a feature"},
+                      AutoStopCase{"AJackpotWithoutTheFeatureStop", {.winAbove = 100000}, kSevens, 3, nullptr},
+                      AutoStopCase{"TheLossLimitReached", {.lossLimit = 6}, kLose, 2, "the loss limit"},
+                      AutoStopCase{"NoLossWhileWinning", {.lossLimit = 6}, kLineWins, 3, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace machinetest

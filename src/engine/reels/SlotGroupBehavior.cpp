@@ -97,6 +97,7 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& sprites,
 }
 
 void SlotGroupBehavior::TurnDrum(float deltaDeg) {
+    if (spinning_) spin_.turned += static_cast<double>(deltaDeg);
     // The angle is kept as a number and the rotation set from it, so thousands of spins do
     // not pile up rounding in the drum's rotation.
     drumAngle_ = std::fmod(drumAngle_ + static_cast<double>(deltaDeg), 360.0);
@@ -223,27 +224,32 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
     Goldrift::IRandom& random = engine().Random();
 
     spinStartDelay = std::max(0.0f, spinStartDelay);
+    const float scale = std::clamp(timeScale, 0.0f, 1.0f);
     const float f = std::clamp(static_cast<float>(spinStartRandomize) / 100.0f, 0.0f, 0.2f);
-    const float startDelay = random.Range(spinStartDelay * (1.0f - f), spinStartDelay * (1.0f + f));
+    const float delay = spinStartDelay * scale;
+    const float startDelay = random.Range(delay * (1.0f - f), delay * (1.0f + f));
 
     // The spin's settings, read by its later steps. The steps follow each other through the
     // tweens' completions, which keep their callbacks inline: a turning reel allocates
     // nothing, also when one step hands over to the next.
     spin_.mainRotType = mainRotType;
     spin_.outRotType = outRotType;
+    spin_.scale = scale;
+    spin_.mainTimed = false;
+    spin_.turned = 0.0;
     spin_.mainRotTime = mainRotTime;
     spin_.spread = std::clamp(mainRotateTimeRandomize, 0.0f, 0.2f);
     spin_.inRotAngle = std::clamp(inRotAngle, 0.0f, 10.0f);
-    spin_.outRotTime = std::clamp(outRotTime, 0.0f, 1.0f);
+    spin_.outRotTime = std::clamp(outRotTime, 0.0f, 1.0f) * scale;
     spin_.outRotAngle = std::clamp(outRotAngle, 0.0f, 10.0f);
     spin_.rotCallBack = std::move(rotCallBack);
     spinning_ = true;
 
     // Wind-up: the tiles move up a little.
-    Turn(spin_.inRotAngle, std::clamp(inRotTime, 0.0f, 1.0f), inRotType, startDelay, false, [this] {
+    Turn(spin_.inRotAngle, std::clamp(inRotTime, 0.0f, 1.0f) * scale, inRotType, startDelay, false, [this] {
         // An endless spin turns until a target is given.
         if (nextOrderPosition_ == -1)
-            RecurRotation(spin_.mainRotTime, [this] { MainRotation(); });
+            RecurRotation(spin_.mainRotTime * spin_.scale, [this] { MainRotation(); });
         else
             MainRotation();
     });
@@ -251,9 +257,7 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
 
 void SlotGroupBehavior::MainRotation() {
     // Takes back the wind-up and overshoots the target by outRotAngle.
-    addRotateTime = std::max(0.0f, addRotateTime);
-    const float time = addRotateTime + engine().Random().Range(spin_.mainRotTime * (1.0f - spin_.spread),
-                                                               spin_.mainRotTime * (1.0f + spin_.spread));
+    const float time = MainRotationTime();
     spinSpeedMultiplier = std::max(0, spinSpeedMultiplier);
     const float angleX = GetAngleToNextSymb(nextOrderPosition_) + anglePerTileDeg *
                                                                       static_cast<float>(symbOrder->size()) *
@@ -262,6 +266,37 @@ void SlotGroupBehavior::MainRotation() {
         // Settle: back by the overshoot onto the target.
         Turn(spin_.outRotAngle, spin_.outRotTime, spin_.outRotType, 0.0f, false, [this] { FinishSpin(); });
     });
+}
+
+float SlotGroupBehavior::MainRotationTime() {
+    if (!spin_.mainTimed) {
+        addRotateTime = std::max(0.0f, addRotateTime);
+        spin_.mainTime =
+            spin_.scale * (addRotateTime + engine().Random().Range(spin_.mainRotTime * (1.0f - spin_.spread),
+                                                                   spin_.mainRotTime * (1.0f + spin_.spread)));
+        spin_.mainTimed = true;
+    }
+    return spin_.mainTime;
+}
+
+void SlotGroupBehavior::QuickStop() {
+    if (!spinning_ || nextOrderPosition_ == -1) return;
+    SimpleTween::Cancel(OwnerOf(sceneObject()), false);
+    recurDone_ = nullptr;
+    MainRotationTime(); // the draw a spin that ran its course would have taken
+    // A whole spin turns the drum down by the angle to the target plus the extra strips; what
+    // is left of that is turned now, re-skinning on the way down.
+    spinSpeedMultiplier = std::max(0, spinSpeedMultiplier);
+    const double total = GetAngleToNextSymb(nextOrderPosition_) + static_cast<double>(anglePerTileDeg) *
+                                                                      static_cast<double>(symbOrder->size()) *
+                                                                      static_cast<double>(spinSpeedMultiplier);
+    if (spin_.turned > 0.0) TurnDrum(static_cast<float>(-spin_.turned)); // the wind-up back
+    const double left = -total - spin_.turned;
+    if (left < 0.0)
+        TurnAndReskin(static_cast<float>(left));
+    else
+        TurnDrum(static_cast<float>(left)); // settling back from the overshoot
+    FinishSpin();
 }
 
 void SlotGroupBehavior::FinishSpin() {

@@ -58,6 +58,15 @@ public:
     void SetNextOrder(int r);
     // Stops the rotation where it is, without running its completions.
     void CancelRotation();
+    // Ends the running spin at once on the position it was turning to, as its settle step
+    // would: the same tiles in the window, the completion called. The random draws the spin
+    // still had to take are taken, so what comes after sees the same random numbers as after
+    // a spin that ran its course. Nothing happens without a spin or while it has no target.
+    void QuickStop();
+
+    // The share of their time the next spins take (1 at the machine's pace, 0.5 twice as
+    // fast): the wind-up, the main turn, the settle and the start delay. The angles stay.
+    float timeScale = 1.0f;
 
     // Re-skins the next tile that has left the window, if there is one; true when it did.
     bool ChangeIcon();
@@ -113,6 +122,8 @@ private:
     // Turns the drum from 0 to `angle` over `time` (re-skinning when asked), then `done`.
     template <class Done> void Turn(float angle, float time, EaseAnim ease, float delay, bool reskin, Done done);
     void MainRotation();
+    // The main turn's length: one random draw, taken once per spin.
+    float MainRotationTime();
     void FinishSpin();
     void RecurTurn();
 
@@ -125,6 +136,10 @@ private:
         float inRotAngle = 0.0f;
         float outRotTime = 0.0f;
         float outRotAngle = 0.0f;
+        float scale = 1.0f;     // timeScale when the spin began
+        bool mainTimed = false; // the main turn's time has been drawn
+        float mainTime = 0.0f;  // and is this
+        double turned = 0.0;    // degrees the drum has turned since the spin began
         std::function<void()> rotCallBack;
     };
     SpinSteps spin_;

@@ -77,7 +77,7 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
-    IRandom& rnd = engine().Random();
+    IRandom& rnd = engine().EffectsRandom();
     glm::vec3 origin = transform().Position();
     for (int i = 0; i < count && alive_ < int(pool_.size()); ++i) {
         Particle& p = pool_[size_t(alive_++)];

@@ -122,12 +122,16 @@ void HudLayout::ArrangeLandscape() {
     Row({&mini, &maxi, &mega}, 0.5f * w - 300.0f, 0.5f * w + 300.0f, top, 12.0f);
 
     Resize(spin, glm::vec2(kLandscapeSpin));
-    Resize(infoLine, {480.0f, 44.0f});
+    Resize(infoLine, {440.0f, 44.0f});
     Row({&balance, &lines, &lineBet, &totalBet, &maxBet, &autoSpins}, kMargin, w - kMargin - kLandscapeSpin - kGap,
         0.5f * kBottomBar, 40.0f);
     // The spin button stands on the bottom bar's right end and rises over its top edge.
     Place(spin, {w - kMargin - 0.5f * kLandscapeSpin, 8.0f + 0.5f * kLandscapeSpin});
     Place(infoLine, {0.5f * w, kBottomBar + 6.0f + 22.0f});
+    // Above the bottom bar, left of the spin button where it rises over the bar.
+    const float turboX = w - kMargin - kLandscapeSpin - kGap - 0.5f * kTurboSize.x;
+    Place(turbo, {turboX, kBottomBar + 6.0f + 22.0f});
+    Place(autoPlay, {turboX - 0.5f * (kTurboSize.x + kAutoPlaySize.x) - kGap, kBottomBar + 6.0f + 22.0f});
 
     topShare_ = (reserve + kTopBar) / h;
     bottomShare_ = std::max(kBottomBar + 56.0f, 16.0f + kLandscapeSpin) / h;
@@ -148,7 +152,13 @@ void HudLayout::ArrangePortrait() {
     // with the information line and the free spins.
     Resize(spin, glm::vec2(kPortraitSpin));
     const float spinRow = kMargin + 0.5f * kPortraitSpin;
-    Row({&autoSpins, &spin, &maxBet}, kMargin, w - kMargin, spinRow, 60.0f);
+    Row({&autoSpins, &spin, &turbo, &maxBet}, kMargin, w - kMargin, spinRow, 40.0f);
+    // The turbo toggle over the auto-play button, in one column beside the spin button.
+    if (Goldrift::RectTransform* t = Get(turbo)) {
+        const float x = t->anchoredPosition().x;
+        Place(turbo, {x, spinRow + 0.5f * kTurboSize.y + 0.5f * kGap});
+        Place(autoPlay, {x, spinRow - 0.5f * kAutoPlaySize.y - 0.5f * kGap});
+    }
     const float betRow = kMargin + kPortraitSpin + kGap + 0.5f * kBetRow;
     Row({&lines, &lineBet, &totalBet}, kMargin, w - kMargin, betRow, 40.0f);
     const float infoWidth = std::min(w - 2.0f * kMargin - Width(balance) - Width(freeSpins) - 2.0f * kGap, 460.0f);

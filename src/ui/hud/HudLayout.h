@@ -34,6 +34,7 @@ public:
     Rect topBar, bottomBar;
     Rect lobby, mainMenu, level, mini, maxi, mega, freeSpins, shop, info;
     Rect balance, lines, lineBet, totalBet, infoLine, maxBet, autoSpins, spin;
+    Rect turbo, autoPlay; // beside the spin button
     // The canvases whose match follows the screen: the HUD's first.
     std::vector<Goldrift::Handle<Goldrift::Canvas>> canvases;
     // The scene's machine view; found on the main camera when not set.
@@ -45,6 +46,10 @@ public:
 
     // The spin button's side in each arrangement.
     static constexpr float kLandscapeSpin = 150.0f, kPortraitSpin = 210.0f;
+    // The turbo toggle's size.
+    static constexpr glm::vec2 kTurboSize{132.0f, 56.0f};
+    // The auto-play panel's button.
+    static constexpr glm::vec2 kAutoPlaySize{100.0f, 56.0f};
 
     bool Portrait() const { return portrait_; }
     // The design size of the HUD's canvas as last arranged.

@@ -15,8 +15,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "player/SlotPlayer.h"
 #include "slot/SlotController.h"
 #include "ui/faders/GuiFader_v2.h"
+#include "ui/hud/AutoPlayPanel.h"
 #include "ui/hud/HudLayout.h"
 #include "ui/hud/SlotMenuController.h"
 #include "ui/hud/StartButtonBehavior.h"
@@ -38,6 +40,11 @@ using Goldrift::Text;
 void HudKeys::Update() {
     const Goldrift::InputState* input = Goldrift::Services(engine()).input;
     if (!input) return;
+    // The auto-play panel open: Escape closes it, Space does nothing under it.
+    if (AutoPlayPanel* panel = autoPlay.Get(); panel && panel->IsOpen()) {
+        if (input->GetKeyDown("escape")) panel->Close();
+        return;
+    }
     SlotMenuController* hud = menu.Get();
     GuiController* gui = GuiController::Instance(engine());
     if (input->GetKeyDown("escape") && !(gui && gui->CloseTopWindow()) && !leaving_) {
@@ -357,7 +364,111 @@ void AddSpinButton(HudBuild& b) {
     Text& label = AddText(*b.engine, "AutoLabel", s, {0, 0}, {0, 0}, 22, Color::White());
     label.sceneObject().GetComponent<RectTransform>()->Set({0.0f, 0.08f}, {1.0f, 0.3f}, {0, 0}, {0, 0});
     start.autoText = &label;
+    // The hold's ring on the button's rim: 32 dots clockwise from the top, unlit.
+    constexpr int kDots = 32;
+    for (int i = 0; i < kDots; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kDots);
+        SceneObject& dot = b.engine->CreateObject(fmt::format("HoldRing {}", i + 1), &s);
+        // Anchored to the button's own rectangle, so the ring follows it in both arrangements.
+        const glm::vec2 at = glm::vec2(0.5f) + 0.45f * glm::vec2(std::sin(a), std::cos(a));
+        dot.AddComponent<RectTransform>().Set(at, at, {0, 0}, glm::vec2(20.0f));
+        auto& image = AddPicture(dot, "art/common/line_dot.svg", glm::vec2(20.0f), false);
+        image.color = Color::Hex(0x80f0ff, 0.0f);
+        start.ring.emplace_back(&image);
+    }
     b.layout->spin = &spin;
+}
+
+// The turbo toggle beside the spin button.
+void AddTurbo(HudBuild& b) {
+    Goldrift::Button& turbo = AddButton(*b.engine, "TurboButton", *b.canvas, {}, HudLayout::kTurboSize, "TURBO OFF", 20,
+                                        On(*b.hud, &SlotMenuController::Turbo_Click), {});
+    b.hud->turboButton = &turbo;
+    for (SceneObject* child : turbo.sceneObject().Children())
+        if (child->name == "Label") b.hud->TurboText = child->GetComponent<Text>();
+    b.layout->turbo = turbo.GetComponent<RectTransform>();
+}
+
+// The auto-play panel on a canvas of its own over the HUD (under the popups): a backdrop
+// over the whole screen, the panel in the middle; closed at first.
+AutoPlayPanel& AddAutoPlayPanel(HudBuild& b, int maxAutoSpins) {
+    Engine& engine = *b.engine;
+    SceneObject& canvasObject = engine.CreateObject("AutoPlayCanvas");
+    auto& canvas = canvasObject.AddComponent<Goldrift::Canvas>();
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.sortingOrder = 15; // over the HUD, under the popups
+    b.layout->canvases.emplace_back(&canvas);
+    AutoPlayPanel& panel = canvasObject.AddComponent<AutoPlayPanel>();
+    panel.choices = AutoPlayPanel::SpinChoices(maxAutoSpins);
+
+    SceneObject& root = engine.CreateObject("AutoPlayWindow", &canvasObject);
+    root.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    SceneObject& backdrop = engine.CreateObject("Backdrop", &root);
+    backdrop.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    backdrop.AddComponent<Goldrift::Image>().color = Color::Hex(0x000000, 0.7f); // takes the presses
+    const glm::vec2 size{640.0f, 470.0f};
+    SceneObject& g = AddRect(engine, "AutoPlayPanel", root, {0.5f, 0.5f}, {0, 0}, size).sceneObject();
+    // A solid ground under the panel's frame, so the reels do not show through the choices.
+    auto& ground = AddRect(engine, "Ground", g, {0.5f, 0.5f}, {0, 0}, size - glm::vec2(30.0f))
+                       .sceneObject()
+                       .AddComponent<Goldrift::Image>();
+    ground.color = Color::Hex(0x140a24, 0.96f);
+    ground.raycastTarget = false;
+    AddPicture(g, kPanel, size, true);
+
+    auto on = [h = Goldrift::Handle<AutoPlayPanel>(&panel)](auto action) {
+        return [h, action] {
+            if (AutoPlayPanel* p = h.Get()) action(*p);
+        };
+    };
+    AddText(engine, "Title", g, {0, 200}, {600, 40}, 30, kGold, "AUTOPLAY");
+    AddText(engine, "SpinsCaption", g, {0, 160}, {600, 26}, 20, kLabel, "SPINS");
+    const glm::vec2 choice{110, 56};
+    const float n = static_cast<float>(panel.choices.size());
+    for (size_t i = 0; i < panel.choices.size(); ++i) {
+        const float x = (static_cast<float>(i) - 0.5f * (n - 1.0f)) * (choice.x + 12.0f);
+        const int count = panel.choices[i];
+        panel.choiceButtons.emplace_back(&AddButton(engine, "AutoPlay" + std::to_string(count), g, {x, 118}, choice,
+                                                    std::to_string(count), 26,
+                                                    on([i](AutoPlayPanel& p) { p.Choose(i); })));
+    }
+    // A value with a minus and a plus button; returns the value's text.
+    auto stepper = [&](const char* caption, const std::string& minus, const std::string& plus, float y,
+                       void (AutoPlayPanel::*step)(int)) -> Text& {
+        AddText(engine, std::string(caption) + " Caption", g, {0, y + 42}, {600, 26}, 20, kLabel, caption);
+        const glm::vec2 button{64, 56};
+        AddButton(engine, minus, g, {-150, y}, button, "-", 34, on([step](AutoPlayPanel& p) { (p.*step)(-1); }));
+        AddButton(engine, plus, g, {150, y}, button, "+", 34, on([step](AutoPlayPanel& p) { (p.*step)(1); }));
+        return AddText(engine, std::string(caption) + " Value", g, {0, y}, {220, 40}, 28, kGold, "OFF");
+    };
+    panel.winLimitText =
+        &stepper("STOP IF A SINGLE WIN EXCEEDS", "WinLimitMinus", "WinLimitPlus", 36, &AutoPlayPanel::StepWinLimit);
+    panel.lossLimitText =
+        &stepper("STOP AT A LOSS OF", "LossLimitMinus", "LossLimitPlus", -64, &AutoPlayPanel::StepLossLimit);
+    Goldrift::Button& feature = AddButton(engine, "FeatureStopButton", g, {0, -136}, {360, 56}, "", 22,
+                                          on([](AutoPlayPanel& p) { p.ToggleFeatureStop(); }));
+    panel.featureButton = &feature;
+    for (SceneObject* child : feature.sceneObject().Children())
+        if (child->name == "Label") panel.featureText = child->GetComponent<Text>();
+    AddButton(engine, "AutoPlayCancel", g, {-120, -200}, {200, 56}, "CANCEL", 24,
+              on([](AutoPlayPanel& p) { p.Close(); }));
+    AddButton(engine, "AutoPlayStart", g, {120, -200}, {200, 56}, "START", 24,
+              on([](AutoPlayPanel& p) { p.StartAutoPlay(); }));
+    panel.panel = &root;
+    root.SetActive(false);
+    return panel;
+}
+
+// The button that opens the auto-play panel, beside the turbo toggle.
+void AddAutoPlayButton(HudBuild& b, AutoPlayPanel& panel) {
+    Goldrift::Button& button =
+        AddButton(*b.engine, "AutoPlayButton", *b.canvas, {}, HudLayout::kAutoPlaySize, "AUTO", 22,
+                  [h = Goldrift::Handle<AutoPlayPanel>(&panel)] {
+                      if (AutoPlayPanel* p = h.Get()) p->Open();
+                  },
+                  {});
+    b.layout->autoPlay = button.GetComponent<RectTransform>();
+    if (auto* keys = b.canvas->GetComponent<HudKeys>()) keys->autoPlay = &panel;
 }
 
 } // namespace
@@ -378,6 +489,9 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     AddBets(b);
     AddAutoSpins(b);
     AddInfoLine(b);
+    AddTurbo(b);
+    const SlotPlayer* player = SlotPlayer::Instance(engine);
+    AddAutoPlayButton(b, AddAutoPlayPanel(b, player ? player->maxAutoSpins : SlotPlayerSettings{}.maxAutoSpins));
     AddSpinButton(b);
 
     controller.menuController = b.hud;

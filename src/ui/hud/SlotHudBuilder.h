@@ -14,6 +14,7 @@ class Engine;
 
 namespace Zorvan {
 
+class AutoPlayPanel;
 class GuiController;
 class LinesController;
 class SlotController;
@@ -24,10 +25,11 @@ struct MachineFile;
 // with none open goes back to the lobby through the loading screen (a spin in flight, and
 // whatever windows it opens, end first; automatic spinning stops after it); Space does what
 // a tap on the spin button does (spins, or disarms automatic spinning) while the spin button
-// takes input.
+// takes input. While the auto-play panel is open, Escape closes it and Space does nothing.
 class HudKeys : public Goldrift::ComponentT<HudKeys> {
 public:
     Goldrift::Handle<SlotMenuController> menu;
+    Goldrift::Handle<AutoPlayPanel> autoPlay; // while open it has the keys
     void Update() override;
     // Escape asked for the lobby and the spin has not ended yet.
     bool LeavingForLobby() const { return leaving_; }

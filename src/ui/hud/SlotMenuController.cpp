@@ -22,6 +22,7 @@ constexpr float kLevelBarTime = 0.3f;
 constexpr const char* kAutoSpinsCaption = "AUTO SPINS";
 constexpr float kDimmedLabelAlpha = 0.45f;
 constexpr const char* kAutoSpinsLeftCaption = "SPINS LEFT";
+const Goldrift::Color kTurboOff = Goldrift::Color::Hex(0x9a8a70);
 
 void SetText(const Goldrift::Handle<Goldrift::Text>& label, const std::string& text) {
     if (Goldrift::Text* t = label.Get()) t->text = text;
@@ -77,6 +78,7 @@ void SlotMenuController::Subscribe(SlotPlayer& player) {
     playerEvents_ += player.ChangeTotalBetEvent.AddListener([this](int n) { ChangeTotalBetHandler(n); });
     playerEvents_ += player.ChangeLineBetEvent.AddListener([this](int n) { ChangeLineBetHandler(n); });
     playerEvents_ += player.ChangeSelectedLinesEvent.AddListener([this](int n) { ChangeSelectedLinesHandler(n); });
+    playerEvents_ += player.ChangeTurboEvent.AddListener([this](bool on) { ChangeTurboHandler(on); });
     for (JackPotType type : kJackPotTypes)
         playerEvents_ += player.JackPotEvent(type).AddListener([this, type](int n) { ChangeJackPotHandler(type, n); });
 }
@@ -115,6 +117,7 @@ void SlotMenuController::Refresh() {
     RefreshBetLines();
     RefreshSpins();
     RefreshInfo();
+    if (const SlotPlayer* player = SPlayer()) ChangeTurboHandler(player->Turbo());
 }
 
 void SlotMenuController::RefreshLevel() {
@@ -236,8 +239,20 @@ void SlotMenuController::ShowAutoSpinsLeft(int count) {
     SetText(AutoSpinsCountText, std::to_string(count));
 }
 
+void SlotMenuController::FinishWinCount() {
+    if (coinsTweenId == 0) return;
+    SimpleTween::Cancel(engine(), coinsTweenId, false);
+    coinsTweenId = 0;
+    oldWinCoins = winCoins;
+    RefreshInfo();
+}
+
 void SlotMenuController::ResetAuto() {
     if (StartButtonBehavior* start = StartButton()) start->ResetAuto();
+}
+
+void SlotMenuController::ArmAuto() {
+    if (StartButtonBehavior* start = StartButton()) start->SetSpinType(SpinTypes::Auto);
 }
 
 void SlotMenuController::SetControlActivity(bool activity) {
@@ -259,6 +274,17 @@ void SlotMenuController::SetButtonActivity(Goldrift::Button& button, bool activi
 }
 
 // ---- buttons ----
+
+void SlotMenuController::Turbo_Click() {
+    if (SlotPlayer* player = SPlayer()) player->SetTurbo(!player->Turbo());
+}
+
+void SlotMenuController::ChangeTurboHandler(bool on) {
+    SetText(TurboText, on ? "TURBO ON" : "TURBO OFF");
+    // Lit while on: the button's own picture at full colour, a dimmer gold while off.
+    if (Goldrift::Button* b = turboButton.Get())
+        if (auto* image = b->GetComponent<Goldrift::Image>()) image->color = on ? Goldrift::Color::White() : kTurboOff;
+}
 
 void SlotMenuController::MainMenu_Click() {
     if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))

@@ -40,6 +40,9 @@ public:
     // The automatic spins' caption: "AUTO SPINS" (the count chosen), "SPINS LEFT" while they run.
     Goldrift::Handle<Goldrift::Text> AutoSpinsCaptionText;
     Goldrift::Handle<Goldrift::Button> spinButton; // carries the StartButtonBehavior
+    // The turbo toggle and its label ("TURBO ON" / "TURBO OFF").
+    Goldrift::Handle<Goldrift::Button> turboButton;
+    Goldrift::Handle<Goldrift::Text> TurboText;
     Goldrift::Handle<LinesController> linesController;
     // The game-info window of this machine's layout, for InfoButton.
     Goldrift::ObjectHandle gameInfoTemplate;
@@ -73,11 +76,14 @@ public:
     void BigWinCount(int shown, int amount);
     int HeldBigWin() const { return heldBigWin_; }
     void ResetAuto() override;
+    void ArmAuto() override;
     void SetControlActivity(bool activity) override;
     void SetControlActivity(bool activity, bool startButtonAcivity) override;
     // While automatic spins run the count shows how many are still to come; when they end
     // (or are disarmed) it shows the count chosen again.
     void ShowAutoSpinsLeft(int count) override;
+    void FinishWinCount() override;
+    bool WinCounting() const override { return winCoins >= 1 && oldWinCoins < winCoins; }
 
     // The screen's buttons.
     void MainMenu_Click();
@@ -92,6 +98,7 @@ public:
     void AutoSpinPlus_Click();
     void AutoSpinMinus_Click();
     void MaxBet_Click();
+    void Turbo_Click();
 
     // The player's events.
     void ChangeBalanceHandler(int newBalance);
@@ -102,6 +109,7 @@ public:
     void ChangeTotalBetHandler(int count);
     void ChangeLineBetHandler(int count);
     void ChangeSelectedLinesHandler(int count);
+    void ChangeTurboHandler(bool on);
     // A pool's label shows the pool's new value.
     void ChangeJackPotHandler(JackPotType type, int count);
     void ChangeMiniJackPotHandler(int count) { ChangeJackPotHandler(JackPotType::Mini, count); }

@@ -1,5 +1,6 @@
 #include "ui/hud/StartButtonBehavior.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Engine.h"
@@ -15,6 +16,13 @@ void StartButtonBehavior::SetSpinType(SpinTypes type) {
     spinType = type;
     if (ChangeStateDelegate) ChangeStateDelegate(type == SpinTypes::Auto);
     SetButtonText();
+    FillRing(type == SpinTypes::Auto ? 1.0f : 0.0f);
+}
+
+void StartButtonBehavior::FillRing(float share) {
+    const size_t lit = static_cast<size_t>(std::clamp(share, 0.0f, 1.0f) * static_cast<float>(ring.size()));
+    for (size_t i = 0; i < ring.size(); ++i)
+        if (Goldrift::Image* segment = ring[i].Get()) segment->color.a = i < lit ? 1.0f : 0.0f;
 }
 
 void StartButtonBehavior::SetButtonText() {
@@ -43,11 +51,14 @@ Goldrift::Routine StartButtonBehavior::HoldCheck() {
     while (!up) {
         co_await Goldrift::WaitForEndOfFrame{};
         if (up) break;
-        if (static_cast<float>(engine().Clock().time) - downTime > kArmHoldSeconds) {
+        const float held = static_cast<float>(engine().Clock().time) - downTime;
+        if (held > kArmHoldSeconds) {
             SetSpinType(SpinTypes::Auto);
             break;
         }
+        FillRing(held / kArmHoldSeconds);
     }
+    if (spinType != SpinTypes::Auto) FillRing(0.0f);
 }
 
 void StartButtonBehavior::OnPointerExit(Goldrift::PointerEventData&) {

@@ -8,6 +8,7 @@
 // did not ask for: the tap that disarms (during the win show the controller would take it
 // as a new spin), and a press dragged off the button before it is released.
 #include <functional>
+#include <vector>
 
 #include "engine/machine/MachineDef.h"
 #include "platform/Component.h"
@@ -16,8 +17,9 @@
 #include "platform/ui/PointerEvents.h"
 
 namespace Goldrift {
+class Image;
 class Text;
-}
+} // namespace Goldrift
 
 namespace Zorvan {
 
@@ -33,6 +35,9 @@ public:
     static constexpr float kArmHoldSeconds = 2.0f;
 
     Goldrift::Handle<Goldrift::Text> autoText; // the label on the button; may be absent
+    // The ring round the button that fills while it is held, segment by segment in the
+    // order given, and stays full while automatic spinning is armed. May be empty.
+    std::vector<Goldrift::Handle<Goldrift::Image>> ring;
     // Armed or not. Written through SetSpinType, so that the delegate and the label follow.
     SpinTypes spinType = SpinTypes::Single;
     std::function<void(bool)> ChangeStateDelegate; // told whether automatic spinning is armed
@@ -54,6 +59,8 @@ public:
 
 private:
     bool Interactable() const;
+    // Lights the ring's first `share` of segments (0 none, 1 all).
+    void FillRing(float share);
     Goldrift::Routine HoldCheck();
 
     bool clickOnRelease_ = false; // the press began a spin request that its release sends

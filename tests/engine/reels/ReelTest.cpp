@@ -220,3 +220,102 @@ TEST_F(Reel, HitShareAndScatterTilesOfAReel) {
 
 } // namespace
 } // namespace machinetest
+
+namespace machinetest {
+namespace {
+
+// A quick stop lands the reel on its target from any moment of the spin (waiting for its
+// start, winding up, turning, settling back), calls the completion once, and leaves the drum
+// so that the next full spin shows the right window too.
+class QuickStopReel : public MachineTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(QuickStopReel, FromAnyMomentTheWindowShowsTheTarget) {
+    SlotController& c = Build(GetParam());
+    const SlotControllerSettings& s = c.settings;
+    const float mainTime = s.mainRotateTime;
+    // Seconds after the start: before the wind-up ends, early and late in the main turn,
+    // in the settle step.
+    const float moments[] = {0.0f, 0.5f * s.inRotTime, s.inRotTime + 0.1f * mainTime, s.inRotTime + 0.9f * mainTime,
+                             s.inRotTime + mainTime + 0.5f * s.outRotTime};
+    for (SlotGroupBehavior* reel : c.slotGroupsBeh) {
+        reel->spinStartDelay = 0.0f;
+        reel->addRotateTime = 0.0f;
+        const int length = static_cast<int>(reel->symbOrder->size());
+        int target = 0;
+        for (float at : moments) {
+            target = (target + 7) % length;
+            int calls = 0;
+            reel->NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseLinear, EaseAnim::EaseLinear, mainTime,
+                                         0.0f, s.inRotTime, s.outRotTime, s.inRotAngle, s.outRotAngle, target,
+                                         [&calls] { ++calls; });
+            engine->RunFrames(static_cast<int>(at / HeadlessEngine::kFrameStep));
+            ASSERT_TRUE(reel->IsSpinning()) << at;
+            reel->QuickStop();
+            EXPECT_FALSE(reel->IsSpinning());
+            EXPECT_EQ(calls, 1) << at;
+            engine->RunFrames(30); // nothing of the cut spin turns on
+            EXPECT_EQ(calls, 1) << at;
+            EXPECT_EQ(reel->currOrderPosition, target);
+            EXPECT_EQ(PredictedText(*reel, target), WindowText(*reel)) << reel->sceneObject().name << " at " << at;
+        }
+        // A full spin after the quick stops still lands right.
+        target = (target + 5) % length;
+        bool stopped = false;
+        reel->NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseLinear, EaseAnim::EaseLinear, mainTime, 0.0f,
+                                     s.inRotTime, s.outRotTime, s.inRotAngle, s.outRotAngle, target,
+                                     [&stopped] { stopped = true; });
+        ASSERT_TRUE(RunUntil([&] { return stopped; }, 10.0));
+        EXPECT_EQ(PredictedText(*reel, target), WindowText(*reel)) << reel->sceneObject().name << " after";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, QuickStopReel, ::testing::ValuesIn(MachineFiles()));
+
+// Turbo halves every time of the spin.
+TEST_F(Reel, TimeScaleShortensTheSpin) {
+    auto spinTime = [&](float scale, bool quick) {
+        SlotGroupBehavior& reel = First();
+        reel.timeScale = scale;
+        bool stopped = false;
+        Start(reel, (reel.currOrderPosition + 3) % static_cast<int>(reel.symbOrder->size()), stopped);
+        const double t0 = engine->Clock().time;
+        if (quick) {
+            engine->RunFrames(2);
+            reel.QuickStop();
+        }
+        EXPECT_TRUE(RunUntil([&] { return stopped; }, 20.0));
+        return engine->Clock().time - t0;
+    };
+    SlotController& c = BuildTest([](MachineFile& m) { m.controller.mainRotateTimeRandomize = 10; });
+    const double full = spinTime(1.0f, false);
+    const double turbo = spinTime(0.5f, false);
+    EXPECT_NEAR(turbo, 0.5 * full, 0.1 * full) << full;
+    EXPECT_GT(full, c.settings.inRotTime + c.settings.mainRotateTime * 0.85);
+}
+
+TEST_F(Reel, AQuickStopTakesTheRandomDrawsOfAFullSpin) {
+    // Two engines with one seed, one after the other: one reel spin each, one of them cut
+    // short in its wind-up, before its main turn has drawn its time.
+    auto drawAfter = [](bool quick) {
+        Goldrift::HeadlessOptions options;
+        options.seed = 42;
+        HeadlessEngine e(std::move(options));
+        MachineFile m = TestMachine();
+        m.controller.mainRotateTimeRandomize = 10;
+        MachineScene built = BuildMachineScene(e, m, SlotPlayerSettings{});
+        e.RunFrames(1);
+        SlotGroupBehavior& reel = *built.controller->slotGroupsBeh[0];
+        bool stopped = false;
+        reel.NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseLinear, EaseAnim::EaseLinear, 2.0f, 0.1f, 0.3f,
+                                    0.3f, 5.0f, 5.0f, 4, [&stopped] { stopped = true; });
+        e.RunFrames(2);
+        if (quick) reel.QuickStop();
+        e.RunFrames(600);
+        EXPECT_TRUE(stopped);
+        return e.Random().Range(0, 1 << 30);
+    };
+    EXPECT_EQ(drawAfter(true), drawAfter(false));
+}
+
+} // namespace
+} // namespace machinetest

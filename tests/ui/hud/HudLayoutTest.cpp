@@ -32,7 +32,8 @@ const Screen kScreens[] = {{2520, 1080}, {2400, 1080}, {1280, 720}, {1920, 1080}
 // The HUD's controls every arrangement shows, by the names scripts press them by.
 const char* const kControls[] = {"LobbyButton",         "MainMenuButton",     "LevelButton",       "ShopButton",
                                  "InfoButton",          "LineBetMinusButton", "LineBetPlusButton", "MaxBetButton",
-                                 "AutoSpinMinusButton", "AutoSpinPlusButton", "SpinButton"};
+                                 "AutoSpinMinusButton", "AutoSpinPlusButton", "SpinButton",        "TurboButton",
+                                 "AutoPlayButton"};
 
 class HudLayoutOn : public ::testing::TestWithParam<std::string> {};
 

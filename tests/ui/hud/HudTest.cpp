@@ -196,12 +196,14 @@ TEST_F(Hud, TheAutomaticSpinsCountDownWhileTheyRun) {
     EXPECT_EQ(w.TextOf(w.hud->AutoSpinsCountText), "3");
 }
 
-// Buttons that do nothing while the reels turn look it: dimmed, the lobby's too.
+// Buttons that do nothing while the reels turn look it: dimmed, the lobby's too. The spin
+// button, which stops the reels, does not.
 TEST_F(Hud, ButtonsThatDoNothingDuringASpinLookDimmed) {
     w.Key("space");
     w.Seconds(0.5f);
     ASSERT_TRUE(w.c().slotsRunned);
-    for (const char* name : {"LobbyButton", "MainMenuButton", "MaxBetButton", "LineBetPlusButton", "SpinButton"}) {
+    EXPECT_FLOAT_EQ(w.ButtonOf("SpinButton")->GetComponent<Goldrift::Image>()->DrawColor().a, 1.0f);
+    for (const char* name : {"LobbyButton", "MainMenuButton", "MaxBetButton", "LineBetPlusButton", "TurboButton"}) {
         const auto* image = w.ButtonOf(name)->GetComponent<Goldrift::Image>();
         EXPECT_LT(image->DrawColor().a, 0.6f) << name;
         for (const auto* label : w.ButtonOf(name)->GetComponentsInChildren<Goldrift::Text>())

@@ -137,4 +137,35 @@ TEST(SpinButton, ANotInteractableButtonIgnoresPresses) {
     EXPECT_EQ(w.button->SpinType(), SpinTypes::Single);
 }
 
+// The ring round the button shows the hold filling up: segment by segment with the time
+// held, full once armed, and dark again when the press ends early or the tap disarms.
+TEST(SpinButton, TheRingFillsWithTheHoldAndStaysFullWhileArmed) {
+    SpinButtonWorld w;
+    Goldrift::SceneObject& o = w.button->sceneObject();
+    for (int i = 0; i < 8; ++i) {
+        auto& segment = *w.MakeImage(o, "Segment", {0, 0}, {10, 10}).GetComponent<Goldrift::Image>();
+        segment.raycastTarget = false;
+        segment.color.a = 0.0f;
+        w.button->ring.emplace_back(&segment);
+    }
+    auto lit = [&] {
+        int n = 0;
+        for (const auto& s : w.button->ring) n += s->color.a > 0.5f;
+        return n;
+    };
+    w.Press(1.0f);
+    EXPECT_EQ(lit(), 4);
+    w.Seconds(0.5f);
+    EXPECT_EQ(lit(), 6);
+    w.Release(); // a tap of 1.5 s: one spin, the ring empties
+    EXPECT_EQ(lit(), 0);
+    w.Press(2.2f);
+    EXPECT_EQ(lit(), 8);
+    w.Release();
+    EXPECT_EQ(lit(), 8) << "full while armed";
+    w.Tap();
+    EXPECT_EQ(w.button->SpinType(), SpinTypes::Single);
+    EXPECT_EQ(lit(), 0);
+}
+
 } // namespace
