@@ -81,6 +81,7 @@ std::string_view PlatformName(RuntimePlatform p) {
     case RuntimePlatform::OSXPlayer: return "OSXPlayer";
     case RuntimePlatform::Android: return "Android";
     case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::WebGLPlayer: return "WebGLPlayer";
     case RuntimePlatform::Unknown: break;
     }
     return "Unknown";

@@ -11,7 +11,7 @@ namespace Goldrift {
 
 enum class DeviceType { Unknown, Handheld, Console, Desktop };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
-enum class RuntimePlatform { Unknown, LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
+enum class RuntimePlatform { Unknown, LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer };
 
 class IDevice {
 public:

@@ -248,8 +248,9 @@ SceneObject& Engine::CloneTree(const SceneObject& templ, SceneObject* parent, co
         for (size_t i = 0; i < sources.size(); ++i) {
             for (const auto& c : sources[i]->components_) {
                 std::unique_ptr<Component> copy = c->Clone();
-                if (typeid(*copy) != typeid(*c)) {
-                    throw std::logic_error(std::string("Component ") + typeid(*c).name() +
+                const Component &original = *c, &clone = *copy;
+                if (typeid(clone) != typeid(original)) {
+                    throw std::logic_error(std::string("Component ") + typeid(original).name() +
                                            " copies itself as another class; derive it from ComponentT<itself, Base>");
                 }
                 made[i].push_back(std::move(copy));

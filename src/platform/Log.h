@@ -3,7 +3,9 @@
 // stderr when its level is at most the printed level (and echo is on), and always to each
 // live Log::Capture, so tests can read what the game logged whatever is printed.
 #include <optional>
+#if __has_include(<source_location>)
 #include <source_location>
+#endif
 #include <string>
 #include <string_view>
 #include <vector>

@@ -80,15 +80,15 @@ Routine::~Routine() {
     if (coro_) coro_.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Coro done) const noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Coro done) const noexcept {
     auto& p = done.promise();
-    if (!p.continuation) return std::noop_coroutine();
+    if (!p.continuation) return coro::noop_coroutine();
     // The awaiting routine becomes the innermost one again and carries on at once.
     if (p.scheduler) p.scheduler->tasks_[p.task].leaf = p.continuation;
     return p.continuation;
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Coro parent) const noexcept {
+coro::coroutine_handle<> Routine::Awaiter::await_suspend(Coro parent) const noexcept {
     auto& pp = parent.promise();
     auto& cp = child.promise();
     cp.continuation = parent;

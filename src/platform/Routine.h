@@ -3,12 +3,13 @@
 // A component starts one with StartRoutine; the frame loop resumes it when what it awaits
 // is over. Routines belong to the component that started them and are cancelled (frame
 // destroyed, never resumed again) when it is destroyed or when they are stopped.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <vector>
+
+#include "platform/Compat.h"
 
 namespace Goldrift {
 
@@ -25,17 +26,17 @@ enum class WaitKind : uint8_t { None, NextFrame, Seconds, SecondsRealtime, EndOf
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Coro = std::coroutine_handle<promise_type>;
+    using Coro = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Coro done) const noexcept;
+        coro::coroutine_handle<> await_suspend(Coro done) const noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
         Routine get_return_object() noexcept { return Routine(Coro::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        coro::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -65,7 +66,7 @@ public:
     struct Awaiter {
         Coro child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Coro parent) const noexcept;
+        coro::coroutine_handle<> await_suspend(Coro parent) const noexcept;
         void await_resume() const;
     };
     Awaiter operator co_await() const& noexcept { return {coro_}; }

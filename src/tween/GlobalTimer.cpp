@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Compat.h"
 #include "platform/Log.h"
 #include "tween/TimerTicks.h"
 
@@ -44,7 +45,7 @@ void Split(Ticks span, int& days, int& hours, int& minutes, float& seconds) {
 
 std::optional<double> ParseDouble(std::string_view text) {
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = Goldrift::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/Compat.h"
+
 namespace Zorvan {
 
 namespace {
@@ -50,7 +52,7 @@ template <class F> std::string ShortestText(F value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    const auto res = Goldrift::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/Compat.h"
+
 namespace Goldrift {
 
 namespace {
@@ -44,7 +46,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <typename T> bool Number(std::string_view word, T& value) {
     const char* end = word.data() + word.size();
-    auto [p, ec] = std::from_chars(word.data(), end, value);
+    auto [p, ec] = Goldrift::from_chars(word.data(), end, value);
     return ec == std::errc() && p == end;
 }
 

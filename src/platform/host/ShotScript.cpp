@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/Compat.h"
+
 namespace Goldrift {
 
 namespace {
@@ -20,7 +22,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 bool ToFloat(std::string_view s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = Goldrift::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlInternal.h"
@@ -39,6 +41,7 @@ void GainEffect(int, void* stream, int len, void* udata) {
     if (g.stopping.load(std::memory_order_relaxed) && g.gain <= 0.0f) g.silent.store(true);
 }
 
+#ifndef __EMSCRIPTEN__
 // libasound reports every failed probe on stderr ("ALSA lib pcm.c:...: Unknown PCM default")
 // before SDL's own error says the same once. Its lines are debug lines here: the handler
 // is set in the library SDL loads (the same soname, so the same copy), which stays loaded.
@@ -64,6 +67,9 @@ void QuietAlsa() {
     }();
     (void)done;
 }
+#else
+void QuietAlsa() {} // the browser's Web Audio: no ALSA to quieten
+#endif
 
 // Finds the device SDL_mixer opened (the ids of opened devices start at 2).
 SDL_AudioDeviceID MixerDevice() {
@@ -111,6 +117,14 @@ SdlAudio::~SdlAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Pause(bool paused) {
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void SdlAudio::PostMix(void* self, Uint8* stream, int len) {

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/Log.h"
 #include "platform/audio/RecordingAudio.h"
@@ -28,11 +31,23 @@ public:
         return s;
     }
     DeviceType Type() const override {
+#ifdef __EMSCRIPTEN__
+        // A page on a touch screen is played in the hand.
+        if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; })) return DeviceType::Handheld;
+#endif
         std::string_view p = SDL_GetPlatform();
         if (p == "Android" || p == "iOS" || SDL_IsTablet()) return DeviceType::Handheld;
         return DeviceType::Desktop;
     }
-    NetworkReachability Reachability() const override { return HostNetworkReachability(); }
+    NetworkReachability Reachability() const override {
+#ifdef __EMSCRIPTEN__
+        // What the browser knows: online or not (a page sees no network interfaces).
+        return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                                : NetworkReachability::NotReachable;
+#else
+        return HostNetworkReachability();
+#endif
+    }
     RuntimePlatform Platform() const override {
         std::string_view p = SDL_GetPlatform();
         if (p == "Linux") return RuntimePlatform::LinuxPlayer;
@@ -40,9 +55,17 @@ public:
         if (p == "Mac OS X") return RuntimePlatform::OSXPlayer;
         if (p == "Android") return RuntimePlatform::Android;
         if (p == "iOS") return RuntimePlatform::IPhonePlayer;
+        if (p == "Emscripten") return RuntimePlatform::WebGLPlayer;
         return RuntimePlatform::Unknown;
     }
     bool OpenUrl(std::string_view url) override {
+#ifdef __EMSCRIPTEN__
+        // The page opens links in a new tab (the game's own tab keeps playing).
+        if (!IsOpenableUrl(url)) return false;
+        const std::string text(url);
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, text.c_str());
+        return true;
+#endif
         if (openLinks_) return OpenUrlWithSystemOpener(url);
         if (!IsOpenableUrl(url)) return false;
         Log::Write("link not opened offscreen: " + std::string(url));
@@ -86,6 +109,11 @@ public:
         }
         if (o.window) {
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+#ifdef __EMSCRIPTEN__
+            // The page's canvas: sized by the page's style, drawn at the device's pixel ratio
+            // (SDL follows the style on every resize); keys only while the canvas has focus.
+            SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
             window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                        o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!window_) {
@@ -133,6 +161,12 @@ public:
     // are tried, each on its own (SDL 2 takes one name at a time), unless SDL_VIDEODRIVER
     // picks one.
     static bool StartWindowVideo(std::string& error) {
+#ifdef __EMSCRIPTEN__
+        // The browser's canvas is the only display there is.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        error = std::string("cannot start video: ") + SDL_GetError();
+        return false;
+#endif
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
         if (chosen && *chosen) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
@@ -183,6 +217,9 @@ public:
         rate = sdlAudio_->Rate();
         channels = sdlAudio_->Channels();
         return sdlAudio_->Captured(size_t(std::llround(seconds * rate)));
+    }
+    void PauseAudio(bool paused) override {
+        if (sdlAudio_) sdlAudio_->Pause(paused);
     }
     void ToggleFullscreen() override {
         if (!window_) return;

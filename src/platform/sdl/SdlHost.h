@@ -49,6 +49,8 @@ public:
     };
     // Handles the pending window-system events; false once the user asked to quit.
     virtual bool PollEvents(const EventSink& sink) = 0;
+    // Holds every sound where it is (the page is hidden), or lets them go on.
+    virtual void PauseAudio(bool paused) = 0;
     // Switches the window between full screen (at the desktop's size) and windowed.
     virtual void ToggleFullscreen() = 0;
     // Seconds since SDL started (the real frame clock of `play`).

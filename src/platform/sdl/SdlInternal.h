@@ -88,6 +88,8 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
     bool Ok() const { return open_; }
+    // Pauses every channel where it is, or resumes them.
+    void Pause(bool paused);
 
     AudioClip LoadClip(std::string_view path) override;
     AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate) override;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/Compat.h"
 #include "platform/Log.h"
 
 namespace Goldrift {
@@ -48,7 +49,7 @@ std::optional<SDL_Point> SvgDeclaredSize(const std::string& file) {
             rest.remove_prefix(2);
             const std::string_view value = rest.substr(0, rest.find('"'));
             double v = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+            auto [end, ec] = Goldrift::from_chars(value.data(), value.data() + value.size(), v);
             const std::string_view unit(end, size_t(value.data() + value.size() - end));
             if (ec != std::errc{} || !(unit.empty() || unit == "px") || !(v >= 1 && v <= 16384)) return std::nullopt;
             return int(std::ceil(v));

@@ -51,7 +51,7 @@ void PayLineHelper::Create(const LineBehavior* lb, const std::vector<SlotGroupBe
         for (size_t c = 0; c < cells; ++c) {
             const std::vector<RayCaster*>* points = sGB[c] ? &sGB[c]->RayCasters() : nullptr;
             if (!points || r >= points->size())
-                colors[c] = Goldrift::Color(0, 0, 0, 0); // this reel has no such row: an empty cell
+                colors[c] = Goldrift::Color{0, 0, 0, 0}; // this reel has no such row: an empty cell
             else
                 colors[c] = (*points)[r] && (*points)[r] == lb->rayCasters[c] ? lb->lineInfoColor : lb->lineInfoBGColor;
         }

@@ -64,7 +64,7 @@ SceneObject* GuiController::PopupLayer() const {
 }
 
 const SceneObject* GuiController::Template(const Goldrift::ObjectHandle& field, std::string_view what,
-                                           std::source_location where) const {
+                                           Goldrift::SourceLine where) const {
     return Goldrift::Need(field.Get(), what, where);
 }
 

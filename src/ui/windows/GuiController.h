@@ -5,7 +5,6 @@
 // congratulation, the about box, the deal offer, the big-win and jackpot banners) and plays
 // the window manager for the spin controller (ISlotGui).
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Log.h"
 #include "slot/SlotHooks.h"
 #include "ui/windows/PopUpsController.h"
 
@@ -159,7 +159,7 @@ private:
     Goldrift::SceneObject* PopupLayer() const;
     // The template behind `field`, logging `what` when it is missing.
     const Goldrift::SceneObject* Template(const Goldrift::ObjectHandle& field, std::string_view what,
-                                          std::source_location where = std::source_location::current()) const;
+                                          Goldrift::SourceLine where = Goldrift::SourceLine::current()) const;
     PopUpsController* Create(const Goldrift::SceneObject* templ, Goldrift::SceneObject* parent,
                              const glm::vec3* position);
     // Follows a window from its creation: it counts as open until its close has ended.
