@@ -1,8 +1,8 @@
 #pragma once
 // The payout report of a machine: how often each symbol shows on each reel, and what share
 // of the stakes each pattern of the full pay table returns. It needs only the machine
-// definition and the reel strips, so it works without a scene; the spin controller derives
-// from SlotMachineReport and so offers the same operations as its own members.
+// definition and the reel strips, so it works without a scene; the spin controller holds one
+// as its machine and offers the same operations, forwarded to it.
 #include <optional>
 #include <string>
 #include <vector>

@@ -29,7 +29,7 @@ public:
     SlotSymbol* Tile(int reel, int row);
     RayCaster* Point(int reel, int row);
 
-    // The reels in order, as the win evaluation takes them.
+    // The reels in order, as the win controller takes them.
     const std::vector<ReelWindow*>& Reels() const { return reelPtrs_; }
 
     // Sets every tile: ids[reel][row], rows from the top. Missing entries are left alone.

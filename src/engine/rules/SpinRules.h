@@ -2,10 +2,10 @@
 // The money rules of one spin, in one place: what a spin costs, and once the window has been
 // evaluated, what it pays (jackpot pool, line and scatter coins with their multipliers and
 // line-bet scaling), how many free spins it adds, how the jackpot pools stand afterwards and
-// how much level progress it brings. The spin routine of the game and the simulator both
-// call these functions (inline: the simulator calls them millions of times a second); they
-// read and change nothing but their arguments. docs/payout.md shows how the spin routine
-// applies the results.
+// how much level progress it brings. The rule book (SpinEvaluator.h, which the game's spin
+// calls) and the simulator both settle with these functions (inline: the simulator calls
+// them millions of times a second); they read and change nothing but their arguments.
+// docs/payout.md shows how the spin routine applies the results.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -17,7 +17,8 @@
 
 namespace Zorvan {
 
-// What the win evaluation reported for one spin: WinController's HasAnyWinn and totals.
+// The totals of one spin's wins (EvaluateSpin's, which WinController's HasAnyWinn and
+// getters report).
 struct SpinWin {
     bool anyWin = false;     // HasAnyWinn: a line, scatter or jackpot win
     bool lineWin = false;    // some line won
