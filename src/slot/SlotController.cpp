@@ -405,7 +405,8 @@ Goldrift::Routine SlotController::TurnReels() {
 
 std::pair<bool, SpinPayout> SlotController::Evaluate() {
     rules_.settings = settings; // the settings as they stand now
-    selection_.numbers = SelectedLineNumbers();
+    // The lines recorded with the charge, as the finishing of an interrupted spin reads them.
+    selection_.numbers.assign(pending_.lines.begin(), pending_.lines.end());
     EvaluateSpin(rules_, spinStops_, selection_, PlayerValues(*SPlayer()), result_, scratch_);
     winController->SearchWinSymbols(result_);
     spinWin_ = result_.payout.Coins();

@@ -252,7 +252,7 @@ private:
     bool spinGoesOn_ = false;    // cleared when a phase finds the player gone: the spin stops
     std::vector<int> spinStops_; // the stops of the running spin, as recorded at its charge
     MachineRules rules_;         // what the spins are evaluated with, made at start
-    LineSelection selection_;    // the lines in play at the last evaluation
+    LineSelection selection_;    // the lines the last evaluation read (the charge's)
     SpinResult result_;          // the last evaluation's result, in storage reused by the next
     SpinScratch scratch_;
     PendingSpin pending_;       // the running spin's record
