@@ -63,9 +63,20 @@ const std::vector<Instrument>& Instruments() {
           {12, 0.012, 12}},
          0.004,
          0.15},
-        {"pad", {{1, 1, 0}, {2, 0.38, 0}, {3, 0.16, 0}, {4, 0.07, 0}, {6, 0.03, 0}, {8, 0.015, 0}}, 0.35, 0.7, 4.5,
-         6, 0.3, 7},
-        {"organ", {{1, 1, 0}, {2, 0.6, 0}, {3, 0.3, 0}, {4, 0.15, 0}, {6, 0.07, 0}, {8, 0.04, 0}}, 0.02, 0.1, 5.5, 5,
+        {"pad",
+         {{1, 1, 0}, {2, 0.38, 0}, {3, 0.16, 0}, {4, 0.07, 0}, {6, 0.03, 0}, {8, 0.015, 0}},
+         0.35,
+         0.7,
+         4.5,
+         6,
+         0.3,
+         7},
+        {"organ",
+         {{1, 1, 0}, {2, 0.6, 0}, {3, 0.3, 0}, {4, 0.15, 0}, {6, 0.07, 0}, {8, 0.04, 0}},
+         0.02,
+         0.1,
+         5.5,
+         5,
          0.1},
         {"brass",
          {{1, 1, 0},
@@ -163,6 +174,44 @@ double PitchAt(const Instrument& ins, double t, double hold, float glide, double
     return semis;
 }
 
+// One partial of a voice: a rotating phasor, its level and how it falls.
+struct Osc {
+    double re = 0, im = 0; // the phasor: im is the sine
+    double amp, fall, ratio;
+    double level, cr, sr; // this block's: the high fade, the turn a sample
+};
+
+// Adds `n` samples of `K` partials into `into`, under an envelope from `env0` by `envStep`.
+template <size_t K> void TurnPartials(Osc* o, double env0, double envStep, size_t n, float* into) {
+    double re[K], im[K], amp[K], fall[K], level[K], cr[K], sr[K];
+    for (size_t k = 0; k < K; ++k) {
+        re[k] = o[k].re;
+        im[k] = o[k].im;
+        amp[k] = o[k].amp;
+        fall[k] = o[k].fall;
+        level[k] = o[k].level;
+        cr[k] = o[k].cr;
+        sr[k] = o[k].sr;
+    }
+    double env = env0;
+    for (size_t i = 0; i < n; ++i, env += envStep) {
+        double sum = 0;
+        for (size_t k = 0; k < K; ++k) {
+            sum += amp[k] * level[k] * im[k];
+            const double r = re[k] * cr[k] - im[k] * sr[k];
+            im[k] = re[k] * sr[k] + im[k] * cr[k];
+            re[k] = r;
+            amp[k] *= fall[k];
+        }
+        into[i] += float(env * sum);
+    }
+    for (size_t k = 0; k < K; ++k) {
+        o[k].re = re[k];
+        o[k].im = im[k];
+        o[k].amp = amp[k];
+    }
+}
+
 // Adds one note (one frequency of it) into `out` from sample `at` on, at `pan`; an
 // instrument's two detuned voices sit `spread` either side of it. Each partial is a rotating
 // phasor; its step is worked out again every kBlock samples (0.7 ms), which is fine enough
@@ -175,22 +224,22 @@ void RenderVoice(const Instrument& ins, double freq, double hold, float velocity
     const size_t total = out.Frames();
     const size_t length = std::min(size_t((hold + ins.release) * rate) + 1, at < total ? total - at : 0);
     const int voices = ins.detuneCents > 0 ? 2 : 1;
-    struct Osc {
-        double re = 0, im = 0; // the phasor: im is the sine
-        double amp, fall, ratio;
-    };
     // The envelope runs straight between its values at each block's ends.
     auto envelope = [&](double t) {
         double e = ins.attack > 0 ? RaisedCosine(t / ins.attack) : 1.0;
         return t > hold ? e * (1.0 - RaisedCosine((t - hold) / ins.release)) : e;
     };
+    // Each voice is rendered on its own, then laid onto the two sides at its place.
+    thread_local std::vector<float> voice;
+    voice.assign(length, 0.0f);
     for (int v = 0; v < voices; ++v) {
         const double side = voices == 2 ? (v == 0 ? -0.5 : 0.5) : 0.0;
         const double cents = side * ins.detuneCents;
         const Place place(pan + side * 2 * spread);
+        std::fill(voice.begin(), voice.end(), 0.0f);
         std::vector<Osc> osc;
         for (const Partial& p : ins.partials)
-            osc.push_back({1.0, 0.0, p.amp * velocity / voices, std::exp(-p.decay / rate), p.ratio});
+            osc.push_back({1.0, 0.0, p.amp * velocity / voices, std::exp(-p.decay / rate), p.ratio, 0, 1, 0});
         // The noise band (first voice only): white noise, high-passed at the note and low-passed
         // at the top, each twice (24 dB an octave).
         double noiseAmp = v == 0 ? ins.noise * velocity : 0.0;
@@ -205,28 +254,27 @@ void RenderVoice(const Instrument& ins, double freq, double hold, float velocity
             const double env0 = envelope(t0);
             const double envStep = (envelope(double(b + n) / rate) - env0) / double(n);
             bool audible = noiseAmp > 1e-6;
+            // The partials' steps for this block, then their samples, two partials at a time
+            // (their phasors turn side by side, which halves the time of the chain of turns).
             for (Osc& o : osc) {
                 const double hz = base * o.ratio;
-                const double level = hz < rate * 0.45 ? HighFade(hz) : 0.0;
+                o.level = hz < rate * 0.45 ? HighFade(hz) : 0.0;
                 const double step = kTwoPi * hz / rate;
-                const double cr = std::cos(step), sr = std::sin(step);
+                o.cr = std::cos(step);
+                o.sr = std::sin(step);
                 // Renormalise once a block so rounding never grows or shrinks the phasor.
                 const double norm = 1.0 / std::sqrt(o.re * o.re + o.im * o.im);
                 o.re *= norm;
                 o.im *= norm;
                 if (o.amp > 1e-6) audible = true;
-                double env = env0;
-                for (size_t i = 0; i < n; ++i, env += envStep) {
-                    const float s = float(o.amp * level * env * o.im);
-                    out.left[at + b + i] += place.left * s;
-                    out.right[at + b + i] += place.right * s;
-                    const double re = o.re * cr - o.im * sr;
-                    o.im = o.re * sr + o.im * cr;
-                    o.re = re;
-                    o.amp *= o.fall;
-                }
             }
-            if (noiseAmp > 0) {
+            float* into = voice.data() + b;
+            size_t k = 0;
+            for (; k + 3 < osc.size(); k += 4) TurnPartials<4>(&osc[k], env0, envStep, n, into);
+            for (; k + 1 < osc.size(); k += 2) TurnPartials<2>(&osc[k], env0, envStep, n, into);
+            if (k < osc.size()) TurnPartials<1>(&osc[k], env0, envStep, n, into);
+            if (noiseAmp > 1e-6) {
+                float* into = voice.data() + b;
                 double env = env0;
                 for (size_t i = 0; i < n; ++i, env += envStep) {
                     state ^= state << 13;
@@ -234,13 +282,17 @@ void RenderVoice(const Instrument& ins, double freq, double hold, float velocity
                     state ^= state << 5;
                     const double white = double(state) / 2147483648.0 - 1.0;
                     const double band = low[1](low[0](high[1](high[0](white))));
-                    const float s = float(noiseAmp * env * band);
-                    out.left[at + b + i] += place.left * s;
-                    out.right[at + b + i] += place.right * s;
+                    into[i] += float(noiseAmp * env * band);
                     noiseAmp *= noiseFall;
                 }
             }
             if (!audible) break;
+        }
+        float* left = out.left.data() + at;
+        float* right = out.right.data() + at;
+        for (size_t i = 0; i < length; ++i) {
+            left[i] += place.left * voice[i];
+            right[i] += place.right * voice[i];
         }
     }
 }

@@ -18,7 +18,7 @@ namespace Goldrift::Synth {
 constexpr int kRate = 44100;
 // Raised with every change that makes a recipe sound different: rendered clips of an older
 // version are rendered again.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
 struct Note {
     double start = 0;          // beats
