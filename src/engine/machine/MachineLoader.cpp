@@ -699,7 +699,8 @@ void CheckLines(MachineFile& m, Reader& r) {
         bool crossesAny = false;
         for (size_t i = 0; i < line.size(); ++i) {
             const int rows = i < m.reels.size() ? m.reels[i].rows : m.rows;
-            if ((line[i] < 0 || line[i] > rows) && !r.HasErrorAt(Index(path, i)))
+            // A window without points (no layout, no reels) is that error, not one for each point.
+            if ((line[i] < 0 || line[i] > rows) && rows > 0 && !r.HasErrorAt(Index(path, i)))
                 r.Error(Index(path, i),
                         fmt::format("window point {} is not in 0..{} (1 is the top, 0 none)", line[i], rows));
             crossesAny = crossesAny || line[i] > 0;
@@ -733,7 +734,7 @@ void CheckJackpots(MachineFile& m, Reader& r, int windowPoints) {
         if (tier.count > windowPoints)
             r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the window has {} points", tier.count,
                                      windowPoints));
-        else if (jp >= 0 && tier.count > mostShown)
+        else if (jp >= 0 && tier.count > mostShown && !r.HasErrorUnder("reels"))
             r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the strips show at most {}", tier.count,
                                      mostShown));
     }
