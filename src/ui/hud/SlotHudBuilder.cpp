@@ -104,6 +104,7 @@ Text& AddText(Engine& engine, const std::string& name, SceneObject& parent, glm:
     text.bold = bold;
     text.alignment = Goldrift::TextAnchor::MiddleCenter;
     text.horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
+    text.fitWidth = true; // a balance of ten digits fits its box
     text.raycastTarget = false;
     return text;
 }

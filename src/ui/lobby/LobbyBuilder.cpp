@@ -277,6 +277,7 @@ void AddBalanceAndShop(LobbyBuild& b) {
     RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {250, 64});
     Picture(*b.engine, "Coin", g.sceneObject(), {-95, 0}, {48, 48}, kCoinArt);
     b.lobby->BalanceSumText = &Label(*b.engine, "BalanceSum", g.sceneObject(), {22, 0}, {180, 44}, 34, kGold, "0");
+    b.lobby->BalanceSumText->fitWidth = true; // a balance of ten digits fits its box
     b.layout->balance = &g;
     b.layout->shop = GoldButton(*b.engine, "ShopButton", *b.canvas, {0, 0}, {120, 64}, "SHOP",
                                 On(*b.lobby, &LobbyMenuController::Shop_Click), {0, 0})
