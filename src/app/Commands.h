@@ -67,6 +67,18 @@ struct SimulateArgs {
     bool json = false;
 };
 
+struct TuneArgs {
+    std::string machine;
+    double rtp = 0;
+    std::optional<double> hit;
+    std::string volatility; // "", "low", "medium" or "high"
+    std::string pays = "keep";
+    uint64_t seed = 1;
+    int threads = 0;
+    std::string out;
+    std::string dataDir;
+};
+
 // The hidden soak command: auto-play headless on a store, announcing each durable step.
 struct SoakArgs {
     std::string dataDir;
@@ -87,6 +99,7 @@ int Replay(const ReplayArgs& args);
 int Validate(const std::vector<std::string>& files, const std::string& dataDir = {});
 int Report(const ReportArgs& args);
 int Simulate(const SimulateArgs& args);
+int Tune(const TuneArgs& args);
 int Sounds(const SoundsArgs& args);
 
 } // namespace Goldrift::App

@@ -159,6 +159,26 @@ int main(int argc, char** argv) {
     simCmd->add_option("--data", sim.dataDir, "data folder of the machine's pictures and game.json");
     simCmd->add_flag("--json", sim.json, "print JSON");
 
+    TuneArgs tune;
+    auto* tuneCmd =
+        app.add_subcommand("tune", "change a machine's strips (and pays) until its exact return meets a target");
+    tuneCmd->add_option("machine", tune.machine, "machine file to start from")->required();
+    tuneCmd->add_option("--rtp", tune.rtp, "target return with every feature, percent (met within 0.05)")
+        ->required()
+        ->check(CLI::Range(1.0, 1000.0));
+    tuneCmd->add_option("--hit", tune.hit, "target hit rate, percent (met within 1)")->check(CLI::Range(0.0, 100.0));
+    tuneCmd
+        ->add_option("--volatility", tune.volatility, "standard deviation low (up to 3), medium (3-6) or high (6 on)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
+    tuneCmd->add_option("--pays", tune.pays, "keep the pays, or round them as printed and move them too")
+        ->check(CLI::IsMember({"keep", "round"}))
+        ->capture_default_str();
+    tuneCmd->add_option("--seed", tune.seed, "seed of the search (the same seed, the same file)")
+        ->capture_default_str();
+    tuneCmd->add_option("--threads", tune.threads, "worker threads (0: all cores)")->check(CLI::Range(0, kMostThreads));
+    tuneCmd->add_option("--out", tune.out, "machine file to write")->required();
+    tuneCmd->add_option("--data", tune.dataDir, "data folder of the machine's pictures and game.json");
+
     SoakArgs soak;
     auto* soakCmd = app.add_subcommand("soak", "");
     soakCmd->group(""); // hidden: the crash-safety test's auto-player
@@ -219,5 +239,6 @@ int main(int argc, char** argv) {
     if (*validateCmd) return Validate(validateFiles, validateData);
     if (*reportCmd) return Report(report);
     if (*simCmd) return Simulate(sim);
+    if (*tuneCmd) return Tune(tune);
     return Play(play);
 }

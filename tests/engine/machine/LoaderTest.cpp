@@ -296,6 +296,26 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"negative hit lifetime",
                   [](json& m) { m["wheel"] = json::parse(R"({"sectors": [{"coins": 5, "destroyTime": -2}]})"); },
                   "wheel.sectors[0].destroyTime", "within 0..60 s"},
+        FaultCase{"odds band of an unknown feature",
+                  [](json& m) {
+                      m["featureOdds"] = {{"whel", {10, 20}}};
+                  },
+                  "featureOdds.whel", "did you mean 'wheel'"},
+        FaultCase{"odds band upside down",
+                  [](json& m) {
+                      m["featureOdds"] = {{"freeSpins", {200, 100}}};
+                  },
+                  "featureOdds.freeSpins", "1 <= FROM <= TO"},
+        FaultCase{"odds band below one spin",
+                  [](json& m) {
+                      m["featureOdds"] = {{"mini", {0.5, 10}}};
+                  },
+                  "featureOdds.mini", "1 <= FROM <= TO"},
+        FaultCase{"odds band of one number",
+                  [](json& m) {
+                      m["featureOdds"] = {{"mini", {10}}};
+                  },
+                  "featureOdds.mini", "expected [from, to]"},
         FaultCase{"wild that is the scatter",
                   [](json& m) {
                       m["useScatter"] = true, m["scatter_id"] = 2;
