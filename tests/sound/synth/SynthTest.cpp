@@ -62,8 +62,7 @@ double ShareAbove(const std::vector<float>& x, double hz) {
     std::vector<float> y = x;
     for (double q : {0.5098, 0.6013, 0.8999, 2.5629}) { // the four sections' Q
         const double w = 2 * std::numbers::pi * hz / kRate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-        const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0,
-                     a2 = (1 - alpha) / a0;
+        const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         for (float& s : y) {
             const double out = b0 * s + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
@@ -137,7 +136,8 @@ TEST(Synth, TheClickScoreFindsASmallStepWhereverItIs) {
     const std::vector<float> noisy = Render(*cymbal).left;
     std::vector<float> toneSamples(noisy.size());
     const std::vector<float> silence(noisy.size(), 0.0f);
-    for (size_t i = 0; i < toneSamples.size(); ++i) toneSamples[i] = 0.5f * float(std::sin(2 * std::numbers::pi * 2000 * double(i) / kRate));
+    for (size_t i = 0; i < toneSamples.size(); ++i)
+        toneSamples[i] = 0.5f * float(std::sin(2 * std::numbers::pi * 2000 * double(i) / kRate));
     const std::vector<float>& tone = toneSamples;
     for (const std::vector<float>* whole : {&tone, &noisy, &silence}) {
         EXPECT_LT(ClickScore(*whole, 0.5f), kClickLimit);
