@@ -254,8 +254,8 @@ void RenderVoice(const Instrument& ins, double freq, double hold, float velocity
             const double env0 = envelope(t0);
             const double envStep = (envelope(double(b + n) / rate) - env0) / double(n);
             bool audible = noiseAmp > 1e-6;
-            // The partials' steps for this block, then their samples, two partials at a time
-            // (their phasors turn side by side, which halves the time of the chain of turns).
+            // The partials' steps for this block, then their samples, four partials at a time
+            // (their phasors turn side by side instead of one chain of turns after another).
             for (Osc& o : osc) {
                 const double hz = base * o.ratio;
                 o.level = hz < rate * 0.45 ? HighFade(hz) : 0.0;
@@ -274,7 +274,6 @@ void RenderVoice(const Instrument& ins, double freq, double hold, float velocity
             for (; k + 1 < osc.size(); k += 2) TurnPartials<2>(&osc[k], env0, envStep, n, into);
             if (k < osc.size()) TurnPartials<1>(&osc[k], env0, envStep, n, into);
             if (noiseAmp > 1e-6) {
-                float* into = voice.data() + b;
                 double env = env0;
                 for (size_t i = 0; i < n; ++i, env += envStep) {
                     state ^= state << 13;
