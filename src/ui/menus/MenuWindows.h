@@ -23,6 +23,7 @@ struct MenuSettings {
     // it has one, found each time the window asks.
     ISoundControls* sound = nullptr;
     const MachineFile* machine = nullptr; // the pay table's machine; none in the lobby
+    FreeCoinSettings freeCoins;           // what the out-of-coins window's FREE COINS pays
 };
 
 struct MenuTemplates {
