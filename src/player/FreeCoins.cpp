@@ -26,7 +26,8 @@ bool LoadLast(Goldrift::IPrefs* store, std::string_view key, const Goldrift::IWa
         return true;
     }
     last = clock.Now();
-    Goldrift::Log::Write(fmt::format("Free coins: the time under '{}' is unreadable; the bonus waits a full period.", key));
+    Goldrift::Log::Write(
+        fmt::format("Free coins: the time under '{}' is unreadable; the bonus waits a full period.", key));
     store->SetString(key, Goldrift::FormatLocalTime(last));
     return true;
 }

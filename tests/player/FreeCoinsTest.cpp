@@ -136,11 +136,10 @@ TEST_F(FreeCoinsTest, AClockTurnedBackNeverMakesABonusReady) {
 
 TEST_F(FreeCoinsTest, ARunKilledInsideTheCollectPaysItExactlyOnceAtTheNextStart) {
     // The run dies at the coins' write or at the record's, whichever the step reaches.
-    for (std::string_view key : {SlotPlayer::saveCoinsKey, FreeCoins::saveHourlyKey, FreeCoins::saveDailyKey,
-                                 FreeCoins::saveDailyStreakKey}) {
+    for (std::string_view key :
+         {SlotPlayer::saveCoinsKey, FreeCoins::saveHourlyKey, FreeCoins::saveDailyKey, FreeCoins::saveDailyStreakKey}) {
         SCOPED_TRACE(key);
-        const FreeCoinBonus kind =
-            key == FreeCoins::saveHourlyKey ? FreeCoinBonus::Hourly : FreeCoinBonus::Daily;
+        const FreeCoinBonus kind = key == FreeCoins::saveHourlyKey ? FreeCoinBonus::Hourly : FreeCoinBonus::Daily;
         bonus.reset();
         sp.reset();
         dying.reset();

@@ -829,8 +829,10 @@ void CheckGame(GameFile& g, Reader& r) {
 
     const FreeCoinSettings& free = g.freeCoins;
     if (!r.HasErrorUnder("freeCoins")) {
-        if (free.hourlyHours < 1) r.Error("freeCoins.hourlyHours", "the hourly bonus needs at least an hour between collects");
-        if (free.dailyHours < 1) r.Error("freeCoins.dailyHours", "the daily bonus needs at least an hour between collects");
+        if (free.hourlyHours < 1)
+            r.Error("freeCoins.hourlyHours", "the hourly bonus needs at least an hour between collects");
+        if (free.dailyHours < 1)
+            r.Error("freeCoins.dailyHours", "the daily bonus needs at least an hour between collects");
         if (free.dailyStreakHours < free.dailyHours)
             r.Error("freeCoins.dailyStreakHours",
                     fmt::format("{} is below dailyHours ({}): no collect could keep the streak", free.dailyStreakHours,
@@ -838,8 +840,8 @@ void CheckGame(GameFile& g, Reader& r) {
         if (free.hourlyCoins < 0 || free.hourlyCoinsPerLevel < 0)
             r.Error("freeCoins", "the hourly bonus cannot take coins away");
         if (free.dailyCoins.size() != 7)
-            r.Error("freeCoins.dailyCoins", fmt::format("{} amounts: one a day of the week, 7, are needed",
-                                                        free.dailyCoins.size()));
+            r.Error("freeCoins.dailyCoins",
+                    fmt::format("{} amounts: one a day of the week, 7, are needed", free.dailyCoins.size()));
         for (size_t k = 0; k < free.dailyCoins.size(); ++k)
             if (free.dailyCoins[k] < 0) r.Error(Index("freeCoins.dailyCoins", k), "a bonus cannot take coins away");
     }

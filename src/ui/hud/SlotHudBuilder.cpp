@@ -314,12 +314,12 @@ void AddJackpotPools(HudBuild& b, const SlotControllerSettings& machine) {
         bool played;
     };
     SlotMenuController& hud = *b.hud;
-    for (const Pool& pool : {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText,
-                                  &b.layout->mini, machine.useMiniJacPot},
-                             Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText,
-                                  &b.layout->maxi, machine.useMaxiJacPot},
-                             Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText,
-                                  &b.layout->mega, machine.useMegaJacPot}}) {
+    for (const Pool& pool : {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini,
+                                  machine.useMiniJacPot},
+                             Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi,
+                                  machine.useMaxiJacPot},
+                             Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega,
+                                  machine.useMegaJacPot}}) {
         RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 64});
         SceneObject& g = group.sceneObject();
         Text& caption = AddText(*b.engine, "Caption", g, {0, 15}, {140, 22}, 20, pool.color, pool.caption);

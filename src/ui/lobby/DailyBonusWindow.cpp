@@ -85,8 +85,8 @@ Goldrift::SceneObject& BuildDailyBonusWindow(Goldrift::Engine& e) {
     }
     window.streakText = &Label(e, "Streak", p, {0, -188}, {640, 34}, 26, kGold, "STREAK: 0 DAYS");
     window.restText = &Label(e, "Rest", p, {0, -252}, {640, 60}, 30, kPaleGold, "");
-    window.collectButton =
-        &GoldButton(e, "CollectButton", p, {0, -252}, {300, 88}, "COLLECT", On(*w.root, &DailyBonusWindow::Collect_Click));
+    window.collectButton = &GoldButton(e, "CollectButton", p, {0, -252}, {300, 88}, "COLLECT",
+                                       On(*w.root, &DailyBonusWindow::Collect_Click));
     return *w.root;
 }
 

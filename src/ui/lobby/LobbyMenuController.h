@@ -88,7 +88,7 @@ private:
     // Offers the level-up rewards of this engine's player through its window manager.
     void BindRewards();
 
-    std::shared_ptr<FreeCoins> freeCoins_; // made with the first use
+    std::shared_ptr<FreeCoins> freeCoins_;        // made with the first use
     Goldrift::Subscriptions playerEvents_;        // the three handlers above, while the lobby lives
     LevelRewardOffers rewards_{nullptr, nullptr}; // offers nothing until BindRewards
 };

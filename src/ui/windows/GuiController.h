@@ -33,11 +33,11 @@ class WarningMessController;
 // The ways on that the out-of-coins window offers before the shop and the deal; the scene
 // that knows the player sets them (an empty function: that way is not offered).
 struct NoCreditOffers {
-    std::function<bool()> freeCoinsReady;        // a free-coin bonus can be collected now
-    std::function<std::string()> freeCoinsRest;  // else the time until one can: "02:14:09"
-    std::function<int()> collectFreeCoins;       // collects it: the coins paid
-    std::function<bool()> lowerBetAffordable;    // a smaller bet than the current one fits the coins
-    std::function<void()> lowerBet;              // sets the largest bet that fits
+    std::function<bool()> freeCoinsReady;       // a free-coin bonus can be collected now
+    std::function<std::string()> freeCoinsRest; // else the time until one can: "02:14:09"
+    std::function<int()> collectFreeCoins;      // collects it: the coins paid
+    std::function<bool()> lowerBetAffordable;   // a smaller bet than the current one fits the coins
+    std::function<void()> lowerBet;             // sets the largest bet that fits
 };
 
 // The out-of-coins window's own buttons: FREE COINS while a bonus is ready (else, in its place,
