@@ -57,9 +57,13 @@ public:
         Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(engine());
         if (done_ || !player || !player->Loaded()) return;
         done_ = true;
+        Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine());
+        // A session that saves nothing (another game has the file, or it could not be read) says so.
+        if (const IPrefs* store = player->SaveStore(); store && gui && !store->NotSavedReason().empty())
+            gui->ShowMessage("", store->NotSavedReason(), 6.0f, nullptr);
         const Zorvan::RecallOutcome recall = Zorvan::FinishPendingSpin(*player, machines_, &engine().Random());
         if (!recall.Tells()) return;
-        if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine()))
+        if (gui)
             gui->ShowMessage("", Zorvan::RecallMessage(recall), Zorvan::RecallMessageTime(recall), nullptr);
         else
             Log::Write(Zorvan::RecallMessage(recall));

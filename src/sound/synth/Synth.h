@@ -13,6 +13,9 @@
 namespace Goldrift::Synth {
 
 constexpr int kRate = 44100;
+// Raised with every change that makes a recipe sound different: rendered clips of an older
+// version are rendered again.
+constexpr int kVersion = 2;
 
 struct Note {
     double start = 0;          // beats

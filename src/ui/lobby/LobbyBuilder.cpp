@@ -50,8 +50,9 @@ void LobbyKeys::Update() {
 namespace {
 
 constexpr float kMargin = 12.0f;
+constexpr float kTouch = kTouchSide; // the least side of what a thumb presses
 constexpr float kGap = 10.0f;
-constexpr float kBar = 84.0f;   // the top bar's height (a row of it upright)
+constexpr float kBar = 96.0f;   // the top bar's height (a row of it upright)
 constexpr float kTitle = 92.0f; // the title's band
 constexpr float kDeal = 96.0f;  // the deal's band at the bottom
 
@@ -247,7 +248,7 @@ void AddBackdrop(LobbyBuild& b) {
 
 void AddTopBarAndMenu(LobbyBuild& b) {
     b.layout->topBar = &Group(*b.engine, "TopBar", *b.canvas, {1280, kBar});
-    b.layout->mainMenu = GoldButton(*b.engine, "MainMenuButton", *b.canvas, {0, 0}, {100, 64}, "MENU",
+    b.layout->mainMenu = GoldButton(*b.engine, "MainMenuButton", *b.canvas, {0, 0}, {110, kTouch}, "MENU",
                                     On(*b.lobby, &LobbyMenuController::MainMenu_Click), {0, 0})
                              .GetComponent<RectTransform>();
 }
@@ -256,7 +257,7 @@ void AddTopBarAndMenu(LobbyBuild& b) {
 void AddLevel(LobbyBuild& b) {
     Engine& engine = *b.engine;
     RectTransform& g =
-        Group(engine, "LevelButton", *b.canvas, {270, 64}, On(*b.lobby, &LobbyMenuController::Level_Click));
+        Group(engine, "LevelButton", *b.canvas, {270, kTouch}, On(*b.lobby, &LobbyMenuController::Level_Click));
     SceneObject& o = g.sceneObject();
     Label(engine, "Caption", o, {-88, 13}, {80, 22}, 18, kMuted, "LEVEL");
     b.lobby->LevelNumberText = &Label(engine, "LevelNumber", o, {-88, -11}, {80, 32}, 28, kGold, "1");
@@ -274,24 +275,27 @@ void AddLevel(LobbyBuild& b) {
 }
 
 void AddBalanceAndShop(LobbyBuild& b) {
-    RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {250, 64});
+    RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {250, kTouch});
     Picture(*b.engine, "Coin", g.sceneObject(), {-95, 0}, {48, 48}, kCoinArt);
     b.lobby->BalanceSumText = &Label(*b.engine, "BalanceSum", g.sceneObject(), {22, 0}, {180, 44}, 34, kGold, "0");
+    b.lobby->BalanceSumText->fitWidth = true; // a balance of ten digits fits its box
     b.layout->balance = &g;
-    b.layout->shop = GoldButton(*b.engine, "ShopButton", *b.canvas, {0, 0}, {120, 64}, "SHOP",
+    b.layout->shop = GoldButton(*b.engine, "ShopButton", *b.canvas, {0, 0}, {120, kTouch}, "SHOP",
                                 On(*b.lobby, &LobbyMenuController::Shop_Click), {0, 0})
                          .GetComponent<RectTransform>();
 }
 
 // The social login: blue, as the network's own buttons are.
 void AddSocialLogin(LobbyBuild& b) {
-    RectTransform& g = Rect(*b.engine, "FacebookButton", *b.canvas, {0, 0}, {150, 64}, {0, 0});
+    const glm::vec2 size{170.0f, kTouch};
+    RectTransform& g = Rect(*b.engine, "FacebookButton", *b.canvas, {0, 0}, size, {0, 0});
     auto& image = g.sceneObject().AddComponent<Goldrift::Image>();
-    image.sprite = Goldrift::MakeSprite(kButtonArt, {1.5f, 0.64f});
-    image.color = Color::Hex(0x8fb0ff);
+    // The dark panel tinted blue under a light label: the name reads on it at any length.
+    image.sprite = Goldrift::MakeSprite(kPanelArt, size / 100.0f);
+    image.color = Color::Hex(0x7ea4ff);
     g.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
         On(*b.lobby, &LobbyMenuController::FaceBook_Click));
-    Label(*b.engine, "Label", g.sceneObject(), {0, 0}, {150, 64}, 24, Color::Hex(0x0c1a48), "f  LOGIN");
+    Label(*b.engine, "Label", g.sceneObject(), {0, 0}, size, 24, Color::Hex(0xeef3ff), "f  LOGIN");
     b.layout->facebook = &g;
 }
 

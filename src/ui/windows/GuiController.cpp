@@ -207,6 +207,7 @@ bool GuiController::HasNoPopUp() const {
 }
 
 bool GuiController::CloseTopWindow() {
+    if (closeOverlay && closeOverlay()) return true;
     for (auto it = PopupsList.rbegin(); it != PopupsList.rend(); ++it) {
         if (PopUpsController* window = it->Get()) {
             window->CloseWindow();

@@ -73,8 +73,11 @@ public:
     // True when no window of this manager is open (from its creation to the end of its close).
     bool HasNoPopUp() const override;
     // Closes the window shown last that is still open (as its close button does, without
-    // the sound); false when none is open. Escape does this on the desktop.
+    // the sound); false when none is open. Escape does this on the desktop. A sheet over
+    // every window (the store's purchase confirmation) is closed first, by `closeOverlay`
+    // (true when it closed one).
     bool CloseTopWindow();
+    std::function<bool()> closeOverlay;
     // Every button under the manager's object takes input or none does.
     void SetControlActivity(bool activity);
     // Fires GUIrefreshers.

@@ -1,5 +1,6 @@
 #include "ui/windows/WindowTemplates.h"
 
+#include <glm/common.hpp>
 #include <string>
 
 #include "platform/Device.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tween/SimpleTween.h"
 #include "ui/faders/GuiFader_v2.h"
+#include "ui/loading/ScreenFit.h"
 #include "ui/windows/CoinShower.h"
 #include "ui/windows/GuiController.h"
 #include "ui/windows/WarningMessController.h"
@@ -71,21 +73,24 @@ Text& Label(Engine& e, const char* name, SceneObject& parent, glm::vec2 at, glm:
 
 Button& GoldButton(Engine& e, const char* name, SceneObject& parent, glm::vec2 at, glm::vec2 size,
                    const char* caption) {
+    const int fontSize = static_cast<int>(size.y * 0.45f);
+    size = glm::max(size, glm::vec2(kTouchSide)); // a thumb's press, whatever the window asked
     SceneObject& o = Place(e, name, parent, at, size);
     o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kButtonArt, size / 100.0f);
     Button& button = o.AddComponent<Button>();
     button.pressedSprite = Goldrift::MakeSprite(kButtonPressedArt, size / 100.0f);
-    Label(e, "Label", o, {0, 0}, size, static_cast<int>(size.y * 0.45f), kInk, caption);
+    Label(e, "Label", o, {0, 0}, size, fontSize, kInk, caption);
     return button;
 }
 
 // The small round X in a panel's top-right corner.
 Button& CornerCloseButton(Engine& e, SceneObject& panel, glm::vec2 at) {
-    SceneObject& o = Place(e, "CloseButton", panel, at, {58, 58});
-    o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kRoundArt, {0.58f, 0.58f});
+    const glm::vec2 side(kTouchSide);
+    SceneObject& o = Place(e, "CloseButton", panel, at, side);
+    o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kRoundArt, side / 100.0f);
     Button& button = o.AddComponent<Button>();
-    button.pressedSprite = Goldrift::MakeSprite(kRoundPressedArt, {0.58f, 0.58f});
-    Label(e, "Label", o, {0, 2}, {58, 58}, 30, kPaleGold, "X");
+    button.pressedSprite = Goldrift::MakeSprite(kRoundPressedArt, side / 100.0f);
+    Label(e, "Label", o, {0, 2}, side, 36, kPaleGold, "X");
     return button;
 }
 
