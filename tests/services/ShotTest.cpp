@@ -114,7 +114,7 @@ TEST(ServicesGame, EscapeCancelsTheConfirmationAndATapWhereBuyWasBuysNothing) {
                                                          int(buy->x + buy->w / 2), int(buy->y + buy->h / 2)));
     EXPECT_FALSE(Has(after, "YesButton"));
     auto store = Goldrift::OpenSqlitePrefs(prefs);
-    EXPECT_EQ(store->GetInt("zv_slot_coins"), 20000);
+    EXPECT_EQ(store->GetInt("zv_slot_coins"), 200000); // the starting coins
     EXPECT_EQ(store->GetString("zv_iap_completed"), "");
 }
 
