@@ -25,6 +25,9 @@ constexpr size_t kMergeScan = 16;
 // Stop combinations of the first reels read in advance hold at most this many open branches
 // between them.
 constexpr uint64_t kMaxPrefixBranches = uint64_t{1} << 20;
+// How many times maxPrefixes the first reels may give when reading them in advance leaves
+// exactly the last two reels to the spin.
+constexpr uint64_t kTailPrefixFactor = 8;
 
 } // namespace
 
@@ -396,6 +399,13 @@ void FastEval::BuildPrefixes(uint64_t maxPrefixes) {
     int depth = 0;
     uint64_t count = 1;
     while (depth < reels && count * static_cast<uint64_t>(reels_[depth].length) <= maxPrefixes)
+        count *= static_cast<uint64_t>(reels_[depth++].length);
+    // Reading all reels but the last two in advance lets a spin take those two from one
+    // lookup per branch (BuildTails), which outweighs a table a few times larger: long strips
+    // (90 stops on five reels) would otherwise walk three reels a spin.
+    const bool tails = std::none_of(values_.begin(), values_.end(), [](const LineValue& v) { return v.payMult > 1; });
+    if (tails && depth == reels - 3 &&
+        count * static_cast<uint64_t>(reels_[depth].length) <= maxPrefixes * kTailPrefixFactor)
         count *= static_cast<uint64_t>(reels_[depth++].length);
 
     while (depth > 0) {

@@ -213,7 +213,10 @@ TEST(FastEval, TheLastTwoReelsByLookupMatchTheGameAndItsHooks) {
     m.def.payTable[1].LineEvent = std::make_shared<EventList>("StartFortuneWheel");
     m.def.scatterPayTable[0].WinEvent = std::make_shared<EventList>("Scatter_3");
     const EvalSetup setup = m.Setup();
-    const FastEval tails(setup, 6), walk(setup, 0);
+    // A budget of 1 combination read in advance stretches to reel 0's 6 stops: reading all
+    // reels but the last two in advance is worth a table up to 8 times the budget.
+    const FastEval tails(setup, 1), walk(setup, 0);
+    ASSERT_EQ(tails.PrefixDepth(), 1);
     ASSERT_TRUE(tails.UsesTails());
     ASSERT_FALSE(walk.UsesTails());
     FastEval::Scratch a = tails.MakeScratch(), b = walk.MakeScratch();
