@@ -172,11 +172,11 @@ BENCHMARK_CAPTURE(BM_Simulate, 3x5, std::string("3x5"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 // Long strips: no cliff where the first reels' combinations outgrow the table read in advance.
-BENCHMARK_CAPTURE(BM_Simulate, 3x5 - 45, std::string("3x5-45"))
+BENCHMARK_CAPTURE(BM_Simulate, 3x5_45, std::string("3x5-45"))
     ->ArgsProduct({{1}, {10'000'000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Simulate, 3x5 - 90, std::string("3x5-90"))
+BENCHMARK_CAPTURE(BM_Simulate, 3x5_90, std::string("3x5-90"))
     ->ArgsProduct({{1}, {10'000'000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
