@@ -1,6 +1,8 @@
 #pragma once
 // What `report` and `simulate` print alike: the return feature by feature (as text and as
 // JSON), and Ctrl-C turned into a request to stop with what has been done so far.
+
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,9 @@
 #include "engine/payout/FullCycle.h"
 
 namespace Goldrift::App {
+
+// The cores this process may run on (taskset and cgroups' cpusets narrow them).
+using Zorvan::UsableCores;
 
 // The player settings of the game the machine belongs to (its data folder's game.json),
 // or the defaults when there is none (said on stderr: levels and jackpot seeds change the figures).
