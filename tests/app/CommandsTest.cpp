@@ -40,6 +40,21 @@ TEST(ReportCommand, PrintsBothTablesAndTheTwoTotals) {
     EXPECT_EQ(r.out.find("Full cycle"), std::string::npos);
 }
 
+// The sum with free spins is shown where free spins add to the other.
+TEST(ReportCommand, TheSumWithFreeSpinsOnlyWhereItDiffers) {
+    const std::string lines = std::string(GOLDRIFT_SOURCE_DIR) + "/tests/app/lines_machine.json";
+    const struct {
+        std::string machine;
+        bool shown;
+    } cases[] = {{kFruit, true}, {lines, false}};
+    for (const auto& c : cases) {
+        const auto r = RunGoldrift("report " + c.machine);
+        ASSERT_EQ(r.exitCode, 0) << c.machine;
+        EXPECT_NE(r.out.find("\nsum (without free spins) % = "), std::string::npos) << c.machine;
+        EXPECT_EQ(r.out.find("\nsum (with free spins) % = ") != std::string::npos, c.shown) << c.machine;
+    }
+}
+
 TEST(ReportCommand, JsonHoldsTheTablesWithEmptyCellsAsNull) {
     const auto r = RunGoldrift("report " + kFruit + " --json");
     ASSERT_EQ(r.exitCode, 0);
