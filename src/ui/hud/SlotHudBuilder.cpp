@@ -96,12 +96,13 @@ RectTransform& AddRect(Engine& engine, const std::string& name, SceneObject& par
 }
 
 Text& AddText(Engine& engine, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
-              int fontSize, Color color, const std::string& value = {}, bool bold = true) {
+              int fontSize, Color color, const std::string& value = {}) {
     auto& text = AddRect(engine, name, parent, {0.5f, 0.5f}, position, size).sceneObject().AddComponent<Text>();
     text.text = value;
     text.fontSize = fontSize;
     text.color = color;
-    text.bold = bold;
+    text.bold = true;
+    text.role = Goldrift::FontRole::Display;
     text.alignment = Goldrift::TextAnchor::MiddleCenter;
     text.horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
     text.raycastTarget = false;
@@ -136,11 +137,17 @@ Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject
     return button;
 }
 
+// A number standing on the scenery or a panel: ringed in black, so it reads on any art.
+Text& Outlined(Text& text) {
+    text.effect = Goldrift::TextEffect::Outline;
+    return text;
+}
+
 // A caption over a value in a group of `size`; returns the value.
 Text& AddInfo(Engine& engine, SceneObject& group, glm::vec2 size, const char* caption, int valueSize = 30) {
     AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 18.0f}, {size.x - 12.0f, 24.0f}, 20, kLabel, caption);
-    return AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f}, valueSize,
-                   kGold, "0");
+    return Outlined(AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f},
+                            valueSize, kGold, "0"));
 }
 
 // A handler of the HUD, run while the HUD still exists.
@@ -240,7 +247,7 @@ void AddLevel(HudBuild& b) {
     level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
     SceneObject& g = level.sceneObject();
     AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 20, kLabel, "LEVEL");
-    b.hud->LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
+    b.hud->LevelNumberText = &Outlined(AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1"));
     RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
     back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
     back.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = false;
@@ -270,8 +277,8 @@ void AddJackpotPools(HudBuild& b) {
           Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega}}) {
         RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 64});
         AddText(*b.engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 20, pool.color, pool.caption);
-        *pool.sum = &AddText(*b.engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32},
-                             26, kGold, "0");
+        *pool.sum = &Outlined(AddText(*b.engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10},
+                                      {140, 32}, 26, kGold, "0"));
         *pool.rect = &group;
     }
 }
@@ -281,7 +288,7 @@ void AddFreeSpins(HudBuild& b) {
     b.hud->FreeSpinText =
         &AddText(*b.engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
     b.hud->FreeSpinCountText =
-        &AddText(*b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
+        &Outlined(AddText(*b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, ""));
     b.layout->freeSpins = &free;
 }
 
@@ -302,7 +309,7 @@ void AddBalance(HudBuild& b) {
     AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
     AddText(*b.engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 20, kLabel, "BALANCE");
     b.hud->BalanceSumText =
-        &AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
+        &Outlined(AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0"));
     b.layout->balance = &balance;
 }
 
@@ -346,7 +353,7 @@ void AddAutoSpins(HudBuild& b) {
 
 void AddInfoLine(HudBuild& b) {
     RectTransform& group = AddGroup(*b.engine, "InfoLine", *b.canvas, {480, 44});
-    b.hud->InfoText = &AddText(*b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold);
+    b.hud->InfoText = &Outlined(AddText(*b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold));
     // The text follows the line's width in both arrangements.
     b.hud->InfoText->sceneObject().GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {-16, 0});
     b.layout->infoLine = &group;

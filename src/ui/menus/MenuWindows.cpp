@@ -180,7 +180,7 @@ void SpecialRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, 
     Picture(e, "Icon", row, {-385, 0}, {100, 100}, m.def.slotIcons[symbol].iconSprite.path);
     Goldrift::Text& t = Label(e, "Title", row, {70, 30}, {760, 40}, 30, kGold, title);
     t.alignment = Goldrift::TextAnchor::MiddleLeft;
-    Goldrift::Text& body = Label(e, "Text", row, {70, -18}, {760, 56}, 24, kPaleGold, text, false);
+    Goldrift::Text& body = Label(e, "Text", row, {70, -18}, {760, 56}, 24, kPaleGold, text, Goldrift::FontRole::Body);
     body.alignment = Goldrift::TextAnchor::MiddleLeft;
     body.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
 }
@@ -270,7 +270,7 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
                 Label(e, "WaysText", s, {0, -50}, {800, 110}, 28, kPaleGold,
                       "Every path across the reels, one symbol on each, pays: matching symbols from the left "
                       "reel on, wherever they stand in their reel.",
-                      false);
+                      Goldrift::FontRole::Body);
             text.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
             window.createPayLinesAuto = false;
         } else {
