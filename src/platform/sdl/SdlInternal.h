@@ -50,6 +50,7 @@ private:
         SDL_Texture* sdl = nullptr; // hardware renderer
         int width = 0, height = 0;
         std::vector<uint32_t> pixels; // software: 0xAARRGGBB, rows packed
+        bool opaque = false;          // software: every pixel's alpha is 255
     };
     Texture Adopt(SDL_Surface* surface);
     bool CopyPixels(SDL_Surface* surface, TextureEntry& entry);

@@ -142,6 +142,8 @@ Texture SdlRenderer::Adopt(SDL_Surface* surface) {
     bool ok = false;
     if (software_) {
         ok = CopyPixels(surface, *entry);
+        entry->opaque =
+            ok && std::all_of(entry->pixels.begin(), entry->pixels.end(), [](uint32_t p) { return p >= 0xff000000u; });
     } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -283,6 +285,7 @@ void SdlRenderer::DestroyTexture(TextureId id) {
     if (it == textures_.end()) return;
     // Draws recorded this frame may still read its pixels.
     if (raster_ && raster_->Pending()) raster_->Finish();
+    if (raster_) raster_->Forget(it->second.pixels.data());
     FreeEntry(it->second);
     if (spareTextures_.size() < kSpareTextures)
         spareTextures_.push_back(textures_.extract(it));
@@ -344,7 +347,7 @@ void SdlRenderer::Draw(TextureId texture, std::span<const Vertex> vertices, std:
     if (software_) {
         if (!framed_) return;
         RasterTexture t;
-        if (entry) t = {entry->pixels.data(), entry->width, entry->height};
+        if (entry) t = {entry->pixels.data(), entry->width, entry->height, entry->opaque};
         raster_->Draw(entry ? &t : nullptr, vertices, indices);
         return;
     }
