@@ -1,8 +1,11 @@
 #include "sound/SoundBank.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Log.h"
 #include "platform/audio/Wav.h"
@@ -17,21 +20,31 @@ SoundBank::SoundBank(std::string dataDir, std::string soundDir)
 
 std::string SoundBank::NameOf(const std::string& recipe) { return fs::path(recipe).stem().string(); }
 
+std::string RenderKey(const std::string& recipeFile) {
+    std::ifstream in(recipeFile, std::ios::binary);
+    if (!in) return {};
+    // FNV-1a over the recipe's bytes.
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c; in.get(c);) hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
+    char text[64];
+    std::snprintf(text, sizeof text, "synth %d recipe %016llx", Goldrift::Synth::kVersion,
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
+
 bool WavIsStale(const std::string& recipeFile, const std::string& wavFile) {
-    std::error_code ec;
-    const auto wavTime = fs::last_write_time(wavFile, ec);
-    if (ec) return true;
-    const auto recipeTime = fs::last_write_time(recipeFile, ec);
-    return !ec && recipeTime > wavTime;
+    const std::string key = RenderKey(recipeFile);
+    return key.empty() || Goldrift::ReadWavNote(wavFile) != key;
 }
 
 bool RenderRecipeFile(const std::string& recipeFile, const std::string& wavFile, std::string& error) {
+    const std::string key = RenderKey(recipeFile);
     auto recipe = Goldrift::Synth::LoadRecipe(recipeFile, error);
     if (!recipe) return false;
-    const std::vector<float> samples = Goldrift::Synth::Render(*recipe);
+    const std::vector<float> samples = Goldrift::Synth::Render(*recipe).Interleaved();
     std::error_code ec;
     fs::create_directories(fs::path(wavFile).parent_path(), ec);
-    return Goldrift::WriteWav(wavFile, samples, Goldrift::Synth::kRate, 1, error);
+    return Goldrift::WriteWav(wavFile, samples, Goldrift::Synth::kRate, 2, error, key);
 }
 
 std::string SoundBank::Wav(const std::string& recipe) {
@@ -56,8 +69,8 @@ Goldrift::AudioClip SoundBank::Load(Goldrift::IAudio& audio, const std::string& 
     std::string error;
     auto parsed = Goldrift::Synth::LoadRecipe(dataDir_ + "/" + recipe, error);
     if (!parsed) return {};
-    const std::vector<float> samples = Goldrift::Synth::Render(*parsed);
-    return audio.CreateClip(NameOf(recipe), samples, Goldrift::Synth::kRate);
+    const std::vector<float> samples = Goldrift::Synth::Render(*parsed).Interleaved();
+    return audio.CreateClip(NameOf(recipe), samples, Goldrift::Synth::kRate, 2);
 }
 
 std::vector<std::string> SoundBank::Recipes() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The game's clips, made by the synthesiser from the recipes under data/sound/. `goldrift
-// sounds` renders them into WAV files at build time; a recipe that is newer than its WAV
-// (or has none) is rendered again when the game asks for it. Where the WAV folder cannot be
-// written, the clip is made in memory instead.
+// sounds` renders them into WAV files at build time; each WAV notes the recipe text and the
+// synthesiser it was rendered from, and a recipe whose WAV says otherwise (or has none) is
+// rendered again when the game asks for it. Where the WAV folder cannot be written, the clip
+// is made in memory instead.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ public:
     const std::string& DataDir() const { return dataDir_; }
     const std::string& SoundDir() const { return soundDir_; }
 
-    // The WAV file of `recipe`, rendered first when it is missing or older than the recipe;
+    // The WAV file of `recipe`, rendered first when it is missing or stale (WavIsStale);
     // empty when the recipe cannot be read or the file cannot be written.
     std::string Wav(const std::string& recipe);
     // The clip of `recipe` on `audio` (an empty clip when there is none).
@@ -35,9 +36,14 @@ private:
     std::map<std::string, std::string> checked_; // recipe -> its WAV, once checked this run
 };
 
-// Renders the recipe file into a WAV file. False with `error` when either fails.
+// Renders the recipe file into a WAV file that notes its RenderKey. False with `error` when
+// either fails.
 bool RenderRecipeFile(const std::string& recipeFile, const std::string& wavFile, std::string& error);
-// True when `wavFile` is missing or older than `recipeFile`.
+// What a clip is rendered from: the synthesiser's version and a hash of the recipe's text
+// (empty when the recipe cannot be read).
+std::string RenderKey(const std::string& recipeFile);
+// True when `wavFile` is missing or was rendered from another text of `recipeFile` or by
+// another synthesiser (a copied data folder's recipes, newer files of the same text, are not).
 bool WavIsStale(const std::string& recipeFile, const std::string& wavFile);
 // Where the rendered WAVs of `dataDir` live: $GOLDRIFT_SOUND_DIR, else a "sound" folder
 // beside the data folder when there is one (an installed game), else the build's.

@@ -20,6 +20,18 @@ struct MachineReel : SlotGroupSettings {
     int rows = 0; // window points, counted from the top
 };
 
+// A feature's odds as `goldrift tune` keeps them: from 1 in `from` to 1 in `to` spins.
+struct OddsBand {
+    double from = 0;
+    double to = 0;
+};
+
+// The bands the tuner keeps each feature's trigger odds in; a feature without a band keeps
+// its odds within 30% of the machine's own.
+struct FeatureOddsBands {
+    std::optional<OddsBand> wheel, freeSpins, mini, maxi, mega;
+};
+
 struct MachineFile {
     std::string name;
     std::string layout; // "ROWSxREELS": "3x3", "3x5" or "4x5"
@@ -38,6 +50,7 @@ struct MachineFile {
     SlotControllerSettings controller;
     LinesControllerSettings linesController;
     std::optional<ZorvanFW::WheelSettings> wheel;
+    FeatureOddsBands featureOdds; // read by the tuner only
 
     std::string file;    // the file as given
     std::string dataDir; // the data folder its paths are relative to
@@ -51,6 +64,7 @@ struct GameFile {
     std::vector<std::string> machines; // machines[k] is scene k + 1; paths in the data folder
     SlotPlayerSettings player;
     LobbySettings lobby;
+    FreeCoinSettings freeCoins;
     SoundSettings sound;
     LinkSettings links;
     PurchaserSettings store;

@@ -15,6 +15,7 @@
 #include "engine/machine/MachineLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -156,6 +157,49 @@ bool ReadLines(MachineFile& m, const json& j, Reader& r, const std::string& path
     m.lines.assign(j.size(), {});
     m.lineHandles.assign(j.size(), {});
     for (size_t k = 0; k < j.size(); ++k) ok = ReadLine(j[k], m.lines[k], m.lineHandles[k], r, Index(path, k)) && ok;
+    return ok;
+}
+
+// featureOdds: {"wheel": [FROM, TO], ...}, each a band of "1 in N spins" with 1 <= FROM <= TO.
+bool ReadFeatureOdds(MachineFile& m, const json& j, Reader& r, const std::string& path) {
+    if (!j.is_object()) {
+        r.Error(path, "expected an object of bands, got " + Describe(j));
+        return false;
+    }
+    const std::vector<std::pair<std::string_view, std::optional<OddsBand> FeatureOddsBands::*>> keys{
+        {"wheel", &FeatureOddsBands::wheel},
+        {"freeSpins", &FeatureOddsBands::freeSpins},
+        {"mini", &FeatureOddsBands::mini},
+        {"maxi", &FeatureOddsBands::maxi},
+        {"mega", &FeatureOddsBands::mega}};
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string p = Key(path, it.key());
+        const auto key = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == it.key(); });
+        if (key == keys.end()) {
+            std::vector<std::string_view> known;
+            for (const auto& k : keys) known.push_back(k.first);
+            std::string message = "unknown feature (wheel, freeSpins, mini, maxi, mega)";
+            if (auto near = NearestKey(it.key(), known)) message += fmt::format("; did you mean '{}'?", *near);
+            r.Error(p, std::move(message));
+            ok = false;
+            continue;
+        }
+        const json& b = it.value();
+        if (!b.is_array() || b.size() != 2 || !b[0].is_number() || !b[1].is_number()) {
+            r.Error(p, "expected [from, to] (1 in FROM to 1 in TO spins), got " + Describe(b));
+            ok = false;
+            continue;
+        }
+        const double from = b[0].get<double>(), to = b[1].get<double>();
+        if (!(from >= 1.0) || !(to >= from) || !std::isfinite(to)) {
+            r.Error(p, fmt::format("[{}, {}]: a band of odds runs from 1 in FROM to 1 in TO spins, 1 <= FROM <= TO",
+                                   b[0].dump(), b[1].dump()));
+            ok = false;
+            continue;
+        }
+        m.featureOdds.*(key->second) = OddsBand{from, to};
+    }
     return ok;
 }
 
@@ -362,6 +406,7 @@ template <> struct Schema<MachineFile> {
             Member<M>("controller", &M::controller),
             Member<M>("linesController", &M::linesController),
             Member<M>("wheel", &M::wheel),
+            Custom<M>("featureOdds", ReadFeatureOdds),
         };
         return fields;
     }
@@ -404,6 +449,21 @@ template <> struct Schema<LobbySettings> {
             Member<S>("dealTimerDays", &S::dealTimerDays),       Member<S>("dealTimerHours", &S::dealTimerHours),
             Member<S>("dealTimerMinutes", &S::dealTimerMinutes), Member<S>("dealTimerSeconds", &S::dealTimerSeconds),
             Member<S>("dealTimerName", &S::dealTimerName),
+        };
+        return fields;
+    }
+};
+
+template <> struct Schema<FreeCoinSettings> {
+    static const std::vector<Field<FreeCoinSettings>>& Fields() {
+        using S = FreeCoinSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("hourlyHours", &S::hourlyHours),
+            Member<S>("hourlyCoins", &S::hourlyCoins),
+            Member<S>("hourlyCoinsPerLevel", &S::hourlyCoinsPerLevel),
+            Member<S>("dailyHours", &S::dailyHours),
+            Member<S>("dailyStreakHours", &S::dailyStreakHours),
+            Member<S>("dailyCoins", &S::dailyCoins),
         };
         return fields;
     }
@@ -511,6 +571,7 @@ template <> struct Schema<GameFile> {
                 true),
             Member<G>("player", &G::player),
             Member<G>("lobby", &G::lobby),
+            Member<G>("freeCoins", &G::freeCoins),
             Member<G>("sound", &G::sound),
             Member<G>("links", &G::links),
             Member<G>("store", &G::store),
@@ -699,7 +760,8 @@ void CheckLines(MachineFile& m, Reader& r) {
         bool crossesAny = false;
         for (size_t i = 0; i < line.size(); ++i) {
             const int rows = i < m.reels.size() ? m.reels[i].rows : m.rows;
-            if ((line[i] < 0 || line[i] > rows) && !r.HasErrorAt(Index(path, i)))
+            // A window without points (no layout, no reels) is that error, not one for each point.
+            if ((line[i] < 0 || line[i] > rows) && rows > 0 && !r.HasErrorAt(Index(path, i)))
                 r.Error(Index(path, i),
                         fmt::format("window point {} is not in 0..{} (1 is the top, 0 none)", line[i], rows));
             crossesAny = crossesAny || line[i] > 0;
@@ -733,7 +795,7 @@ void CheckJackpots(MachineFile& m, Reader& r, int windowPoints) {
         if (tier.count > windowPoints)
             r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the window has {} points", tier.count,
                                      windowPoints));
-        else if (jp >= 0 && tier.count > mostShown)
+        else if (jp >= 0 && tier.count > mostShown && !r.HasErrorUnder("reels"))
             r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the strips show at most {}", tier.count,
                                      mostShown));
     }
@@ -768,6 +830,17 @@ void CheckMachine(MachineFile& m, Reader& r) {
     if (c.loseSpinLevelProgress < 0 || c.winSpinLevelProgress < 0)
         r.Error(c.loseSpinLevelProgress < 0 ? "controller.loseSpinLevelProgress" : "controller.winSpinLevelProgress",
                 "level progress cannot be negative");
+
+    // A band for a feature the machine lacks is kept for nothing.
+    const FeatureOddsBands& bands = m.featureOdds;
+    const bool has[5] = {m.wheel.has_value(), true, c.useMiniJacPot, c.useMaxiJacPot, c.useMegaJacPot};
+    const std::optional<OddsBand> FeatureOddsBands::*band[5] = {&FeatureOddsBands::wheel, &FeatureOddsBands::freeSpins,
+                                                                &FeatureOddsBands::mini, &FeatureOddsBands::maxi,
+                                                                &FeatureOddsBands::mega};
+    const char* bandKey[5] = {"wheel", "freeSpins", "mini", "maxi", "mega"};
+    for (int k = 0; k < 5; ++k)
+        if ((bands.*band[k]).has_value() && !has[k])
+            r.Warn(Key("featureOdds", bandKey[k]), "the machine has no such feature; the band is not used");
 
     if (m.wheel && m.wheel->sectors.empty() && !r.HasErrorUnder("wheel"))
         r.Warn("wheel.sectors", "the wheel has no sectors and pays nothing");
@@ -810,6 +883,25 @@ void CheckGame(GameFile& g, Reader& r) {
     else if (lobby.enableTimer &&
              lobby.dealTimerDays + lobby.dealTimerHours + lobby.dealTimerMinutes + lobby.dealTimerSeconds == 0)
         r.Warn("lobby", "the deal countdown has no length");
+
+    const FreeCoinSettings& free = g.freeCoins;
+    if (!r.HasErrorUnder("freeCoins")) {
+        if (free.hourlyHours < 1)
+            r.Error("freeCoins.hourlyHours", "the hourly bonus needs at least an hour between collects");
+        if (free.dailyHours < 1)
+            r.Error("freeCoins.dailyHours", "the daily bonus needs at least an hour between collects");
+        if (free.dailyStreakHours < free.dailyHours)
+            r.Error("freeCoins.dailyStreakHours",
+                    fmt::format("{} is below dailyHours ({}): no collect could keep the streak", free.dailyStreakHours,
+                                free.dailyHours));
+        if (free.hourlyCoins < 0 || free.hourlyCoinsPerLevel < 0)
+            r.Error("freeCoins", "the hourly bonus cannot take coins away");
+        if (free.dailyCoins.size() != 7)
+            r.Error("freeCoins.dailyCoins",
+                    fmt::format("{} amounts: one a day of the week, 7, are needed", free.dailyCoins.size()));
+        for (size_t k = 0; k < free.dailyCoins.size(); ++k)
+            if (free.dailyCoins[k] < 0) r.Error(Index("freeCoins.dailyCoins", k), "a bonus cannot take coins away");
+    }
 
     std::map<std::string, std::string> productPaths;
     auto checkProducts = [&](const std::vector<ShopThingData>& list, const char* key) {

@@ -1,6 +1,9 @@
 #include "platform/audio/Wav.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +13,8 @@
 namespace Goldrift {
 
 namespace {
+// The chunk that carries a file's note (after "fmt ", before "data"; players skip it).
+constexpr char kNoteChunk[] = "note";
 void Put16(std::string& s, uint16_t v) {
     s += char(v & 0xff);
     s += char(v >> 8);
@@ -24,15 +29,17 @@ uint32_t Get32(const char* p) {
 uint16_t Get16(const char* p) { return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8); }
 } // namespace
 
-bool WriteWav(const std::string& path, std::span<const int16_t> samples, int rate, int channels, std::string& error) {
+bool WriteWav(const std::string& path, std::span<const int16_t> samples, int rate, int channels, std::string& error,
+              std::string_view note) {
     if (rate <= 0 || channels <= 0) {
         error = "bad rate or channel count";
         return false;
     }
     const uint32_t bytes = uint32_t(samples.size() * 2);
+    const uint32_t noteChunk = note.empty() ? 0 : uint32_t(8 + note.size() + (note.size() & 1));
     std::string head;
     head += "RIFF";
-    Put32(head, 36 + bytes);
+    Put32(head, 36 + noteChunk + bytes);
     head += "WAVEfmt ";
     Put32(head, 16);
     Put16(head, 1); // PCM
@@ -41,9 +48,19 @@ bool WriteWav(const std::string& path, std::span<const int16_t> samples, int rat
     Put32(head, uint32_t(rate * channels * 2));
     Put16(head, uint16_t(channels * 2));
     Put16(head, 16);
+    if (!note.empty()) {
+        head += kNoteChunk;
+        Put32(head, uint32_t(note.size()));
+        head += note;
+        if (note.size() & 1) head += '\0';
+    }
     head += "data";
     Put32(head, bytes);
-    const std::string temp = path + ".part";
+    // A temporary file of this writer's own beside the clip, renamed over it when whole: a
+    // reader sees the old file or the new one, and two writers never share the temporary.
+    static std::atomic<unsigned> serial{0};
+    const std::string temp = path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".part";
+    std::error_code ec;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
@@ -58,12 +75,13 @@ bool WriteWav(const std::string& path, std::span<const int16_t> samples, int rat
             body[2 * i + 1] = char(v >> 8);
         }
         out.write(body.data(), std::streamsize(body.size()));
+        out.close();
         if (!out) {
+            std::filesystem::remove(temp, ec);
             error = "cannot write " + path;
             return false;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
@@ -73,11 +91,28 @@ bool WriteWav(const std::string& path, std::span<const int16_t> samples, int rat
     return true;
 }
 
-bool WriteWav(const std::string& path, std::span<const float> samples, int rate, int channels, std::string& error) {
+bool WriteWav(const std::string& path, std::span<const float> samples, int rate, int channels, std::string& error,
+              std::string_view note) {
     std::vector<int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i)
         pcm[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    return WriteWav(path, std::span<const int16_t>(pcm), rate, channels, error);
+    return WriteWav(path, std::span<const int16_t>(pcm), rate, channels, error, note);
+}
+
+std::string ReadWavNote(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return {};
+    for (char head[8]; in.read(head, 8);) {
+        const uint32_t size = Get32(head + 4);
+        if (std::memcmp(head, "data", 4) == 0) return {};
+        if (std::memcmp(head, kNoteChunk, 4) == 0 && size <= 4096) {
+            std::string note(size, '\0');
+            return in.read(note.data(), std::streamsize(size)) ? note : std::string();
+        }
+        in.seekg(size + (size & 1), std::ios::cur);
+    }
+    return {};
 }
 
 bool ReadWav(const std::string& path, WavData& out) {

@@ -159,7 +159,8 @@ TEST(MachineLoader, ReportsAllFaultsOfAFileByJsonPath) {
         EXPECT_EQ(e.file, file);
         paths.insert(e.path);
     }
-    EXPECT_EQ(paths, (std::set<std::string>{"reels[0].symbOrder[2]", "payTable[1].line", "reels[2]"}))
+    // A key left out is reported at its own path.
+    EXPECT_EQ(paths, (std::set<std::string>{"reels[0].symbOrder[2]", "payTable[1].line", "reels[2].symbOrder"}))
         << Text(loaded.report);
 
     // The command line says the same, one problem per line, and fails.
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "slotIcons[1].addImage", "absolute"},
         FaultCase{"missing image", [](json& m) { m["slotIcons"][0]["image"] = "art/none.svg"; }, "slotIcons[0].image",
                   "not found"},
-        FaultCase{"image required", [](json& m) { m["slotIcons"][0].erase("image"); }, "slotIcons[0]",
+        FaultCase{"image required", [](json& m) { m["slotIcons"][0].erase("image"); }, "slotIcons[0].image",
                   "missing required key 'image'"},
         FaultCase{"enum name", [](json& m) { m["controller"]["jackPotIncType"] = "Often"; },
                   "controller.jackPotIncType", "Const, Percent"},
@@ -296,6 +297,26 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"negative hit lifetime",
                   [](json& m) { m["wheel"] = json::parse(R"({"sectors": [{"coins": 5, "destroyTime": -2}]})"); },
                   "wheel.sectors[0].destroyTime", "within 0..60 s"},
+        FaultCase{"odds band of an unknown feature",
+                  [](json& m) {
+                      m["featureOdds"] = {{"whel", {10, 20}}};
+                  },
+                  "featureOdds.whel", "did you mean 'wheel'"},
+        FaultCase{"odds band upside down",
+                  [](json& m) {
+                      m["featureOdds"] = {{"freeSpins", {200, 100}}};
+                  },
+                  "featureOdds.freeSpins", "1 <= FROM <= TO"},
+        FaultCase{"odds band below one spin",
+                  [](json& m) {
+                      m["featureOdds"] = {{"mini", {0.5, 10}}};
+                  },
+                  "featureOdds.mini", "1 <= FROM <= TO"},
+        FaultCase{"odds band of one number",
+                  [](json& m) {
+                      m["featureOdds"] = {{"mini", {10}}};
+                  },
+                  "featureOdds.mini", "expected [from, to]"},
         FaultCase{"wild that is the scatter",
                   [](json& m) {
                       m["useScatter"] = true, m["scatter_id"] = 2;
