@@ -1,5 +1,7 @@
 #include "ui/hud/SlotHudBuilder.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "player/FreeCoins.h"
 #include "player/SlotPlayer.h"
 #include "slot/SlotController.h"
 #include "ui/faders/GuiFader_v2.h"
@@ -96,12 +99,13 @@ RectTransform& AddRect(Engine& engine, const std::string& name, SceneObject& par
 }
 
 Text& AddText(Engine& engine, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
-              int fontSize, Color color, const std::string& value = {}, bool bold = true) {
+              int fontSize, Color color, const std::string& value = {}) {
     auto& text = AddRect(engine, name, parent, {0.5f, 0.5f}, position, size).sceneObject().AddComponent<Text>();
     text.text = value;
     text.fontSize = fontSize;
     text.color = color;
-    text.bold = bold;
+    text.bold = true;
+    text.role = Goldrift::FontRole::Display;
     text.alignment = Goldrift::TextAnchor::MiddleCenter;
     text.horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
     text.fitWidth = true; // a balance of ten digits fits its box
@@ -137,11 +141,17 @@ Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject
     return button;
 }
 
+// A number standing on the scenery or a panel: ringed in black, so it reads on any art.
+Text& Outlined(Text& text) {
+    text.effect = Goldrift::TextEffect::Outline;
+    return text;
+}
+
 // A caption over a value in a group of `size`; returns the value.
 Text& AddInfo(Engine& engine, SceneObject& group, glm::vec2 size, const char* caption, int valueSize = 30) {
     AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 16.0f}, {size.x - 12.0f, 24.0f}, 20, kLabel, caption);
-    return AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f}, valueSize,
-                   kGold, "0");
+    return Outlined(AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f},
+                            valueSize, kGold, "0"));
 }
 
 // A handler of the HUD, run while the HUD still exists.
@@ -168,6 +178,50 @@ Text& AddStepper(Engine& engine, SlotMenuController& hud, RectTransform& group, 
 
 } // namespace
 
+namespace {
+
+// The largest line bet below the current one whose total bet the coins cover; 0 for none.
+int AffordableLowerLineBet(const SlotPlayer& player) {
+    const int lines = std::max(1, player.SelectedLinesCount());
+    return std::min(player.LineBet() - 1, player.Coins() / lines);
+}
+
+// The out-of-coins window's free coins (the lobby's bonuses, on this machine's screen) and
+// its lower bet, from this engine's player.
+NoCreditOffers MachineNoCreditOffers(Engine& engine, const FreeCoinSettings& settings) {
+    auto bonus = std::make_shared<std::unique_ptr<FreeCoins>>();
+    auto get = [&engine, settings, bonus]() -> FreeCoins* {
+        SlotPlayer* player = SlotPlayer::Instance(engine);
+        if (!player || !player->Loaded()) return nullptr;
+        if (!*bonus) *bonus = std::make_unique<FreeCoins>(*player, engine.WallClock(), settings);
+        return bonus->get();
+    };
+    NoCreditOffers offers;
+    offers.freeCoinsReady = [get] {
+        FreeCoins* b = get();
+        return b && b->AnyReady();
+    };
+    offers.freeCoinsRest = [get] {
+        FreeCoins* b = get();
+        return b ? BonusTimeString(b->NextRest()) : std::string();
+    };
+    offers.collectFreeCoins = [get] {
+        FreeCoins* b = get();
+        return b ? b->CollectAny() : 0;
+    };
+    offers.lowerBetAffordable = [&engine] {
+        const SlotPlayer* player = SlotPlayer::Instance(engine);
+        return player && AffordableLowerLineBet(*player) >= 1;
+    };
+    offers.lowerBet = [&engine] {
+        if (SlotPlayer* player = SlotPlayer::Instance(engine))
+            if (const int bet = AffordableLowerLineBet(*player); bet >= 1) player->SetLineBet(bet);
+    };
+    return offers;
+}
+
+} // namespace
+
 GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine, MenuSettings menus) {
     SceneObject& layer = engine.CreateObject("PopupCanvas");
     auto& canvas = layer.AddComponent<Goldrift::Canvas>();
@@ -180,6 +234,7 @@ GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine, Menu
     BuildWindowTemplates(engine, gui);
     menus.machine = &machine;
     BuildMenuWindows(engine, gui, menus);
+    gui.noCreditOffers = MachineNoCreditOffers(engine, menus.freeCoins);
     return gui;
 }
 
@@ -243,7 +298,7 @@ void AddLevel(HudBuild& b) {
     level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
     SceneObject& g = level.sceneObject();
     AddText(engine, "Caption", g, {-52, 16}, {60, 22}, 20, kLabel, "LEVEL");
-    b.hud->LevelNumberText = &AddText(engine, "LevelNumber", g, {-52, -12}, {60, 32}, 30, kGold, "1");
+    b.hud->LevelNumberText = &Outlined(AddText(engine, "LevelNumber", g, {-52, -12}, {60, 32}, 30, kGold, "1"));
     RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
     back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
     back.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = false;
@@ -258,24 +313,37 @@ void AddLevel(HudBuild& b) {
     b.layout->level = &level;
 }
 
-void AddJackpotPools(HudBuild& b) {
+// The three pools; one the machine does not play is dimmed, and says so in place of its sum.
+void AddJackpotPools(HudBuild& b, const SlotControllerSettings& machine) {
     struct Pool {
         const char* name;
         const char* caption;
         Color color;
         Goldrift::Handle<Text>* sum;
         HudLayout::Rect* rect;
+        bool played;
     };
     SlotMenuController& hud = *b.hud;
-    for (const Pool& pool :
-         {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini},
-          Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi},
-          Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega}}) {
+    for (const Pool& pool : {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini,
+                                  machine.useMiniJacPot},
+                             Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi,
+                                  machine.useMaxiJacPot},
+                             Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega,
+                                  machine.useMegaJacPot}}) {
         RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 56});
-        AddText(*b.engine, "Caption", group.sceneObject(), {0, 14}, {140, 22}, 20, pool.color, pool.caption);
-        *pool.sum = &AddText(*b.engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32},
-                             26, kGold, "0");
+        SceneObject& g = group.sceneObject();
+        Text& caption = AddText(*b.engine, "Caption", g, {0, 14}, {140, 22}, 20, pool.color, pool.caption);
+        Text& sum =
+            Outlined(AddText(*b.engine, std::string(pool.caption) + " Sum", g, {0, -10}, {140, 32}, 26, kGold, "0"));
+        *pool.sum = &sum;
         *pool.rect = &group;
+        if (pool.played) continue;
+        caption.color = Color::Hex(0x9a8c9e);
+        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = back->color.WithAlpha(0.45f);
+        sum.sceneObject().SetActive(false);
+        Text& off = AddText(*b.engine, "NotOnThisMachine", g, {0, -10}, {146, 36}, 16, Color::Hex(0xd8ccd8),
+                            "NOT ON THIS MACHINE");
+        off.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
     }
 }
 
@@ -284,7 +352,7 @@ void AddFreeSpins(HudBuild& b) {
     b.hud->FreeSpinText =
         &AddText(*b.engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
     b.hud->FreeSpinCountText =
-        &AddText(*b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
+        &Outlined(AddText(*b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, ""));
     b.layout->freeSpins = &free;
 }
 
@@ -306,7 +374,7 @@ void AddBalance(HudBuild& b) {
     AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
     AddText(*b.engine, "Caption", balance.sceneObject(), {0, 30}, {200, 24}, 20, kLabel, "BALANCE");
     b.hud->BalanceSumText =
-        &AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
+        &Outlined(AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0"));
     b.layout->balance = &balance;
 }
 
@@ -351,7 +419,7 @@ void AddAutoSpins(HudBuild& b) {
 
 void AddInfoLine(HudBuild& b) {
     RectTransform& group = AddGroup(*b.engine, "InfoLine", *b.canvas, {480, 44});
-    b.hud->InfoText = &AddText(*b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold);
+    b.hud->InfoText = &Outlined(AddText(*b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold));
     // The text follows the line's width in both arrangements.
     b.hud->InfoText->sceneObject().GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {-16, 0});
     b.layout->infoLine = &group;
@@ -486,7 +554,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     // The top row.
     AddLobbyAndMenu(b);
     AddLevel(b);
-    AddJackpotPools(b);
+    AddJackpotPools(b, machine.controller);
     AddFreeSpins(b);
     AddShopAndInfo(b);
     // The bottom row.
