@@ -180,6 +180,9 @@ int Report(const ReportArgs& args) {
     std::optional<ExactFigures> exact;
     std::optional<SimResult> simulated;
     const Processes processes;
+    // A signal stops the full cycle and the simulation: the tables are printed without them.
+    StopOnInterrupt interrupt;
+    cycle.cancel = &StopOnInterrupt::Flag();
     try {
         FastEval eval(EvalSetup::FromMachine(machine));
         double combinations = 1;
@@ -202,7 +205,6 @@ int Report(const ReportArgs& args) {
             o.player = cycle.player;
             o.wheel = cycle.wheel;
             ProgressBar bar("simulating");
-            StopOnInterrupt interrupt;
             o.cancel = &StopOnInterrupt::Flag();
             simulated = processes.Simulate(eval, o, [&](double done, double) {
                 if (processes.Prints()) bar(done);
@@ -215,8 +217,15 @@ int Report(const ReportArgs& args) {
         }
     }
 
+    if (interrupt.Requested()) {
+        // What it has: the tables; the exact figures and the par sheet need the whole walk.
+        exact.reset();
+        simulated.reset();
+        std::fprintf(stderr, "goldrift report: stopped by %s; the exact figures and the par sheet were not finished\n",
+                     StopOnInterrupt::Name());
+    }
     if (!processes.Prints()) return 0;
-    if (!args.html.empty()) {
+    if (!args.html.empty() && !interrupt.Requested()) {
         ParSheetInput in{&machine, &payTable, exact ? &*exact : nullptr, simulated ? &*simulated : nullptr};
         std::ofstream out(args.html, std::ios::binary);
         out << ParSheetHtml(in);
@@ -244,7 +253,7 @@ int Report(const ReportArgs& args) {
                               {"ci95", simulated->ci95},
                               {"features", FeaturesJson(simulated->features)}};
         std::printf("%s\n", j.dump(2).c_str());
-        return 0;
+        return StopOnInterrupt::ExitCode();
     }
     std::printf("%s (%s)\n\nSymbol shares per reel\n", machine.name.c_str(), args.machine.c_str());
     PrintTable(probabilities);
@@ -257,7 +266,7 @@ int Report(const ReportArgs& args) {
         std::printf("exact return (full cycle, line bet %d, every feature) %% = %.4f\n", exact->lineBet,
                     *exact->returnTotal);
     if (exact && args.exact) PrintExact(*exact, machine.controller);
-    return 0;
+    return StopOnInterrupt::ExitCode(); // 0 unless a signal stopped it
 }
 
 } // namespace Goldrift::App

@@ -8,6 +8,7 @@
 // the fortune wheel (every sector equally likely, its coins paid as they are), each jackpot
 // pool in steady state (a pool pays back what it grows), the free spins, and the level
 // rewards as coins per paid spin (outside the return).
+#include <atomic>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,8 @@ struct CycleSetup {
     // several processes; their tallies are merged afterwards).
     int part = 0;
     int parts = 1;
+    // Set: the walk stops at its next work item (the figures are then incomplete).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // One row of the win distribution: wins from `from` (exclusive, except for the zero row)
