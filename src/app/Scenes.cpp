@@ -142,6 +142,7 @@ std::string RegisterGameScenes(Engine& engine, const GameContext& context) {
             scene.controller->findMachine = MachinesOf(game);
             Zorvan::MenuSettings menus;
             menus.links = game->game.links;
+            menus.freeCoins = game->game.freeCoins;
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
             // A machine's pictures are loaded before its first frame, under the loading screen.

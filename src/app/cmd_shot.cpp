@@ -50,7 +50,8 @@ int Shot(const ShotArgs& args) {
     std::vector<ScriptStep> steps;
     if (!args.script.empty()) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(args.script, ec)) return Fail("cannot read script " + args.script + ": not a file");
+        if (!std::filesystem::is_regular_file(args.script, ec))
+            return Fail("cannot read script " + args.script + ": not a file");
         std::ifstream in(args.script);
         if (!in) return Fail("cannot read script " + args.script);
         std::stringstream text;

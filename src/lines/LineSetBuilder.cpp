@@ -77,7 +77,7 @@ Goldrift::SpritePtr OrDefault(const Goldrift::SpritePtr& sprite, const char* pat
 void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const WindowBox& box, float size, int number,
                bool left, int slot, int slots) {
     // Clear of the tiles and the window's frame around them.
-    const float offset = 0.8f * box.rowStep + 0.6f * size;
+    const float offset = 0.66f * box.rowStep + 0.6f * size;
     const float x = left ? box.min.x - offset : box.max.x + offset;
     const float top = box.max.y + 0.5f * box.rowStep - 0.5f * size;
     const float bottom = box.min.y - 0.5f * box.rowStep + 0.5f * size;

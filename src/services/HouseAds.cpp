@@ -62,9 +62,9 @@ public:
         });
         if (!machine_.picture.empty()) {
             Goldrift::SceneObject& pic = engine_.CreateObject("Picture", &banner);
-            pic.AddComponent<Goldrift::RectTransform>().Set({0, 0.5f}, {0, 0.5f}, {8, 0}, {56, 56}, {0, 0.5f});
+            pic.AddComponent<Goldrift::RectTransform>().Set({0, 0.5f}, {0, 0.5f}, {8, 0}, {66, 66}, {0, 0.5f});
             auto& image = pic.AddComponent<Goldrift::Image>();
-            image.sprite = Goldrift::MakeSprite(machine_.picture, {0.56f, 0.56f});
+            image.sprite = Goldrift::MakeSprite(machine_.picture, {0.66f, 0.66f});
             image.preserveAspect = true;
             image.raycastTarget = false;
         }
@@ -73,8 +73,8 @@ public:
         MakeLabel(engine_, text, "Name", machine_.name.empty() ? "GOLDRIFT" : "PLAY " + machine_.name + "!", 24,
                   Goldrift::Color::Hex(0xffd860));
         Goldrift::SceneObject& ad = engine_.CreateObject("AdMark", &banner);
-        ad.AddComponent<Goldrift::RectTransform>().Set({1, 1}, {1, 1}, {-6, -4}, {30, 16}, {1, 1});
-        MakeLabel(engine_, ad, "Text", "AD", 13, Goldrift::Color::Hex(0xc8b8e0));
+        ad.AddComponent<Goldrift::RectTransform>().Set({1, 1}, {1, 1}, {-8, -4}, {44, 24}, {1, 1});
+        MakeLabel(engine_, ad, "Text", "AD", 20, Goldrift::Color::Hex(0xc8b8e0));
         banner.SetActive(false);
         auto& arrival = root.AddComponent<HouseBannerArrival>();
         arrival.framesLeft = loadFrames_;

@@ -18,9 +18,9 @@ namespace Zorvan {
 
 // The band at the top of a screen (design pixels of a canvas fitted as the game's screens
 // are: at least 1280x720, or 720x1280 upright) that a banner may cover.
-constexpr float kBannerBand = 76.0f;
+constexpr float kBannerBand = 90.0f;
 // The banner inside it, centred, with a margin above.
-constexpr float kBannerWidth = 456.0f, kBannerHeight = 68.0f, kBannerMargin = 4.0f;
+constexpr float kBannerWidth = 456.0f, kBannerHeight = 82.0f, kBannerMargin = 4.0f;
 
 struct HouseAdsSettings {
     struct Machine {

@@ -14,6 +14,7 @@
 #include "lines/LineSetBuilder.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
+#include "platform/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteClip.h"
@@ -252,6 +253,13 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
     }
 
     scene.lines = &BuildLineSet(engine, root, machine, windows);
+    // The view's width: the frame and the line buttons beside it as far as they reach, with a
+    // little room, rather than a fixed allowance that leaves the screen's width bare in portrait.
+    float reach = 0.5f * frameSize.x;
+    for (const auto* button : root.GetComponentsInChildren<Goldrift::BoxCollider2D>())
+        if (button->sceneObject().name.rfind("LineButton", 0) == 0)
+            reach = std::max(reach, std::abs(button->transform().Position().x) + 0.5f * button->size.x);
+    view.content.x = 2.0f * (reach + 0.06f * spacing);
     AddTouchPad(engine, controller, window, layout.window);
 
     SceneObject& eventsObject = engine.CreateObject("SlotEvents", &root);

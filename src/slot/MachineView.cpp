@@ -13,7 +13,8 @@ float MachineView::FittingSize(glm::ivec2 screen) const {
     const float aspect = static_cast<float>(std::max(screen.x, 1)) / static_cast<float>(std::max(screen.y, 1));
     const float free = std::max(1.0f - hudBottom - hudTop, 0.05f);
     // Half heights: one for the machine's height in the free band, one for its width.
-    return std::max(content.y / (2.0f * free), content.x / (2.0f * aspect));
+    const float wide = aspect * std::max(1.0f - 2.0f * hudSide, 0.05f);
+    return std::max(content.y / (2.0f * free), content.x / (2.0f * wide));
 }
 
 void MachineView::Fit(glm::ivec2 screen) {

@@ -1,10 +1,9 @@
 #pragma once
 // Keeps a machine in view on every screen shape. It sits on the main camera and, whenever the
 // screen size changes, chooses the camera's height so that the machine (its reel window with
-// the line buttons beside it) fits both the width of the screen and the band of its height
-// that the HUD leaves free, centred in that band; and it scales the theme's background so it
-// covers the whole screen, without bands at the sides on wide phones or above and below on
-// tall ones.
+// the line buttons beside it) fits both the width of the screen the HUD leaves free at its
+// sides and the band of its height that the HUD leaves free, centred in that band; and it scales the theme's background
+// so it covers the whole screen, without bands at the sides on wide phones or above and below on tall ones.
 #include <glm/vec2.hpp>
 
 #include "platform/Component.h"
@@ -21,6 +20,7 @@ public:
     glm::vec2 content{1.0f};               // world size that must show, centred on the world origin
     float hudBottom = 0.19f;               // share of the screen height the HUD covers below
     float hudTop = 0.09f;                  // and above
+    float hudSide = 0.0f;                  // share of the screen width kept free at each side
     Goldrift::ObjectHandle background;     // scaled to cover the screen; may be absent
     glm::vec2 backgroundSize{16.0f, 9.0f}; // the background's world size as built (scale 1)
 

@@ -28,7 +28,10 @@ const std::regex kLine(R"(([0-9a-f]{16}) (coins=(-?\d+) level=(-?\d+) progress=(
 
 // Made by tests/app/replays/make.sh from the scripts beside the recordings. A changed hash
 // means the game now plays the same inputs differently: make sure that is meant, then make
-// the recordings again.
+// the recordings again. A recording keeps its presses as screen points, so when the layout
+// moves a control the recordings are made again from their scripts, which press by name: the
+// sessions mean what they meant and end in the same states (the hashes stayed when the HUD
+// grew to thumb-sized controls and the reels to the room the bars leave).
 TEST(Replay, TheGoldenRecordingsEndInTheirKnownState) {
     struct Golden {
         const char* name;

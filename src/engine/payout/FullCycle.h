@@ -8,8 +8,8 @@
 // the fortune wheel (every sector equally likely, its coins paid as they are), each jackpot
 // pool in steady state (a pool pays back what it grows), the free spins, and the level
 // rewards as coins per paid spin (outside the return).
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>

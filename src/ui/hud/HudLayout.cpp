@@ -19,16 +19,22 @@ constexpr float kMargin = 10.0f; // from the screen's edges
 constexpr float kGap = 8.0f;     // the least room between two groups
 
 // Landscape bars.
-constexpr float kTopBar = 84.0f;
+constexpr float kTopBar = HudLayout::kTouch + 2.0f * 5.0f;
 constexpr float kBottomBar = 124.0f;
+// The least room that takes the information line into the landscape bottom row.
+constexpr float kInfoInRow = 280.0f;
 // Portrait rows.
-constexpr float kTopRow = 60.0f, kPoolRow = 64.0f, kBetRow = 84.0f;
+constexpr float kPoolRow = 56.0f, kInfoRow = 92.0f;
 
 Goldrift::RectTransform* Get(const HudLayout::Rect& r) { return r.Get(); }
 
 float Width(const HudLayout::Rect& r) {
     const Goldrift::RectTransform* t = Get(r);
-    return t ? t->sizeDelta.x : 0.0f;
+    return t ? t->sizeDelta.x * t->transform().localScale().x : 0.0f;
+}
+
+void Scale(const HudLayout::Rect& r, float scale) {
+    if (Goldrift::RectTransform* t = Get(r)) t->transform().SetLocalScale({scale, scale, 1.0f});
 }
 
 void Place(const HudLayout::Rect& r, glm::vec2 centre) {
@@ -93,80 +99,141 @@ void HudLayout::Arrange(glm::ivec2 screen) {
     const Goldrift::Canvas* hud = canvases.empty() ? nullptr : canvases.front().Get();
     design_ = glm::vec2(s) / (hud ? hud->ScaleFactor(s) : 1.0f);
 
-    if (portrait_)
-        ArrangePortrait();
-    else
-        ArrangeLandscape();
-
     MachineView* machine = view.Get();
     if (!machine) {
         if (Goldrift::Camera* camera = Goldrift::Camera::Main(engine())) machine = camera->GetComponent<MachineView>();
         view = machine;
     }
+    sideShare_ = 0.0f;
+    for (const Rect* r : {&mini, &maxi, &mega, &freeSpins}) Scale(*r, 1.0f);
+    if (portrait_)
+        ArrangePortrait(machine ? machine->content : glm::vec2(0.0f));
+    else
+        ArrangeLandscape();
+
     if (machine) {
         machine->hudTop = topShare_;
         machine->hudBottom = bottomShare_;
+        machine->hudSide = sideShare_;
         machine->Fit(screen);
     }
 }
 
 void HudLayout::ArrangeLandscape() {
     const float w = design_.x, h = design_.y;
-    const float reserve = std::max(topReserve, 0.0f);
-    Bar(topBar, kTopBar, true, reserve);
+    // A banner stands in the middle of the top bar, between its two ends, and the pools go
+    // to a column at the left edge; without one the pools take the middle.
+    const bool banner = topReserve > 0.0f;
+    Bar(topBar, kTopBar, true);
     Bar(bottomBar, kBottomBar, false);
 
-    const float top = h - reserve - 0.5f * kTopBar;
+    const float top = h - 0.5f * kTopBar;
     Run({&lobby, &mainMenu, &level}, kMargin, top, 1.0f);
     Run({&info, &shop, &freeSpins}, w - kMargin, top, -1.0f);
-    Row({&mini, &maxi, &mega}, 0.5f * w - 300.0f, 0.5f * w + 300.0f, top, 12.0f);
+    if (banner) {
+        float y = kBottomBar + kGap;
+        for (const Rect* r : {&mini, &maxi, &mega}) {
+            Place(*r, {kMargin + 0.5f * kLandscapeSpin, y + 0.5f * kPoolRow});
+            y += kPoolRow + kGap;
+        }
+    } else {
+        Row({&mini, &maxi, &mega}, 0.5f * w - 235.0f, 0.5f * w + 235.0f, top, 12.0f);
+    }
 
+    // The spin button stands on the bottom bar's right end and rises over its top edge; max
+    // bet, turbo and auto-play stand over it in a column at the screen's right edge, which the
+    // reels keep clear of.
     Resize(spin, glm::vec2(kLandscapeSpin));
-    Resize(infoLine, {440.0f, 44.0f});
-    Row({&balance, &lines, &lineBet, &totalBet, &maxBet, &autoSpins}, kMargin, w - kMargin - kLandscapeSpin - kGap,
-        0.5f * kBottomBar, 40.0f);
-    // The spin button stands on the bottom bar's right end and rises over its top edge.
-    Place(spin, {w - kMargin - 0.5f * kLandscapeSpin, 8.0f + 0.5f * kLandscapeSpin});
-    Place(infoLine, {0.5f * w, kBottomBar + 6.0f + 22.0f});
-    // Above the bottom bar, left of the spin button where it rises over the bar.
-    const float turboX = w - kMargin - kLandscapeSpin - kGap - 0.5f * kTurboSize.x;
-    Place(turbo, {turboX, kBottomBar + 6.0f + 22.0f});
-    Place(autoPlay, {turboX - 0.5f * (kTurboSize.x + kAutoPlaySize.x) - kGap, kBottomBar + 6.0f + 22.0f});
+    const float columnX = w - kMargin - 0.5f * kLandscapeSpin;
+    const float spinTop = 8.0f + kLandscapeSpin;
+    Place(spin, {columnX, 8.0f + 0.5f * kLandscapeSpin});
+    float y = spinTop + kGap;
+    for (const Rect* r : {&maxBet, &turbo, &autoPlay}) {
+        Place(*r, {columnX, y + 0.5f * kTouch});
+        y += kTouch + kGap;
+    }
+    sideShare_ = (kMargin + kLandscapeSpin + kGap) / w;
 
-    topShare_ = (reserve + kTopBar) / h;
-    bottomShare_ = std::max(kBottomBar + 56.0f, 16.0f + kLandscapeSpin) / h;
+    // The bottom row left of the spin button; the information line joins it where the screen
+    // is wide enough, else it stands over the bar's middle.
+    const float right = w - kMargin - kLandscapeSpin - kGap;
+    float sum = 0.0f;
+    for (const Rect* r : {&balance, &lines, &lineBet, &totalBet, &autoSpins}) sum += Width(*r);
+    const float room = right - kMargin - sum - 5.0f * kGap;
+    const bool infoInRow = room >= kInfoInRow;
+    if (infoInRow) {
+        Resize(infoLine, {std::min(room, 440.0f), 56.0f});
+        Row({&balance, &lines, &lineBet, &infoLine, &totalBet, &autoSpins}, kMargin, right, 0.5f * kBottomBar, 40.0f);
+    } else {
+        Resize(infoLine, {440.0f, 48.0f});
+        Row({&balance, &lines, &lineBet, &totalBet, &autoSpins}, kMargin, right, 0.5f * kBottomBar, 40.0f);
+        Place(infoLine, {0.5f * w, kBottomBar + 6.0f + 24.0f});
+    }
+
+    topShare_ = kTopBar / h;
+    bottomShare_ = std::max(infoInRow ? kBottomBar : kBottomBar + 60.0f, 16.0f + kLandscapeSpin) / h;
 }
 
-void HudLayout::ArrangePortrait() {
+void HudLayout::ArrangePortrait(glm::vec2 content) {
     const float w = design_.x, h = design_.y;
     const float reserve = std::max(topReserve, 0.0f);
-    const float topHeight = kMargin + kTopRow + kGap + kPoolRow + kMargin;
+
+    // The least heights: at the top the buttons with the level, then the pools and the free
+    // spins; at the bottom, for a thumb, the big spin button low in the middle with the
+    // automatic spins at its left and turbo over auto-play at its right, the lines and the
+    // line bet with max bet, and the balance, the win meter and the total bet.
+    const float topLeast = kMargin + kTouch + kGap + kPoolRow + kMargin;
+    const float bottomLeast = kGap + kPortraitSpin + kStepper.y + kInfoRow + 3.0f * kGap;
+
+    // The reels take the band between the bars at the whole width when it is tall enough;
+    // the height left over goes to the bars, where the pools grow and the rows spread out.
+    const float most = h - reserve - topLeast - bottomLeast;
+    float band = most;
+    if (content.x > 0.0f && content.y > 0.0f) band = std::clamp(w * content.y / content.x + kGap, 0.0f, most);
+    const float extra = most - band;
+    const float topHeight = topLeast + 0.45f * extra, bottomHeight = bottomLeast + 0.55f * extra;
     Bar(topBar, topHeight, true, reserve);
+    Bar(bottomBar, bottomHeight, false);
 
-    const float row1 = h - reserve - kMargin - 0.5f * kTopRow;
-    const float row2 = h - reserve - kMargin - kTopRow - kGap - 0.5f * kPoolRow;
+    const float row1 = h - reserve - kMargin - 0.5f * kTouch;
     Row({&lobby, &mainMenu, &level, &shop, &info}, kMargin, w - kMargin, row1, 40.0f);
-    Row({&mini, &maxi, &mega}, kMargin, w - kMargin, row2, 30.0f);
+    // The pools below, in the rest of the top bar: with room, the MEGA pool large over the
+    // others, else the four in one row.
+    const float poolTop = row1 - 0.5f * kTouch - kGap, poolBottom = h - reserve - topHeight + kMargin;
+    const float room = poolTop - poolBottom;
+    if (room >= 2.0f * kPoolRow + kGap) {
+        const float big = std::min(1.7f, 0.55f * (room - kGap) / kPoolRow);
+        const float small = std::min(1.35f, 0.45f * (room - kGap) / kPoolRow);
+        for (const Rect* r : {&mini, &maxi, &freeSpins}) Scale(*r, small);
+        Scale(mega, big);
+        const float gap = 0.5f * (room - (big + small) * kPoolRow) / 1.5f;
+        Place(mega, {0.5f * w, poolTop - gap * 0.5f - 0.5f * big * kPoolRow});
+        // The free spins between the two, where they show during a run of them.
+        Row({&mini, &freeSpins, &maxi}, kMargin, w - kMargin, poolBottom + gap * 0.5f + 0.5f * small * kPoolRow, 30.0f);
+    } else {
+        Row({&mini, &maxi, &mega, &freeSpins}, kMargin, w - kMargin, 0.5f * (poolTop + poolBottom), 24.0f);
+    }
 
-    // From the bottom: automatic spins, the big spin button and max bet; the bets; the balance
-    // with the information line and the free spins.
-    Resize(spin, glm::vec2(kPortraitSpin));
-    const float spinRow = kMargin + 0.5f * kPortraitSpin;
-    Row({&autoSpins, &spin, &turbo, &maxBet}, kMargin, w - kMargin, spinRow, 40.0f);
-    // The turbo toggle over the auto-play button, in one column beside the spin button.
+    // The bottom rows share its extra height: the spin button grows with it, the rest goes
+    // to the room between the rows.
+    const float bottomExtra = bottomHeight - bottomLeast;
+    const float spinSide = kPortraitSpin + std::min(40.0f, 0.4f * bottomExtra);
+    const float pad = (bottomExtra - (spinSide - kPortraitSpin)) / 3.0f;
+    Resize(spin, glm::vec2(spinSide));
+    const float spinRow = kGap + 0.5f * spinSide;
+    Row({&autoSpins, &spin, &turbo}, kMargin, w - kMargin, spinRow, 40.0f);
+    // The turbo toggle over the auto-play button, in one column at the spin button's right.
     if (Goldrift::RectTransform* t = Get(turbo)) {
         const float x = t->anchoredPosition().x;
-        Place(turbo, {x, spinRow + 0.5f * kTurboSize.y + 0.5f * kGap});
-        Place(autoPlay, {x, spinRow - 0.5f * kAutoPlaySize.y - 0.5f * kGap});
+        Place(turbo, {x, spinRow + 0.5f * kTouch + 0.5f * kGap});
+        Place(autoPlay, {x, spinRow - 0.5f * kTouch - 0.5f * kGap});
     }
-    const float betRow = kMargin + kPortraitSpin + kGap + 0.5f * kBetRow;
-    Row({&lines, &lineBet, &totalBet}, kMargin, w - kMargin, betRow, 40.0f);
-    const float infoWidth = std::min(w - 2.0f * kMargin - Width(balance) - Width(freeSpins) - 2.0f * kGap, 460.0f);
-    Resize(infoLine, {infoWidth, 52.0f});
-    const float infoRow = betRow + 0.5f * kBetRow + kGap + 0.5f * kBetRow;
-    Row({&balance, &infoLine, &freeSpins}, kMargin, w - kMargin, infoRow, 30.0f);
-    const float bottomHeight = infoRow + 0.5f * kBetRow + kMargin;
-    Bar(bottomBar, bottomHeight, false);
+    const float betRow = kGap + spinSide + kGap + pad + 0.5f * kStepper.y;
+    Row({&lines, &lineBet, &maxBet}, kMargin, w - kMargin, betRow, 30.0f);
+    const float infoRow = betRow + 0.5f * kStepper.y + kGap + pad + 0.5f * kInfoRow;
+    const float infoWidth = std::min(w - 2.0f * kMargin - Width(balance) - Width(totalBet) - 2.0f * kGap, 460.0f);
+    Resize(infoLine, {infoWidth, kInfoRow - 20.0f});
+    Row({&balance, &infoLine, &totalBet}, kMargin, w - kMargin, infoRow, 30.0f);
 
     topShare_ = (reserve + topHeight) / h;
     bottomShare_ = bottomHeight / h;

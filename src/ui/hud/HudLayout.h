@@ -6,17 +6,24 @@
 // MachineView which shares of the screen height the bars cover, so that the reels stand in
 // the band between them.
 //
-// Landscape: a top bar (lobby, menu, level | the three pools | free spins, shop, info) and a
-// bottom bar with one row (balance, lines, line bet, total bet, max bet, automatic spins, spin),
-// the information line just above it. Portrait: the top bar in two rows (buttons and level,
-// then the pools) and the bottom area in three (balance, information line and free spins;
-// lines, line bet and total bet; automatic spins, a big spin button and max bet).
+// Every control a thumb presses is at least kTouch design pixels on each side (44 points on a
+// phone). Landscape: a top bar (lobby, menu, level | the three pools, or the banner when there
+// is one | free spins, shop, info); a bottom bar with one row (balance, lines, line bet, total
+// bet, automatic spins, and the information line where the screen is wide enough) with the
+// spin button at its right end; over the spin button a column of max bet, turbo and auto-play
+// at the screen's right edge, and with a banner the pools in a column at the left edge; the
+// reels keep clear of both columns. Portrait: the reels take the whole width and a band just
+// as tall; the bars take the height left over: at the top the buttons and level over the pools
+// (MEGA large over MINI and MAXI when there is room); at the bottom, for a thumb, the balance,
+// the win meter and the total bet; lines, line bet and max bet; automatic spins, the big spin
+// button low in the middle, and turbo over auto-play.
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "ui/loading/ScreenFit.h"
 
 namespace Goldrift {
 class Canvas;
@@ -44,12 +51,16 @@ public:
     // bar moves down by this much. 0: none.
     float topReserve = 0.0f;
 
+    // The least side of a control a thumb presses (ui/loading/ScreenFit.h).
+    static constexpr float kTouch = kTouchSide;
     // The spin button's side in each arrangement.
     static constexpr float kLandscapeSpin = 150.0f, kPortraitSpin = 210.0f;
     // The turbo toggle's size.
-    static constexpr glm::vec2 kTurboSize{132.0f, 56.0f};
+    static constexpr glm::vec2 kTurboSize{150.0f, kTouch};
     // The auto-play panel's button.
-    static constexpr glm::vec2 kAutoPlaySize{100.0f, 56.0f};
+    static constexpr glm::vec2 kAutoPlaySize{120.0f, kTouch};
+    // A stepper group: its caption over a value between a minus and a plus button.
+    static constexpr glm::vec2 kStepper{236.0f, 112.0f};
 
     bool Portrait() const { return portrait_; }
     // The design size of the HUD's canvas as last arranged.
@@ -57,6 +68,9 @@ public:
     // The shares of the screen height the top and the bottom bars cover as last arranged.
     float TopShare() const { return topShare_; }
     float BottomShare() const { return bottomShare_; }
+    // The share of the screen width kept free for the HUD at each side (the landscape column
+    // over the spin button).
+    float SideShare() const { return sideShare_; }
 
     // Arranges everything for a screen of `screen` pixels.
     void Arrange(glm::ivec2 screen);
@@ -66,12 +80,13 @@ public:
 
 private:
     void ArrangeLandscape();
-    void ArrangePortrait();
+    // `content`: the machine view's world size (0: none), whose shape sets the reels' band.
+    void ArrangePortrait(glm::vec2 content);
 
     glm::ivec2 arranged_{0, 0};
     glm::vec2 design_{1280.0f, 720.0f};
     bool portrait_ = false;
-    float topShare_ = 0.0f, bottomShare_ = 0.0f;
+    float topShare_ = 0.0f, bottomShare_ = 0.0f, sideShare_ = 0.0f;
 };
 
 } // namespace Zorvan

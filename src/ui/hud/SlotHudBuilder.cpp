@@ -1,5 +1,7 @@
 #include "ui/hud/SlotHudBuilder.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "player/FreeCoins.h"
 #include "player/SlotPlayer.h"
 #include "slot/SlotController.h"
 #include "ui/faders/GuiFader_v2.h"
@@ -139,7 +142,7 @@ Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject
 
 // A caption over a value in a group of `size`; returns the value.
 Text& AddInfo(Engine& engine, SceneObject& group, glm::vec2 size, const char* caption, int valueSize = 30) {
-    AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 18.0f}, {size.x - 12.0f, 24.0f}, 20, kLabel, caption);
+    AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 16.0f}, {size.x - 12.0f, 24.0f}, 20, kLabel, caption);
     return AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f}, valueSize,
                    kGold, "0");
 }
@@ -158,11 +161,56 @@ Text& AddStepper(Engine& engine, SlotMenuController& hud, RectTransform& group, 
     const glm::vec2 size = group.sizeDelta;
     SceneObject& g = group.sceneObject();
     Text& value = AddInfo(engine, g, size, caption);
-    const glm::vec2 button{50.0f, 46.0f};
-    const float x = 0.5f * size.x - 6.0f - 0.5f * button.x;
-    AddButton(engine, minusName, g, {-x, -10.0f}, button, "-", 34, On(hud, minus));
-    AddButton(engine, plusName, g, {x, -10.0f}, button, "+", 34, On(hud, plus));
+    const glm::vec2 button(HudLayout::kTouch);
+    const float x = 0.5f * size.x - 4.0f - 0.5f * button.x;
+    const float y = 0.5f * button.y + 2.0f - 0.5f * size.y; // under the caption
+    AddButton(engine, minusName, g, {-x, y}, button, "-", 40, On(hud, minus));
+    AddButton(engine, plusName, g, {x, y}, button, "+", 40, On(hud, plus));
     return value;
+}
+
+} // namespace
+
+namespace {
+
+// The largest line bet below the current one whose total bet the coins cover; 0 for none.
+int AffordableLowerLineBet(const SlotPlayer& player) {
+    const int lines = std::max(1, player.SelectedLinesCount());
+    return std::min(player.LineBet() - 1, player.Coins() / lines);
+}
+
+// The out-of-coins window's free coins (the lobby's bonuses, on this machine's screen) and
+// its lower bet, from this engine's player.
+NoCreditOffers MachineNoCreditOffers(Engine& engine, const FreeCoinSettings& settings) {
+    auto bonus = std::make_shared<std::unique_ptr<FreeCoins>>();
+    auto get = [&engine, settings, bonus]() -> FreeCoins* {
+        SlotPlayer* player = SlotPlayer::Instance(engine);
+        if (!player || !player->Loaded()) return nullptr;
+        if (!*bonus) *bonus = std::make_unique<FreeCoins>(*player, engine.WallClock(), settings);
+        return bonus->get();
+    };
+    NoCreditOffers offers;
+    offers.freeCoinsReady = [get] {
+        FreeCoins* b = get();
+        return b && b->AnyReady();
+    };
+    offers.freeCoinsRest = [get] {
+        FreeCoins* b = get();
+        return b ? BonusTimeString(b->NextRest()) : std::string();
+    };
+    offers.collectFreeCoins = [get] {
+        FreeCoins* b = get();
+        return b ? b->CollectAny() : 0;
+    };
+    offers.lowerBetAffordable = [&engine] {
+        const SlotPlayer* player = SlotPlayer::Instance(engine);
+        return player && AffordableLowerLineBet(*player) >= 1;
+    };
+    offers.lowerBet = [&engine] {
+        if (SlotPlayer* player = SlotPlayer::Instance(engine))
+            if (const int bet = AffordableLowerLineBet(*player); bet >= 1) player->SetLineBet(bet);
+    };
+    return offers;
 }
 
 } // namespace
@@ -179,6 +227,7 @@ GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine, Menu
     BuildWindowTemplates(engine, gui);
     menus.machine = &machine;
     BuildMenuWindows(engine, gui, menus);
+    gui.noCreditOffers = MachineNoCreditOffers(engine, menus.freeCoins);
     return gui;
 }
 
@@ -228,20 +277,21 @@ void AddBars(HudBuild& b) {
 }
 
 void AddLobbyAndMenu(HudBuild& b) {
-    b.layout->lobby = AddRowButton(b, "LobbyButton", {84, 60}, "LOBBY", 20, &SlotMenuController::Lobby_Click);
-    b.layout->mainMenu = AddRowButton(b, "MainMenuButton", {84, 60}, "MENU", 20, &SlotMenuController::MainMenu_Click);
+    const glm::vec2 size{100.0f, HudLayout::kTouch};
+    b.layout->lobby = AddRowButton(b, "LobbyButton", size, "LOBBY", 22, &SlotMenuController::Lobby_Click);
+    b.layout->mainMenu = AddRowButton(b, "MainMenuButton", size, "MENU", 22, &SlotMenuController::MainMenu_Click);
 }
 
 // The level number and bar, one button that opens the level window.
 void AddLevel(HudBuild& b) {
     Engine& engine = *b.engine;
-    RectTransform& level = AddGroup(engine, "LevelButton", *b.canvas, {190, 60});
+    RectTransform& level = AddGroup(engine, "LevelButton", *b.canvas, {180, HudLayout::kTouch});
     level.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
         On(*b.hud, &SlotMenuController::Level_Click));
     level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
     SceneObject& g = level.sceneObject();
-    AddText(engine, "Caption", g, {-58, 14}, {60, 22}, 20, kLabel, "LEVEL");
-    b.hud->LevelNumberText = &AddText(engine, "LevelNumber", g, {-58, -10}, {60, 32}, 28, kGold, "1");
+    AddText(engine, "Caption", g, {-52, 16}, {60, 22}, 20, kLabel, "LEVEL");
+    b.hud->LevelNumberText = &AddText(engine, "LevelNumber", g, {-52, -12}, {60, 32}, 30, kGold, "1");
     RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
     back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
     back.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = false;
@@ -256,24 +306,36 @@ void AddLevel(HudBuild& b) {
     b.layout->level = &level;
 }
 
-void AddJackpotPools(HudBuild& b) {
+// The three pools; one the machine does not play is dimmed, and says so in place of its sum.
+void AddJackpotPools(HudBuild& b, const SlotControllerSettings& machine) {
     struct Pool {
         const char* name;
         const char* caption;
         Color color;
         Goldrift::Handle<Text>* sum;
         HudLayout::Rect* rect;
+        bool played;
     };
     SlotMenuController& hud = *b.hud;
-    for (const Pool& pool :
-         {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini},
-          Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi},
-          Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega}}) {
-        RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 64});
-        AddText(*b.engine, "Caption", group.sceneObject(), {0, 15}, {140, 22}, 20, pool.color, pool.caption);
-        *pool.sum = &AddText(*b.engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32},
-                             26, kGold, "0");
+    for (const Pool& pool : {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini,
+                                  machine.useMiniJacPot},
+                             Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi,
+                                  machine.useMaxiJacPot},
+                             Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega,
+                                  machine.useMegaJacPot}}) {
+        RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 56});
+        SceneObject& g = group.sceneObject();
+        Text& caption = AddText(*b.engine, "Caption", g, {0, 14}, {140, 22}, 20, pool.color, pool.caption);
+        Text& sum = AddText(*b.engine, std::string(pool.caption) + " Sum", g, {0, -10}, {140, 32}, 26, kGold, "0");
+        *pool.sum = &sum;
         *pool.rect = &group;
+        if (pool.played) continue;
+        caption.color = Color::Hex(0x9a8c9e);
+        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = back->color.WithAlpha(0.45f);
+        sum.sceneObject().SetActive(false);
+        Text& off = AddText(*b.engine, "NotOnThisMachine", g, {0, -10}, {146, 36}, 16, Color::Hex(0xd8ccd8),
+                            "NOT ON THIS MACHINE");
+        off.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
     }
 }
 
@@ -287,8 +349,9 @@ void AddFreeSpins(HudBuild& b) {
 }
 
 void AddShopAndInfo(HudBuild& b) {
-    b.layout->shop = AddRowButton(b, "ShopButton", {110, 60}, "SHOP", 22, &SlotMenuController::Shop_Click);
-    b.layout->info = AddButton(*b.engine, "InfoButton", *b.canvas, {}, {70, 60}, "i", 32,
+    b.layout->shop =
+        AddRowButton(b, "ShopButton", {110, HudLayout::kTouch}, "SHOP", 22, &SlotMenuController::Shop_Click);
+    b.layout->info = AddButton(*b.engine, "InfoButton", *b.canvas, {}, glm::vec2(HudLayout::kTouch), "i", 36,
                                [h = Goldrift::Handle<SlotMenuController>(b.hud)] {
                                    if (SlotMenuController* m = h.Get()) m->GameInfo_Click(m->gameInfoTemplate.Get());
                                },
@@ -297,11 +360,11 @@ void AddShopAndInfo(HudBuild& b) {
 }
 
 void AddBalance(HudBuild& b) {
-    RectTransform& balance = AddGroup(*b.engine, "Balance", *b.canvas, {210, 84});
+    RectTransform& balance = AddGroup(*b.engine, "Balance", *b.canvas, {210, 100});
     SceneObject& coin =
         AddRect(*b.engine, "Coin", balance.sceneObject(), {0.5f, 0.5f}, {-76, -8}, {40, 40}).sceneObject();
     AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
-    AddText(*b.engine, "Caption", balance.sceneObject(), {0, 24}, {200, 24}, 20, kLabel, "BALANCE");
+    AddText(*b.engine, "Caption", balance.sceneObject(), {0, 30}, {200, 24}, 20, kLabel, "BALANCE");
     b.hud->BalanceSumText =
         &AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
     b.layout->balance = &balance;
@@ -310,7 +373,7 @@ void AddBalance(HudBuild& b) {
 // The lines stepper; a machine that plays every combination has nothing to choose.
 void AddLines(HudBuild& b, bool allCombinations) {
     SlotMenuController& hud = *b.hud;
-    RectTransform& group = AddGroup(*b.engine, "Lines", *b.canvas, {192, 84});
+    RectTransform& group = AddGroup(*b.engine, "Lines", *b.canvas, HudLayout::kStepper);
     hud.LinesCountText = &AddStepper(*b.engine, hud, group, "LINES", "LinesMinusButton", "LinesPlusButton",
                                      &SlotMenuController::LinesMinus_Click, &SlotMenuController::LinesPlus_Click);
     if (allCombinations) {
@@ -324,19 +387,20 @@ void AddLines(HudBuild& b, bool allCombinations) {
 
 // The line bet stepper, the total bet and the maximum bet button.
 void AddBets(HudBuild& b) {
-    RectTransform& lineBet = AddGroup(*b.engine, "LineBet", *b.canvas, {192, 84});
+    RectTransform& lineBet = AddGroup(*b.engine, "LineBet", *b.canvas, HudLayout::kStepper);
     b.hud->LineBetSumText =
         &AddStepper(*b.engine, *b.hud, lineBet, "LINE BET", "LineBetMinusButton", "LineBetPlusButton",
                     &SlotMenuController::LineBetMinus_Click, &SlotMenuController::LineBetPlus_Click);
     b.layout->lineBet = &lineBet;
-    RectTransform& totalBet = AddGroup(*b.engine, "TotalBet", *b.canvas, {150, 84});
+    RectTransform& totalBet = AddGroup(*b.engine, "TotalBet", *b.canvas, {150, 100});
     b.hud->TotalBetSumText = &AddInfo(*b.engine, totalBet.sceneObject(), totalBet.sizeDelta, "TOTAL BET");
     b.layout->totalBet = &totalBet;
-    b.layout->maxBet = AddRowButton(b, "MaxBetButton", {130, 64}, "MAX BET", 24, &SlotMenuController::MaxBet_Click);
+    b.layout->maxBet =
+        AddRowButton(b, "MaxBetButton", {150, HudLayout::kTouch}, "MAX BET", 24, &SlotMenuController::MaxBet_Click);
 }
 
 void AddAutoSpins(HudBuild& b) {
-    RectTransform& group = AddGroup(*b.engine, "AutoSpins", *b.canvas, {176, 84});
+    RectTransform& group = AddGroup(*b.engine, "AutoSpins", *b.canvas, HudLayout::kStepper);
     b.hud->AutoSpinsCountText =
         &AddStepper(*b.engine, *b.hud, group, "AUTO SPINS", "AutoSpinMinusButton", "AutoSpinPlusButton",
                     &SlotMenuController::AutoSpinMinus_Click, &SlotMenuController::AutoSpinPlus_Click);
@@ -407,8 +471,9 @@ AutoPlayPanel& AddAutoPlayPanel(HudBuild& b, int maxAutoSpins) {
     SceneObject& backdrop = engine.CreateObject("Backdrop", &root);
     backdrop.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
     backdrop.AddComponent<Goldrift::Image>().color = Color::Hex(0x000000, 0.7f); // takes the presses
-    const glm::vec2 size{640.0f, 470.0f};
-    SceneObject& g = AddRect(engine, "AutoPlayPanel", root, {0.5f, 0.5f}, {0, 0}, size).sceneObject();
+    const glm::vec2 size{680.0f, 600.0f};
+    // A little below the middle: clear of a banner at the top of a landscape phone.
+    SceneObject& g = AddRect(engine, "AutoPlayPanel", root, {0.5f, 0.5f}, {0, -45}, size).sceneObject();
     // A solid ground under the panel's frame, so the reels do not show through the choices.
     auto& ground = AddRect(engine, "Ground", g, {0.5f, 0.5f}, {0, 0}, size - glm::vec2(30.0f))
                        .sceneObject()
@@ -422,38 +487,38 @@ AutoPlayPanel& AddAutoPlayPanel(HudBuild& b, int maxAutoSpins) {
             if (AutoPlayPanel* p = h.Get()) action(*p);
         };
     };
-    AddText(engine, "Title", g, {0, 200}, {600, 40}, 30, kGold, "AUTOPLAY");
-    AddText(engine, "SpinsCaption", g, {0, 160}, {600, 26}, 20, kLabel, "SPINS");
-    const glm::vec2 choice{110, 56};
+    AddText(engine, "Title", g, {0, 262}, {600, 40}, 30, kGold, "AUTOPLAY");
+    AddText(engine, "SpinsCaption", g, {0, 224}, {600, 26}, 20, kLabel, "SPINS");
+    const glm::vec2 choice{120, HudLayout::kTouch};
     const float n = static_cast<float>(panel.choices.size());
     for (size_t i = 0; i < panel.choices.size(); ++i) {
         const float x = (static_cast<float>(i) - 0.5f * (n - 1.0f)) * (choice.x + 12.0f);
         const int count = panel.choices[i];
-        panel.choiceButtons.emplace_back(&AddButton(engine, "AutoPlay" + std::to_string(count), g, {x, 118}, choice,
+        panel.choiceButtons.emplace_back(&AddButton(engine, "AutoPlay" + std::to_string(count), g, {x, 172}, choice,
                                                     std::to_string(count), 26,
                                                     on([i](AutoPlayPanel& p) { p.Choose(i); })));
     }
     // A value with a minus and a plus button; returns the value's text.
     auto stepper = [&](const char* caption, const std::string& minus, const std::string& plus, float y,
                        void (AutoPlayPanel::*step)(int)) -> Text& {
-        AddText(engine, std::string(caption) + " Caption", g, {0, y + 42}, {600, 26}, 20, kLabel, caption);
-        const glm::vec2 button{64, 56};
+        AddText(engine, std::string(caption) + " Caption", g, {0, y + 56}, {600, 26}, 20, kLabel, caption);
+        const glm::vec2 button(HudLayout::kTouch);
         AddButton(engine, minus, g, {-150, y}, button, "-", 34, on([step](AutoPlayPanel& p) { (p.*step)(-1); }));
         AddButton(engine, plus, g, {150, y}, button, "+", 34, on([step](AutoPlayPanel& p) { (p.*step)(1); }));
         return AddText(engine, std::string(caption) + " Value", g, {0, y}, {220, 40}, 28, kGold, "OFF");
     };
     panel.winLimitText =
-        &stepper("STOP IF A SINGLE WIN EXCEEDS", "WinLimitMinus", "WinLimitPlus", 36, &AutoPlayPanel::StepWinLimit);
+        &stepper("STOP IF A SINGLE WIN EXCEEDS", "WinLimitMinus", "WinLimitPlus", 62, &AutoPlayPanel::StepWinLimit);
     panel.lossLimitText =
-        &stepper("STOP AT A LOSS OF", "LossLimitMinus", "LossLimitPlus", -64, &AutoPlayPanel::StepLossLimit);
-    Goldrift::Button& feature = AddButton(engine, "FeatureStopButton", g, {0, -136}, {360, 56}, "", 22,
+        &stepper("STOP AT A LOSS OF", "LossLimitMinus", "LossLimitPlus", -52, &AutoPlayPanel::StepLossLimit);
+    Goldrift::Button& feature = AddButton(engine, "FeatureStopButton", g, {0, -142}, {380, HudLayout::kTouch}, "", 22,
                                           on([](AutoPlayPanel& p) { p.ToggleFeatureStop(); }));
     panel.featureButton = &feature;
     for (SceneObject* child : feature.sceneObject().Children())
         if (child->name == "Label") panel.featureText = child->GetComponent<Text>();
-    AddButton(engine, "AutoPlayCancel", g, {-120, -200}, {200, 56}, "CANCEL", 24,
+    AddButton(engine, "AutoPlayCancel", g, {-130, -236}, {220, HudLayout::kTouch}, "CANCEL", 26,
               on([](AutoPlayPanel& p) { p.Close(); }));
-    AddButton(engine, "AutoPlayStart", g, {120, -200}, {200, 56}, "START", 24,
+    AddButton(engine, "AutoPlayStart", g, {130, -236}, {220, HudLayout::kTouch}, "START", 26,
               on([](AutoPlayPanel& p) { p.StartAutoPlay(); }));
     panel.panel = &root;
     root.SetActive(false);
@@ -481,7 +546,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     // The top row.
     AddLobbyAndMenu(b);
     AddLevel(b);
-    AddJackpotPools(b);
+    AddJackpotPools(b, machine.controller);
     AddFreeSpins(b);
     AddShopAndInfo(b);
     // The bottom row.

@@ -22,6 +22,11 @@ struct ScreenFit {
 constexpr glm::vec2 kLandscapeDesign{1280.0f, 720.0f};
 constexpr glm::vec2 kPortraitDesign{720.0f, 1280.0f};
 
+// The least side, in design pixels, of anything a thumb presses: 44 points where the screen's
+// short side counts 390 points, and every phone shape (16:9 and longer) gets a short side of
+// 720 design pixels.
+constexpr float kTouchSide = 82.0f;
+
 // The fit for a screen of `screen` pixels (a side below 1 counts as 1).
 ScreenFit FitScreen(glm::ivec2 screen);
 

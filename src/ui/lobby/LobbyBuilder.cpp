@@ -21,6 +21,7 @@
 #include "tween/SimpleTween.h"
 #include "ui/loading/SceneLoader.h"
 #include "ui/loading/ScreenFit.h"
+#include "ui/lobby/DailyBonusWindow.h"
 #include "ui/lobby/LobbyMenuController.h"
 #include "ui/menus/MenuArt.h"
 #include "ui/menus/MenuWindows.h"
@@ -50,8 +51,9 @@ void LobbyKeys::Update() {
 namespace {
 
 constexpr float kMargin = 12.0f;
+constexpr float kTouch = kTouchSide; // the least side of what a thumb presses
 constexpr float kGap = 10.0f;
-constexpr float kBar = 84.0f;   // the top bar's height (a row of it upright)
+constexpr float kBar = 96.0f;   // the top bar's height (a row of it upright)
 constexpr float kTitle = 92.0f; // the title's band
 constexpr float kDeal = 96.0f;  // the deal's band at the bottom
 
@@ -116,12 +118,25 @@ void LobbyLayout::Arrange(glm::ivec2 screen) {
     }
     const float titleY = top - barHeight - 0.5f * kTitle;
     Place(title, {0.5f * w, titleY});
-    Place(deal, {0.5f * w, kMargin + 0.5f * kDeal});
+    // The deal with the free-coin buttons either side of it, or upright in a row above it.
+    const float dealY = kMargin + 0.5f * kDeal;
+    Place(deal, {0.5f * w, dealY});
+    float bottomBand = kDeal;
+    if (!portrait_) {
+        const float half = 0.5f * Width(deal) + kGap;
+        Run({&hourly}, 0.5f * w - half, dealY, -1.0f);
+        Run({&daily}, 0.5f * w + half, dealY, 1.0f);
+    } else {
+        const float y = dealY + kDeal;
+        Run({&hourly}, 0.5f * w - 0.5f * kGap, y, -1.0f);
+        Run({&daily}, 0.5f * w + 0.5f * kGap, y, 1.0f);
+        bottomBand += kDeal;
+    }
 
     // The cards in the band between the title and the deal: one row landscape, rows of two
     // upright, as large as the band allows (never above their design size).
     const float bandTop = titleY - 0.5f * kTitle - kGap;
-    const float bandBottom = kMargin + kDeal + kGap;
+    const float bandBottom = kMargin + bottomBand + kGap;
     const int n = static_cast<int>(cards.size());
     if (n == 0) return;
     const int columns = portrait_ ? std::min(2, n) : n;
@@ -247,7 +262,7 @@ void AddBackdrop(LobbyBuild& b) {
 
 void AddTopBarAndMenu(LobbyBuild& b) {
     b.layout->topBar = &Group(*b.engine, "TopBar", *b.canvas, {1280, kBar});
-    b.layout->mainMenu = GoldButton(*b.engine, "MainMenuButton", *b.canvas, {0, 0}, {100, 64}, "MENU",
+    b.layout->mainMenu = GoldButton(*b.engine, "MainMenuButton", *b.canvas, {0, 0}, {110, kTouch}, "MENU",
                                     On(*b.lobby, &LobbyMenuController::MainMenu_Click), {0, 0})
                              .GetComponent<RectTransform>();
 }
@@ -256,7 +271,7 @@ void AddTopBarAndMenu(LobbyBuild& b) {
 void AddLevel(LobbyBuild& b) {
     Engine& engine = *b.engine;
     RectTransform& g =
-        Group(engine, "LevelButton", *b.canvas, {270, 64}, On(*b.lobby, &LobbyMenuController::Level_Click));
+        Group(engine, "LevelButton", *b.canvas, {270, kTouch}, On(*b.lobby, &LobbyMenuController::Level_Click));
     SceneObject& o = g.sceneObject();
     Label(engine, "Caption", o, {-88, 13}, {80, 22}, 18, kMuted, "LEVEL");
     b.lobby->LevelNumberText = &Label(engine, "LevelNumber", o, {-88, -11}, {80, 32}, 28, kGold, "1");
@@ -274,25 +289,27 @@ void AddLevel(LobbyBuild& b) {
 }
 
 void AddBalanceAndShop(LobbyBuild& b) {
-    RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {250, 64});
+    RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {250, kTouch});
     Picture(*b.engine, "Coin", g.sceneObject(), {-95, 0}, {48, 48}, kCoinArt);
     b.lobby->BalanceSumText = &Label(*b.engine, "BalanceSum", g.sceneObject(), {22, 0}, {180, 44}, 34, kGold, "0");
     b.lobby->BalanceSumText->fitWidth = true; // a balance of ten digits fits its box
     b.layout->balance = &g;
-    b.layout->shop = GoldButton(*b.engine, "ShopButton", *b.canvas, {0, 0}, {120, 64}, "SHOP",
+    b.layout->shop = GoldButton(*b.engine, "ShopButton", *b.canvas, {0, 0}, {120, kTouch}, "SHOP",
                                 On(*b.lobby, &LobbyMenuController::Shop_Click), {0, 0})
                          .GetComponent<RectTransform>();
 }
 
 // The social login: blue, as the network's own buttons are.
 void AddSocialLogin(LobbyBuild& b) {
-    RectTransform& g = Rect(*b.engine, "FacebookButton", *b.canvas, {0, 0}, {150, 64}, {0, 0});
+    const glm::vec2 size{170.0f, kTouch};
+    RectTransform& g = Rect(*b.engine, "FacebookButton", *b.canvas, {0, 0}, size, {0, 0});
     auto& image = g.sceneObject().AddComponent<Goldrift::Image>();
-    image.sprite = Goldrift::MakeSprite(kButtonArt, {1.5f, 0.64f});
-    image.color = Color::Hex(0x8fb0ff);
+    // The dark panel tinted blue under a light label: the name reads on it at any length.
+    image.sprite = Goldrift::MakeSprite(kPanelArt, size / 100.0f);
+    image.color = Color::Hex(0x7ea4ff);
     g.sceneObject().AddComponent<Goldrift::Button>().onClick.AddListener(
         On(*b.lobby, &LobbyMenuController::FaceBook_Click));
-    Label(*b.engine, "Label", g.sceneObject(), {0, 0}, {150, 64}, 24, Color::Hex(0x0c1a48), "f  LOGIN");
+    Label(*b.engine, "Label", g.sceneObject(), {0, 0}, size, 24, Color::Hex(0xeef3ff), "f  LOGIN");
     b.layout->facebook = &g;
 }
 
@@ -319,6 +336,27 @@ void AddDeal(LobbyBuild& b) {
     b.layout->deal = deal.GetComponent<RectTransform>();
 }
 
+// A free-coin button: its name over "COLLECT" or the time until the bonus is ready.
+Goldrift::Text& BonusButton(LobbyBuild& b, const char* name, const char* caption, void (LobbyMenuController::*click)(),
+                            LobbyLayout::Rect& slot) {
+    const glm::vec2 size{330, 84};
+    Goldrift::Button& button = GoldButton(*b.engine, name, *b.canvas, {0, 0}, size, "", On(*b.lobby, click), {0, 0});
+    SceneObject& o = button.sceneObject();
+    Picture(*b.engine, "Coin", o, {-140, 0}, {40, 40}, kCoinArt);
+    Label(*b.engine, "Caption", o, {18, 17}, {280, 30}, 24, kInk, caption);
+    Goldrift::Text& rest = Label(*b.engine, "Rest", o, {18, -15}, {280, 32}, 20, kInk, "COLLECT");
+    slot = button.GetComponent<RectTransform>();
+    return rest;
+}
+
+void AddFreeCoins(LobbyBuild& b, const FreeCoinSettings& settings) {
+    b.lobby->freeCoinSettings = settings;
+    b.lobby->HourlyBonusText =
+        &BonusButton(b, "HourlyBonusButton", "HOURLY BONUS", &LobbyMenuController::HourlyBonus_Click, b.layout->hourly);
+    b.lobby->DailyBonusText =
+        &BonusButton(b, "DailyBonusButton", "DAILY BONUS", &LobbyMenuController::DailyBonus_Click, b.layout->daily);
+}
+
 void AddMachineCards(LobbyBuild& b, const GameData& game) {
     for (size_t k = 0; k < game.machines.size(); ++k)
         b.layout->cards.emplace_back(&Card(*b.engine, *b.canvas, game.machines[k], static_cast<int>(k), *b.opener));
@@ -336,6 +374,7 @@ void AddLobbyWindows(LobbyBuild& b, const GameData& game, const LobbyOptions& op
     menus.links = game.game.links;
     menus.sound = options.sound;
     BuildMenuWindows(*b.engine, gui, menus);
+    b.lobby->dailyBonusTemplate = BuildDailyBonusWindow(*b.engine).Handle();
     b.layout->canvases.emplace_back(&popup);
 }
 
@@ -362,6 +401,7 @@ LobbyMenuController& BuildLobby(Engine& engine, const GameData& game, const Lobb
     AddSocialLogin(b);
     AddTitle(b, game.game.title);
     AddDeal(b);
+    AddFreeCoins(b, game.game.freeCoins);
     AddMachineCards(b, game);
     AddLobbyWindows(b, game, options);
     if (const Goldrift::IDevice* device = Goldrift::Services(engine).device) b.layout->Arrange(device->ScreenSize());

@@ -1,6 +1,7 @@
 #include "ui/menus/MenuArt.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 
 #include "platform/Device.h"
 #include "platform/Services.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/faders/GuiFader_v2.h"
+#include "ui/loading/ScreenFit.h"
 
 namespace Zorvan::MenuArt {
 
@@ -18,24 +20,27 @@ using Goldrift::SceneObject;
 
 Goldrift::Button& GoldButton(Engine& e, const std::string& name, SceneObject& parent, glm::vec2 at, glm::vec2 size,
                              const std::string& caption, std::function<void()> click, glm::vec2 anchor) {
+    const int fontSize = static_cast<int>(std::min(size.y * 0.42f, 34.0f));
+    size = glm::max(size, glm::vec2(kTouchSide)); // a thumb's press, whatever the window asked
     SceneObject& o = Rect(e, name, parent, at, size, anchor).sceneObject();
     auto& image = o.AddComponent<Goldrift::Image>();
     image.sprite = Goldrift::MakeSprite(kButtonArt, size / 100.0f);
     auto& button = o.AddComponent<Goldrift::Button>();
     if (click) button.onClick.AddListener(std::move(click));
-    const int fontSize = static_cast<int>(std::min(size.y * 0.42f, 34.0f));
     Label(e, "Label", o, {0.0f, 0.0f}, size, fontSize, kInk, caption);
     return button;
 }
 
 Goldrift::Button& RoundButton(Engine& e, const std::string& name, SceneObject& parent, glm::vec2 at, float side,
                               const std::string& caption, std::function<void()> click) {
+    const int fontSize = static_cast<int>(side * 0.52f);
+    side = std::max(side, kTouchSide);
     SceneObject& o = Rect(e, name, parent, at, {side, side}).sceneObject();
     auto& image = o.AddComponent<Goldrift::Image>();
     image.sprite = Goldrift::MakeSprite(kRoundArt, glm::vec2(side / 100.0f));
     auto& button = o.AddComponent<Goldrift::Button>();
     if (click) button.onClick.AddListener(std::move(click));
-    Label(e, "Label", o, {0.0f, 2.0f}, {side, side}, static_cast<int>(side * 0.52f), kPaleGold, caption);
+    Label(e, "Label", o, {0.0f, 2.0f}, {side, side}, fontSize, kPaleGold, caption);
     return button;
 }
 

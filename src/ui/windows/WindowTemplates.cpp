@@ -1,5 +1,6 @@
 #include "ui/windows/WindowTemplates.h"
 
+#include <glm/common.hpp>
 #include <string>
 
 #include "platform/Device.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tween/SimpleTween.h"
 #include "ui/faders/GuiFader_v2.h"
+#include "ui/loading/ScreenFit.h"
 #include "ui/windows/CoinShower.h"
 #include "ui/windows/GuiController.h"
 #include "ui/windows/WarningMessController.h"
@@ -71,21 +73,24 @@ Text& Label(Engine& e, const char* name, SceneObject& parent, glm::vec2 at, glm:
 
 Button& GoldButton(Engine& e, const char* name, SceneObject& parent, glm::vec2 at, glm::vec2 size,
                    const char* caption) {
+    const int fontSize = static_cast<int>(size.y * 0.45f);
+    size = glm::max(size, glm::vec2(kTouchSide)); // a thumb's press, whatever the window asked
     SceneObject& o = Place(e, name, parent, at, size);
     o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kButtonArt, size / 100.0f);
     Button& button = o.AddComponent<Button>();
     button.pressedSprite = Goldrift::MakeSprite(kButtonPressedArt, size / 100.0f);
-    Label(e, "Label", o, {0, 0}, size, static_cast<int>(size.y * 0.45f), kInk, caption);
+    Label(e, "Label", o, {0, 0}, size, fontSize, kInk, caption);
     return button;
 }
 
 // The small round X in a panel's top-right corner.
 Button& CornerCloseButton(Engine& e, SceneObject& panel, glm::vec2 at) {
-    SceneObject& o = Place(e, "CloseButton", panel, at, {58, 58});
-    o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kRoundArt, {0.58f, 0.58f});
+    const glm::vec2 side(kTouchSide);
+    SceneObject& o = Place(e, "CloseButton", panel, at, side);
+    o.AddComponent<Image>().sprite = Goldrift::MakeSprite(kRoundArt, side / 100.0f);
     Button& button = o.AddComponent<Button>();
-    button.pressedSprite = Goldrift::MakeSprite(kRoundPressedArt, {0.58f, 0.58f});
-    Label(e, "Label", o, {0, 2}, {58, 58}, 30, kPaleGold, "X");
+    button.pressedSprite = Goldrift::MakeSprite(kRoundPressedArt, side / 100.0f);
+    Label(e, "Label", o, {0, 2}, side, 36, kPaleGold, "X");
     return button;
 }
 
@@ -148,20 +153,38 @@ SceneObject& BuildMessage(Engine& e) {
     return *w.root;
 }
 
-// Out of coins: the refusal (message) and the way on, SHOP (yes) and DEAL (no); the corner
-// button closes it.
+// Out of coins: the refusal (message) and the ways on, in this order: FREE COINS (or when
+// they come), LOWER BET, then SHOP (yes) and DEAL (no); the corner button closes it.
 SceneObject& BuildNoCredit(Engine& e) {
-    Window w = MakeWindow(e, "NoCreditWindow", {640, 420}, Moves(Position::MiddleTopOut, Position::MiddleTopOut));
+    Window w = MakeWindow(e, "NoCreditWindow", {640, 600}, Moves(Position::MiddleTopOut, Position::MiddleTopOut));
     SceneObject& p = *w.panel;
-    Picture(e, "CoinLeft", p, {-236, 146}, {70, 70}, kCoinArt);
-    Picture(e, "CoinRight", p, {236, 146}, {70, 70}, kCoinArt);
-    w.box->caption = &Label(e, "Caption", p, {0, 146}, {380, 60}, 46, kGold);
-    w.box->message = &Label(e, "Message", p, {0, 62}, {560, 60}, 30, kWhite);
-    Text& hint = Label(e, "Hint", p, {0, 0}, {560, 48}, 26, kPaleGold, "Get coins in the shop or take the deal.");
+    Picture(e, "CoinLeft", p, {-236, 236}, {70, 70}, kCoinArt);
+    Picture(e, "CoinRight", p, {236, 236}, {70, 70}, kCoinArt);
+    w.box->caption = &Label(e, "Caption", p, {0, 236}, {380, 60}, 46, kGold);
+    w.box->message = &Label(e, "Message", p, {0, 166}, {560, 50}, 30, kWhite);
+    Text& hint = Label(e, "Hint", p, {0, 118}, {560, 40}, 26, kPaleGold, "Get coins in the shop or take the deal.");
     hint.bold = false;
-    w.box->yesButton = &GoldButton(e, "YesButton", p, {-130, -126}, {220, 70}, "SHOP");
-    w.box->noButton = &GoldButton(e, "NoButton", p, {130, -126}, {220, 70}, "DEAL");
-    w.box->BindCloseButton(CornerCloseButton(e, p, {292, 182}));
+    auto& offers = w.root->AddComponent<NoCreditOffersView>();
+    Button& free = GoldButton(e, "FreeCoinsButton", p, {0, 38}, {440, 88}, "FREE COINS");
+    free.onClick.AddListener([root = w.root->Handle()] {
+        if (SceneObject* r = root.Get())
+            if (auto* v = r->GetComponent<NoCreditOffersView>()) v->FreeCoins_Click();
+    });
+    offers.freeCoinsButton = &free;
+    Text& rest = Label(e, "FreeCoinsRest", p, {0, 38}, {560, 88}, 30, kPaleGold, "");
+    offers.freeCoinsRest = &rest;
+    Button& lower = GoldButton(e, "LowerBetButton", p, {0, -64}, {440, 88}, "LOWER BET");
+    lower.onClick.AddListener([root = w.root->Handle()] {
+        if (SceneObject* r = root.Get())
+            if (auto* v = r->GetComponent<NoCreditOffersView>()) v->LowerBet_Click();
+    });
+    offers.lowerBetButton = &lower;
+    Text& note = Label(e, "LowerBetNote", p, {0, -64}, {560, 88}, 26, kPaleGold, "");
+    note.bold = false;
+    offers.lowerBetNote = &note;
+    w.box->yesButton = &GoldButton(e, "YesButton", p, {-115, -180}, {210, 88}, "SHOP");
+    w.box->noButton = &GoldButton(e, "NoButton", p, {115, -180}, {210, 88}, "DEAL");
+    w.box->BindCloseButton(CornerCloseButton(e, p, {292, 272}));
     w.box->BindButtons();
     return *w.root;
 }

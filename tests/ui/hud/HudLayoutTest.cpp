@@ -61,6 +61,37 @@ TEST_P(HudLayoutOn, EveryScreenShowsEveryControlOnTheScreenAndNothingOverlaps) {
 INSTANTIATE_TEST_SUITE_P(Shipped, HudLayoutOn, ::testing::ValuesIn(testsupport::ShippedMachinePaths()),
                          [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
 
+// Upright phones: the reels take the screen's width and the bars the height left over, where
+// the pools and the win meter spread out, so the reels' tiles (as the objects list gives them)
+// cover at least 45% of the band between the bars, the banner's band kept free at the top as
+// the game keeps it.
+TEST_P(HudLayoutOn, UprightTheReelsCoverNearlyHalfTheBandBetweenTheBars) {
+    HudWorld w(LoadShipped(GetParam()));
+    auto* layout = w.hud->GetComponent<HudLayout>();
+    layout->topReserve = 90.0f;
+    int tilesInWindow = 0;
+    for (const MachineReel& reel : w.machine.reels) tilesInWindow += reel.rows;
+    for (const Screen s : {Screen{1080, 1920}, Screen{720, 1560}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", s.w, s.h));
+        w.Resize(s.w, s.h);
+        w.Frames(2);
+        const float bandTop = layout->TopShare() * float(s.h), bandBottom = (1.0f - layout->BottomShare()) * float(s.h);
+        float covered = 0.0f;
+        int tiles = 0;
+        for (const Goldrift::ShownObject& o : Goldrift::ShownObjects(w.engine, {s.w, s.h})) {
+            if (o.name.rfind("SlotSymbol", 0) != 0 || !o.visible) continue;
+            // The part of the tile inside the band (a tile at a row's edge is clipped by the window).
+            const float h = std::min(o.y + o.h, bandBottom) - std::max(o.y, bandTop);
+            if (h <= 0.5f * o.h) continue;
+            covered += o.w * h;
+            ++tiles;
+        }
+        EXPECT_EQ(tiles, tilesInWindow);
+        const float band = float(s.w) * (bandBottom - bandTop);
+        EXPECT_GE(covered / band, 0.45f) << "the reels cover " << covered << " of " << band << " px";
+    }
+}
+
 // The arrangement follows the screen's shape, and the camera keeps the reels between the bars.
 TEST(HudLayout, UprightScreensGetThePortraitArrangementAndTheReelsStandBetweenTheBars) {
     HudWorld w;
@@ -77,7 +108,14 @@ TEST(HudLayout, UprightScreensGetThePortraitArrangementAndTheReelsStandBetweenTh
         const auto* view = Goldrift::Camera::Main(w.engine)->GetComponent<MachineView>();
         EXPECT_FLOAT_EQ(view->hudTop, layout->TopShare());
         EXPECT_FLOAT_EQ(view->hudBottom, layout->BottomShare());
-        EXPECT_GT(1.0f - view->hudTop - view->hudBottom, 0.4f) << "room for the reels";
+        // The machine fills the width it may take or the band's height (upright, the band is
+        // cut to the machine and the bars take the rest).
+        const float aspect = float(s.w) / float(s.h);
+        const float free = 1.0f - view->hudTop - view->hudBottom;
+        const float wide = view->content.x / (2.0f * view->FittingSize({s.w, s.h}) * aspect);
+        const float high = view->content.y / (2.0f * view->FittingSize({s.w, s.h}) * free);
+        EXPECT_NEAR(std::max(wide / (1.0f - 2.0f * view->hudSide), high), 1.0f, 1e-4f)
+            << "the reels as large as they fit";
         // The reel window's top and bottom edges lie in the band the bars leave free.
         const auto* camera = Goldrift::Camera::Main(w.engine);
         const float size = camera->orthographicSize, y = camera->transform().localPosition().y;
@@ -112,7 +150,9 @@ TEST(HudLayout, AnOpenWindowKeepsItsLayoutWhenTheScreenIsResized) {
         std::vector<std::string> pressable;
         for (const auto& o : objects)
             if (o.visible && o.interactable) pressable.push_back(o.name);
-        EXPECT_THAT(pressable, ::testing::UnorderedElementsAre("YesButton", "NoButton", "CloseButton"));
+        // A new player's free coins are ready (FREE COINS); at the smallest bet no lower bet is offered.
+        EXPECT_THAT(pressable,
+                    ::testing::UnorderedElementsAre("FreeCoinsButton", "YesButton", "NoButton", "CloseButton"));
         Goldrift::SceneObject* panel = nullptr;
         for (Goldrift::SceneObject* child : Goldrift::FindActiveObject(w.engine, "NoCreditWindow")->Children())
             if (child->name == "Panel") panel = child;
