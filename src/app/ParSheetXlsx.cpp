@@ -219,6 +219,7 @@ std::string WriteParSheetXlsx(const ParSheetInput& in, const std::string& file) 
             Book::Maybe(fs, r, 1, v);
             Book::Text(fs, r++, 2, unit);
         };
+        // The figures a comparison lists, but the returns (they are on the Features sheet).
         for (const ComparedFigure& f : CompareFigures(*e, *e))
             if (f.unit != "%" || f.key == "hitFrequency") fig(f.label, f.after, f.unit);
         fig("combinations", static_cast<double>(e->combinations), "");

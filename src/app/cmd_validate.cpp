@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -25,12 +26,12 @@ void Print(const Zorvan::LoadReport& report) {
         std::vector<std::string> names;
         std::string firstPath; // the key of the first, shown when it is the only one
     };
-    std::map<std::pair<std::string, std::string>, Folder> missing; // (file, "folder|data folder")
+    std::map<std::tuple<std::string, std::string, std::string>, Folder> missing; // file, folder, data folder
     std::vector<const Zorvan::LoadIssue*> others;
     for (const auto& w : report.warnings) {
         std::smatch m;
         if (std::regex_match(w.message, m, kMissing)) {
-            Folder& f = missing[{w.file, m[1].str() + "|" + m[3].str()}];
+            Folder& f = missing[{w.file, m[1].str(), m[3].str()}];
             if (f.names.empty()) f.firstPath = w.path;
             f.names.push_back(m[2].str());
         } else {
@@ -38,13 +39,12 @@ void Print(const Zorvan::LoadReport& report) {
         }
     }
     for (const auto& [key, f] : missing) {
-        const size_t bar = key.second.find('|');
-        const std::string folder = key.second.substr(0, bar), data = key.second.substr(bar + 1);
+        const auto& [file, folder, data] = key;
         if (f.names.size() == 1)
-            std::printf("%s: %s: warning: '%s%s' not found in the data folder %s\n", key.first.c_str(),
-                        f.firstPath.c_str(), folder.c_str(), f.names[0].c_str(), data.c_str());
+            std::printf("%s: %s: warning: '%s%s' not found in the data folder %s\n", file.c_str(), f.firstPath.c_str(),
+                        folder.c_str(), f.names[0].c_str(), data.c_str());
         else
-            std::printf("%s: %s: warning: %zu files not found in the data folder %s: %s\n", key.first.c_str(),
+            std::printf("%s: %s: warning: %zu files not found in the data folder %s: %s\n", file.c_str(),
                         folder.empty() ? "$" : folder.c_str(), f.names.size(), data.c_str(),
                         fmt::format("{}", fmt::join(f.names, ", ")).c_str());
     }
