@@ -188,6 +188,7 @@ void BuildDataError(Engine& engine, const std::string& problem) {
         t.text = text;
         t.fontSize = size;
         t.bold = size > 30;
+        t.role = t.bold ? FontRole::Display : FontRole::Body;
         t.color = color;
         t.alignment = TextAnchor::MiddleCenter;
         t.raycastTarget = false;

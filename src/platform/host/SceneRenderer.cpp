@@ -262,7 +262,7 @@ void SceneRenderer::DrawTextMesh(SceneObject& o, const TextMesh& t, const Contex
     int wanted = int(std::lround(t.lineHeight * AxisLength(world, 1) * ctx.view.PixelsPerUnit()));
     if (wanted < 2) return;
     int px = TextureCache::SizeStep(wanted); // world text scales with its object: sizes in steps
-    Texture tex = cache_.Text(TextRequest{t.font, px, t.text, 0, t.alignment, t.bold});
+    Texture tex = cache_.Text(TextRequest{t.font, px, t.text, 0, t.alignment, t.bold, t.role, t.effect});
     if (!tex) return;
     float k = t.lineHeight / float(px); // local units per texture pixel
     float w = float(tex.width) * k, h = float(tex.height) * k;
@@ -369,7 +369,7 @@ void SceneRenderer::DrawText(SceneObject& o, const Text& t, const Context& ctx) 
         px = TextureCache::SizeStep(px);
     LocalRect r = rt->rect();
     int wrap = t.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, int(r.width * sx)) : 0;
-    Texture tex = cache_.Text(TextRequest{t.font, px, t.text, wrap, AlignOf(t.alignment), t.bold});
+    Texture tex = cache_.Text(TextRequest{t.font, px, t.text, wrap, AlignOf(t.alignment), t.bold, t.role, t.effect});
     if (!tex) return;
     float k = float(t.fontSize) / float(px); // local units per texture pixel
     if (t.fitWidth && wrap == 0 && float(tex.width) * k > r.width && r.width > 0.0f) {

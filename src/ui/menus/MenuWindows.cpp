@@ -228,8 +228,8 @@ Goldrift::Text& SpecialRow(Engine& e, SceneObject& page, const MachineFile& m, i
     Goldrift::Text& t =
         Label(e, "Title", row, {textX, 0.5f * size.y - 30.0f}, {textW, 40}, shape.upright ? 32 : 30, kGold, title);
     t.alignment = Goldrift::TextAnchor::MiddleLeft;
-    Goldrift::Text& body =
-        Label(e, "Text", row, {textX, -20.0f}, {textW, size.y - 70.0f}, shape.bodyFont, kPaleGold, text, false);
+    Goldrift::Text& body = Label(e, "Text", row, {textX, -20.0f}, {textW, size.y - 70.0f}, shape.bodyFont, kPaleGold,
+                                 text, Goldrift::FontRole::Body);
     body.alignment = Goldrift::TextAnchor::MiddleLeft;
     body.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
     return body;
@@ -408,7 +408,7 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m, const PayTableShape&
             Label(e, "WheelCaption", s, {0, y - 30.0f}, {width, 36}, shape.upright ? 32 : 28, kGold,
                   "THE WHEEL PAYS ONE OF");
             Goldrift::Text& t = Label(e, "WheelPrizes", s, {0, y - 90.0f}, {width, 80}, shape.bodyFont, kPaleGold,
-                                      prizes + " COINS", false);
+                                      prizes + " COINS", Goldrift::FontRole::Body);
             t.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
         }
     }
@@ -424,7 +424,7 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m, const PayTableShape&
                 Label(e, "WaysText", s, {0, -70}, {width, 160}, shape.upright ? 32 : 28, kPaleGold,
                       "Every path across the reels, one symbol on each, pays: matching symbols from the left "
                       "reel on, wherever they stand in their reel.",
-                      false);
+                      Goldrift::FontRole::Body);
             text.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
             window.createPayLinesAuto = false;
         } else {
