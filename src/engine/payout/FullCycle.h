@@ -43,7 +43,7 @@ struct CycleSetup {
     // several processes; their tallies are merged afterwards).
     int part = 0;
     int parts = 1;
-    // Set: the walk stops between work items, and its figures are of part of the cycle only.
+    // Set: the walk stops at its next work item (the figures are then incomplete).
     const std::atomic<bool>* cancel = nullptr;
 };
 
