@@ -244,10 +244,10 @@ void PrintCompare(const std::vector<ComparedFigure>& rows, const std::string& be
                   int lineBet) {
     std::printf("old: %s\nnew: %s\nfull cycle of each, all lines, line bet %d\n\n", before.c_str(), after.c_str(),
                 lineBet);
-    std::printf("  %-36s %14s %14s %12s\n", "figure", "old", "new", "difference");
+    std::printf("  %-36s %15s %15s %15s\n", "figure", "old", "new", "difference");
     for (const ComparedFigure& r : rows) {
         const std::string label = r.label + (r.unit == "%" ? " %" : fmt::format(" ({})", r.unit));
-        std::printf("  %-36s %14s %14s %12s\n", label.c_str(), FigureText(r, r.before).c_str(),
+        std::printf("  %-36s %15s %15s %15s\n", label.c_str(), FigureText(r, r.before).c_str(),
                     FigureText(r, r.after).c_str(), FigureText(r, r.Difference(), true).c_str());
     }
 }

@@ -40,6 +40,21 @@ TEST(ReportCommand, PrintsBothTablesAndTheTwoTotals) {
     EXPECT_EQ(r.out.find("Full cycle"), std::string::npos);
 }
 
+// The sum with free spins is shown where free spins add to the other.
+TEST(ReportCommand, TheSumWithFreeSpinsOnlyWhereItDiffers) {
+    const std::string lines = std::string(GOLDRIFT_SOURCE_DIR) + "/tests/app/lines_machine.json";
+    const struct {
+        std::string machine;
+        bool shown;
+    } cases[] = {{kFruit, true}, {lines, false}};
+    for (const auto& c : cases) {
+        const auto r = RunGoldrift("report " + c.machine);
+        ASSERT_EQ(r.exitCode, 0) << c.machine;
+        EXPECT_NE(r.out.find("\nsum (without free spins) % = "), std::string::npos) << c.machine;
+        EXPECT_EQ(r.out.find("\nsum (with free spins) % = ") != std::string::npos, c.shown) << c.machine;
+    }
+}
+
 TEST(ReportCommand, JsonHoldsTheTablesWithEmptyCellsAsNull) {
     const auto r = RunGoldrift("report " + kFruit + " --json");
     ASSERT_EQ(r.exitCode, 0);
@@ -88,14 +103,17 @@ TEST(ReportCommand, SumsSayTheyAreAnEstimateAndTheExactReturnFollows) {
     EXPECT_EQ(j["sumsAreEstimate"], true);
     EXPECT_TRUE(j["estimateNote"].is_string());
     ASSERT_TRUE(j["exactReturn"].is_number());
-    // The shipped tuning: about 96% with every feature, the estimate well off it.
-    EXPECT_NEAR(j["exactReturn"].get<double>(), 95.88, 0.01);
+    // The shipped tuning: 95 to 96% with every feature, the estimate well off it.
+    EXPECT_NEAR(j["exactReturn"].get<double>(), 95.73, 0.01);
+    const json one = json::parse(RunGoldrift("report " + kFruit + " --exact --json").out)["exact"];
     const json e = json::parse(RunGoldrift("report " + kFruit + " --exact --json --line-bet 20").out)["exact"];
     EXPECT_EQ(e["lineBet"], 20);
     EXPECT_EQ(e["totalBet"], 9 * 20);
-    // The pool's coin a spin and the wheel's prizes do not grow with the bet.
-    EXPECT_LT(e["features"]["wheel"].get<double>(), 0.1);
-    EXPECT_LT(e["features"]["jackpots"]["mini"].get<double>(), 1.0);
+    // The wheel's prizes do not grow with the bet: a twentieth of their share at line bet 1.
+    EXPECT_GT(one["features"]["wheel"].get<double>(), 1.0);
+    EXPECT_NEAR(e["features"]["wheel"].get<double>(), one["features"]["wheel"].get<double>() / 20, 1e-9);
+    EXPECT_NEAR(e["features"]["lines"].get<double>(), one["features"]["lines"].get<double>(), 1e-9);
+    EXPECT_NEAR(e["return"].get<double>(), 90.40, 0.01);
     EXPECT_EQ(RunGoldrift("report " + kFruit + " --line-bet 21").exitCode, 2);
 }
 
@@ -410,8 +428,9 @@ TEST(CommandLine, TheReadmesSynopsisNamesEveryOption) {
 TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     std::ifstream in(kFruit);
     json m = json::parse(in);
-    // Cherry on reel 1 wins 2 free spins: far more than one per spin.
-    m["payTable"][0]["freeSpins"] = 2;
+    // Two Cherries from reel 1 win 20 free spins: more than one per spin.
+    ASSERT_EQ(m["payTable"][0]["line"], json::parse("[0, 0, -1]"));
+    m["payTable"][0]["freeSpins"] = 20;
     // A data folder of its own, with the machine's pictures (links out of it are refused).
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.File("machines"));
