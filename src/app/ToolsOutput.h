@@ -62,17 +62,21 @@ inline void PrintFeatures(const Zorvan::FeatureReturn& f, const bool (&on)[3], c
     std::printf("    %-22s %9.3f coins per paid spin (outside the return)\n", "level rewards", f.levelRewardCoins);
 }
 
-// While alive, Ctrl-C sets Requested() instead of ending the process; a second Ctrl-C ends
-// it as usual.
+// While alive, Ctrl-C (SIGINT) or SIGTERM sets Requested() instead of ending the process, so
+// the job stops with what it has; a second signal ends it at once. ExitCode() is then the
+// shell's code for the signal: 130 for SIGINT, 143 for SIGTERM (0 while none came).
 class StopOnInterrupt {
 public:
     StopOnInterrupt() {
         Flag() = false;
-        previous_ = std::signal(SIGINT, [](int) {
-            if (Flag().exchange(true)) std::_Exit(130);
-        });
+        Signal() = 0;
+        previousInt_ = std::signal(SIGINT, &Handle);
+        previousTerm_ = std::signal(SIGTERM, &Handle);
     }
-    ~StopOnInterrupt() { std::signal(SIGINT, previous_); }
+    ~StopOnInterrupt() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
     StopOnInterrupt(const StopOnInterrupt&) = delete;
     StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
     static std::atomic<bool>& Flag() {
@@ -80,9 +84,21 @@ public:
         return flag;
     }
     bool Requested() const { return Flag().load(); }
+    static int ExitCode() { return Signal() ? 128 + Signal() : 0; }
+    static const char* Name() { return Signal() == SIGTERM ? "SIGTERM" : "SIGINT"; }
 
 private:
-    void (*previous_)(int) = SIG_DFL;
+    static std::atomic<int>& Signal() {
+        static std::atomic<int> signal{0};
+        return signal;
+    }
+    static void Handle(int signal) {
+        if (Flag().load()) std::_Exit(128 + signal);
+        Signal() = signal;
+        Flag() = true;
+    }
+    void (*previousInt_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
 };
 
 } // namespace Goldrift::App

@@ -309,18 +309,34 @@ TEST(CommandLine, AMisuseIsOneLineOnStderrAndANonZeroExit) {
         std::string args;
         std::string line;
     } cases[] = {
-        {"simulate " + kFruit + " --spins -5", "goldrift: --spins: Value -5 not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins -5", "goldrift: --spins: Value -5 not in range 1 to 10000000000\n"},
         {"simulate " + kFruit + " --spins 99999999999999999999",
-         "goldrift: --spins: Value 99999999999999999999 not in range 1 to 1000000000000\n"},
-        {"simulate " + kFruit + " --spins 1000000000001",
-         "goldrift: --spins: Value 1000000000001 not in range 1 to 1000000000000\n"},
+         "goldrift: --spins: Value 99999999999999999999 not in range 1 to 10000000000\n"},
+        {"simulate " + kFruit + " --spins 10000000001",
+         "goldrift: --spins: Value 10000000001 not in range 1 to 10000000000\n"},
+        {"report " + kFruit + " --html shots/never.html --spins -5",
+         "goldrift: --spins: Value -5 not in range 1 to 10000000000\n"},
+        {"report " + kFruit + " --html shots/never.html --spins 99999999999999",
+         "goldrift: --spins: Value 99999999999999 not in range 1 to 10000000000\n"},
+        {"simulate " + kFruit + " --spins 10 --ci nan",
+         "goldrift simulate: --ci: a half-width of 0 to 100 percentage points\n"},
+        {"simulate " + kFruit + " --spins 10 --lines 0", "goldrift: --lines: Value 0 not in range 1 to 100000\n"},
+        {"simulate " + kFruit + " --spins 10 --seed 18446744073709551616",
+         "goldrift: --seed: a seed is a whole number of 0 to 18446744073709551615, not 18446744073709551616\n"},
+        {"simulate " + kFruit + " --spins 10 --seed -1",
+         "goldrift: --seed: a seed is a whole number of 0 to 18446744073709551615, not -1\n"},
+        // A file to write into a folder that is not there fails before the job, not after it.
+        {"shot --scene 0 --out shots/no-folder/never.png",
+         "goldrift: --out: the folder shots/no-folder does not exist\n"},
+        {"report " + kFruit + " --exact --html shots/no-folder/never.html",
+         "goldrift: --html: the folder shots/no-folder does not exist\n"},
         {"simulate " + kFruit + " --spins 10 --threads 99999",
          "goldrift: --threads: Value 99999 not in range 1 to 1024\n"},
         {"report --exact --threads -1 " + kFruit, "goldrift: --threads: Value -1 not in range 0 to 1024\n"},
         {"shot --scene 0 --out shots/never.png --frames 100000001",
          "goldrift: --frames: Value 100000001 not in range 0 to 100000000\n"},
         {"simulate " + kFruit, "goldrift: --spins is required\n"},
-        {"simulate " + kFruit + " --spins ten", "goldrift: --spins: Value ten not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins ten", "goldrift: --spins: Value ten not in range 1 to 10000000000\n"},
         {"spin", "goldrift: The following argument was not expected: spin\n"},
     };
     for (const auto& c : cases) {
@@ -329,6 +345,35 @@ TEST(CommandLine, AMisuseIsOneLineOnStderrAndANonZeroExit) {
         EXPECT_EQ(run.errors, c.line) << c.args;
     }
     EXPECT_FALSE(std::filesystem::exists("shots/never.png"));
+    EXPECT_FALSE(std::filesystem::exists("shots/never.html"));
+}
+
+// A script that cannot mean what it says is refused with its line, and no picture is written.
+TEST(CommandLine, AShotScriptThatCannotRunIsRefused) {
+    std::filesystem::create_directories("shots/script-folder");
+    const struct {
+        const char* script; // "": the script is a folder
+        std::string line;
+    } cases[] = {
+        {"", "goldrift shot: cannot read script shots/script-folder: not a file\n"},
+        {"wait 1e30\n", "goldrift shot: shots/bad-script.txt: line 1: wait needs seconds (a number of 0 to 86400)\n"},
+        {"wait 86400.5\n",
+         "goldrift shot: shots/bad-script.txt: line 1: wait needs seconds (a number of 0 to 86400)\n"},
+        {"frames 100000001\n", "goldrift shot: shots/bad-script.txt: line 1: frames needs a count of 0 to 100000000\n"},
+        {"tap 1280 10\n",
+         "goldrift shot: shots/bad-script.txt: line 1: the point 1280 10 is off the 1280x720 screen\n"},
+        {"wait 0.1\npress 10 -1\n",
+         "goldrift shot: shots/bad-script.txt: line 2: the point 10 -1 is off the 1280x720 screen\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream("shots/bad-script.txt") << c.script;
+        const std::string script = *c.script ? "shots/bad-script.txt" : "shots/script-folder";
+        const auto run =
+            testsupport::RunGoldrift("shot --scene 0 --size 1280x720 --out shots/never.png --script " + script);
+        EXPECT_EQ(run.code, 1) << c.script;
+        EXPECT_EQ(run.errors, c.line) << c.script;
+        EXPECT_FALSE(std::filesystem::exists("shots/never.png")) << c.script;
+    }
 }
 
 // `help` is --help, for the whole program and for each command; the option column holds only
@@ -345,7 +390,8 @@ TEST(CommandLine, HelpIsTheSameAsTheHelpOptionAndReadsInTwoColumns) {
         EXPECT_EQ(asked.output.find("Needs:"), std::string::npos) << asked.output;
     }
     const std::string top = testsupport::RunGoldrift("help").output;
-    EXPECT_NE(top.find("  --seed UINT                 random seed of a recorded session (needs --record)\n"),
+    EXPECT_NE(top.find("  --seed UINT                 random seed of a recorded session (0 to 18446744073709551615) "
+                       "(needs --record)\n"),
               std::string::npos)
         << top;
     EXPECT_NE(top.find("  help "), std::string::npos) << "the command is listed";

@@ -65,7 +65,7 @@ TEST(Replay, ARecordedSessionReplaysToTheStateItEndedIn) {
         std::ofstream script(stem + ".txt");
         script << "wait 2\nclick SpinButton\nwait 3.5\nclick LineBetPlusButton\nclick SpinButton\nwait 3.5\n"
                   "press 640 650\nwait 0.1\nrelease 640 650\nclick AutoSpinPlusButton\nkey space\nwait 3\n"
-                  "press 1200 600\ndrag 1100 500\nrelease 1000 400\nwait 4\n";
+                  "press 1000 600\ndrag 900 500\nrelease 800 400\nwait 4\n";
     }
     const auto shot = testsupport::RunGoldrift("shot --scene 2 --size 1024x768 --script " + stem + ".txt --prefs " +
                                                stem + ".db --record " + stem + ".replay --out " + stem + ".png");

@@ -392,6 +392,7 @@ FullCycleTally RunFullCycleTally(const FastEval& eval, int threads, const CycleS
         std::vector<int> stops(fixed);
         // This part's items are part, part + parts, ...
         for (uint64_t k; (k = nextItem.fetch_add(1)) < mine;) {
+            if (setup.cancel && setup.cancel->load(std::memory_order_relaxed)) break;
             uint64_t rest = part + k * parts;
             for (int d = fixed - 1; d >= 0; --d) {
                 stops[d] = static_cast<int>(rest % eval.StripLength(d));
