@@ -44,14 +44,16 @@ struct SoundsArgs {
 };
 
 struct ReportArgs {
-    std::string machine;
+    std::string machine; // empty with `compare`
     std::string dataDir; // where the machine's pictures are (default: the machine's data folder)
     bool json = false;
     bool exact = false;
     int threads = 0;
     int lineBet = 1;
-    std::string html;           // write the par sheet here
-    uint64_t spins = 2'000'000; // paid spins of the par sheet's simulation
+    std::string html;                 // write the par sheet here
+    std::string xlsx;                 // write the par sheet as a spreadsheet here
+    std::vector<std::string> compare; // OLD and NEW: their figures side by side
+    uint64_t spins = 2'000'000;       // paid spins of the par sheet's simulation
     uint64_t seed = 1;
 };
 
@@ -59,7 +61,7 @@ struct SimulateArgs {
     std::string machine;
     uint64_t spins = 0;
     std::optional<uint64_t> seed;
-    int threads = 1;
+    int threads = 1; // the command line's default: the cores this process may use
     int lineBet = 1;
     int lines = 0; // 0: all lines
     double ci = 0; // above 0: stop once the 95% half-width is below this many points

@@ -114,8 +114,9 @@ std::string BarChart(const std::vector<WinRange>& ranges) {
         svg += fmt::format(R"(<text x="{:.1f}" y="{}" font-size="10" text-anchor="middle" fill="#ccc">{}</text>)",
                            x + barW / 2 - 6, h - bottom + 14, Escape(ranges[i].label));
     }
-    svg +=
-        R"(<text x="300" y="214" font-size="10" fill="#ccc">win in total bets: blue share of spins, gold share of the return</text></svg>)";
+    svg += fmt::format(
+        R"(<text x="{}" y="{}" font-size="10" fill="#ccc">win in total bets: blue share of spins, gold share of the return</text></svg>)",
+        left, h - 10);
     return svg;
 }
 
@@ -221,7 +222,7 @@ th{background:#23263a}td:first-child,th:first-child{text-align:left}
                                                                           : std::string("<td>any</td>");
         }
         h += fmt::format("<td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", e.pay, e.freeSpins,
-                         std::max(e.payMult, 1), e.LineEvent ? Escape(e.LineEvent->Hook()) : "");
+                         std::max(e.payMult, 1), e.LineEvent ? Escape(EventWords(e.LineEvent->Hook())) : "");
     }
     h += "</table>";
     if (m.def.useScatter && !m.def.scatterPayTable.empty()) {
@@ -230,7 +231,7 @@ th{background:#23263a}td:first-child,th:first-child{text-align:left}
         for (const ScatterPay& sp : m.def.scatterPayTable)
             h += fmt::format("<tr><td class=\"name\">{} {}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
                              sp.scattersCount, SymbolPicture(m, m.def.scatter_id, 20), sp.pay, sp.freeSpins,
-                             std::max(sp.payMult, 1), sp.WinEvent ? Escape(sp.WinEvent->Hook()) : "");
+                             std::max(sp.payMult, 1), sp.WinEvent ? Escape(EventWords(sp.WinEvent->Hook())) : "");
         h += "</table>";
     }
     if (in.payTable) {
@@ -312,7 +313,46 @@ th{background:#23263a}td:first-child,th:first-child{text-align:left}
     if (sim)
         h += "<div><h2>Simulated return</h2>" + ConvergencePlot(*sim, e ? e->returnTotal : std::optional<double>()) +
              "</div>";
-    h += "</div>\n</body></html>\n";
+    h += "</div>\n";
+
+    auto bets = [&](const char* id, const std::string& title, const std::vector<BetReturn>* list) {
+        if (!list || list->empty()) return;
+        h += fmt::format(
+            "<h2>{}</h2><table id=\"{}\"><tr><th>lines</th><th>line bet</th><th>total bet</th><th>return "
+            "%</th><th>lines and scatters %</th><th>wheel %</th><th>pools %</th><th>free spins "
+            "%</th></tr>",
+            Escape(title), id);
+        for (const BetReturn& b : *list) {
+            const FeatureReturn& f = b.features;
+            h += fmt::format(
+                "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
+                "</tr>",
+                b.lines, b.lineBet, b.totalBet, b.returnTotal ? Num(*b.returnTotal) : "none", Num(f.lines + f.scatters),
+                Num(f.wheel), Num(f.jackPots[0] + f.jackPots[1] + f.jackPots[2]), Num(f.freeSpins));
+        }
+        h += "</table>";
+    };
+    bets("bets", "Return at each line bet", in.atEachBet);
+    if (in.atEachBet && !in.atEachBet->empty())
+        h += "<p class=\"note\">Exact, all lines. The wheel and the pools pay the same coins at any bet, so their "
+             "share falls as the bet rises.</p>";
+    bets("linecounts",
+         fmt::format("Return at each number of lines, line bet {}",
+                     in.atEachLineCount && !in.atEachLineCount->empty() ? in.atEachLineCount->front().lineBet : 1),
+         in.atEachLineCount);
+
+    if (in.compared) {
+        h += fmt::format(
+            "<h2>Compared with {}</h2><table id=\"compare\"><tr><th>figure</th><th>old</th><th>new</th>"
+            "<th>difference</th></tr>",
+            Escape(in.compareWith));
+        for (const ComparedFigure& c : *in.compared)
+            h += fmt::format("<tr data-key=\"{}\"><td>{} ({})</td><td>{}</td><td>{}</td><td>{}</td></tr>", c.key,
+                             Escape(c.label), Escape(c.unit), FigureText(c, c.before), FigureText(c, c.after),
+                             FigureText(c, c.Difference(), true));
+        h += "</table>";
+    }
+    h += "\n</body></html>\n";
     return h;
 }
 

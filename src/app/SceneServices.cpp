@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/AdManager.h"
 #include "services/HouseAds.h"
+#include "services/LocalStore.h"
 #include "services/Purchaser.h"
 #include "services/SocialButton.h"
 #include "ui/hud/HudLayout.h"
@@ -82,6 +83,8 @@ Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& gam
     }
     // The shop window lists the store's packs each time it shows.
     if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine)) {
+        // Escape (a phone's Back) answers the purchase confirmation with CANCEL.
+        gui->closeOverlay = [&layers] { return layers.Store() && layers.Store()->CancelSheet(); };
         SceneObject* templ = gui->ShopWindowTemplate.Get();
         if (auto* shop = templ ? templ->GetComponent<Zorvan::ShopWindowController>() : nullptr) {
             shop->listedThings = [&engine] {

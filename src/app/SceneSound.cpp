@@ -1,5 +1,6 @@
 #include "app/SceneSound.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
+#include "slot/SlotController.h"
 #include "sound/ButtonClickSound.h"
 #include "sound/SoundBank.h"
 #include "sound/SoundMasterBuilder.h"
@@ -19,7 +21,8 @@ namespace Goldrift::App {
 namespace {
 
 // Plays the reel-stop sound from each reel's place as it comes to rest, on the sound
-// master's positioned sources (the loop source keeps the rotation going for the others).
+// master's positioned sources (the loop source keeps the rotation going for the others),
+// panned by the reel's index: the first reel on the left, the last on the right.
 class ReelStopSounds final : public ComponentT<ReelStopSounds> {
 public:
     void Start() override {
@@ -34,13 +37,28 @@ public:
             const bool spinning = reel && reel->IsSpinning();
             if (spinning_[i] && !spinning && reel) {
                 if (Zorvan::SoundMasterController* sound = Zorvan::SoundMasterController::Instance(engine()))
-                    sound->SoundPlayClipAtPos(0.0f, sound->reelStop, nullptr, reel->transform().Position(), 0.8f);
+                    sound->SoundPlayClipAtPos(0.0f, sound->reelStop, nullptr, reel->transform().Position(), 0.8f,
+                                              Pan(*reel, i));
             }
             spinning_[i] = spinning;
         }
     }
 
 private:
+    // The reel's place in the spin controller's reels (else in those found), spread over
+    // -kReelPanWidth..kReelPanWidth.
+    float Pan(Zorvan::SlotGroupBehavior& reel, size_t found) const {
+        size_t index = found, count = reels_.size();
+        if (const Zorvan::SlotController* slot = Zorvan::SlotController::Instance(engine())) {
+            const auto& order = slot->slotGroupsBeh;
+            if (auto it = std::find(order.begin(), order.end(), &reel); it != order.end()) {
+                index = size_t(it - order.begin());
+                count = order.size();
+            }
+        }
+        return count > 1 ? kReelPanWidth * (2.0f * float(index) / float(count - 1) - 1.0f) : 0.0f;
+    }
+    static constexpr float kReelPanWidth = 0.6f;
     std::vector<Handle<Zorvan::SlotGroupBehavior>> reels_;
     std::vector<bool> spinning_;
 };

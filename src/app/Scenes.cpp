@@ -57,9 +57,13 @@ public:
         Zorvan::SlotPlayer* player = Zorvan::SlotPlayer::Instance(engine());
         if (done_ || !player || !player->Loaded()) return;
         done_ = true;
+        Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine());
+        // A session that saves nothing (another game has the file, or it could not be read) says so.
+        if (const IPrefs* store = player->SaveStore(); store && gui && !store->NotSavedReason().empty())
+            gui->ShowMessage("", store->NotSavedReason(), 6.0f, nullptr);
         const Zorvan::RecallOutcome recall = Zorvan::FinishPendingSpin(*player, machines_, &engine().Random());
         if (!recall.Tells()) return;
-        if (Zorvan::GuiController* gui = Zorvan::GuiController::Instance(engine()))
+        if (gui)
             gui->ShowMessage("", Zorvan::RecallMessage(recall), Zorvan::RecallMessageTime(recall), nullptr);
         else
             Log::Write(Zorvan::RecallMessage(recall));
@@ -138,6 +142,7 @@ std::string RegisterGameScenes(Engine& engine, const GameContext& context) {
             scene.controller->findMachine = MachinesOf(game);
             Zorvan::MenuSettings menus;
             menus.links = game->game.links;
+            menus.freeCoins = game->game.freeCoins;
             Zorvan::GuiController& gui = Zorvan::BuildSlotWindows(e, machine, menus);
             Zorvan::BuildSlotHud(e, *scene.controller, scene.lines, machine, &gui);
             // A machine's pictures are loaded before its first frame, under the loading screen.

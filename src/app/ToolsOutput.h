@@ -1,11 +1,15 @@
 #pragma once
 // What `report` and `simulate` print alike: the return feature by feature (as text and as
 // JSON), and Ctrl-C turned into a request to stop with what has been done so far.
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +18,14 @@
 #include "engine/payout/FullCycle.h"
 
 namespace Goldrift::App {
+
+// The cores this process may run on (taskset and cgroups' cpusets narrow them).
+inline int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 // The player settings of the game the machine belongs to (its data folder's game.json),
 // or the defaults when there is none (said on stderr: levels and jackpot seeds change the figures).

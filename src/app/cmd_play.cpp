@@ -71,7 +71,7 @@ int Play(const PlayArgs& args) {
         if (header.freshStore) temp.emplace("goldrift-record");
     }
     const std::string prefsPath = !args.prefsFile.empty() ? args.prefsFile : temp ? temp->Path() : DefaultPrefsPath();
-    services.prefs = OpenSqlitePrefs(prefsPath);
+    services.prefs = OpenSqlitePrefs(prefsPath, PrefsAccess::OneGame);
     Engine engine{std::move(services)};
     // Broken data: the line on stderr and the error screen in the window, whatever scene was asked for.
     const std::string broken = RegisterAllScenes(engine, GameContext{dataDir});

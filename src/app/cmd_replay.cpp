@@ -49,7 +49,7 @@ int Replay(const ReplayArgs& args) {
     if (!sdl) return Fail(error);
     TempPrefs temp("goldrift-replay");
     EngineServices services;
-    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile);
+    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile, PrefsAccess::OneGame);
     ManualWallClock& clock = UseRecordedServices(services, r);
     Engine engine{std::move(services)};
     if (std::string broken = RegisterAllScenes(engine, GameContext{dataDir}); !broken.empty()) return Fail(broken);

@@ -1,7 +1,8 @@
-// goldrift report MACHINE [--json] [--exact] [--threads T] [--line-bet B] [--data DIR]: the
-// payout report of a machine, and with --exact the figures of its full cycle, feature by
-// feature. The report's sums are an estimate; the exact return follows them whenever the
-// full cycle is quick.
+// goldrift report MACHINE [--json] [--exact] [--threads T] [--line-bet B] [--data DIR]
+// [--html FILE] [--xlsx FILE] [--compare OLD NEW]: the payout report of a machine, and with
+// --exact the figures of its full cycle, feature by feature, and the return at each bet the
+// player can choose. The report's sums are an estimate; the exact return follows them
+// whenever the full cycle is quick. --compare puts two machines' figures side by side.
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -14,9 +15,12 @@
 
 #include "app/Commands.h"
 #include "app/ParSheet.h"
+#include "app/ParSheetXlsx.h"
 #include "app/Processes.h"
 #include "app/ProgressBar.h"
+#include "app/ReportFigures.h"
 #include "app/ToolsOutput.h"
+#include "engine/machine/MachineLines.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/payout/ClassExt.h"
 #include "engine/payout/FullCycle.h"
@@ -142,15 +146,174 @@ void PrintExact(const ExactFigures& f, const SlotControllerSettings& settings) {
                 f.seconds > 0 ? static_cast<double>(f.combinations) / f.seconds : 0.0);
 }
 
+// The report's tables as people read them: shares with a fixed number of significant digits,
+// pay-table entries as rows (not pay lines).
+ReportTable ForPeople(ReportTable table, bool shares) {
+    for (size_t r = 1; r < table.size(); ++r) {
+        auto& row = table[r];
+        if (!shares && !row.empty()) row[0] = fmt::format("row {}", r);
+        for (size_t c = 1; shares && c < row.size(); ++c)
+            if (row[c]) row[c] = Share(std::stod(*row[c]));
+    }
+    if (!shares && !table.empty() && !table[0].empty()) table[0][0] = "pay-table row";
+    return table;
+}
+
+json BetsJson(const std::vector<BetReturn>& bets) {
+    json rows = json::array();
+    for (const BetReturn& b : bets)
+        rows.push_back({{"lines", b.lines},
+                        {"lineBet", b.lineBet},
+                        {"totalBet", b.totalBet},
+                        {"return", b.returnTotal ? json(*b.returnTotal) : json(nullptr)},
+                        {"features", FeaturesJson(b.features)}});
+    return rows;
+}
+
+void PrintBets(const char* title, const std::vector<BetReturn>& bets) {
+    if (bets.empty()) return;
+    std::printf("\n%s\n", title);
+    std::printf("  %5s %9s %10s %10s %9s %9s %9s %10s\n", "lines", "line bet", "total bet", "return %", "lines %",
+                "wheel %", "pools %", "free sp. %");
+    for (const BetReturn& b : bets) {
+        const FeatureReturn& f = b.features;
+        std::printf("  %5d %9d %10d %10s %9.4f %9.4f %9.4f %10.4f\n", b.lines, b.lineBet, b.totalBet,
+                    b.returnTotal ? fmt::format("{:.4f}", *b.returnTotal).c_str() : "none", f.lines + f.scatters,
+                    f.wheel, f.jackPots[0] + f.jackPots[1] + f.jackPots[2], f.freeSpins);
+    }
+}
+
+// The line bets the player can choose.
+std::vector<int> OfferedLineBets(const SlotPlayerSettings& player) {
+    std::vector<int> bets;
+    for (int b = 1; b <= player.maxLineBet; ++b) bets.push_back(b);
+    return bets;
+}
+
+// The exact return at every offered line bet, all lines in play (`done` is one of them).
+std::vector<BetReturn> AtEachBet(const FastEval& eval, const CycleSetup& cycle, const ExactFigures& done, int threads,
+                                 const Processes& processes) {
+    const std::vector<int> bets = OfferedLineBets(cycle.player);
+    std::vector<BetReturn> out;
+    ProgressBar bar("return at each bet");
+    for (int b : bets) {
+        if (processes.Prints()) bar(static_cast<double>(out.size()) / static_cast<double>(bets.size()));
+        if (b == done.lineBet) {
+            out.push_back(BetReturnOf(done));
+            continue;
+        }
+        CycleSetup setup = cycle;
+        setup.lineBet = b;
+        out.push_back(BetReturnOf(processes.FullCycle(eval, threads, setup, {})));
+    }
+    return out;
+}
+
+// The exact return at the player's first line bet for each number of lines the player can
+// play (none for a machine of ways, which always plays all of them).
+std::vector<BetReturn> AtEachLineCount(const MachineFile& machine, const CycleSetup& cycle, int threads,
+                                       const Processes& processes) {
+    std::vector<BetReturn> out;
+    if (machine.createAllPossibleLines) return out;
+    const int lines = static_cast<int>(MachineLineRows(machine).size());
+    CycleSetup setup = cycle;
+    setup.lineBet = cycle.player.defLineBet;
+    ProgressBar bar("return at each number of lines");
+    for (int n = 1; n <= lines; ++n) {
+        if (processes.Prints()) bar(static_cast<double>(n - 1) / lines);
+        const FastEval eval(EvalSetup::FromMachine(machine, n));
+        out.push_back(BetReturnOf(processes.FullCycle(eval, threads, setup, {})));
+    }
+    return out;
+}
+
+json CompareJson(const std::vector<ComparedFigure>& rows) {
+    json out = json::array();
+    auto value = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
+    for (const ComparedFigure& r : rows)
+        out.push_back({{"key", r.key},
+                       {"label", r.label},
+                       {"unit", r.unit},
+                       {"old", value(r.before)},
+                       {"new", value(r.after)},
+                       {"difference", value(r.Difference())}});
+    return out;
+}
+
+void PrintCompare(const std::vector<ComparedFigure>& rows, const std::string& before, const std::string& after,
+                  int lineBet) {
+    std::printf("old: %s\nnew: %s\nfull cycle of each, all lines, line bet %d\n\n", before.c_str(), after.c_str(),
+                lineBet);
+    std::printf("  %-36s %14s %14s %12s\n", "figure", "old", "new", "difference");
+    for (const ComparedFigure& r : rows) {
+        const std::string label = r.label + (r.unit == "%" ? " %" : fmt::format(" ({})", r.unit));
+        std::printf("  %-36s %14s %14s %12s\n", label.c_str(), FigureText(r, r.before).c_str(),
+                    FigureText(r, r.after).c_str(), FigureText(r, r.Difference(), true).c_str());
+    }
+}
+
+// A machine read for its figures: the file and the setup of its full cycle (the player
+// settings of its game). Problems go to stderr.
+struct ReportMachine {
+    std::optional<MachineFile> file;
+    CycleSetup cycle;
+};
+
+ReportMachine ReadMachine(const std::string& path, const std::string& dataDir, int lineBet) {
+    // The figures need no art: without --data a machine file is read from anywhere, its
+    // pictures and sounds looked for but not required.
+    auto loaded = LoadMachineFile(path, dataDir, {.artMayBeMissing = dataDir.empty()});
+    for (const auto& e : loaded.report.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    ReportMachine m;
+    if (!loaded.value) return m;
+    m.file = std::move(*loaded.value);
+    m.cycle.player = PlayerSettings(*m.file);
+    m.cycle.player.Validate();
+    m.cycle.wheel = WheelPrizes::Of(*m.file);
+    m.cycle.lineBet = lineBet;
+    return m;
+}
+
 } // namespace
 
 int Report(const ReportArgs& args) {
-    // The figures need no art: without --data a machine file is read from anywhere, its
-    // pictures and sounds looked for but not required.
-    auto loaded = LoadMachineFile(args.machine, args.dataDir, {.artMayBeMissing = args.dataDir.empty()});
-    for (const auto& e : loaded.report.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-    if (!loaded.value) return 1;
-    const MachineFile& machine = *loaded.value;
+    const bool comparing = !args.compare.empty();
+    if (comparing && args.compare.size() != 2) {
+        std::fprintf(stderr, "goldrift report: --compare takes two machine files, the old and the new\n");
+        return 2;
+    }
+    if (comparing == !args.machine.empty()) {
+        std::fprintf(stderr, "goldrift report: give a machine file, or --compare OLD NEW\n");
+        return 2;
+    }
+#ifndef GOLDRIFT_XLSX
+    if (!args.xlsx.empty()) {
+        std::fprintf(stderr,
+                     "goldrift report: --xlsx: this build has no spreadsheet writer (install "
+                     "libxlsxwriter-dev, e.g. with scripts/bootstrap, and build again)\n");
+        return 2;
+    }
+#endif
+    const std::string& path = comparing ? args.compare[1] : args.machine;
+    ReportMachine read = ReadMachine(path, args.dataDir, args.lineBet);
+    if (!read.file) return 1;
+    const MachineFile& machine = *read.file;
+    CycleSetup& cycle = read.cycle;
+    if (args.lineBet < 1 || args.lineBet > cycle.player.maxLineBet) {
+        std::fprintf(stderr, "goldrift report: --line-bet %d: the line bet is 1 to %d\n", args.lineBet,
+                     cycle.player.maxLineBet);
+        return 2;
+    }
+    ReportMachine old;
+    if (comparing) {
+        old = ReadMachine(args.compare[0], args.dataDir, args.lineBet);
+        if (!old.file) return 1;
+        if (args.lineBet > old.cycle.player.maxLineBet) {
+            std::fprintf(stderr, "goldrift report: --line-bet %d: %s's line bet is 1 to %d\n", args.lineBet,
+                         args.compare[0].c_str(), old.cycle.player.maxLineBet);
+            return 2;
+        }
+    }
 
     SlotMachineReport report(machine.def, machine.ReelsData());
     const ReportTable probabilities = report.CreatePropabilityTable();
@@ -167,29 +330,35 @@ int Report(const ReportArgs& args) {
         logLines = capture.Lines();
     }
 
-    CycleSetup cycle;
-    cycle.player = PlayerSettings(machine);
-    cycle.player.Validate();
-    cycle.wheel = WheelPrizes::Of(machine);
-    cycle.lineBet = args.lineBet;
-    if (args.lineBet < 1 || args.lineBet > cycle.player.maxLineBet) {
-        std::fprintf(stderr, "goldrift report: --line-bet %d: the line bet is 1 to %d\n", args.lineBet,
-                     cycle.player.maxLineBet);
-        return 2;
-    }
-    std::optional<ExactFigures> exact;
+    const bool sheet = !args.html.empty() || !args.xlsx.empty();
+    std::optional<ExactFigures> exact, oldExact;
     std::optional<SimResult> simulated;
+    std::vector<BetReturn> atEachBet, atEachLineCount;
     const Processes processes;
     try {
         FastEval eval(EvalSetup::FromMachine(machine));
         double combinations = 1;
         for (int d = 0; d < eval.ReelsCount(); ++d) combinations *= eval.StripLength(d);
-        const int threads =
-            args.threads > 0 ? args.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        const bool sheet = !args.html.empty();
-        if (args.exact || sheet || combinations / threads < kQuickCombinationsPerThread) {
+        const int threads = args.threads > 0 ? args.threads : UsableCores();
+        const int lineCounts = machine.createAllPossibleLines ? 0 : static_cast<int>(MachineLineRows(machine).size());
+        const double cycles = static_cast<double>(OfferedLineBets(cycle.player).size()) + lineCounts;
+        const bool quick = combinations / threads < kQuickCombinationsPerThread;
+        if (args.exact || sheet || comparing || quick) {
             ProgressBar bar("full cycle");
-            exact = processes.FullCycle(eval, args.threads, cycle, [&](double done) {
+            exact = processes.FullCycle(eval, threads, cycle, [&](double done) {
+                if (processes.Prints()) bar(done);
+            });
+        }
+        // Every bet the player can choose is a cycle of its own.
+        if (exact && !comparing &&
+            (args.exact || sheet || combinations * cycles / threads < kQuickCombinationsPerThread)) {
+            atEachBet = AtEachBet(eval, cycle, *exact, threads, processes);
+            atEachLineCount = AtEachLineCount(machine, cycle, threads, processes);
+        }
+        if (comparing) {
+            FastEval oldEval(EvalSetup::FromMachine(*old.file));
+            ProgressBar bar("full cycle of the old machine");
+            oldExact = processes.FullCycle(oldEval, threads, old.cycle, [&](double done) {
                 if (processes.Prints()) bar(done);
             });
         }
@@ -204,39 +373,63 @@ int Report(const ReportArgs& args) {
             ProgressBar bar("simulating");
             StopOnInterrupt interrupt;
             o.cancel = &StopOnInterrupt::Flag();
-            simulated = processes.Simulate(eval, o, [&](double done, double) {
+            simulated = processes.Simulate(eval, o, [&](double done, double, double) {
                 if (processes.Prints()) bar(done);
             });
         }
     } catch (const std::exception& e) {
-        if (args.exact) {
-            std::fprintf(stderr, "%s: %s\n", args.machine.c_str(), e.what());
+        if (args.exact || comparing) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
             return 1;
         }
     }
 
     if (!processes.Prints()) return 0;
+    std::vector<ComparedFigure> compared;
+    if (exact && oldExact) compared = CompareFigures(*oldExact, *exact);
+    ParSheetInput in{&machine,   &payTable,        exact ? &*exact : nullptr,       simulated ? &*simulated : nullptr,
+                     &atEachBet, &atEachLineCount, comparing ? &compared : nullptr, comparing ? args.compare[0] : ""};
+    std::vector<std::string> written;
     if (!args.html.empty()) {
-        ParSheetInput in{&machine, &payTable, exact ? &*exact : nullptr, simulated ? &*simulated : nullptr};
         std::ofstream out(args.html, std::ios::binary);
         out << ParSheetHtml(in);
         if (!out.flush()) {
             std::fprintf(stderr, "goldrift report: cannot write %s\n", args.html.c_str());
             return 1;
         }
+        written.push_back(args.html);
     }
+#ifdef GOLDRIFT_XLSX
+    if (!args.xlsx.empty()) {
+        if (const std::string problem = WriteParSheetXlsx(in, args.xlsx); !problem.empty()) {
+            std::fprintf(stderr, "goldrift report: cannot write %s: %s\n", args.xlsx.c_str(), problem.c_str());
+            return 1;
+        }
+        written.push_back(args.xlsx);
+    }
+#endif
 
+    if (args.json && comparing) {
+        json j;
+        j["old"] = {{"file", args.compare[0]}, {"machine", old.file->name}, {"exact", ExactJson(*oldExact)}};
+        j["new"] = {{"file", args.compare[1]}, {"machine", machine.name}, {"exact", ExactJson(*exact)}};
+        j["figures"] = CompareJson(compared);
+        std::printf("%s\n", j.dump(2).c_str());
+        return 0;
+    }
     if (args.json) {
         json j;
         j["machine"] = machine.name;
         j["probabilityTable"] = TableJson(probabilities);
-        j["payTable"] = TableJson(payTable);
+        j["payTable"] = TableJson(ForPeople(payTable, false));
         j["sumPayOut"] = sumPayOut;
         j["sumPayoutFreeSpins"] = sumPayoutFreeSpins;
         j["sumsAreEstimate"] = true;
         j["estimateNote"] = kEstimateNote;
         j["exactReturn"] = exact && exact->returnTotal ? json(*exact->returnTotal) : json(nullptr);
-        if (exact && (args.exact || !args.html.empty())) j["exact"] = ExactJson(*exact);
+        if (exact && (args.exact || sheet)) j["exact"] = ExactJson(*exact);
+        if (!atEachBet.empty()) j["returnAtEachBet"] = BetsJson(atEachBet);
+        if (!atEachLineCount.empty()) j["returnAtEachLineCount"] = BetsJson(atEachLineCount);
         if (simulated)
             j["simulated"] = {{"spins", simulated->spins},
                               {"seed", simulated->seed},
@@ -246,17 +439,37 @@ int Report(const ReportArgs& args) {
         std::printf("%s\n", j.dump(2).c_str());
         return 0;
     }
+    // A file written is the whole answer; the text report is asked for without one.
+    if (!written.empty()) {
+        for (const std::string& file : written) std::printf("wrote %s\n", file.c_str());
+        return 0;
+    }
+    if (comparing) {
+        PrintCompare(compared, fmt::format("{} ({})", old.file->name, args.compare[0]),
+                     fmt::format("{} ({})", machine.name, args.compare[1]), args.lineBet);
+        return 0;
+    }
     std::printf("%s (%s)\n\nSymbol shares per reel\n", machine.name.c_str(), args.machine.c_str());
-    PrintTable(probabilities);
+    PrintTable(ForPeople(probabilities, true));
     std::printf("\nPay table (wild variants included)\n");
-    PrintTable(payTable);
+    PrintTable(ForPeople(payTable, false));
     std::printf("\n");
-    for (const auto& line : logLines) std::printf("%s (estimate)\n", line.c_str());
+    // The second sum only where free spins add to the first.
+    for (size_t i = 0; i < logLines.size(); ++i)
+        if (i == 0 || sumPayoutFreeSpins != sumPayOut) std::printf("%s (estimate)\n", logLines[i].c_str());
     std::printf("(%s)\n", kEstimateNote);
     if (exact && exact->returnTotal)
         std::printf("exact return (full cycle, line bet %d, every feature) %% = %.4f\n", exact->lineBet,
                     *exact->returnTotal);
     if (exact && args.exact) PrintExact(*exact, machine.controller);
+    const int allLines = atEachBet.empty() ? 0 : atEachBet.front().lines;
+    PrintBets(fmt::format("Return at each line bet, all {} lines (exact; the wheel and the pools pay the same coins at "
+                          "any bet)",
+                          allLines)
+                  .c_str(),
+              atEachBet);
+    PrintBets(fmt::format("Return at each number of lines, line bet {} (exact)", cycle.player.defLineBet).c_str(),
+              atEachLineCount);
     return 0;
 }
 

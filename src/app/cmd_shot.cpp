@@ -63,7 +63,7 @@ int Shot(const ShotArgs& args) {
     // taking pictures never touches the player's saved game.
     TempPrefs temp;
     EngineServices services;
-    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile);
+    services.prefs = OpenSqlitePrefs(args.prefsFile.empty() ? temp.Path() : args.prefsFile, PrefsAccess::OneGame);
     // A fixed seed: the same script gives the same reel stops, and so the same picture.
     services.random = std::make_unique<StdRandom>(kShotSeed);
     // --record: the script's inputs go to a recording that `goldrift replay` plays back; the

@@ -2,6 +2,7 @@
 // [--ci W] [--data DIR] [--json]: plays N paid spins with the game's rules (or until the 95%
 // interval of the return is narrower than W points) and reports what they returned, feature
 // by feature. Ctrl-C stops it with the chunks played so far.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -25,7 +26,7 @@ namespace {
 using nlohmann::json;
 using namespace Zorvan;
 
-json ResultJson(const SimResult& r, const std::string& machine) {
+json ResultJson(const SimResult& r, const std::string& machine, int processes) {
     json trace = json::array();
     for (const SimPoint& p : r.trace) trace.push_back({{"spins", p.spins}, {"rtp", p.rtp}, {"ci95", p.ci95}});
     return {{"machine", machine},
@@ -55,6 +56,7 @@ json ResultJson(const SimResult& r, const std::string& machine) {
             {"ci95", r.ci95},
             {"seed", r.seed},
             {"threads", r.threads},
+            {"processes", processes},
             {"freeSpinCap", r.freeSpinCap},
             {"cappedChains", r.cappedChains},
             {"seconds", r.seconds},
@@ -62,7 +64,7 @@ json ResultJson(const SimResult& r, const std::string& machine) {
 }
 
 void PrintResult(const SimResult& r, const std::string& machine, const SlotControllerSettings& settings,
-                 double ciTarget) {
+                 double ciTarget, int processes) {
     auto row = [](const char* label, const std::string& value) { std::printf("  %-22s %s\n", label, value.c_str()); };
     std::printf("%s: %llu paid spins, %d lines x line bet %d\n", machine.c_str(),
                 static_cast<unsigned long long>(r.spins), r.lines, r.lineBet);
@@ -86,7 +88,8 @@ void PrintResult(const SimResult& r, const std::string& machine, const SlotContr
     row("big wins", fmt::format("{}", r.bigWins));
     row("free-spin chains capped", fmt::format("{} (a chain ends after {} free spins)", r.cappedChains, r.freeSpinCap));
     row("seed", fmt::format("{}", r.seed));
-    row("threads", fmt::format("{}", r.threads));
+    row("threads", processes > 1 ? fmt::format("{} in each of {} processes (mpirun)", r.threads, processes)
+                                 : fmt::format("{}", r.threads));
     row("speed", fmt::format("{:.0f} paid spins/s ({:.2f} s)", r.spinsPerSecond, r.seconds));
 }
 
@@ -113,6 +116,9 @@ int Simulate(const SimulateArgs& args) {
         problem = fmt::format("--line-bet {}: the line bet is 1 to {}", args.lineBet, options.player.maxLineBet);
     else if (args.ci < 0)
         problem = "--ci: a half-width above 0 percentage points";
+    else if (args.lines > 0 && machine.createAllPossibleLines)
+        problem = fmt::format("--lines: {} pays all its {} ways on every spin; there are no lines to choose",
+                              machine.name, lineCount);
     else if (args.lines < 0 || args.lines > lineCount)
         problem = fmt::format("--lines {}: the machine has lines 1 to {}", args.lines, lineCount);
     if (!problem.empty()) {
@@ -127,15 +133,21 @@ int Simulate(const SimulateArgs& args) {
     options.wheel = WheelPrizes::Of(machine);
 
     SimResult result;
+    const Processes processes;
     try {
         FastEval eval(EvalSetup::FromMachine(machine, args.lines));
-        const Processes processes;
         ProgressBar bar("simulating");
         StopOnInterrupt interrupt;
         options.cancel = &StopOnInterrupt::Flag();
-        result = processes.Simulate(eval, options, [&](double done, double ci) {
+        const auto started = std::chrono::steady_clock::now();
+        result = processes.Simulate(eval, options, [&](double done, double ci, double rtp) {
             // Under mpirun the first process shows its share, which stands for the whole.
-            if (processes.Prints()) bar.Draw(done, ci > 0 ? fmt::format("rtp +- {:.4f}", ci) : std::string());
+            if (!processes.Prints()) return;
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            std::string note = ci > 0 ? fmt::format("{:.3f}% +-{:.3f}", rtp, ci) : std::string();
+            if (done > 0.01 && done < 1)
+                note += fmt::format(" {}s left", static_cast<long>(seconds * (1 - done) / done + 0.5));
+            bar.Draw(done, note);
         });
         if (!processes.Prints()) return 0;
     } catch (const std::exception& e) {
@@ -143,9 +155,9 @@ int Simulate(const SimulateArgs& args) {
         return 1;
     }
     if (args.json)
-        std::printf("%s\n", ResultJson(result, machine.name).dump(2).c_str());
+        std::printf("%s\n", ResultJson(result, machine.name, processes.Count()).dump(2).c_str());
     else
-        PrintResult(result, machine.name, machine.controller, args.ci);
+        PrintResult(result, machine.name, machine.controller, args.ci, processes.Count());
     return 0;
 }
 

@@ -67,6 +67,7 @@ public:
         Step([&] { inner_->DeleteAll(); });
     }
     bool Atomically(const std::function<void()>& writes) override { return Step(writes); }
+    std::string NotSavedReason() const override { return inner_->NotSavedReason(); }
 
     // Durable steps saved so far.
     long Saved() const { return saved_; }
@@ -154,7 +155,8 @@ int Soak(const SoakArgs& args) {
     }
     const std::string dataDir = DataDir(args.dataDir);
     auto announcing = std::make_unique<AnnouncingPrefs>(
-        OpenSqlitePrefs(args.prefsFile.empty() ? DefaultPrefsPath() : args.prefsFile), args.tornWrites);
+        OpenSqlitePrefs(args.prefsFile.empty() ? DefaultPrefsPath() : args.prefsFile, PrefsAccess::OneGame),
+        args.tornWrites);
     AnnouncingPrefs& prefs = *announcing;
     Announce("start " + prefs.Values());
     HeadlessOptions options;

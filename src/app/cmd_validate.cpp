@@ -1,19 +1,71 @@
 // goldrift validate FILE... [--data DIR]: checks game and machine files and prints every problem.
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <regex>
+#include <tuple>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/Commands.h"
 #include "engine/machine/MachineLoader.h"
 #include "engine/payout/FastEval.h"
+#include "slot/MachineScene.h"
 
 namespace Goldrift::App {
 
 namespace {
 
+// Every problem, errors first. Pictures and sounds missing from the data folder (a machine
+// file checked away from its game) are one line per file and folder.
 void Print(const Zorvan::LoadReport& report) {
     for (const auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
-    for (const auto& w : report.warnings)
-        std::printf("%s: %s: warning: %s\n", w.file.c_str(), w.path.c_str(), w.message.c_str());
+    static const std::regex kMissing("'(.*/)?([^/]+)' not found in the data folder (.*)");
+    struct Folder {
+        std::vector<std::string> names;
+        std::string firstPath; // the key of the first, shown when it is the only one
+    };
+    std::map<std::tuple<std::string, std::string, std::string>, Folder> missing; // file, folder, data folder
+    std::vector<const Zorvan::LoadIssue*> others;
+    for (const auto& w : report.warnings) {
+        std::smatch m;
+        if (std::regex_match(w.message, m, kMissing)) {
+            Folder& f = missing[{w.file, m[1].str(), m[3].str()}];
+            if (f.names.empty()) f.firstPath = w.path;
+            f.names.push_back(m[2].str());
+        } else {
+            others.push_back(&w);
+        }
+    }
+    for (const auto& [key, f] : missing) {
+        const auto& [file, folder, data] = key;
+        if (f.names.size() == 1)
+            std::printf("%s: %s: warning: '%s%s' not found in the data folder %s\n", file.c_str(), f.firstPath.c_str(),
+                        folder.c_str(), f.names[0].c_str(), data.c_str());
+        else
+            std::printf("%s: %s: warning: %zu files not found in the data folder %s: %s\n", file.c_str(),
+                        folder.empty() ? "$" : folder.c_str(), f.names.size(), data.c_str(),
+                        fmt::format("{}", fmt::join(f.names, ", ")).c_str());
+    }
+    for (const auto* w : others)
+        std::printf("%s: %s: warning: %s\n", w->file.c_str(), w->path.c_str(), w->message.c_str());
+}
+
+// What the game draws and plays for a machine beyond its own file: the background picture
+// and the music recipe of its theme (the folder of its symbols' art).
+void CheckTheme(const Zorvan::MachineFile& m, Zorvan::LoadReport& report) {
+    const std::string theme = Zorvan::MachineTheme(m);
+    if (theme.empty()) return;
+    const std::filesystem::path data(m.dataDir);
+    std::error_code ec;
+    for (const auto& [needed, what] : {std::pair{"art/common/background_" + theme + ".svg", "background picture"},
+                                       std::pair{"sound/music_" + theme + ".json", "music recipe"}})
+        if (!std::filesystem::is_regular_file(data / needed, ec))
+            report.errors.push_back(
+                {m.file, "slotIcons",
+                 fmt::format("the theme '{}' (its symbols are in art/{}/) needs its {} {} in the data folder {}", theme,
+                             theme, what, needed, m.dataDir)});
 }
 
 // Free spins that never end on average cannot be played out (the simulator caps them).
@@ -42,14 +94,20 @@ int Validate(const std::vector<std::string>& files, const std::string& dataDir) 
             auto loaded = Zorvan::LoadGame(file, dataDir);
             report = loaded.report;
             if (loaded.value)
-                for (const auto& m : loaded.value->machines) WarnEndlessFreeSpins(m, loaded.value->game.player, report);
+                for (const auto& m : loaded.value->machines) {
+                    WarnEndlessFreeSpins(m, loaded.value->game.player, report);
+                    CheckTheme(m, report);
+                }
             break;
         }
         case Zorvan::DataFileKind::Machine: {
-            auto loaded =
-                Zorvan::LoadMachineFile(file, dataDir, {.artMayBeMissing = dataDir.empty() && !InDataFolder(file)});
+            const bool alone = dataDir.empty() && !InDataFolder(file);
+            auto loaded = Zorvan::LoadMachineFile(file, dataDir, {.artMayBeMissing = alone});
             report = loaded.report;
-            if (loaded.value) WarnEndlessFreeSpins(*loaded.value, {}, report);
+            if (loaded.value) {
+                WarnEndlessFreeSpins(*loaded.value, {}, report);
+                if (!alone) CheckTheme(*loaded.value, report);
+            }
             break;
         }
         case Zorvan::DataFileKind::Unknown:

@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/Scenes.h"
+#include "app/ToolsOutput.h"
 #include "platform/Log.h"
 
 using namespace Goldrift::App;
@@ -55,6 +56,7 @@ public:
     }
     std::string make_option_desc(const CLI::Option* opt) const override {
         std::string out = opt->get_description();
+        if (!opt->get_default_str().empty()) out += " (default " + opt->get_default_str() + ")";
         const std::string type = opt->get_type_name();
         if (const size_t colon = type.find(':'); colon != std::string::npos) {
             // "INT:INT in [0 - 100]": the range a check gives.
@@ -133,16 +135,21 @@ int main(int argc, char** argv) {
 
     ReportArgs report;
     auto* reportCmd = app.add_subcommand("report", "payout report of a machine");
-    reportCmd->add_option("machine", report.machine, "machine file")->required();
+    reportCmd->add_option("machine", report.machine, "machine file (none with --compare)");
     reportCmd->add_flag("--json", report.json, "print JSON");
     reportCmd->add_flag("--exact", report.exact, "add the exact full-cycle figures");
-    reportCmd->add_option("--threads", report.threads, "worker threads for --exact (0: all cores)")
-        ->check(CLI::Range(0, kMostThreads));
-    reportCmd->add_option("--line-bet", report.lineBet, "coins per line of the exact figures");
+    report.threads = UsableCores();
+    reportCmd
+        ->add_option("--threads", report.threads, "worker threads; by default (or 0) the cores this process may use")
+        ->check(CLI::Range(0, kMostThreads))
+        ->capture_default_str();
+    reportCmd->add_option("--line-bet", report.lineBet, "coins per line of the exact figures")->capture_default_str();
     reportCmd->add_option("--data", report.dataDir, "data folder of the machine's pictures");
     reportCmd->add_option("--html", report.html, "write the par sheet (one self-contained HTML page) to FILE");
-    reportCmd->add_option("--spins", report.spins, "paid spins of the par sheet's simulation");
-    reportCmd->add_option("--seed", report.seed, "seed of the par sheet's simulation");
+    reportCmd->add_option("--xlsx", report.xlsx, "write the par sheet as a spreadsheet that recalculates to FILE");
+    reportCmd->add_option("--compare", report.compare, "OLD NEW: two machines' figures side by side")->expected(2);
+    reportCmd->add_option("--spins", report.spins, "paid spins of the par sheet's simulation")->capture_default_str();
+    reportCmd->add_option("--seed", report.seed, "seed of the par sheet's simulation")->capture_default_str();
 
     SimulateArgs sim;
     auto* simCmd = app.add_subcommand("simulate", "Monte Carlo simulation of paid spins");
@@ -150,10 +157,13 @@ int main(int argc, char** argv) {
     simCmd->add_option("--spins", sim.spins, "paid spins to play")
         ->required()
         ->check(CLI::Range(int64_t{1}, kMostSpins));
-    simCmd->add_option("--seed", sim.seed, "random seed");
-    simCmd->add_option("--threads", sim.threads, "worker threads")->check(CLI::Range(1, kMostThreads));
-    simCmd->add_option("--line-bet", sim.lineBet, "coins per line");
-    simCmd->add_option("--lines", sim.lines, "selected lines (default: all)");
+    simCmd->add_option("--seed", sim.seed, "random seed (default: drawn and reported)");
+    sim.threads = UsableCores();
+    simCmd->add_option("--threads", sim.threads, "worker threads; by default the cores this process may use")
+        ->check(CLI::Range(1, kMostThreads))
+        ->capture_default_str();
+    simCmd->add_option("--line-bet", sim.lineBet, "coins per line")->capture_default_str();
+    simCmd->add_option("--lines", sim.lines, "selected lines (default: all; not on a machine of ways)");
     simCmd->add_option("--ci", sim.ci, "stop once the 95% half-width of the return is below W points")
         ->check(CLI::Range(0.0, 100.0));
     simCmd->add_option("--data", sim.dataDir, "data folder of the machine's pictures and game.json");

@@ -15,17 +15,22 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fmt/format.h>
 #include <map>
 #include <optional>
 #include <pwd.h>
 #include <set>
+#include <sys/file.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <variant>
@@ -41,6 +46,9 @@ constexpr int kSchemaVersion = 1;
 // How long a write waits for another connection (a second copy of the game, a tool) to
 // let go of the file before it counts as failed. Short: writes happen on the frame thread.
 constexpr int kBusyTimeoutMs = 250;
+// A file that cannot be read when the store opens is tried this often, this far apart.
+constexpr int kOpenAttempts = 5;
+constexpr auto kOpenPause = std::chrono::milliseconds(200);
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE prefs ("
@@ -154,7 +162,8 @@ std::optional<Value> RowValue(sqlite3_stmt* s, const std::string& type, std::str
     } else if (type == "string") {
         if (stored == SQLITE_TEXT) return Value(ColumnText(s, 2));
     } else {
-        return std::nullopt; // not written by the game at all: left alone and unread
+        why = fmt::format("'{}' is not a type the game writes", type);
+        return std::nullopt;
     }
     why = fmt::format("{} is not a {}", shown(), type == "int" ? "whole number" : type == "float" ? "number" : "text");
     return std::nullopt;
@@ -171,13 +180,18 @@ Inspection Inspect(sqlite3* db, std::map<std::string, Value, std::less<>>& value
     // A file cut short or overwritten in part often still has a readable header. The full
     // check, not the quick one: a damaged index passes the quick check, and every write to
     // it then fails as malformed, so the file would never be saved to again.
+    // A row that breaks the table's constraints (a type the game does not know, a NULL) is
+    // one bad row, read below and dropped; only other findings mean a damaged file.
     {
-        Statement check(db, "PRAGMA integrity_check(1)");
+        Statement check(db, "PRAGMA integrity_check(100)");
         if (!check) return Failure(db, sqlite3_errcode(db));
-        rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return Failure(db, rc);
-        std::string verdict = ColumnText(check.get(), 0);
-        if (verdict != "ok") return {Inspection::Invalid, "damaged: " + verdict};
+        while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+            std::string verdict = ColumnText(check.get(), 0);
+            const bool rowOnly = verdict.rfind("CHECK constraint failed in prefs", 0) == 0 ||
+                                 verdict.rfind("NULL value in prefs.", 0) == 0;
+            if (verdict != "ok" && !rowOnly) return {Inspection::Invalid, "damaged: " + verdict};
+        }
+        if (rc != SQLITE_DONE) return Failure(db, rc);
     }
 
     int tables = QueryInt(db, "SELECT count(*) FROM sqlite_master", rc);
@@ -209,8 +223,9 @@ Inspection Inspect(sqlite3* db, std::map<std::string, Value, std::less<>>& value
         std::string why;
         if (auto value = RowValue(s, type, why))
             values[key] = std::move(*value);
-        else if (!why.empty() && bad)
-            bad->push_back({std::move(key), fmt::format("{} value {}", type, why)});
+        else if (bad)
+            bad->push_back({std::move(key),
+                            why.find("not a type") != std::string::npos ? why : fmt::format("{} value {}", type, why)});
     }
     if (rc != SQLITE_DONE) {
         values.clear();
@@ -271,8 +286,17 @@ bool MoveAside(const std::string& path, std::string& moved, std::string& error) 
 
 class SqlitePrefs final : public IPrefs {
 public:
-    explicit SqlitePrefs(std::string path) : path_(std::move(path)) { Open(); }
-    ~SqlitePrefs() override { Close(); }
+    SqlitePrefs(std::string path, PrefsAccess access) : path_(std::move(path)) {
+        if (!MakeFolder()) return;
+        if (access == PrefsAccess::OneGame && !Claim())
+            OpenSecond();
+        else
+            Open();
+    }
+    ~SqlitePrefs() override {
+        Close();
+        if (lockFd_ >= 0) ::close(lockFd_);
+    }
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
@@ -284,7 +308,7 @@ public:
         auto it = values_.find(key);
         if (it == values_.end()) return std::string(def);
         const auto* v = std::get_if<std::string>(&it->second);
-        return v ? *v : std::string(def);
+        return v ? *v : OtherType(it->first, it->second, std::string(def));
     }
 
     void SetInt(std::string_view key, int value) override { Set(key, Value(value)); }
@@ -321,6 +345,8 @@ public:
         }
         values_.clear();
     }
+
+    std::string NotSavedReason() const override { return notSaved_; }
 
     bool Atomically(const std::function<void()>& writes) override {
         if (step_.depth > 0 || !db_) {
@@ -398,8 +424,27 @@ private:
     template <class T> T Get(std::string_view key, T def) const {
         auto it = values_.find(key);
         if (it == values_.end()) return def;
-        const T* v = std::get_if<T>(&it->second);
-        return v ? *v : def;
+        if (const T* v = std::get_if<T>(&it->second)) return *v;
+        return OtherType(it->first, it->second, def);
+    }
+
+    // A value read as another type than it is stored as (a coin balance written as a float
+    // by another program): a whole number in range is read as the int it is, anything else
+    // gives the default; either way the log says so, once a key.
+    template <class T> T OtherType(const std::string& key, const Value& stored, T def) const {
+        const float* f = std::get_if<float>(&stored);
+        std::optional<T> read;
+        if constexpr (std::is_same_v<T, int>) {
+            if (f && std::isfinite(*f) && *f == std::floor(*f) && *f >= float(INT_MIN) && *f < float(INT_MAX))
+                read = static_cast<int>(*f);
+        }
+        if (warnedTypes_.insert(key).second) {
+            const char* kinds[] = {"an int", "a float", "a string"};
+            Log::Warning(fmt::format("Preferences: '{}' is stored as {} but read as {}; {}.", key,
+                                     kinds[stored.index()], kinds[Value(def).index()],
+                                     read ? fmt::format("read it as {}", *read) : std::string("the default applies")));
+        }
+        return read.value_or(def);
     }
 
     void Set(std::string_view key, Value value) {
@@ -468,24 +513,83 @@ private:
                                  path_, reason));
     }
 
-    void Open() {
+    bool MakeFolder() {
         fs::path parent = fs::path(path_).parent_path();
         std::error_code ec;
         if (!parent.empty() && !fs::is_directory(parent, ec)) {
             fs::create_directories(parent, ec);
             if (ec) {
                 ReportUnsaved(fmt::format("cannot create the folder {} ({})", parent.string(), ec.message()));
-                return;
+                return false;
             }
         }
+        return true;
+    }
 
-        // A file that is moved aside is replaced by a fresh one, which the second round opens.
-        for (int round = 0; round < 2; ++round) {
+    // Takes the file for this game: an exclusive lock on "<file>-lock", held until the store
+    // closes (the system lets it go when the process ends, however it ends). False when
+    // another game holds it; true as well when no lock file can be made (a read-only folder,
+    // where no game can write anyway).
+    bool Claim() {
+        const std::string lock = path_ + "-lock";
+        lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lockFd_ < 0) return true;
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return errno != EWOULDBLOCK;
+    }
+
+    // A second game on a file that another game has: its values are read as they stand, and
+    // this session writes nothing, so neither game's play is written over.
+    void OpenSecond() {
+        notSaved_ =
+            "Goldrift is already running with this saved game. This window shows it but saves nothing: "
+            "play in the other window, or close it and start again.";
+        Log::Warning(
+            fmt::format("Preferences {}: Goldrift is already running on this store; opened it read-only, "
+                        "nothing is saved in this session.",
+                        path_));
+        reportedUnsaved_ = true;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(FileUri(path_).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            if (Inspect(db, values_).kind != Inspection::Good) values_.clear();
+        }
+        sqlite3_close_v2(db);
+    }
+
+    // A file that exists but gives none of its values: nothing is written to it this session
+    // (defaults written there would replace the player's coins), and the player is told.
+    void CouldNotRead(const std::string& reason) {
+        std::error_code ec;
+        if (!values_.empty() || !fs::is_regular_file(path_, ec)) return;
+        notSaved_ = fmt::format(
+            "Your saved game cannot be read right now ({}). It is left as it is and nothing is saved in this "
+            "session: close any program that uses it and start the game again.",
+            reason);
+        Log::Warning(
+            fmt::format("Preferences file {} cannot be read ({}); it is left untouched and this session "
+                        "starts from defaults that are never saved.",
+                        path_, reason));
+    }
+
+    void Open() {
+        // A file that is moved aside is replaced by a fresh one, which the next round opens; a
+        // file that cannot be read is tried again, a moment later, a few times.
+        int moved = 0;
+        for (int round = 0; round < kOpenAttempts + 2; ++round) {
+            if (round > 0 && moved == 0) std::this_thread::sleep_for(kOpenPause);
             int rc = sqlite3_open_v2(FileUri(path_).c_str(), &db_,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
             if (rc != SQLITE_OK) {
-                ReportUnsaved(ErrorText(db_));
+                const std::string reason = ErrorText(db_);
                 Close();
+                if (round + 1 < kOpenAttempts && (rc & 0xff) != SQLITE_CANTOPEN) continue;
+                ReportUnsaved(reason);
+                PeekReadOnly();
+                CouldNotRead(reason);
                 return;
             }
             sqlite3_extended_result_codes(db_, 1);
@@ -502,15 +606,19 @@ private:
                 found = {Inspection::Invalid, "damaged: its header says it cannot be written"};
             if (found.kind == Inspection::Invalid) {
                 Close();
-                if (!SetAside(found.reason)) return;
+                if (moved++ > 0 || !SetAside(found.reason)) break;
                 continue;
             }
             if (found.kind == Inspection::Unreadable) {
                 Close();
-                ReportUnsaved(found.reason);
+                values_.clear();
                 // A file that another program is busy writing is not read behind its back.
                 int code = found.code & 0xff;
-                if (code != SQLITE_BUSY && code != SQLITE_LOCKED) PeekReadOnly();
+                const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+                if (busy && round + 1 < kOpenAttempts) continue;
+                ReportUnsaved(found.reason);
+                if (!busy) PeekReadOnly();
+                CouldNotRead(found.reason);
                 return;
             }
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -520,7 +628,7 @@ private:
             return;
         }
         // Only reached when the fresh file itself failed inspection.
-        ReportUnsaved("a new store could not be started");
+        if (moved > 0) ReportUnsaved("a new store could not be started");
         Close();
     }
 
@@ -604,8 +712,11 @@ private:
     sqlite3* db_ = nullptr; // null: the values live in memory only
     Statement upsert_, delete_, deleteAll_;
     std::map<std::string, Value, std::less<>> values_;
-    std::set<std::string, std::less<>> unsaved_; // keys whose last write failed
+    std::set<std::string, std::less<>> unsaved_;             // keys whose last write failed
+    mutable std::set<std::string, std::less<>> warnedTypes_; // keys read as another type, told once
     bool reportedUnsaved_ = false;
+    std::string notSaved_; // NotSavedReason
+    int lockFd_ = -1;      // the claim of a game on its file
     Step step_;
 };
 
@@ -630,6 +741,8 @@ std::string DefaultPrefsPath() {
     return (fs::path(home) / ".local" / "share" / "goldrift" / "prefs.db").string();
 }
 
-std::unique_ptr<IPrefs> OpenSqlitePrefs(const std::string& path) { return std::make_unique<SqlitePrefs>(path); }
+std::unique_ptr<IPrefs> OpenSqlitePrefs(const std::string& path, PrefsAccess access) {
+    return std::make_unique<SqlitePrefs>(path, access);
+}
 
 } // namespace Goldrift

@@ -32,7 +32,16 @@ public:
         writes();
         return true;
     }
+
+    // Why nothing of this session reaches the file, in the player's words, when that is known
+    // from the start (another copy of the game has the file, or it could not be read); empty
+    // otherwise.
+    virtual std::string NotSavedReason() const { return {}; }
 };
+
+// Who else may have the file open. A game claims it as the one game on it: a second game on
+// the same file reads it and never writes to it. Tools and tests share it.
+enum class PrefsAccess { Shared, OneGame };
 
 // The store's file when none is given: $GOLDRIFT_PREFS, else $XDG_DATA_HOME/goldrift/prefs.db,
 // else ~/.local/share/goldrift/prefs.db.
@@ -40,7 +49,9 @@ std::string DefaultPrefsPath();
 
 // Opens (creating when needed) the SQLite-backed store at `path`. Never fails: a file that
 // is not a valid store is moved aside and a fresh one started; an unwritable location
-// gives a store that keeps values in memory and reports the problem once.
-std::unique_ptr<IPrefs> OpenSqlitePrefs(const std::string& path);
+// gives a store that keeps values in memory and reports the problem once. A file that cannot
+// be read at all (no permission, another program's exclusive lock) is tried again for a
+// moment; if it still cannot be read, nothing is ever written to it in this session.
+std::unique_ptr<IPrefs> OpenSqlitePrefs(const std::string& path, PrefsAccess access = PrefsAccess::Shared);
 
 } // namespace Goldrift

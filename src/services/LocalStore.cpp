@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -161,6 +161,7 @@ void LocalStore::ShowSheet(const Product& product) {
     line("Note", "Desktop store: no money is charged.", -42, 20, 0xc8b8e0);
 
     const std::string id = product.id;
+    sheetProduct_ = id;
     Goldrift::SceneObject& yes = MakeTextButton(engine_, panel, "YesButton", "BUY", {-130, -116}, {220, 76});
     yes.GetComponent<Goldrift::Button>()->onClick.AddListener([this, id] { Answer(id, true); });
     Goldrift::SceneObject& no = MakeTextButton(engine_, panel, "NoButton", "CANCEL", {130, -116}, {220, 76});
@@ -173,6 +174,12 @@ void LocalStore::CloseSheet() {
 }
 
 bool LocalStore::SheetOpen() const { return sheet_.Get() != nullptr; }
+
+bool LocalStore::CancelSheet() {
+    if (!SheetOpen()) return false;
+    Answer(sheetProduct_, false);
+    return true;
+}
 
 void LocalStore::Answer(const std::string& productId, bool buy) {
     if (!SheetOpen()) return; // a second press before the sheet went
@@ -189,10 +196,15 @@ void LocalStore::Answer(const std::string& productId, bool buy) {
         Entry e;
         e.productId = productId;
         e.transactionID = fmt::format("local.{}.{}", runId_, ++transactions_);
-        e.receipt = Sign(productId, e.transactionID);
-        if (settings.badReceipts) e.receipt.back() = e.receipt.back() == '0' ? '1' : '0';
         ledger_.push_back(e);
-        SaveLedger();
+        // The purchase is charged once its ledger entry is on disk: a stop from here on finds
+        // it at the next start. A ledger that cannot be saved charges nothing.
+        if (!SaveLedger()) {
+            ledger_.pop_back();
+            Goldrift::Log::Warning("LocalStore: the purchase ledger cannot be saved; the purchase was not charged.");
+            listener_->OnPurchaseFailed(*p, PurchaseFailureReason::PurchasingUnavailable);
+            return;
+        }
         Deliver(e);
     });
 }
@@ -202,7 +214,11 @@ void LocalStore::Deliver(const Entry& entry) {
     if (!listener_ || !known) return;
     PurchaseEventArgs args{*known};
     args.purchasedProduct.transactionID = entry.transactionID;
-    args.purchasedProduct.receipt = entry.receipt;
+    // Signed as it is delivered, so a purchase left from an earlier run (another key) is
+    // delivered with a receipt this run can check.
+    std::string receipt = Sign(entry.productId, entry.transactionID);
+    if (settings.badReceipts) receipt.back() = receipt.back() == '0' ? '1' : '0';
+    args.purchasedProduct.receipt = std::move(receipt);
     const PurchaseProcessingResult result = listener_->ProcessPurchase(args);
     if (result == PurchaseProcessingResult::Complete && !settings.loseCompletionReports)
         ConfirmPendingPurchase(args.purchasedProduct);
@@ -225,32 +241,29 @@ void LocalStore::RestoreTransactions(std::function<void(bool)> callback) {
     });
 }
 
+// The ledger is one entry a line, "product id TAB transaction id", in the player's store.
 void LocalStore::LoadLedger() {
-    if (settings.ledgerPath.empty()) return;
-    std::ifstream in(settings.ledgerPath);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        Entry e;
-        if (std::getline(fields, e.productId, '\t') && std::getline(fields, e.transactionID, '\t') &&
-            std::getline(fields, e.receipt))
-            ledger_.push_back(std::move(e));
+    std::istringstream in(engine_.Prefs().GetString(kLedgerKey));
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) {
+            Goldrift::Log::Warning("LocalStore: dropped an unreadable line of the purchase ledger.");
+            continue;
+        }
+        ledger_.push_back({line.substr(0, tab), line.substr(tab + 1)});
     }
 }
 
-void LocalStore::SaveLedger() const {
-    if (settings.ledgerPath.empty()) return;
-    const std::string temp = settings.ledgerPath + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const Entry& e : ledger_) out << e.productId << '\t' << e.transactionID << '\t' << e.receipt << '\n';
-        out.flush();
-        if (!out) {
-            Goldrift::Log::Write("LocalStore: cannot write the purchase ledger " + settings.ledgerPath);
-            return;
-        }
-    }
-    std::rename(temp.c_str(), settings.ledgerPath.c_str());
+bool LocalStore::SaveLedger() const {
+    std::string text;
+    for (const Entry& e : ledger_) text += e.productId + '\t' + e.transactionID + '\n';
+    Goldrift::IPrefs& prefs = engine_.Prefs();
+    return prefs.Atomically([&] {
+        if (text.empty())
+            prefs.DeleteKey(kLedgerKey);
+        else
+            prefs.SetString(kLedgerKey, text);
+    });
 }
 
 } // namespace Zorvan

@@ -4,9 +4,9 @@
 // CANCEL) and completes or fails the purchase on later frames. Its receipts are signed with
 // a key of its own (a setting; a random one per run when not set), so the receipt check can
 // tell a receipt it issued for this purchase from any other. Purchases not yet reported
-// complete stay in its ledger (in memory, or in a file when one is set) and are delivered
-// again at the next initialisation. Settings make purchases decline, carry a bad receipt
-// or lose their completion report. Tick() once per frame (ServiceLayers does).
+// complete stay in its ledger, kept in the player's store under "zv_iap_ledger" from the
+// moment the purchase is charged, and are delivered again at the next initialisation. Settings make purchases decline,
+// carry a bad receipt or lose their completion report. Tick() once per frame (ServiceLayers does).
 #include <map>
 #include <string>
 #include <vector>
@@ -35,7 +35,6 @@ struct LocalStoreSettings {
     bool loseCompletionReports = false;          // the game's "complete" never reaches the store
     bool appleExtensions = false;                // offers the Apple store's restore
     std::string signingKey;                      // empty: a random one for this run
-    std::string ledgerPath;                      // unfinished purchases kept in this file; "" memory only
     std::map<std::string, CatalogEntry> catalog; // product id -> what the confirmation shows
     int sheetSortingOrder = 2000;                // over every other canvas
 };
@@ -49,6 +48,8 @@ public:
     ~LocalStore() override;
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
+
+    static constexpr const char* kLedgerKey = "zv_iap_ledger";
 
     LocalStoreSettings settings;
 
@@ -71,12 +72,14 @@ public:
     void DeliverPending();
 
     bool SheetOpen() const;
+    // Answers the open confirmation with CANCEL (the Back key); false when none is open.
+    bool CancelSheet();
     // Purchases not yet reported complete.
     size_t PendingCount() const { return ledger_.size(); }
 
 private:
     struct Entry {
-        std::string productId, transactionID, receipt;
+        std::string productId, transactionID;
     };
     std::string Sign(const std::string& productId, const std::string& transactionID) const;
     void ShowSheet(const Product& product);
@@ -84,7 +87,7 @@ private:
     void Answer(const std::string& productId, bool buy);
     void Deliver(const Entry& entry);
     void LoadLedger();
-    void SaveLedger() const;
+    bool SaveLedger() const; // whether the ledger reached the file
 
     Goldrift::Engine& engine_;
     IStoreListener* listener_ = nullptr;
@@ -92,7 +95,8 @@ private:
     std::vector<Entry> ledger_;
     LaterCalls later_;
     Goldrift::ObjectHandle sheet_;
-    bool busy_ = false; // a purchase runs from the sheet to its result
+    std::string sheetProduct_; // the product the open sheet asks about
+    bool busy_ = false;        // a purchase runs from the sheet to its result
     std::string runId_;
     int transactions_ = 0;
 };

@@ -39,12 +39,20 @@ std::string LineMismatch(const std::vector<int>& lines, size_t lineCount) {
     return {};
 }
 
+// Why `lineBet` cannot be a bet of the game (line bets 1 to `maxLineBet`); empty when it can.
+std::string BetMismatch(int lineBet, int maxLineBet) {
+    if (lineBet < 1 || lineBet > maxLineBet)
+        return fmt::format("line bet {} is not one of the game's line bets (1 to {})", lineBet, maxLineBet);
+    return {};
+}
+
 // Why `spin` cannot be a spin of `machine`; empty when it can.
-std::string Mismatch(const PendingSpin& spin, const MachineFile& machine, size_t lineCount) {
+std::string Mismatch(const PendingSpin& spin, const MachineFile& machine, size_t lineCount, int maxLineBet) {
+    if (std::string bet = BetMismatch(spin.lineBet, maxLineBet); !bet.empty()) return bet;
     if (spin.stops.size() != machine.reels.size())
         return fmt::format("{} stops for {} reels", spin.stops.size(), machine.reels.size());
     for (size_t i = 0; i < spin.stops.size(); ++i)
-        if (spin.stops[i] >= static_cast<int>(machine.reels[i].symbOrder->size()))
+        if (spin.stops[i] < 0 || spin.stops[i] >= static_cast<int>(machine.reels[i].symbOrder->size()))
             return fmt::format("stop {} is off reel {}", spin.stops[i], i + 1);
     return LineMismatch(spin.lines, lineCount);
 }
@@ -94,8 +102,14 @@ void SlotController::PayStep(int paid, const std::function<void()>& changes) {
 
 void SlotController::NoteSaved(bool saved) {
     if (!saved && !storeFailing_) {
-        Goldrift::Log::Warning("The game cannot be saved for now; it goes on and saves again when it can.");
-        if (ISlotGui* gui = SGUI()) gui->ShowMessage("", kStoreFailingMessage, kNoticeTime, nullptr);
+        // A store that will save nothing this session says why; else it saves again when it can.
+        const Goldrift::IPrefs* store = SPlayer() ? SPlayer()->SaveStore() : nullptr;
+        const std::string why = store ? store->NotSavedReason() : std::string();
+        Goldrift::Log::Warning(why.empty() ? "The game cannot be saved for now; it goes on and saves again when it can."
+                                           : "The game is not saved in this session.");
+        if (ISlotGui* gui = SGUI())
+            gui->ShowMessage("", why.empty() ? kStoreFailingMessage : why, kNoticeTime + (why.empty() ? 0 : 2),
+                             nullptr);
     }
     storeFailing_ = !saved;
 }
@@ -161,7 +175,7 @@ void FinishSpin(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFinder
     std::vector<LineRows> allLines;
     if (machine) {
         allLines = MachineLineRows(*machine);
-        error = Mismatch(*spin, *machine, allLines.size());
+        error = Mismatch(*spin, *machine, allLines.size(), player.maxLineBet);
     }
     if (!spin || !machine || !error.empty()) {
         if (!spin)
@@ -258,7 +272,8 @@ void PlayFreeSpins(SlotPlayer& player, Goldrift::IPrefs& store, const MachineFin
     std::vector<LineRows> allLines;
     if (machine) {
         allLines = MachineLineRows(*machine);
-        error = LineMismatch(owed->lines, allLines.size());
+        error = BetMismatch(owed->lineBet, player.maxLineBet);
+        if (error.empty()) error = LineMismatch(owed->lines, allLines.size());
     }
     if (!owed || !machine || !error.empty()) {
         Goldrift::Log::Write(!owed ? "Dropped the record of free spins left: it cannot be read (" + error + ")."
@@ -372,6 +387,9 @@ std::string RecallMessage(const RecallOutcome& recall) {
 void SlotController::RecallPendingSpin() {
     SlotPlayer* player = SPlayer();
     if (!player) return;
+    // A session that saves nothing says so before the first spin.
+    if (const Goldrift::IPrefs* store = player->SaveStore(); store && !store->NotSavedReason().empty())
+        NoteSaved(false);
     const RecallOutcome recall = FinishPendingSpin(*player, findMachine, &engine().Random());
     if (!recall.found) return;
     NoteSaved(recall.saved);

@@ -41,10 +41,10 @@ bool RenderRecipeFile(const std::string& recipeFile, const std::string& wavFile,
     const std::string key = RenderKey(recipeFile);
     auto recipe = Goldrift::Synth::LoadRecipe(recipeFile, error);
     if (!recipe) return false;
-    const std::vector<float> samples = Goldrift::Synth::Render(*recipe);
+    const std::vector<float> samples = Goldrift::Synth::Render(*recipe).Interleaved();
     std::error_code ec;
     fs::create_directories(fs::path(wavFile).parent_path(), ec);
-    return Goldrift::WriteWav(wavFile, samples, Goldrift::Synth::kRate, 1, error, key);
+    return Goldrift::WriteWav(wavFile, samples, Goldrift::Synth::kRate, 2, error, key);
 }
 
 std::string SoundBank::Wav(const std::string& recipe) {
@@ -69,8 +69,8 @@ Goldrift::AudioClip SoundBank::Load(Goldrift::IAudio& audio, const std::string& 
     std::string error;
     auto parsed = Goldrift::Synth::LoadRecipe(dataDir_ + "/" + recipe, error);
     if (!parsed) return {};
-    const std::vector<float> samples = Goldrift::Synth::Render(*parsed);
-    return audio.CreateClip(NameOf(recipe), samples, Goldrift::Synth::kRate);
+    const std::vector<float> samples = Goldrift::Synth::Render(*parsed).Interleaved();
+    return audio.CreateClip(NameOf(recipe), samples, Goldrift::Synth::kRate, 2);
 }
 
 std::vector<std::string> SoundBank::Recipes() const {

@@ -245,7 +245,7 @@ void SoundMasterController::ReturnPositionedSource(const Handle<AudioSource>& so
 }
 
 Goldrift::Routine SoundMasterController::PlayClipAtPointC(float playDelay, const AudioClip& clip, CallBack callBack,
-                                                          glm::vec3 pos, float volumeK) {
+                                                          glm::vec3 pos, float volumeK, float pan) {
     if (!soundOn) co_return;
     std::erase_if(tempAudioSources, [](const Handle<AudioSource>& h) { return !h; });
     if (int(tempAudioSources.size()) >= audioSoucesMaxCount) co_return;
@@ -254,6 +254,7 @@ Goldrift::Routine SoundMasterController::PlayClipAtPointC(float playDelay, const
     AudioSource* s = source.Get();
     s->volume = std::clamp(volume * volumeK, 0.0f, 1.0f);
     s->loop = false;
+    s->panStereo = pan;
     s->clip = clip; // the source keeps the clip through the delay
     co_await Delay(playDelay);
     if (AudioSource* p = source.Get(); p && p->clip) p->Play();
@@ -263,8 +264,8 @@ Goldrift::Routine SoundMasterController::PlayClipAtPointC(float playDelay, const
 }
 
 void SoundMasterController::SoundPlayClipAtPos(float playDelay, const AudioClip& clip, CallBack callBack, glm::vec3 pos,
-                                               float volumeK) {
-    StartRoutine(PlayClipAtPointC(playDelay, clip, std::move(callBack), pos, volumeK));
+                                               float volumeK, float pan) {
+    StartRoutine(PlayClipAtPointC(playDelay, clip, std::move(callBack), pos, volumeK, pan));
 }
 
 void SoundMasterController::StopAllClip() { StopAllClip(true); }

@@ -87,7 +87,10 @@ public:
     void PlayClip(float playDelay, const AudioClip& clip, CallBack callBack);
     void PlayLoopClip(float playDelay, bool loop, const AudioClip& clip, CallBack callBack);
     void PlayLoopClip(float playDelay, bool loop, AudioSource* source, const AudioClip& clip, CallBack callBack);
-    void SoundPlayClipAtPos(float playDelay, const AudioClip& clip, CallBack callBack, glm::vec3 pos, float volumeK);
+    // `pan`: where it sounds between the speakers (-1 left .. 1 right; the reel stops spread
+    // across them).
+    void SoundPlayClipAtPos(float playDelay, const AudioClip& clip, CallBack callBack, glm::vec3 pos, float volumeK,
+                            float pan = 0.0f);
     // A new object at `pos` under the sound master's, carrying a new audio source.
     AudioSource* CreateASAtPos(glm::vec3 pos);
     void StopAllClip();
@@ -156,7 +159,7 @@ private:
     Goldrift::Routine PlayClipC(float playDelay, Goldrift::Handle<AudioSource> source, const AudioClip& clip,
                                 bool setLoop, bool loop, bool fallback, CallBack callBack);
     Goldrift::Routine PlayClipAtPointC(float playDelay, const AudioClip& clip, CallBack callBack, glm::vec3 pos,
-                                       float volumeK);
+                                       float volumeK, float pan);
     // A positioned source from the idle ones (or a new one) at `pos`; back when it has played.
     Goldrift::Handle<AudioSource> TakePositionedSource(glm::vec3 pos);
     void ReturnPositionedSource(const Goldrift::Handle<AudioSource>& source);

@@ -1,9 +1,13 @@
 // The report, simulate and validate commands, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +29,12 @@ TEST(ReportCommand, PrintsBothTablesAndTheTwoTotals) {
     const auto r = RunGoldrift("report " + kFruit);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("reel / icon"), std::string::npos);
-    EXPECT_NE(r.out.find("PayLine / reel"), std::string::npos);
+    // Rows of the pay table, not pay lines; shares with four significant digits.
+    EXPECT_NE(r.out.find("\npay-table row "), std::string::npos);
+    EXPECT_NE(r.out.find("\nrow 1 "), std::string::npos);
+    EXPECT_EQ(r.out.find("Payline #"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nreel #1( +(0|0\\.[0-9]{4}|0\\.0[0-9]{4}|0\\.00[0-9]{4}))+\n")))
+        << r.out;
     EXPECT_NE(r.out.find("\nsum (without free spins) % = "), std::string::npos);
     EXPECT_NE(r.out.find("\nsum (with free spins) % = "), std::string::npos);
     EXPECT_EQ(r.out.find("Full cycle"), std::string::npos);
@@ -39,7 +48,7 @@ TEST(ReportCommand, JsonHoldsTheTablesWithEmptyCellsAsNull) {
     EXPECT_EQ(j["probabilityTable"].size(), 4u); // header and three reels
     EXPECT_EQ(j["probabilityTable"][0][0], "reel / icon");
     EXPECT_EQ(j["payTable"][0][4], "Payout");
-    EXPECT_EQ(j["payTable"][1][0], "Payline #1");
+    EXPECT_EQ(j["payTable"][1][0], "row 1");
     EXPECT_TRUE(j["sumPayOut"].is_number());
     EXPECT_GE(j["sumPayoutFreeSpins"].get<double>(), j["sumPayOut"].get<double>());
     EXPECT_FALSE(j.contains("exact"));
@@ -125,6 +134,133 @@ TEST(SimulateCommand, JsonHasTheFiguresAndRepeatsForTheSameSeed) {
     EXPECT_EQ(ja, jb);
 }
 
+// The return at every line bet the player can choose, as the full cycle at that bet gives
+// it; the wheel and the pool pay the same coins at any bet, so their share falls.
+TEST(ReportCommand, ReturnAtEachBetIsTheFullCycleAtThatBet) {
+    std::ifstream gameFile(std::string(GOLDRIFT_SOURCE_DIR) + "/data/game.json");
+    const int maxLineBet = json::parse(gameFile)["player"].value("maxLineBet", 20);
+    const json j = json::parse(RunGoldrift("report " + kFruit + " --exact --json --threads 2").out);
+    const json& bets = j["returnAtEachBet"];
+    ASSERT_EQ(bets.size(), static_cast<size_t>(maxLineBet));
+    const int lines = j["exact"]["totalBet"].get<int>() / j["exact"]["lineBet"].get<int>();
+    for (int b : {1, (maxLineBet + 1) / 2, maxLineBet}) {
+        SCOPED_TRACE(b);
+        const json e =
+            json::parse(RunGoldrift("report " + kFruit + " --exact --json --threads 2 --line-bet " + std::to_string(b))
+                            .out)["exact"];
+        const json& row = bets[static_cast<size_t>(b - 1)];
+        EXPECT_EQ(row["lineBet"], b);
+        EXPECT_EQ(row["lines"], lines);
+        EXPECT_EQ(row["totalBet"], e["totalBet"]);
+        EXPECT_EQ(row["return"], e["return"]);
+        EXPECT_EQ(row["features"], e["features"]);
+    }
+    auto fixedCoins = [](const json& row) {
+        const json& f = row["features"];
+        return f["wheel"].get<double>() + f["jackpots"]["mini"].get<double>() + f["jackpots"]["maxi"].get<double>() +
+               f["jackpots"]["mega"].get<double>();
+    };
+    ASSERT_GT(fixedCoins(bets.front()), 0);
+    EXPECT_NEAR(fixedCoins(bets.back()), fixedCoins(bets.front()) / maxLineBet, fixedCoins(bets.front()) / maxLineBet);
+    // Each number of lines at the first bet; all lines is the row of the bets' table.
+    const json& counts = j["returnAtEachLineCount"];
+    ASSERT_EQ(counts.size(), static_cast<size_t>(lines));
+    for (size_t k = 0; k < counts.size(); ++k) EXPECT_EQ(counts[k]["lines"], k + 1);
+    EXPECT_EQ(counts.back()["return"], bets[0]["return"]);
+
+    const auto text = RunGoldrift("report " + kFruit + " --exact");
+    EXPECT_NE(text.out.find("\nReturn at each line bet, all " + std::to_string(lines) + " lines"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\nReturn at each number of lines, line bet 1"), std::string::npos);
+}
+
+// Two machines side by side: each column is that machine's own full cycle.
+TEST(ReportCommand, CompareSetsTwoMachinesSideBySide) {
+    testsupport::TempDir dir;
+    std::ifstream in(kFruit);
+    json m = json::parse(in);
+    m["payTable"][0]["pay"] = m["payTable"][0]["pay"].get<int>() * 2 + 5;
+    const std::string changed = dir.File("changed.json");
+    std::ofstream(changed) << m.dump();
+    const std::string data = " --data " + std::string(GOLDRIFT_SOURCE_DIR) + "/data";
+    const json before = json::parse(RunGoldrift("report " + kFruit + " --exact --json").out)["exact"];
+    const json after = json::parse(RunGoldrift("report " + changed + data + " --exact --json").out)["exact"];
+    ASSERT_NE(before["return"], after["return"]);
+
+    const auto r = RunGoldrift("report --compare " + kFruit + " " + changed + data + " --json");
+    ASSERT_EQ(r.exitCode, 0);
+    const json j = json::parse(r.out);
+    std::map<std::string, json> rows;
+    for (const json& row : j["figures"]) rows[row["key"]] = row;
+    const struct {
+        const char* key;
+        json old, now;
+    } cases[] = {
+        {"return", before["return"], after["return"]},
+        {"lines", before["features"]["lines"], after["features"]["lines"]},
+        {"wheel", before["features"]["wheel"], after["features"]["wheel"]},
+        {"freeSpins", before["features"]["freeSpins"], after["features"]["freeSpins"]},
+        {"hitFrequency", before["hitFrequency"], after["hitFrequency"]},
+        {"standardDeviation", before["standardDeviation"], after["standardDeviation"]},
+        {"maxWin", before["maxWin"], after["maxWin"]},
+        {"maxWinOdds", before["maxWinOdds"], after["maxWinOdds"]},
+        {"wheelOdds", 1.0 / before["wheelProbability"].get<double>(), 1.0 / after["wheelProbability"].get<double>()},
+        {"freeSpinsOdds", before["spinsPerFreeSpinTrigger"], after["spinsPerFreeSpinTrigger"]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(rows.count(c.key));
+        EXPECT_EQ(rows[c.key]["old"], c.old);
+        EXPECT_EQ(rows[c.key]["new"], c.now);
+        EXPECT_DOUBLE_EQ(rows[c.key]["difference"].get<double>(), c.now.get<double>() - c.old.get<double>());
+    }
+    EXPECT_TRUE(rows["megaOdds"]["old"].is_null()); // a pool the machine never pays
+    EXPECT_TRUE(rows["megaOdds"]["difference"].is_null());
+
+    const auto text = RunGoldrift("report --compare " + kFruit + " " + changed + data);
+    EXPECT_TRUE(
+        std::regex_search(text.out, std::regex("\n  return, every feature %[ ]+[0-9.]+[ ]+[0-9.]+[ ]+[+-][0-9.]+\n")))
+        << text.out;
+    const std::string page = dir.File("compare.html");
+    const auto html =
+        RunGoldrift("report --compare " + kFruit + " " + changed + data + " --html " + page + " --spins 20000");
+    EXPECT_EQ(html.out, "wrote " + page + "\n");
+    std::ifstream pageIn(page);
+    const std::string sheet{std::istreambuf_iterator<char>(pageIn), std::istreambuf_iterator<char>()};
+    EXPECT_NE(sheet.find("<table id=\"compare\">"), std::string::npos);
+    EXPECT_NE(sheet.find("<tr data-key=\"return\">"), std::string::npos);
+
+    EXPECT_EQ(RunGoldrift("report --compare " + kFruit).exitCode, 2);
+    EXPECT_EQ(RunGoldrift("report " + kFruit + " --compare " + kFruit + " " + changed).exitCode, 2);
+}
+
+// The simulator's threads are the cores it may run on; the help says so, and its other defaults.
+TEST(SimulateCommand, DefaultsToTheCoresItMayUseAndSaysItsDefaults) {
+    const auto pinned = RunGoldrift("simulate " + kFruit + " --spins 70000 --seed 3 --json");
+    ASSERT_EQ(pinned.exitCode, 0);
+    const auto two = testsupport::RunGoldrift("simulate " + kFruit + " --spins 70000 --seed 3 --json --threads 2");
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    EXPECT_EQ(json::parse(pinned.out)["threads"], CPU_COUNT(&set));
+    if (std::system("command -v taskset >/dev/null") == 0) {
+        const std::string cmd = "taskset -c 0 '" + std::string(GOLDRIFT_EXE) + "' simulate " + kFruit +
+                                " --spins 70000 --seed 3 --json > shots/taskset.json 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in("shots/taskset.json");
+        const json one = json::parse(in);
+        EXPECT_EQ(one["threads"], 1);
+        EXPECT_EQ(one["rtp"], json::parse(two.output)["rtp"]); // the same figures on any number of threads
+    }
+    const std::string help = testsupport::RunGoldrift("simulate --help").output;
+    for (const std::string option : {"--threads INT", "--line-bet INT"}) {
+        const size_t at = help.find("  " + option + " ");
+        ASSERT_NE(at, std::string::npos) << option;
+        EXPECT_NE(help.substr(at, help.find('\n', at) - at).find("(default "), std::string::npos) << help;
+    }
+    EXPECT_NE(help.find("(default " + std::to_string(CPU_COUNT(&set)) + ")"), std::string::npos) << help;
+}
+
 struct BadArgs {
     const char* args;
 };
@@ -133,6 +269,14 @@ class SimulateArguments : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(SimulateArguments, AreRefused) {
     EXPECT_EQ(RunGoldrift("simulate " + kFruit + " " + GetParam().args).exitCode, 2);
+}
+
+TEST(SimulateCommand, LinesAreRefusedOnAMachineOfWays) {
+    const auto r = testsupport::RunGoldrift("simulate " + std::string(GOLDRIFT_SOURCE_DIR) +
+                                            "/data/machines/frost.json --spins 10 --lines 5");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.errors.find("goldrift simulate: --lines: "), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("ways"), std::string::npos) << r.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bad, SimulateArguments,
@@ -235,6 +379,75 @@ TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     EXPECT_EQ(RunGoldrift("validate " + kFruit).out.find("warning"), std::string::npos);
 }
 
+// A copy of the shipped data folder with one machine more, written by the test.
+class DataCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(std::string(GOLDRIFT_SOURCE_DIR) + "/data", dir_.File("data"),
+                              std::filesystem::copy_options::recursive);
+    }
+    std::string Write(const std::string& name, const json& machine) {
+        const std::string file = dir_.File("data/machines/" + name);
+        std::ofstream(file) << machine.dump();
+        return file;
+    }
+    static json Fruit() {
+        std::ifstream in(kFruit);
+        return json::parse(in);
+    }
+    testsupport::TempDir dir_;
+};
+
+// A machine of a theme of its own needs the theme's background and music, which its own
+// file does not name: validate says so.
+TEST_F(DataCopy, ValidateNamesTheThemesBackgroundAndMusic) {
+    json m = Fruit();
+    std::filesystem::copy(dir_.File("data/art/fruit"), dir_.File("data/art/orchard"));
+    for (auto& icon : m["slotIcons"])
+        for (const char* key : {"image", "addImage"})
+            if (icon.contains(key))
+                icon[key] = std::regex_replace(icon[key].get<std::string>(), std::regex("^art/fruit/"), "art/orchard/");
+    const std::string file = Write("orchard.json", m);
+    const auto r = RunGoldrift("validate " + file);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("background picture art/common/background_orchard.svg"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("music recipe sound/music_orchard.json"), std::string::npos) << r.out;
+
+    std::filesystem::copy(dir_.File("data/art/common/background_fruit.svg"),
+                          dir_.File("data/art/common/background_orchard.svg"));
+    std::filesystem::copy(dir_.File("data/sound/music_fruit.json"), dir_.File("data/sound/music_orchard.json"));
+    const auto fixed = RunGoldrift("validate " + file);
+    EXPECT_EQ(fixed.exitCode, 0) << fixed.out;
+    EXPECT_EQ(RunGoldrift("validate " + dir_.File("data/game.json")).exitCode, 0);
+}
+
+// A key left out is one error, not one for every value that would have depended on it.
+TEST_F(DataCopy, AMissingKeyIsOneErrorNotACascade) {
+    const struct {
+        const char* erase;
+        const char* error;
+    } cases[] = {{"reels", ": reels: missing required key 'reels'"},
+                 {"layout", ": layout: missing required key 'layout'"},
+                 {"lines", ": lines: no pay lines"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.erase);
+        json m = Fruit();
+        m.erase(c.erase);
+        if (std::string(c.erase) == "layout") m.erase("reels");
+        const auto r = RunGoldrift("validate " + Write(std::string("no_") + c.erase + ".json", m));
+        EXPECT_EQ(r.exitCode, 1);
+        std::istringstream lines(r.out);
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++count;
+            EXPECT_EQ(line.find("window point"), std::string::npos) << line;
+            EXPECT_EQ(line.find("never won"), std::string::npos) << line;
+        }
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+        EXPECT_LE(count, 3) << r.out;
+    }
+}
+
 // A machine file from anywhere: a shipped machine copied alone into a folder with no art.
 class MachineAlone : public ::testing::Test {
 protected:
@@ -262,11 +475,14 @@ TEST_F(MachineAlone, ReportAndSimulateNeedNoArt) {
         // With --data the figures are those of the shipped machine; without it only the game
         // file's settings (level rewards, jackpot seeds) fall back to the player's defaults.
         EXPECT_EQ(Figures(RunGoldrift("report " + file_ + args + data).out), shipped) << args;
-        for (json* j : {&figures, &shipped})
+        for (json* j : {&figures, &shipped}) {
             if ((*j)["exact"].is_object()) {
                 (*j)["exact"]["features"].erase("levelRewardCoinsPerSpin");
                 (*j)["exact"].erase("jackpotSeed");
             }
+            for (const char* table : {"returnAtEachBet", "returnAtEachLineCount"})
+                for (json& row : (*j)[table]) row["features"].erase("levelRewardCoinsPerSpin");
+        }
         EXPECT_EQ(figures, shipped) << args;
     }
     const std::string sim = " --spins 20000 --seed 3 --json";
@@ -318,7 +534,12 @@ TEST_F(MachineAlone, PicturesAreRequiredWhereADataFolderIsNamedOrHoldsTheGame) {
         if (*c.line) {
             EXPECT_NE(r.out.find(c.line), std::string::npos) << c.args << "\n" << r.out;
         }
-        EXPECT_EQ(r.out.find("warning: " + missing) != std::string::npos, c.warnings) << c.args << "\n" << r.out;
+        // Missing pictures only warned about are one line for their folder.
+        EXPECT_EQ(r.out.find(": art/fruit/: warning: 18 files not found in the data folder") != std::string::npos,
+                  c.warnings)
+            << c.args << "\n"
+            << r.out;
+        EXPECT_EQ(r.out.find("warning: " + missing), std::string::npos) << c.args << "\n" << r.out;
     }
 }
 

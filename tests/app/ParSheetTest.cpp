@@ -54,7 +54,8 @@ TEST(ParSheet, IsOneSelfContainedPageWhoseFiguresMatchTheJson) {
                            "id=\"distribution\"", "id=\"convergence\""})
         EXPECT_EQ(count(id), 1u) << id;
     EXPECT_EQ(count("<svg class=\"line\""), 9u);
-    EXPECT_EQ(count("StartFortuneWheel"), 2u); // the two entries that start the wheel
+    EXPECT_EQ(count("<td>wheel</td>"), 2u); // the two entries that start the wheel, in the author's word
+    EXPECT_EQ(count("StartFortuneWheel"), 0u);
 
     // The feature table against the JSON, row by row: exact and simulated columns.
     const std::regex row(R"re(<tr data-key="(\w+)"><td>[^<]*</td><td>([-0-9.]*)</td><td>([-0-9.]*)</td></tr>)re");
@@ -74,6 +75,37 @@ TEST(ParSheet, IsOneSelfContainedPageWhoseFiguresMatchTheJson) {
     EXPECT_FALSE(rows.count("maxi")); // Fruit Fiesta has the mini pool only
     EXPECT_FALSE(rows.count("mega"));
     EXPECT_EQ(j["simulated"]["spins"], 200000u);
+
+    // The return at each line bet, row for row the JSON's.
+    const size_t bets = html.find("<table id=\"bets\">");
+    ASSERT_NE(bets, std::string::npos);
+    const std::string betTable = html.substr(bets, html.find("</table>", bets) - bets);
+    const std::regex betRow(R"re(<tr><td>(\d+)</td><td>(\d+)</td><td>(\d+)</td><td>([0-9.]+)</td>)re");
+    size_t k = 0;
+    for (auto it = std::sregex_iterator(betTable.begin(), betTable.end(), betRow); it != std::sregex_iterator();
+         ++it, ++k) {
+        ASSERT_LT(k, j["returnAtEachBet"].size());
+        const json& b = j["returnAtEachBet"][k];
+        EXPECT_EQ(std::stoi((*it)[2]), b["lineBet"].get<int>());
+        EXPECT_NEAR(std::stod((*it)[4]), b["return"].get<double>(), 5e-5);
+    }
+    EXPECT_EQ(k, j["returnAtEachBet"].size());
+
+    // The chart's caption starts inside it and ends well before its right edge (10 px text,
+    // under 6.5 px a character in the sheet's font).
+    const std::regex caption(
+        R"re(<svg id="distribution" width="(\d+)"[^]*?<text x="(\d+)"[^>]*>(win in total bets[^<]*)</text>)re");
+    std::smatch c;
+    ASSERT_TRUE(std::regex_search(html, c, caption));
+    EXPECT_LE(std::stod(c[2]) + 6.5 * static_cast<double>(c[3].length()), std::stod(c[1]));
+}
+
+TEST(ParSheet, TheFileWrittenIsAllThatIsSaid) {
+    testsupport::TempDir dir;
+    const std::string page = dir.File("par.html");
+    const auto r = RunGoldrift("report " + kFruit + " --html " + page + " --spins 20000");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "wrote " + page + "\n");
 }
 
 TEST(ParSheet, AnUnwritableFileFails) {

@@ -28,7 +28,8 @@ struct Window {
 };
 
 const Window kWindows[] = {
-    {"NoCredit", {"YesButton", "NoButton", "CloseButton"}},
+    // A new player's free coins are ready; the smallest bet leaves no lower one.
+    {"NoCredit", {"FreeCoinsButton", "YesButton", "NoButton", "CloseButton"}},
     {"Message", {"YesButton", "CancelButton", "NoButton", "CloseButton"}},
     {"LevelUp", {"YesButton"}},
     {"About", {"YesButton", "CloseButton"}},

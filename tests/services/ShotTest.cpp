@@ -99,6 +99,25 @@ TEST(ServicesGame, ShopAndLoginThroughRealPresses) {
     EXPECT_EQ(std::count(completed.begin(), completed.end(), '\n'), 1);
 }
 
+// Escape (a phone's Back) answers the purchase confirmation with CANCEL: the sheet goes, and
+// a tap where its BUY button was buys nothing.
+TEST(ServicesGame, EscapeCancelsTheConfirmationAndATapWhereBuyWasBuysNothing) {
+    testsupport::TempDir dir;
+    const std::string prefs = dir.File("prefs.db");
+    const glm::ivec2 size{1280, 720};
+    const std::string toSheet = "wait 0.5\nclick ShopButton\nwait 1.0\nclick ShopItem1\nwait 0.5\n";
+    const auto sheet = ShotObjects("0", size, prefs, toSheet);
+    const auto buy = std::find_if(sheet.begin(), sheet.end(), [](const auto& o) { return o.name == "YesButton"; });
+    ASSERT_NE(buy, sheet.end());
+    const auto after = ShotObjects("0", size, prefs,
+                                   toSheet + fmt::format("key escape\nwait 1.0\ntap {} {}\nwait 1.5\n",
+                                                         int(buy->x + buy->w / 2), int(buy->y + buy->h / 2)));
+    EXPECT_FALSE(Has(after, "YesButton"));
+    auto store = Goldrift::OpenSqlitePrefs(prefs);
+    EXPECT_EQ(store->GetInt("zv_slot_coins"), 20000);
+    EXPECT_EQ(store->GetString("zv_iap_completed"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ServicesShot,
                          testing::Values(glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768),
                                          glm::ivec2(1080, 1920)),

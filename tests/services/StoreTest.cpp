@@ -96,10 +96,7 @@ TEST(Store, RepeatedDeliveryIsCreditedOnce) {
 
 TEST(Store, StopBetweenCreditAndCompletionPaysNothingAfterTheRestart) {
     testsupport::TempDir dir;
-    auto keep = [&](ServiceSettings& s) {
-        s.localStore.signingKey = "test-key";
-        s.localStore.ledgerPath = dir.File("ledger.txt");
-    };
+    auto keep = [&](ServiceSettings& s) { s.localStore.signingKey = "test-key"; };
     int paid = 0;
     {
         ServicesWorld w(dir.Path().string(), [&](ServiceSettings& s) {
@@ -122,10 +119,7 @@ TEST(Store, StopBetweenCreditAndCompletionPaysNothingAfterTheRestart) {
 
 TEST(Store, PurchaseHeldForWantOfAPlayerIsPaidOnceWhenThereIsOne) {
     testsupport::TempDir dir;
-    auto keep = [&](ServiceSettings& s) {
-        s.localStore.signingKey = "test-key";
-        s.localStore.ledgerPath = dir.File("ledger.txt");
-    };
+    auto keep = [&](ServiceSettings& s) { s.localStore.signingKey = "test-key"; };
     {
         ServicesWorld w(dir.Path().string(), keep, /*withPlayer=*/false);
         Log::Capture log;

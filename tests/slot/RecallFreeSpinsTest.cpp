@@ -167,6 +167,9 @@ TEST(RecallRecords, FreeSpinsOrAWheelThatCannotBeFinishedAreDropped) {
          "Dropped the record of free spins left on 'Gone Machine': the game has no such machine."},
         {OwedFreeSpins::kKey, OwedFreeSpins{machine.name, 1, {9}, 3}.ToText(),
          "Dropped the record of free spins left on 'Test Machine': line 9 does not exist."},
+        {OwedFreeSpins::kKey, OwedFreeSpins{machine.name, 1000000000, {1}, 3}.ToText(),
+         "Dropped the record of free spins left on 'Test Machine': line bet 1000000000 is not one of the game's line "
+         "bets (1 to 20)."},
         {PendingWheel::kKey, R"({"machine":"x","sector":-7,"coins":5})",
          "Dropped the record of a fortune wheel: it cannot be read (sector missing or out of range)."},
         // Not drawn yet, and the machine has no wheel to draw it with.

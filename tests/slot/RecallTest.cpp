@@ -184,6 +184,13 @@ TEST_F(RecallRecord, ARecordThatCannotBeFinishedIsDropped) {
          "Dropped the record of an interrupted spin of 'Test Machine': stop 99 is off reel 2."},
         {PendingSpin{"Test Machine", 1, {7}, {0, 0, 0}, false, 0, 0}.ToText(),
          "Dropped the record of an interrupted spin of 'Test Machine': line 7 does not exist."},
+        // Forged: a line bet far beyond the game's would pay the stops at that bet.
+        {PendingSpin{"Test Machine", 1000000000, {1, 2, 3}, {kLineWins, kLineWins, kLineWins}, false, 0, 0}.ToText(),
+         "Dropped the record of an interrupted spin of 'Test Machine': line bet 1000000000 is not one of the "
+         "game's line bets (1 to 20)."},
+        {PendingSpin{"Test Machine", 21, {1}, {0, 0, 0}, false, 0, 0}.ToText(),
+         "Dropped the record of an interrupted spin of 'Test Machine': line bet 21 is not one of the game's line "
+         "bets (1 to 20)."},
     };
     ASSERT_TRUE(PendingSpin::Parse(good, *std::make_unique<std::string>()));
     for (const auto& [text, line] : cases) {

@@ -59,6 +59,19 @@ struct LobbySettings {
     void Validate() {}
 };
 
+// The free coins of the lobby: an hourly bonus that grows with the level and a daily bonus
+// whose amount climbs with the days collected in a row (src/player/FreeCoins.h).
+struct FreeCoinSettings {
+    int hourlyHours = 3;          // between two hourly collects
+    int hourlyCoins = 500;        // the hourly bonus at level 0
+    int hourlyCoinsPerLevel = 50; // added per level
+    int dailyHours = 24;          // between two daily collects
+    int dailyStreakHours = 48;    // a later collect starts the streak again at day 1
+    std::vector<int> dailyCoins{1000, 1500, 2000, 3000, 4000, 5000, 10000}; // day 1 ... day 7
+
+    void Validate() {}
+};
+
 // SoundMasterController's configuration. Clips are data paths ("" for none).
 struct SoundSettings {
     bool soundOn = true;

@@ -168,7 +168,8 @@ bool ReadValue(const json& j, T& obj, Reader& r, const std::string& path) {
     }
     for (const auto& f : fields) {
         if (f.required && !j.contains(f.key)) {
-            r.Error(path, fmt::format("missing required key '{}'", f.key));
+            // At the key's own path, so that the checks of what it would hold stay quiet.
+            r.Error(Key(path, f.key), fmt::format("missing required key '{}'", f.key));
             ok = false;
         }
     }

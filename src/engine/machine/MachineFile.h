@@ -64,6 +64,7 @@ struct GameFile {
     std::vector<std::string> machines; // machines[k] is scene k + 1; paths in the data folder
     SlotPlayerSettings player;
     LobbySettings lobby;
+    FreeCoinSettings freeCoins;
     SoundSettings sound;
     LinkSettings links;
     PurchaserSettings store;

@@ -454,6 +454,21 @@ template <> struct Schema<LobbySettings> {
     }
 };
 
+template <> struct Schema<FreeCoinSettings> {
+    static const std::vector<Field<FreeCoinSettings>>& Fields() {
+        using S = FreeCoinSettings;
+        static const std::vector<Field<S>> fields{
+            Member<S>("hourlyHours", &S::hourlyHours),
+            Member<S>("hourlyCoins", &S::hourlyCoins),
+            Member<S>("hourlyCoinsPerLevel", &S::hourlyCoinsPerLevel),
+            Member<S>("dailyHours", &S::dailyHours),
+            Member<S>("dailyStreakHours", &S::dailyStreakHours),
+            Member<S>("dailyCoins", &S::dailyCoins),
+        };
+        return fields;
+    }
+};
+
 template <> struct Schema<SoundSettings> {
     static const std::vector<Field<SoundSettings>>& Fields() {
         using S = SoundSettings;
@@ -556,6 +571,7 @@ template <> struct Schema<GameFile> {
                 true),
             Member<G>("player", &G::player),
             Member<G>("lobby", &G::lobby),
+            Member<G>("freeCoins", &G::freeCoins),
             Member<G>("sound", &G::sound),
             Member<G>("links", &G::links),
             Member<G>("store", &G::store),
@@ -744,7 +760,8 @@ void CheckLines(MachineFile& m, Reader& r) {
         bool crossesAny = false;
         for (size_t i = 0; i < line.size(); ++i) {
             const int rows = i < m.reels.size() ? m.reels[i].rows : m.rows;
-            if ((line[i] < 0 || line[i] > rows) && !r.HasErrorAt(Index(path, i)))
+            // A window without points (no layout, no reels) is that error, not one for each point.
+            if ((line[i] < 0 || line[i] > rows) && rows > 0 && !r.HasErrorAt(Index(path, i)))
                 r.Error(Index(path, i),
                         fmt::format("window point {} is not in 0..{} (1 is the top, 0 none)", line[i], rows));
             crossesAny = crossesAny || line[i] > 0;
@@ -778,7 +795,7 @@ void CheckJackpots(MachineFile& m, Reader& r, int windowPoints) {
         if (tier.count > windowPoints)
             r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the window has {} points", tier.count,
                                      windowPoints));
-        else if (jp >= 0 && tier.count > mostShown)
+        else if (jp >= 0 && tier.count > mostShown && !r.HasErrorUnder("reels"))
             r.Warn(path, fmt::format("the tier is never won: {} symbols needed, the strips show at most {}", tier.count,
                                      mostShown));
     }
@@ -866,6 +883,25 @@ void CheckGame(GameFile& g, Reader& r) {
     else if (lobby.enableTimer &&
              lobby.dealTimerDays + lobby.dealTimerHours + lobby.dealTimerMinutes + lobby.dealTimerSeconds == 0)
         r.Warn("lobby", "the deal countdown has no length");
+
+    const FreeCoinSettings& free = g.freeCoins;
+    if (!r.HasErrorUnder("freeCoins")) {
+        if (free.hourlyHours < 1)
+            r.Error("freeCoins.hourlyHours", "the hourly bonus needs at least an hour between collects");
+        if (free.dailyHours < 1)
+            r.Error("freeCoins.dailyHours", "the daily bonus needs at least an hour between collects");
+        if (free.dailyStreakHours < free.dailyHours)
+            r.Error("freeCoins.dailyStreakHours",
+                    fmt::format("{} is below dailyHours ({}): no collect could keep the streak", free.dailyStreakHours,
+                                free.dailyHours));
+        if (free.hourlyCoins < 0 || free.hourlyCoinsPerLevel < 0)
+            r.Error("freeCoins", "the hourly bonus cannot take coins away");
+        if (free.dailyCoins.size() != 7)
+            r.Error("freeCoins.dailyCoins",
+                    fmt::format("{} amounts: one a day of the week, 7, are needed", free.dailyCoins.size()));
+        for (size_t k = 0; k < free.dailyCoins.size(); ++k)
+            if (free.dailyCoins[k] < 0) r.Error(Index("freeCoins.dailyCoins", k), "a bonus cannot take coins away");
+    }
 
     std::map<std::string, std::string> productPaths;
     auto checkProducts = [&](const std::vector<ShopThingData>& list, const char* key) {

@@ -449,7 +449,7 @@ std::vector<SimChunk> PlayChunks(const FastEval& eval, const SimOptions& options
             if (progress && options.spins)
                 progress(
                     std::min(1.0, static_cast<double>(doneSpins.load()) * stride / static_cast<double>(options.spins)),
-                    merger.Ci95());
+                    merger.Ci95(), merger.Rtp());
         });
     return chunks;
 }
@@ -472,7 +472,7 @@ SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimPro
     const bool partial = complete < chunks.size();
     chunks.resize(complete);
     SimResult r = MergeChunks(eval, options, chunks);
-    if (progress) progress(1.0, r.ci95);
+    if (progress) progress(1.0, r.ci95, r.rtp);
     r.cancelled = !r.reachedTarget && partial;
     r.threads = std::max(options.threads, 1);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

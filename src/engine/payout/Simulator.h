@@ -106,8 +106,9 @@ struct SimResult {
     double spinsPerSecond = 0; // paid spins per second of wall time
 };
 
-// Progress: share of the spin budget done, and the half-width so far (0 before a chunk).
-using SimProgressFn = std::function<void(double done, double ci95)>;
+// Progress: share of the spin budget done, and the return and its half-width so far over the
+// chunks done in order (0 before a chunk).
+using SimProgressFn = std::function<void(double done, double ci95, double rtp)>;
 
 // Plays the paid spins of `eval`'s machine (all its lines in play).
 SimResult Simulate(const FastEval& eval, const SimOptions& options, const SimProgressFn& progress = {});

@@ -1,8 +1,11 @@
 #pragma once
 // The sound interface: clips loaded from files or made from samples, played on voices that
-// can be stopped, re-levelled and asked whether they still sound. The SDL_mixer backend
-// plays them; the headless backend only records what was played.
+// can be stopped, re-levelled and asked whether they still sound, each placed between the
+// left and right speaker. The SDL_mixer backend plays them; the headless backend only
+// records what was played.
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,15 +23,32 @@ struct AudioClip {
 // One playing sound; stale ids are harmless.
 using VoiceId = uint64_t;
 
+// What a voice at `pan` (-1 left .. 0 centre .. 1 right, clamped) keeps of each side: the far
+// side falls away as a balance control does, the near one stays whole, so panning never
+// raises a level (and never clips).
+struct PanGains {
+    float left = 1.0f, right = 1.0f;
+};
+inline PanGains PanGainsOf(float pan) {
+    const float p = std::fmax(-1.0f, std::fmin(1.0f, pan));
+    const float away = std::cos(std::numbers::pi_v<float> / 2 * std::fabs(p));
+    return p >= 0 ? PanGains{away, 1.0f} : PanGains{1.0f, away};
+}
+
 class IAudio {
 public:
     virtual ~IAudio() = default;
     // Loads (once per path) a WAV or OGG file. An empty clip when it cannot be read.
     virtual AudioClip LoadClip(std::string_view path) = 0;
-    // A clip from mono samples in -1..1 at `rate` samples a second.
-    virtual AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate) = 0;
-    // Starts `clip`; volume 0..1. 0 when nothing could be played.
-    virtual VoiceId Play(const AudioClip& clip, float volume, bool loop) = 0;
+    // A clip from samples in -1..1 at `rate` frames a second: mono, or left and right
+    // interleaved when `channels` is 2.
+    virtual AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate, int channels) = 0;
+    AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate) {
+        return CreateClip(name, samples, rate, 1);
+    }
+    // Starts `clip`; volume 0..1, pan as PanGainsOf takes it. 0 when nothing could be played.
+    virtual VoiceId Play(const AudioClip& clip, float volume, bool loop, float pan) = 0;
+    VoiceId Play(const AudioClip& clip, float volume, bool loop) { return Play(clip, volume, loop, 0.0f); }
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;

@@ -18,7 +18,7 @@ void AudioSource::Play() {
     if (!a) return;
     if (voice_) a->Stop(voice_);
     applied_ = std::clamp(volume, 0.0f, 1.0f);
-    voice_ = clip ? a->Play(clip, applied_, loop) : 0;
+    voice_ = clip ? a->Play(clip, applied_, loop, panStereo) : 0;
 }
 
 void AudioSource::Stop() {
@@ -32,7 +32,7 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
-    if (IAudio* a = Backend(); a && c) a->Play(c, std::clamp(volume * volumeScale, 0.0f, 1.0f), false);
+    if (IAudio* a = Backend(); a && c) a->Play(c, std::clamp(volume * volumeScale, 0.0f, 1.0f), false, panStereo);
 }
 
 void AudioSource::LateUpdate() {

@@ -14,14 +14,15 @@ class AudioSource final : public ComponentT<AudioSource> {
 public:
     AudioClip clip;
     bool loop = false;
-    float volume = 1.0f; // 0..1; a change is heard from the next frame on
+    float volume = 1.0f;    // 0..1; a change is heard from the next frame on
+    float panStereo = 0.0f; // -1 left .. 1 right (PanGainsOf); taken by each Play
     bool playOnAwake = false;
 
     // Starts the clip from the beginning (stopping what this source was playing).
     void Play();
     void Stop();
     bool isPlaying() const;
-    // Plays `c` once over whatever this source plays, at volume x `volumeScale`.
+    // Plays `c` once over whatever this source plays, at volume x `volumeScale` and this pan.
     void PlayOneShot(const AudioClip& c, float volumeScale = 1.0f);
 
     // A new object named `name` at `position` carrying an audio source.

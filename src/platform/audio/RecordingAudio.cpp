@@ -40,9 +40,10 @@ AudioClip RecordingAudio::LoadClip(std::string_view path) {
     return clip;
 }
 
-AudioClip RecordingAudio::CreateClip(std::string_view name, std::span<const float> samples, int rate) {
+AudioClip RecordingAudio::CreateClip(std::string_view name, std::span<const float> samples, int rate, int channels) {
     Name(name);
-    return AudioClip{nextClip_++, std::string(name), rate > 0 ? float(samples.size()) / float(rate) : 0.0f};
+    const size_t frames = samples.size() / size_t(std::max(channels, 1));
+    return AudioClip{nextClip_++, std::string(name), rate > 0 ? float(frames) / float(rate) : 0.0f};
 }
 
 std::string_view RecordingAudio::Name(std::string_view name) {
@@ -86,11 +87,11 @@ RecordingAudio::VoiceMap::node_type RecordingAudio::FreeVoiceEntry() {
     return node;
 }
 
-VoiceId RecordingAudio::Play(const AudioClip& clip, float volume, bool loop) {
+VoiceId RecordingAudio::Play(const AudioClip& clip, float volume, bool loop, float pan) {
     if (!clip) return 0;
     VoiceId id = nextVoice_++;
     const std::string_view name = Name(clip.name);
-    Keep(played_, {name, volume, loop, Now(), id});
+    Keep(played_, {name, volume, loop, Now(), id, pan});
     Keep(events_, {Event::Kind::Play, id, name, volume, Now()});
     const Voice voice{name, clip.length, volume, loop, false, Now()};
     if (VoiceMap::node_type node = FreeVoiceEntry()) {

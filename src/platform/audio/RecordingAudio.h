@@ -28,6 +28,7 @@ public:
         bool loop = false;
         double at = 0.0; // unscaled frame time when it started
         VoiceId voice = 0;
+        float pan = 0.0f; // as asked: -1 left .. 1 right
     };
     // Everything asked of the backend, in order.
     struct Event {
@@ -42,9 +43,11 @@ public:
     explicit RecordingAudio(const FrameClock* clock = nullptr) : clock_(clock) {}
     void SetClock(const FrameClock* clock) { clock_ = clock; }
 
+    using IAudio::CreateClip;
+    using IAudio::Play;
     AudioClip LoadClip(std::string_view path) override;
-    AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate) override;
-    VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
+    AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate, int channels) override;
+    VoiceId Play(const AudioClip& clip, float volume, bool loop, float pan) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;

@@ -371,6 +371,17 @@ void SceneRenderer::DrawText(SceneObject& o, const Text& t, const Context& ctx) 
     Texture tex = cache_.Text(TextRequest{t.font, px, t.text, wrap, AlignOf(t.alignment), t.bold});
     if (!tex) return;
     float k = float(t.fontSize) / float(px); // local units per texture pixel
+    if (t.fitWidth && wrap == 0 && float(tex.width) * k > r.width && r.width > 0.0f) {
+        // Drawn smaller, at the largest size whose line fits the rectangle's width.
+        const float fit = r.width / (float(tex.width) * k);
+        const int smaller = std::max(2, int(std::floor(float(px) * fit)));
+        if (Texture fitted = cache_.Text(TextRequest{t.font, smaller, t.text, 0, AlignOf(t.alignment), t.bold})) {
+            // One texture pixel a screen pixel, as before; a line that still rounds wider is
+            // drawn a hair narrower.
+            tex = fitted;
+            k = std::min(k, r.width / float(tex.width));
+        }
+    }
     float w = float(tex.width) * k, h = float(tex.height) * k;
     float x0 = r.x + (r.width - w) * AnchorX(t.alignment);
     float y0 = r.y + (r.height - h) * AnchorY(t.alignment);

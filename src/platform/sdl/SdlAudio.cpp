@@ -20,7 +20,8 @@ constexpr float kVolumeSamples = 735.0f;
 VoiceId MakeVoice(int channel, uint32_t serial) { return (VoiceId(serial) << 8) | VoiceId(channel); }
 
 // Runs on the audio thread over one channel's samples (16-bit, interleaved) before they are
-// mixed: the gain walks towards its target, so no change of level steps.
+// mixed: the gain walks towards its target, so no change of level steps, and a stereo
+// device's two sides take the play's pan.
 void GainEffect(int, void* stream, int len, void* udata) {
     auto& g = *static_cast<SdlAudio::Gain*>(udata);
     auto* s = static_cast<int16_t*>(stream);
@@ -28,6 +29,9 @@ void GainEffect(int, void* stream, int len, void* udata) {
     const float target = g.target.load(std::memory_order_relaxed);
     const float slew = g.slew.load(std::memory_order_relaxed);
     if (g.reset.exchange(false)) g.gain = target;
+    const bool stereo = g.channels == 2;
+    const float side[2] = {stereo ? g.left.load(std::memory_order_relaxed) : 1.0f,
+                           stereo ? g.right.load(std::memory_order_relaxed) : 1.0f};
     for (int i = 0; i < frames; ++i) {
         if (g.gain < target)
             g.gain = std::min(target, g.gain + slew);
@@ -35,7 +39,7 @@ void GainEffect(int, void* stream, int len, void* udata) {
             g.gain = std::max(target, g.gain - slew);
         for (int c = 0; c < g.channels; ++c) {
             int16_t& v = s[i * g.channels + c];
-            v = int16_t(std::lround(float(v) * g.gain));
+            v = int16_t(std::lround(float(v) * g.gain * side[c & 1]));
         }
     }
     if (g.stopping.load(std::memory_order_relaxed) && g.gain <= 0.0f) g.silent.store(true);
@@ -180,21 +184,29 @@ AudioClip SdlAudio::LoadClip(std::string_view path) {
     return clip;
 }
 
-AudioClip SdlAudio::CreateClip(std::string_view name, std::span<const float> samples, int rate) {
-    if (!open_ || rate <= 0 || samples.empty()) return {};
-    // Resample linearly to the device rate and write 16-bit frames for every channel.
-    size_t frames = size_t(double(samples.size()) * rate_ / rate);
+AudioClip SdlAudio::CreateClip(std::string_view name, std::span<const float> samples, int rate, int channels) {
+    if (!open_ || rate <= 0 || (channels != 1 && channels != 2)) return {};
+    const size_t given = samples.size() / size_t(channels);
+    if (given == 0) return {};
+    // Resample linearly to the device rate and write 16-bit frames for every channel: a mono
+    // clip on both sides, a stereo one side by side (or folded together on a mono device).
+    size_t frames = size_t(double(given) * rate_ / rate);
     Clip c;
     c.pcm.resize(frames * size_t(channels_) * 2);
     auto* out = reinterpret_cast<int16_t*>(c.pcm.data());
+    auto at = [&](size_t frame, int side) {
+        return samples[frame * size_t(channels) + size_t(channels == 2 ? side : 0)];
+    };
     for (size_t i = 0; i < frames; ++i) {
         double src = double(i) * rate / rate_;
-        size_t k = std::min(size_t(src), samples.size() - 1);
-        size_t k1 = std::min(k + 1, samples.size() - 1);
+        size_t k = std::min(size_t(src), given - 1);
+        size_t k1 = std::min(k + 1, given - 1);
         float frac = float(src - double(k));
-        float v = std::clamp(samples[k] * (1 - frac) + samples[k1] * frac, -1.0f, 1.0f);
+        float side[2];
+        for (int ch = 0; ch < 2; ++ch) side[ch] = std::clamp(at(k, ch) * (1 - frac) + at(k1, ch) * frac, -1.0f, 1.0f);
+        if (channels_ == 1) side[0] = 0.5f * (side[0] + side[1]);
         for (int ch = 0; ch < channels_; ++ch)
-            out[i * size_t(channels_) + size_t(ch)] = int16_t(std::lround(v * 32767.0f));
+            out[i * size_t(channels_) + size_t(ch)] = int16_t(std::lround(side[ch & 1] * 32767.0f));
     }
     c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), uint32_t(c.pcm.size()));
     if (!c.chunk) return {};
@@ -212,7 +224,7 @@ void SdlAudio::Sweep() const {
     }
 }
 
-VoiceId SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
+VoiceId SdlAudio::Play(const AudioClip& clip, float volume, bool loop, float pan) {
     if (!open_ || clip.id == 0 || clip.id > clips_.size()) return 0;
     Sweep();
     int channel = -1;
@@ -226,6 +238,9 @@ VoiceId SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
     g.stopping.store(false);
     g.silent.store(false);
     g.reset.store(true);
+    const PanGains sides = PanGainsOf(pan);
+    g.left.store(sides.left);
+    g.right.store(sides.right);
     Mix_Volume(channel, MIX_MAX_VOLUME);
     Mix_RegisterEffect(channel, GainEffect, nullptr, &g);
     if (Mix_PlayChannel(channel, clips_[clip.id - 1].chunk, loop ? -1 : 0) != channel) return 0;

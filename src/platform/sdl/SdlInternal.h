@@ -91,9 +91,11 @@ public:
     // Pauses every channel where it is, or resumes them.
     void Pause(bool paused);
 
+    using IAudio::CreateClip;
+    using IAudio::Play;
     AudioClip LoadClip(std::string_view path) override;
-    AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate) override;
-    VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
+    AudioClip CreateClip(std::string_view name, std::span<const float> samples, int rate, int channels) override;
+    VoiceId Play(const AudioClip& clip, float volume, bool loop, float pan) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
@@ -114,7 +116,9 @@ public:
         std::atomic<bool> reset{true}; // jump to the target (a new play)
         std::atomic<bool> stopping{false};
         std::atomic<bool> silent{false}; // stopping and faded out: may be halted
-        float gain = 1.0f;               // the audio thread's
+        std::atomic<float> left{1.0f};   // the play's pan (PanGainsOf), set before it starts
+        std::atomic<float> right{1.0f};
+        float gain = 1.0f; // the audio thread's
         int channels = 2;
     };
 

@@ -48,6 +48,9 @@ public:
     bool bold = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    // A line wider than its rectangle is drawn at a smaller size that fits it (a number as
+    // long as the store can hold in a box made for the usual ones).
+    bool fitWidth = false;
     MaterialRef material;
 };
 

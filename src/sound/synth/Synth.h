@@ -1,10 +1,13 @@
 #pragma once
-// A small additive synthesiser for the game's sounds and music. A recipe (a short JSON text)
-// lists tracks of notes played on built-in instruments; each instrument is a set of sine
-// partials with a smooth attack and release, per-partial decay, vibrato and an optional
-// pitch drop, and a note may glide. Tracks pass a low-pass, the mix an echo and a small
-// room; the result is scaled to the recipe's peak (always under full scale). One-shot clips
-// get faded edges; loops fold their tails back onto their start, so they join without a step.
+// A small additive synthesiser for the game's sounds and music, in stereo. A recipe (a short
+// JSON text) lists tracks of notes played on built-in instruments; each instrument is a set
+// of sine partials (up to about 16 kHz) with a smooth attack and release, per-partial decay,
+// vibrato and an optional pitch drop, some with a band of noise (cymbals) or two detuned
+// voices; a note may glide. Each track sits at its pan, its chords and detuned voices spread
+// by its width; tracks pass a low-pass, the mix an echo that bounces between the sides and a
+// small room with a different tail on each. The result is scaled to the recipe's peak
+// (always under full scale). One-shot clips get faded edges; loops fold their tails back onto
+// their start, so they join without a step.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +18,7 @@ namespace Goldrift::Synth {
 constexpr int kRate = 44100;
 // Raised with every change that makes a recipe sound different: rendered clips of an older
 // version are rendered again.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
 struct Note {
     double start = 0;          // beats
@@ -29,7 +32,8 @@ struct Track {
     std::string instrument;
     float gain = 1.0f;
     float lowpass = 0; // Hz, 0: none
-    float pan = 0;     // unused in mono; kept so recipes can say it
+    float pan = 0;     // -1 left .. 1 right
+    float width = 0;   // 0..1: how far a chord's notes and an instrument's two voices spread
     std::vector<Note> notes;
 };
 
@@ -60,8 +64,14 @@ std::optional<Recipe> ParseRecipe(std::string_view text, std::string& error);
 // The same from a file.
 std::optional<Recipe> LoadRecipe(const std::string& path, std::string& error);
 
-// Mono samples at kRate in -peak..peak.
-std::vector<float> Render(const Recipe& recipe);
+// Stereo samples at kRate in -peak..peak.
+struct Stereo {
+    std::vector<float> left, right; // the same length
+    size_t Frames() const { return left.size(); }
+    // Left and right interleaved, as a WAV file holds them.
+    std::vector<float> Interleaved() const;
+};
+Stereo Render(const Recipe& recipe);
 
 // Frequency of a note name ("A4" = 440, "C#5", "Bb3"); nullopt when it is not one.
 std::optional<double> NoteFrequency(std::string_view name);

@@ -1,5 +1,7 @@
 #include "ui/hud/SlotHudBuilder.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "player/FreeCoins.h"
 #include "player/SlotPlayer.h"
 #include "slot/SlotController.h"
 #include "ui/faders/GuiFader_v2.h"
@@ -104,6 +107,7 @@ Text& AddText(Engine& engine, const std::string& name, SceneObject& parent, glm:
     text.bold = bold;
     text.alignment = Goldrift::TextAnchor::MiddleCenter;
     text.horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
+    text.fitWidth = true; // a balance of ten digits fits its box
     text.raycastTarget = false;
     return text;
 }
@@ -167,6 +171,50 @@ Text& AddStepper(Engine& engine, SlotMenuController& hud, RectTransform& group, 
 
 } // namespace
 
+namespace {
+
+// The largest line bet below the current one whose total bet the coins cover; 0 for none.
+int AffordableLowerLineBet(const SlotPlayer& player) {
+    const int lines = std::max(1, player.SelectedLinesCount());
+    return std::min(player.LineBet() - 1, player.Coins() / lines);
+}
+
+// The out-of-coins window's free coins (the lobby's bonuses, on this machine's screen) and
+// its lower bet, from this engine's player.
+NoCreditOffers MachineNoCreditOffers(Engine& engine, const FreeCoinSettings& settings) {
+    auto bonus = std::make_shared<std::unique_ptr<FreeCoins>>();
+    auto get = [&engine, settings, bonus]() -> FreeCoins* {
+        SlotPlayer* player = SlotPlayer::Instance(engine);
+        if (!player || !player->Loaded()) return nullptr;
+        if (!*bonus) *bonus = std::make_unique<FreeCoins>(*player, engine.WallClock(), settings);
+        return bonus->get();
+    };
+    NoCreditOffers offers;
+    offers.freeCoinsReady = [get] {
+        FreeCoins* b = get();
+        return b && b->AnyReady();
+    };
+    offers.freeCoinsRest = [get] {
+        FreeCoins* b = get();
+        return b ? BonusTimeString(b->NextRest()) : std::string();
+    };
+    offers.collectFreeCoins = [get] {
+        FreeCoins* b = get();
+        return b ? b->CollectAny() : 0;
+    };
+    offers.lowerBetAffordable = [&engine] {
+        const SlotPlayer* player = SlotPlayer::Instance(engine);
+        return player && AffordableLowerLineBet(*player) >= 1;
+    };
+    offers.lowerBet = [&engine] {
+        if (SlotPlayer* player = SlotPlayer::Instance(engine))
+            if (const int bet = AffordableLowerLineBet(*player); bet >= 1) player->SetLineBet(bet);
+    };
+    return offers;
+}
+
+} // namespace
+
 GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine, MenuSettings menus) {
     SceneObject& layer = engine.CreateObject("PopupCanvas");
     auto& canvas = layer.AddComponent<Goldrift::Canvas>();
@@ -179,6 +227,7 @@ GuiController& BuildSlotWindows(Engine& engine, const MachineFile& machine, Menu
     BuildWindowTemplates(engine, gui);
     menus.machine = &machine;
     BuildMenuWindows(engine, gui, menus);
+    gui.noCreditOffers = MachineNoCreditOffers(engine, menus.freeCoins);
     return gui;
 }
 
@@ -257,24 +306,36 @@ void AddLevel(HudBuild& b) {
     b.layout->level = &level;
 }
 
-void AddJackpotPools(HudBuild& b) {
+// The three pools; one the machine does not play is dimmed, and says so in place of its sum.
+void AddJackpotPools(HudBuild& b, const SlotControllerSettings& machine) {
     struct Pool {
         const char* name;
         const char* caption;
         Color color;
         Goldrift::Handle<Text>* sum;
         HudLayout::Rect* rect;
+        bool played;
     };
     SlotMenuController& hud = *b.hud;
-    for (const Pool& pool :
-         {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini},
-          Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi},
-          Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega}}) {
+    for (const Pool& pool : {Pool{"MiniJackpot", "MINI", Color::Hex(0x9ef07a), &hud.MiniJackpotSumText, &b.layout->mini,
+                                  machine.useMiniJacPot},
+                             Pool{"MaxiJackpot", "MAXI", Color::Hex(0x7fc8ff), &hud.MaxiJackpotSumText, &b.layout->maxi,
+                                  machine.useMaxiJacPot},
+                             Pool{"MegaJackpot", "MEGA", Color::Hex(0xff7a9a), &hud.MegaJackpotSumText, &b.layout->mega,
+                                  machine.useMegaJacPot}}) {
         RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 56});
-        AddText(*b.engine, "Caption", group.sceneObject(), {0, 14}, {140, 22}, 20, pool.color, pool.caption);
-        *pool.sum = &AddText(*b.engine, std::string(pool.caption) + " Sum", group.sceneObject(), {0, -10}, {140, 32},
-                             26, kGold, "0");
+        SceneObject& g = group.sceneObject();
+        Text& caption = AddText(*b.engine, "Caption", g, {0, 14}, {140, 22}, 20, pool.color, pool.caption);
+        Text& sum = AddText(*b.engine, std::string(pool.caption) + " Sum", g, {0, -10}, {140, 32}, 26, kGold, "0");
+        *pool.sum = &sum;
         *pool.rect = &group;
+        if (pool.played) continue;
+        caption.color = Color::Hex(0x9a8c9e);
+        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = back->color.WithAlpha(0.45f);
+        sum.sceneObject().SetActive(false);
+        Text& off = AddText(*b.engine, "NotOnThisMachine", g, {0, -10}, {146, 36}, 16, Color::Hex(0xd8ccd8),
+                            "NOT ON THIS MACHINE");
+        off.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
     }
 }
 
@@ -485,7 +546,7 @@ SlotMenuController& BuildSlotHud(Engine& engine, SlotController& controller, Lin
     // The top row.
     AddLobbyAndMenu(b);
     AddLevel(b);
-    AddJackpotPools(b);
+    AddJackpotPools(b, machine.controller);
     AddFreeSpins(b);
     AddShopAndInfo(b);
     // The bottom row.

@@ -21,6 +21,7 @@
 #include "tween/SimpleTween.h"
 #include "ui/loading/SceneLoader.h"
 #include "ui/loading/ScreenFit.h"
+#include "ui/lobby/DailyBonusWindow.h"
 #include "ui/lobby/LobbyMenuController.h"
 #include "ui/menus/MenuArt.h"
 #include "ui/menus/MenuWindows.h"
@@ -123,12 +124,25 @@ void LobbyLayout::Arrange(glm::ivec2 screen) {
     }
     const float titleY = top - barHeight - 0.5f * kTitle;
     Place(title, {0.5f * w, titleY});
-    Place(deal, {0.5f * w, kMargin + 0.5f * kDeal});
+    // The deal with the free-coin buttons either side of it, or upright in a row above it.
+    const float dealY = kMargin + 0.5f * kDeal;
+    Place(deal, {0.5f * w, dealY});
+    float bottomBand = kDeal;
+    if (!portrait_) {
+        const float half = 0.5f * Width(deal) + kGap;
+        Run({&hourly}, 0.5f * w - half, dealY, -1.0f);
+        Run({&daily}, 0.5f * w + half, dealY, 1.0f);
+    } else {
+        const float y = dealY + kDeal;
+        Run({&hourly}, 0.5f * w - 0.5f * kGap, y, -1.0f);
+        Run({&daily}, 0.5f * w + 0.5f * kGap, y, 1.0f);
+        bottomBand += kDeal;
+    }
 
     // The cards in the band between the title and the deal: one row landscape, rows of two
     // upright, as large as the band allows (never above their design size).
     const float bandTop = titleY - 0.5f * kTitle - kGap;
-    const float bandBottom = kMargin + kDeal + kGap;
+    const float bandBottom = kMargin + bottomBand + kGap;
     const int n = static_cast<int>(cards.size());
     if (n == 0) return;
     const int columns = portrait_ ? std::min(2, n) : n;
@@ -284,6 +298,7 @@ void AddBalanceAndShop(LobbyBuild& b) {
     RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {236, kTouch});
     Picture(*b.engine, "Coin", g.sceneObject(), {-86, 0}, {48, 48}, kCoinArt);
     b.lobby->BalanceSumText = &Label(*b.engine, "BalanceSum", g.sceneObject(), {22, 0}, {170, 44}, 34, kGold, "0");
+    b.lobby->BalanceSumText->fitWidth = true; // a balance of ten digits fits its box
     b.layout->balance = &g;
     b.layout->shop = GoldButton(*b.engine, "ShopButton", *b.canvas, {0, 0}, {120, kTouch}, "SHOP",
                                 On(*b.lobby, &LobbyMenuController::Shop_Click), {0, 0})
@@ -327,6 +342,27 @@ void AddDeal(LobbyBuild& b) {
     b.layout->deal = deal.GetComponent<RectTransform>();
 }
 
+// A free-coin button: its name over "COLLECT" or the time until the bonus is ready.
+Goldrift::Text& BonusButton(LobbyBuild& b, const char* name, const char* caption, void (LobbyMenuController::*click)(),
+                            LobbyLayout::Rect& slot) {
+    const glm::vec2 size{330, 84};
+    Goldrift::Button& button = GoldButton(*b.engine, name, *b.canvas, {0, 0}, size, "", On(*b.lobby, click), {0, 0});
+    SceneObject& o = button.sceneObject();
+    Picture(*b.engine, "Coin", o, {-140, 0}, {40, 40}, kCoinArt);
+    Label(*b.engine, "Caption", o, {18, 17}, {280, 30}, 24, kInk, caption);
+    Goldrift::Text& rest = Label(*b.engine, "Rest", o, {18, -15}, {280, 32}, 20, kInk, "COLLECT");
+    slot = button.GetComponent<RectTransform>();
+    return rest;
+}
+
+void AddFreeCoins(LobbyBuild& b, const FreeCoinSettings& settings) {
+    b.lobby->freeCoinSettings = settings;
+    b.lobby->HourlyBonusText =
+        &BonusButton(b, "HourlyBonusButton", "HOURLY BONUS", &LobbyMenuController::HourlyBonus_Click, b.layout->hourly);
+    b.lobby->DailyBonusText =
+        &BonusButton(b, "DailyBonusButton", "DAILY BONUS", &LobbyMenuController::DailyBonus_Click, b.layout->daily);
+}
+
 void AddMachineCards(LobbyBuild& b, const GameData& game) {
     for (size_t k = 0; k < game.machines.size(); ++k)
         b.layout->cards.emplace_back(&Card(*b.engine, *b.canvas, game.machines[k], static_cast<int>(k), *b.opener));
@@ -344,6 +380,7 @@ void AddLobbyWindows(LobbyBuild& b, const GameData& game, const LobbyOptions& op
     menus.links = game.game.links;
     menus.sound = options.sound;
     BuildMenuWindows(*b.engine, gui, menus);
+    b.lobby->dailyBonusTemplate = BuildDailyBonusWindow(*b.engine).Handle();
     b.layout->canvases.emplace_back(&popup);
 }
 
@@ -370,6 +407,7 @@ LobbyMenuController& BuildLobby(Engine& engine, const GameData& game, const Lobb
     AddSocialLogin(b);
     AddTitle(b, game.game.title);
     AddDeal(b);
+    AddFreeCoins(b, game.game.freeCoins);
     AddMachineCards(b, game);
     AddLobbyWindows(b, game, options);
     if (const Goldrift::IDevice* device = Goldrift::Services(engine).device) b.layout->Arrange(device->ScreenSize());

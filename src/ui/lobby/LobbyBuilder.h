@@ -1,6 +1,7 @@
 #pragma once
 // Builds the lobby scene in code: the lobby canvas with LobbyMenuController, its labels and
-// buttons (MainMenuButton, LevelButton, ShopButton, DealButton, FacebookButton and one card
+// buttons (MainMenuButton, LevelButton, ShopButton, DealButton, HourlyBonusButton,
+// DailyBonusButton (with the daily bonus window), FacebookButton and one card
 // MachineN per machine of the game file, drawn from that machine's own art), the window manager
 // with the message and menu windows, the scene loader, and LobbyLayout, which arranges all of
 // it for landscape and upright screens.
@@ -34,6 +35,7 @@ class LobbyLayout : public Goldrift::ComponentT<LobbyLayout> {
 public:
     using Rect = Goldrift::Handle<Goldrift::RectTransform>;
     Rect topBar, title, mainMenu, level, balance, shop, facebook, deal;
+    Rect hourly, daily; // the free-coin buttons: beside the deal, upright in a row above it
     std::vector<Rect> cards;
     std::vector<Goldrift::Handle<Goldrift::Canvas>> canvases; // the lobby's first
     float topReserve = 0.0f;

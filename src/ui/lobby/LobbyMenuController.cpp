@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "player/FreeCoins.h"
 #include "player/SlotPlayer.h"
 #include "tween/GlobalTimer.h"
 #include "ui/loading/SceneLoader.h"
@@ -56,6 +57,7 @@ void LobbyMenuController::Start() {
 }
 
 void LobbyMenuController::Update() {
+    RefreshBonuses();
     // A level-up reward an earlier run left uncollected, or one the lobby's recall of an
     // interrupted spin raised, is offered in the congratulation window, as on a machine.
     if (const SlotPlayer* player = SP(); player && GuiController::Instance(engine())) rewards_.OfferOwed(*player);
@@ -160,6 +162,41 @@ bool LobbyMenuController::ShowLevelUp(Goldrift::Engine& engine, int reward, int 
 
 void LobbyMenuController::ChangeLevelProgressHandler(float newProgress) {
     if (Goldrift::Image* bar = levelSlider.Get()) bar->fillAmount = newProgress / 100.0f;
+}
+
+FreeCoins* LobbyMenuController::Bonus() {
+    SlotPlayer* player = SP();
+    if (!player || !player->Loaded()) return nullptr;
+    if (!freeCoins_) freeCoins_ = std::make_shared<FreeCoins>(*player, engine().WallClock(), freeCoinSettings);
+    return freeCoins_.get();
+}
+
+void LobbyMenuController::RefreshBonuses() {
+    FreeCoins* bonus = Bonus();
+    if (!bonus) return;
+    auto show = [bonus](const Goldrift::Handle<Goldrift::Text>& label, FreeCoinBonus kind) {
+        if (Goldrift::Text* text = label.Get())
+            text->text = bonus->Ready(kind) ? "COLLECT" : "Next bonus in " + BonusTimeString(bonus->Rest(kind));
+    };
+    show(HourlyBonusText, FreeCoinBonus::Hourly);
+    show(DailyBonusText, FreeCoinBonus::Daily);
+}
+
+void LobbyMenuController::HourlyBonus_Click() {
+    FreeCoins* bonus = Bonus();
+    GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "LobbyMenuController.gui");
+    if (!bonus || !gui) return;
+    if (const int coins = bonus->Collect(FreeCoinBonus::Hourly); coins > 0)
+        gui->ShowMessageWithCloseButton("HOURLY BONUS", fmt::format("You collected {} coins!", coins), nullptr);
+    else
+        gui->ShowMessageWithCloseButton(
+            "HOURLY BONUS", "Next bonus in " + BonusTimeString(bonus->Rest(FreeCoinBonus::Hourly)), nullptr);
+    RefreshBonuses();
+}
+
+void LobbyMenuController::DailyBonus_Click() {
+    if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "LobbyMenuController.gui"))
+        gui->ShowPopUp(Goldrift::Need(dailyBonusTemplate.Get(), "LobbyMenuController.dailyBonusTemplate"));
 }
 
 // ---- LobbyController ----

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/machine/GameSettings.h"
 #include "platform/ChangeEvent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -21,6 +22,7 @@ class Text;
 
 namespace Zorvan {
 
+class FreeCoins;
 class GlobalTimer;
 class SlotPlayer;
 
@@ -43,6 +45,19 @@ public:
     // The social login (the account component's FBlogin); empty until the account is wired:
     // the button then does nothing.
     std::function<void()> faceBookLogin;
+    // The free coins (player/FreeCoins.h): the amounts and periods, the second lines of the
+    // two bonus buttons ("COLLECT" or "Next bonus in 02:14:09") and the daily bonus window.
+    FreeCoinSettings freeCoinSettings;
+    Goldrift::Handle<Goldrift::Text> HourlyBonusText, DailyBonusText;
+    Goldrift::ObjectHandle dailyBonusTemplate;
+
+    // The player's free coins; null while there is no player.
+    FreeCoins* Bonus();
+    // HourlyBonusButton: collects a ready bonus and says what it paid, else when it is next.
+    void HourlyBonus_Click();
+    // DailyBonusButton: the daily bonus window.
+    void DailyBonus_Click();
+    void RefreshBonuses();
 
     SlotPlayer* SP() const;
     void Refresh();
@@ -73,6 +88,7 @@ private:
     // Offers the level-up rewards of this engine's player through its window manager.
     void BindRewards();
 
+    std::shared_ptr<FreeCoins> freeCoins_;        // made with the first use
     Goldrift::Subscriptions playerEvents_;        // the three handlers above, while the lobby lives
     LevelRewardOffers rewards_{nullptr, nullptr}; // offers nothing until BindRewards
 };

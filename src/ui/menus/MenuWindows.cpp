@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/machine/MachineFile.h"
+#include "engine/rules/SpinEvaluator.h"
 #include "platform/Engine.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
@@ -37,8 +38,8 @@ int PayFor(const SlotMachineDef& def, int symbol, int count) {
 std::vector<int> PayingSymbols(const SlotMachineDef& def, int reels) {
     std::vector<std::pair<int, int>> best; // (top pay, symbol)
     for (int s = 0; s < static_cast<int>(def.slotIcons.size()); ++s) {
-        if ((def.useWild && s == def.wild_id) || (def.useScatter && s == def.scatter_id) || s == def.jp_symbol_id)
-            continue;
+        // The jackpot symbol is listed when it pays on a line as well.
+        if ((def.useWild && s == def.wild_id) || (def.useScatter && s == def.scatter_id)) continue;
         int top = 0;
         for (int n = 1; n <= reels; ++n) top = std::max(top, PayFor(def, s, n));
         if (top > 0) best.emplace_back(top, s);
@@ -149,6 +150,14 @@ SceneObject& BuildShop(Engine& e) {
 
 // ---- the pay table ----
 
+// `text` quotes `pays` in the {} of `format` at the player's line bet when the window opens.
+void QuoteAtBet(Goldrift::Text& text, std::string format, std::vector<int> pays) {
+    auto& quote = text.sceneObject().AddComponent<PayAtBet>();
+    quote.format = std::move(format);
+    quote.pays = std::move(pays);
+    quote.text = &text;
+}
+
 // One symbol's row: its picture and its pays for the longest runs.
 void SymbolRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, glm::vec2 at) {
     SceneObject& row = Rect(e, "PayTableIcon", page, at, {300, 130}).sceneObject();
@@ -165,6 +174,7 @@ void SymbolRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, g
         Goldrift::Text& t = Label(e, fmt::format("Pay{}", n), row, {60, 36.0f - 36.0f * static_cast<float>(k)},
                                   {160, 34}, 28, k == 0 ? kGold : kPaleGold, fmt::format("{}x   {}", n, pay));
         t.alignment = Goldrift::TextAnchor::MiddleLeft;
+        QuoteAtBet(t, fmt::format("{}x   {{}}", n), {pay});
         *texts[k] = &t;
         ++k;
     }
@@ -173,8 +183,8 @@ void SymbolRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, g
 }
 
 // A special symbol's row: its picture and what it does.
-void SpecialRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, float y, const std::string& title,
-                const std::string& text) {
+Goldrift::Text& SpecialRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, float y,
+                           const std::string& title, const std::string& text) {
     SceneObject& row = Rect(e, "Special", page, {0, y}, {900, 120}).sceneObject();
     Flat(e, "Back", row, {0, 0}, {900, 120}, Color::Hex(0x2a1a3a, 0.9f));
     Picture(e, "Icon", row, {-385, 0}, {100, 100}, m.def.slotIcons[symbol].iconSprite.path);
@@ -183,17 +193,71 @@ void SpecialRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, 
     Goldrift::Text& body = Label(e, "Text", row, {70, -18}, {760, 56}, 24, kPaleGold, text, false);
     body.alignment = Goldrift::TextAnchor::MiddleLeft;
     body.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
+    return body;
 }
 
-std::string ScatterText(const SlotMachineDef& def) {
+// The scatter's pays (a {} each, quoted at the line bet) and free spins.
+std::string ScatterFormat(const SlotMachineDef& def, std::vector<int>& pays) {
     std::string text = "Pays anywhere:";
     for (const ScatterPay& pay : def.scatterPayTable) {
-        text += fmt::format("  {}x {}", pay.scattersCount, pay.pay);
+        text += fmt::format("  {}x {{}}", pay.scattersCount);
+        pays.push_back(pay.pay);
         if (pay.freeSpins > 0) text += fmt::format(" + {} FREE SPINS", pay.freeSpins);
         text += ";";
     }
     if (!text.empty() && text.back() == ';') text.pop_back();
     return text;
+}
+
+// The wild's own pays for its longest runs, a {} each.
+std::string WildFormat(const MachineFile& m, std::vector<int>& pays) {
+    std::string text = "Stands in for every symbol that allows it.";
+    int shown = 0;
+    for (int n = m.reelsCount; n >= 1 && shown < 3; --n)
+        if (const int pay = PayFor(m.def, m.def.wild_id, n); pay > 0) {
+            text += fmt::format("{}{}x {{}}", shown == 0 ? "  Pays " : ",  ", n);
+            pays.push_back(pay);
+            ++shown;
+        }
+    return text;
+}
+
+// How many jackpot symbols anywhere win each pool the machine plays, from the rule book's tiers.
+std::string JackPotText(const MachineFile& m) {
+    int cells = 0;
+    for (const MachineReel& reel : m.reels) cells += std::max(reel.rows, 0);
+    std::string text;
+    JackPotType last = JackPotType::None;
+    for (int count = 1; count <= cells; ++count) {
+        const JackPotType tier = JackPotTier(count, m.controller);
+        if (tier == last || tier == JackPotType::None) continue;
+        last = tier;
+        const char* name = tier == JackPotType::Mini ? "MINI" : tier == JackPotType::Maxi ? "MAXI" : "MEGA";
+        text += fmt::format("{}{} or more win the {} pool", text.empty() ? "" : ", ", count, name);
+    }
+    return text.empty() ? "This machine plays no jackpot pool." : text + ".";
+}
+
+// What starts the wheel or gives free spins on a line: "3x CHERRY on a line" per entry.
+struct LineFeature {
+    int symbol = -1, count = 0, freeSpins = 0;
+    bool wheel = false;
+};
+std::vector<LineFeature> LineFeatures(const SlotMachineDef& def) {
+    std::vector<LineFeature> out;
+    for (const PayLine& entry : def.payTable) {
+        if (!entry.line) continue;
+        const bool wheel = entry.LineEvent && entry.LineEvent->Hook() == kFortuneWheelHook;
+        if (!wheel && entry.freeSpins <= 0) continue;
+        LineFeature f{-1, 0, entry.freeSpins, wheel};
+        for (int s : *entry.line) {
+            if (s < 0) break;
+            f.symbol = s;
+            ++f.count;
+        }
+        if (f.symbol >= 0) out.push_back(f);
+    }
+    return out;
 }
 
 // The template of one pay line's picture, with its cell and row templates, sized for `m`.
@@ -248,17 +312,58 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
         float y = 150.0f;
         const int count = static_cast<int>(m.def.slotIcons.size());
         if (m.def.useWild && m.def.wild_id >= 0 && m.def.wild_id < count) {
-            SpecialRow(e, s, m, m.def.wild_id, y, "WILD",
-                       "Stands in for every symbol that allows it, to make the best win of a line.");
+            std::vector<int> pays;
+            const std::string format = WildFormat(m, pays);
+            QuoteAtBet(SpecialRow(e, s, m, m.def.wild_id, y, "WILD", format), format, pays);
             y -= 140.0f;
         }
         if (m.def.useScatter && m.def.scatter_id >= 0 && m.def.scatter_id < count) {
-            SpecialRow(e, s, m, m.def.scatter_id, y, "SCATTER", ScatterText(m.def));
+            std::vector<int> pays;
+            const std::string format = ScatterFormat(m.def, pays);
+            QuoteAtBet(SpecialRow(e, s, m, m.def.scatter_id, y, "SCATTER", format), format, pays);
             y -= 140.0f;
         }
         if (m.def.jp_symbol_id >= 0 && m.def.jp_symbol_id < count)
             SpecialRow(e, s, m, m.def.jp_symbol_id, y, "JACKPOT",
-                       "Enough jackpot symbols anywhere in the window win the MINI, MAXI or MEGA pool.");
+                       "Jackpot symbols anywhere in the window: " + JackPotText(m));
+    }
+    // The features that pay outside the line wins: the wheel's starters and prizes, free spins
+    // on a line.
+    if (const std::vector<LineFeature> features = LineFeatures(m.def); !features.empty() || m.wheel) {
+        SceneObject& s = page("BonusPage");
+        float y = 150.0f;
+        // One row for what starts the wheel, one for the free spins on a line.
+        std::string wheel, free;
+        int wheelSymbol = -1, freeSymbol = -1;
+        for (const LineFeature& f : features) {
+            const std::string what = fmt::format("{} x {}", f.count, m.def.slotIcons[f.symbol].iconSprite.name);
+            if (f.wheel) {
+                wheel += (wheel.empty() ? "" : " or ") + what;
+                if (wheelSymbol < 0) wheelSymbol = f.symbol;
+            }
+            if (f.freeSpins > 0) {
+                free += fmt::format("{}{} gives {}", free.empty() ? "" : ", ", what, f.freeSpins);
+                if (freeSymbol < 0) freeSymbol = f.symbol;
+            }
+        }
+        if (wheelSymbol >= 0) {
+            SpecialRow(e, s, m, wheelSymbol, y, "BONUS WHEEL", wheel + " on a played line starts the wheel.");
+            y -= 132.0f;
+        }
+        if (freeSymbol >= 0) {
+            SpecialRow(e, s, m, freeSymbol, y, "FREE SPINS", free + " FREE SPINS on a played line.");
+            y -= 132.0f;
+        }
+        y += 10.0f;
+        if (m.wheel && !m.wheel->sectors.empty()) {
+            std::string prizes;
+            for (const ZorvanFW::SectorData& sector : m.wheel->sectors)
+                prizes += fmt::format("{}{}", prizes.empty() ? "" : ",  ", sector.coins);
+            Label(e, "WheelCaption", s, {0, y + 20.0f}, {900, 36}, 28, kGold, "THE WHEEL PAYS ONE OF");
+            Goldrift::Text& t =
+                Label(e, "WheelPrizes", s, {0, y - 32.0f}, {900, 60}, 26, kPaleGold, prizes + " COINS", false);
+            t.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
+        }
     }
     {
         SceneObject& s = page("LinesPage");
@@ -287,6 +392,7 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
     RoundButton(e, "PrevTabButton", p, {-150, y}, 64.0f, "<", On(*w.root, &PayTableController::PrevTab_Click));
     RoundButton(e, "NextTabButton", p, {150, y}, 64.0f, ">", On(*w.root, &PayTableController::NextTab_Click));
     window.pageText = &Label(e, "Page", p, {0, y}, {160, 40}, 28, kPaleGold, "1 / 1");
+    window.betText = &Label(e, "PaysAtBet", p, {0.5f * size.x - 190.0f, y}, {300, 40}, 24, kMuted, "");
     return *w.root;
 }
 

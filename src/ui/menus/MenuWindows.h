@@ -23,6 +23,7 @@ struct MenuSettings {
     // it has one, found each time the window asks.
     ISoundControls* sound = nullptr;
     const MachineFile* machine = nullptr; // the pay table's machine; none in the lobby
+    FreeCoinSettings freeCoins;           // what the out-of-coins window's FREE COINS pays
 };
 
 struct MenuTemplates {
@@ -36,7 +37,7 @@ MenuTemplates BuildMenuWindows(Goldrift::Engine& engine, GuiController& gui, con
 // The pays of `symbol` for `count` in a row from the first reel (0 when there is none).
 struct SlotMachineDef;
 int PayFor(const SlotMachineDef& def, int symbol, int count);
-// The regular symbols of the pay table (not the wild, the scatter or the jackpot symbol),
+// The symbols that pay on a line (the jackpot symbol too when it does; not the wild or the scatter),
 // best paying first.
 std::vector<int> PayingSymbols(const SlotMachineDef& def, int reels);
 

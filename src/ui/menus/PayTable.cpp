@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include <fmt/args.h>
 #include <fmt/format.h>
 
 #include "engine/reels/SlotGroupBehavior.h"
+#include "engine/rules/SpinRules.h"
 #include "lines/LineBehavior.h"
 #include "platform/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "player/SlotPlayer.h"
 #include "slot/SlotController.h"
 #include "sound/ISoundControls.h"
 
@@ -86,9 +89,33 @@ void PayLineHelper::CreateRow(const std::vector<Goldrift::Color>& colors) {
     ++rows_;
 }
 
+// ---- PayAtBet ----
+
+void PayAtBet::Show(int lineBet, const SlotControllerSettings& settings) {
+    Goldrift::Text* t = text.Get();
+    if (!t) return;
+    fmt::dynamic_format_arg_store<fmt::format_context> args;
+    for (size_t i = 0; i < pays.size(); ++i) args.push_back(WinCoins(pays[i], 1, lineBet, settings));
+    t->text = fmt::vformat(format, args);
+}
+
 // ---- PayTableController ----
 
+void PayTableController::ShowPaysAtBet() {
+    const SlotController* controller = SlotController::Instance(engine());
+    const SlotPlayer* player = SlotPlayer::Instance(engine());
+    const SlotControllerSettings settings = controller ? controller->settings : SlotControllerSettings{};
+    const int lineBet = player ? std::max(1, player->LineBet()) : 1;
+    std::vector<SceneObject*> all;
+    GetChilds(&sceneObject(), all);
+    for (SceneObject* o : all)
+        if (PayAtBet* pay = o->GetComponent<PayAtBet>()) pay->Show(lineBet, settings);
+    if (Goldrift::Text* bet = betText.Get())
+        bet->text = settings.useLineBetMultiplier ? fmt::format("PAYS AT LINE BET {}", lineBet) : "PAYS IN COINS";
+}
+
 void PayTableController::Start() {
+    ShowPaysAtBet();
     if (createPayLinesAuto) CreatePayLinesInfo();
     SetActiveTab(currTabIndex);
 }

@@ -21,6 +21,7 @@ namespace Zorvan {
 
 class LineBehavior;
 class SlotGroupBehavior;
+struct SlotControllerSettings;
 
 class PayTableIcon : public Goldrift::ComponentT<PayTableIcon> {
 public:
@@ -52,6 +53,16 @@ private:
     int rows_ = 0;
 };
 
+// A text of the pay table that quotes pays: `format` with one {} per pay, each pay shown as
+// the rule book pays it at the player's line bet (engine/rules WinCoins) when the window opens.
+class PayAtBet : public Goldrift::ComponentT<PayAtBet> {
+public:
+    std::string format;
+    std::vector<int> pays; // coins per unit of line bet, as the pay table holds them
+    Goldrift::Handle<Goldrift::Text> text;
+    void Show(int lineBet, const SlotControllerSettings& settings);
+};
+
 class PayTableController : public Goldrift::ComponentT<PayTableController, PopUpsController> {
 public:
     std::vector<Goldrift::ObjectHandle> tabs;
@@ -60,9 +71,12 @@ public:
     Goldrift::Handle<Goldrift::RectTransform> payLinesGridParent;
     bool createPayLinesAuto = true;
     Goldrift::Handle<Goldrift::Text> pageText; // "2 / 4"; may be missing
+    Goldrift::Handle<Goldrift::Text> betText;  // "PAYS AT LINE BET 3"; may be missing
     int gridColumns = 5;                       // pictures a row of the grid holds
 
     void Start() override;
+    // The pays quoted at the player's line bet (PayAtBet), and the bet they are quoted at.
+    void ShowPaysAtBet();
     void CreatePayLinesInfo();
     // With no pages these do nothing (there is nothing to wrap around).
     void NextTab_Click();

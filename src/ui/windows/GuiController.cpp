@@ -207,6 +207,7 @@ bool GuiController::HasNoPopUp() const {
 }
 
 bool GuiController::CloseTopWindow() {
+    if (closeOverlay && closeOverlay()) return true;
     for (auto it = PopupsList.rbegin(); it != PopupsList.rend(); ++it) {
         if (PopUpsController* window = it->Get()) {
             window->CloseWindow();
@@ -337,6 +338,42 @@ void GuiController::ShowMessageBigDeal(const std::string& caption, const std::st
                                        HookCallback cancelCallBack, HookCallback noCallBack) {
     CreateMessage(Template(BigDealTemplate, "GuiController.BigDealTemplate"), caption, message, std::move(yesCallBack),
                   std::move(cancelCallBack), std::move(noCallBack));
+}
+
+// ---- the out-of-coins window's offers ----
+
+const NoCreditOffers* NoCreditOffersView::Offers() const {
+    const GuiController* gui = GuiController::Instance(engine());
+    return gui ? &gui->noCreditOffers : nullptr;
+}
+
+void NoCreditOffersView::Update() {
+    const NoCreditOffers* offers = Offers();
+    const bool free = offers && offers->freeCoinsReady && offers->freeCoinsReady();
+    const bool rest = !free && offers && offers->freeCoinsRest;
+    const bool lower = offers && offers->lowerBetAffordable && offers->lowerBetAffordable();
+    if (Goldrift::Button* b = freeCoinsButton.Get()) b->sceneObject().SetActive(free);
+    if (Goldrift::Text* t = freeCoinsRest.Get()) {
+        if (rest) t->text = "FREE COINS in " + offers->freeCoinsRest();
+        t->sceneObject().SetActive(rest);
+    }
+    if (Goldrift::Button* b = lowerBetButton.Get()) b->sceneObject().SetActive(lower);
+    if (Goldrift::Text* t = lowerBetNote.Get()) {
+        t->text = offers && offers->lowerBetAffordable ? "No smaller bet fits your coins." : "";
+        t->sceneObject().SetActive(!lower);
+    }
+}
+
+void NoCreditOffersView::FreeCoins_Click() {
+    const NoCreditOffers* offers = Offers();
+    if (offers && offers->collectFreeCoins) offers->collectFreeCoins();
+    if (auto* window = GetComponent<PopUpsController>()) window->CloseButton_click();
+}
+
+void NoCreditOffersView::LowerBet_Click() {
+    const NoCreditOffers* offers = Offers();
+    if (offers && offers->lowerBet) offers->lowerBet();
+    if (auto* window = GetComponent<PopUpsController>()) window->CloseButton_click();
 }
 
 void GuiController::ShowMessageNoCredit(const std::string& message, float, HookCallback completeCallBack) {

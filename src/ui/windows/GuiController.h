@@ -20,16 +20,44 @@
 #include "ui/windows/PopUpsController.h"
 
 namespace Goldrift {
+class Button;
 class Canvas;
 class SceneObject;
+class Text;
 } // namespace Goldrift
 
 namespace Zorvan {
 
 class WarningMessController;
 
+// The ways on that the out-of-coins window offers before the shop and the deal; the scene
+// that knows the player sets them (an empty function: that way is not offered).
+struct NoCreditOffers {
+    std::function<bool()> freeCoinsReady;       // a free-coin bonus can be collected now
+    std::function<std::string()> freeCoinsRest; // else the time until one can: "02:14:09"
+    std::function<int()> collectFreeCoins;      // collects it: the coins paid
+    std::function<bool()> lowerBetAffordable;   // a smaller bet than the current one fits the coins
+    std::function<void()> lowerBet;             // sets the largest bet that fits
+};
+
+// The out-of-coins window's own buttons: FREE COINS while a bonus is ready (else, in its place,
+// when the next one is), LOWER BET while a smaller bet fits; each acts and closes the window.
+class NoCreditOffersView : public Goldrift::ComponentT<NoCreditOffersView> {
+public:
+    Goldrift::Handle<Goldrift::Button> freeCoinsButton, lowerBetButton;
+    Goldrift::Handle<Goldrift::Text> freeCoinsRest;
+    Goldrift::Handle<Goldrift::Text> lowerBetNote; // in LOWER BET's place while no smaller bet fits
+    void Update() override;
+    void FreeCoins_Click();
+    void LowerBet_Click();
+
+private:
+    const NoCreditOffers* Offers() const;
+};
+
 class GuiController : public Goldrift::ComponentT<GuiController>, public ISlotGui {
 public:
+    NoCreditOffers noCreditOffers;
     using WindowCallback = PopUpsController::WindowCallback;
 
     // The window manager of `engine`'s scene, or null while there is none.
@@ -73,8 +101,11 @@ public:
     // True when no window of this manager is open (from its creation to the end of its close).
     bool HasNoPopUp() const override;
     // Closes the window shown last that is still open (as its close button does, without
-    // the sound); false when none is open. Escape does this on the desktop.
+    // the sound); false when none is open. Escape does this on the desktop. A sheet over
+    // every window (the store's purchase confirmation) is closed first, by `closeOverlay`
+    // (true when it closed one).
     bool CloseTopWindow();
+    std::function<bool()> closeOverlay;
     // Every button under the manager's object takes input or none does.
     void SetControlActivity(bool activity);
     // Fires GUIrefreshers.
@@ -139,7 +170,8 @@ public:
     void ShowMessageMiniJackpot(float time, const std::string& message, HookCallback completeCallBack);
     void ShowMessageMaxiJackpot(float time, const std::string& message, HookCallback completeCallBack);
     void ShowMessageMegaJackpot(float time, const std::string& message, HookCallback completeCallBack);
-    // The not-enough-coins window: "OUT OF COINS", `message`, and a way on: SHOP (the yes
+    // The not-enough-coins window: "OUT OF COINS", `message`, and the ways on: FREE COINS and
+    // LOWER BET (noCreditOffers), SHOP (the yes
     // answer) opens the shop, DEAL (the no answer) the deal offer; the corner button closes
     // it. It stays until answered (`showTime` is not used); `completeCallBack` runs when it
     // has closed, however it closed.

@@ -153,20 +153,38 @@ SceneObject& BuildMessage(Engine& e) {
     return *w.root;
 }
 
-// Out of coins: the refusal (message) and the way on, SHOP (yes) and DEAL (no); the corner
-// button closes it.
+// Out of coins: the refusal (message) and the ways on, in this order: FREE COINS (or when
+// they come), LOWER BET, then SHOP (yes) and DEAL (no); the corner button closes it.
 SceneObject& BuildNoCredit(Engine& e) {
-    Window w = MakeWindow(e, "NoCreditWindow", {640, 420}, Moves(Position::MiddleTopOut, Position::MiddleTopOut));
+    Window w = MakeWindow(e, "NoCreditWindow", {640, 600}, Moves(Position::MiddleTopOut, Position::MiddleTopOut));
     SceneObject& p = *w.panel;
-    Picture(e, "CoinLeft", p, {-236, 146}, {70, 70}, kCoinArt);
-    Picture(e, "CoinRight", p, {236, 146}, {70, 70}, kCoinArt);
-    w.box->caption = &Label(e, "Caption", p, {0, 146}, {380, 60}, 46, kGold);
-    w.box->message = &Label(e, "Message", p, {0, 62}, {560, 60}, 30, kWhite);
-    Text& hint = Label(e, "Hint", p, {0, 0}, {560, 48}, 26, kPaleGold, "Get coins in the shop or take the deal.");
+    Picture(e, "CoinLeft", p, {-236, 236}, {70, 70}, kCoinArt);
+    Picture(e, "CoinRight", p, {236, 236}, {70, 70}, kCoinArt);
+    w.box->caption = &Label(e, "Caption", p, {0, 236}, {380, 60}, 46, kGold);
+    w.box->message = &Label(e, "Message", p, {0, 166}, {560, 50}, 30, kWhite);
+    Text& hint = Label(e, "Hint", p, {0, 118}, {560, 40}, 26, kPaleGold, "Get coins in the shop or take the deal.");
     hint.bold = false;
-    w.box->yesButton = &GoldButton(e, "YesButton", p, {-130, -126}, {220, 70}, "SHOP");
-    w.box->noButton = &GoldButton(e, "NoButton", p, {130, -126}, {220, 70}, "DEAL");
-    w.box->BindCloseButton(CornerCloseButton(e, p, {292, 182}));
+    auto& offers = w.root->AddComponent<NoCreditOffersView>();
+    Button& free = GoldButton(e, "FreeCoinsButton", p, {0, 38}, {440, 88}, "FREE COINS");
+    free.onClick.AddListener([root = w.root->Handle()] {
+        if (SceneObject* r = root.Get())
+            if (auto* v = r->GetComponent<NoCreditOffersView>()) v->FreeCoins_Click();
+    });
+    offers.freeCoinsButton = &free;
+    Text& rest = Label(e, "FreeCoinsRest", p, {0, 38}, {560, 88}, 30, kPaleGold, "");
+    offers.freeCoinsRest = &rest;
+    Button& lower = GoldButton(e, "LowerBetButton", p, {0, -64}, {440, 88}, "LOWER BET");
+    lower.onClick.AddListener([root = w.root->Handle()] {
+        if (SceneObject* r = root.Get())
+            if (auto* v = r->GetComponent<NoCreditOffersView>()) v->LowerBet_Click();
+    });
+    offers.lowerBetButton = &lower;
+    Text& note = Label(e, "LowerBetNote", p, {0, -64}, {560, 88}, 26, kPaleGold, "");
+    note.bold = false;
+    offers.lowerBetNote = &note;
+    w.box->yesButton = &GoldButton(e, "YesButton", p, {-115, -180}, {210, 88}, "SHOP");
+    w.box->noButton = &GoldButton(e, "NoButton", p, {115, -180}, {210, 88}, "DEAL");
+    w.box->BindCloseButton(CornerCloseButton(e, p, {292, 272}));
     w.box->BindButtons();
     return *w.root;
 }

@@ -159,7 +159,8 @@ TEST(MachineLoader, ReportsAllFaultsOfAFileByJsonPath) {
         EXPECT_EQ(e.file, file);
         paths.insert(e.path);
     }
-    EXPECT_EQ(paths, (std::set<std::string>{"reels[0].symbOrder[2]", "payTable[1].line", "reels[2]"}))
+    // A key left out is reported at its own path.
+    EXPECT_EQ(paths, (std::set<std::string>{"reels[0].symbOrder[2]", "payTable[1].line", "reels[2].symbOrder"}))
         << Text(loaded.report);
 
     // The command line says the same, one problem per line, and fails.
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "slotIcons[1].addImage", "absolute"},
         FaultCase{"missing image", [](json& m) { m["slotIcons"][0]["image"] = "art/none.svg"; }, "slotIcons[0].image",
                   "not found"},
-        FaultCase{"image required", [](json& m) { m["slotIcons"][0].erase("image"); }, "slotIcons[0]",
+        FaultCase{"image required", [](json& m) { m["slotIcons"][0].erase("image"); }, "slotIcons[0].image",
                   "missing required key 'image'"},
         FaultCase{"enum name", [](json& m) { m["controller"]["jackPotIncType"] = "Often"; },
                   "controller.jackPotIncType", "Const, Percent"},

@@ -150,7 +150,9 @@ TEST(HudLayout, AnOpenWindowKeepsItsLayoutWhenTheScreenIsResized) {
         std::vector<std::string> pressable;
         for (const auto& o : objects)
             if (o.visible && o.interactable) pressable.push_back(o.name);
-        EXPECT_THAT(pressable, ::testing::UnorderedElementsAre("YesButton", "NoButton", "CloseButton"));
+        // A new player's free coins are ready (FREE COINS); at the smallest bet no lower bet is offered.
+        EXPECT_THAT(pressable,
+                    ::testing::UnorderedElementsAre("FreeCoinsButton", "YesButton", "NoButton", "CloseButton"));
         Goldrift::SceneObject* panel = nullptr;
         for (Goldrift::SceneObject* child : Goldrift::FindActiveObject(w.engine, "NoCreditWindow")->Children())
             if (child->name == "Panel") panel = child;

@@ -157,7 +157,8 @@ TEST_F(HudNoCredit, TheWindowTakesThePressesOfWhatLiesUnderIt) {
     std::vector<std::string> pressable;
     for (const auto& o : Goldrift::ShownObjects(w.engine, w.device.screen))
         if (o.visible && o.interactable) pressable.push_back(o.name);
-    EXPECT_THAT(pressable, ::testing::UnorderedElementsAre("YesButton", "NoButton", "CloseButton"));
+    // A new player's free coins are ready (FREE COINS); at the smallest bet no lower bet is offered.
+    EXPECT_THAT(pressable, ::testing::UnorderedElementsAre("FreeCoinsButton", "YesButton", "NoButton", "CloseButton"));
 }
 
 TEST_F(Hud, AHoldOnTheSpinButtonPlaysAutomaticallyUntilATapStopsIt) {
