@@ -49,7 +49,8 @@ std::string ShownObjectsJson(const std::vector<ShownObject>& objects);
 struct ShownText {
     std::string name, text;
     float x = 0, y = 0, w = 0, h = 0; // its box, in screen pixels as ShownObject's
-    float px = 0;                     // the height of its font on the screen, in pixels
+    float px = 0;                     // its font's size on the screen, in pixels (as set: a
+                                      // fit-to-width line drawn smaller is listed at its size)
     float r = 0, g = 0, b = 0, a = 0; // the colour it is drawn in
     bool world = false;               // a text of the world (through the main camera)
     bool covered = false;             // something drawn later catches the pointer at its centre

@@ -330,12 +330,11 @@ void AddJackpotPools(HudBuild& b, const SlotControllerSettings& machine) {
         *pool.sum = &sum;
         *pool.rect = &group;
         if (pool.played) continue;
-        caption.color = Color::Hex(0x9a8c9e);
-        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = back->color.WithAlpha(0.45f);
+        // Dimmed: a greyed panel that still hides the scenery behind, so its grey words read.
+        caption.color = Color::Hex(0xa89cac);
+        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = Color::Hex(0x6a6470);
         sum.sceneObject().SetActive(false);
-        Text& off = AddText(*b.engine, "NotOnThisMachine", g, {0, -10}, {146, 36}, 16, Color::Hex(0xd8ccd8),
-                            "NOT ON THIS MACHINE");
-        off.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
+        AddText(*b.engine, "NotOnThisMachine", g, {0, -10}, {146, 32}, 20, Color::Hex(0xd8ccd8), "NOT PLAYED");
     }
 }
 

@@ -220,7 +220,7 @@ RectTransform& Card(Engine& e, SceneObject& parent, const MachineFile& m, int k,
                 m.def.slotIcons[symbols[i]].iconSprite.path);
     }
     Label(e, "Name", card, {0, -62}, {size.x - 24.0f, 44}, 32, kGold, m.name);
-    Label(e, "Kind", card, {0, -102}, {size.x - 24.0f, 30}, 24, kMuted, Kind(m));
+    Label(e, "Kind", card, {0, -102}, {size.x - 24.0f, 30}, 26, kMuted, Kind(m));
     Picture(e, "PlayPlate", card, {0, -160}, {200, 62}, kButtonArt);
     Label(e, "Play", card, {0, -160}, {200, 62}, 30, kInk, "PLAY");
     return rect;
