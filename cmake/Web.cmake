@@ -51,10 +51,11 @@ target_compile_options(goldrift PRIVATE ${GOLDRIFT_WEB_WARNINGS})
 target_link_libraries(goldrift PRIVATE goldrift_sdl goldrift_core)
 target_compile_definitions(goldrift PRIVATE GOLDRIFT_VERSION="${PROJECT_VERSION}")
 
-# What the page downloads besides the program: the data folder and the two DejaVu faces the
-# game draws its text with, in one preloaded package. The sounds are not in it: the game
-# renders them from their recipes (data/sound) into its in-memory /sound folder when a
-# screen first needs them, which keeps 9 MB of WAV out of the download.
+# What the page downloads besides the program: the data folder with the game's faces in its
+# fonts/ (cmake/Fonts.cmake) and DejaVu Sans for text they lack, in one preloaded package. The
+# sounds are not in it: the game renders them from their recipes (data/sound) into its
+# in-memory /sound folder when a screen first needs them, which keeps 9 MB of WAV out of the
+# download.
 set(GOLDRIFT_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
                        /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 # (SHELL: keeps each option with its argument: CMake folds repeated options into one.)
@@ -62,6 +63,10 @@ set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--exclu
 foreach(font ${GOLDRIFT_WEB_FONTS})
   get_filename_component(name ${font} NAME)
   list(APPEND preload "SHELL:--preload-file ${font}@/usr/share/fonts/truetype/dejavu/${name}")
+endforeach()
+foreach(font ${GOLDRIFT_FONTS})
+  get_filename_component(name ${font} NAME)
+  list(APPEND preload "SHELL:--preload-file ${font}@/data/fonts/${name}")
 endforeach()
 set(link_flags
   -sENVIRONMENT=web

@@ -1,6 +1,7 @@
 // Frames of the real 4x5 machine (Frost & Gems, scene 3) as `goldrift shot` builds it: the
 // machine scene with its HUD, windows, wheel and banner, on the real frame host, drawn by the
-// SDL software renderer offscreen at 1920x1080. Two phases a player sees:
+// SDL software renderer offscreen at 1920x1080 (GOLDRIFT_BENCH_SIZE=WxH for another size). Two
+// phases a player sees:
 //   MachineFrame/spinning  frames while every reel turns
 //   MachineFrame/winshow   frames while a winning spin's show runs (lines, symbols, counts)
 //   MachineFrame/firstspins the longest frame of a freshly opened machine's first four spins
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -83,6 +85,11 @@ struct MachineWorld {
         SdlHostOptions options;
         options.width = 1920;
         options.height = 1080;
+        // GOLDRIFT_BENCH_SIZE=1080x1920 draws the machine in portrait.
+        if (const char* size = std::getenv("GOLDRIFT_BENCH_SIZE")) {
+            int w = 0, h = 0;
+            if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) options.width = w, options.height = h;
+        }
         options.window = false;
         options.audio = false;
         options.fontDirs = {data + "/fonts"};

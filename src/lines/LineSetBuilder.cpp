@@ -99,6 +99,7 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
     text.text = std::to_string(number);
     text.lineHeight = 0.5f * size;
     text.bold = true;
+    text.role = FontRole::Display;
     text.sortingOrder = look.buttonSortingOrder + 1;
 
     // The two button pictures differ little at phone size: a selected line is lit (the disc
@@ -122,6 +123,8 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
     auto& figure = amountText.AddComponent<TextMesh>();
     figure.lineHeight = 0.75f * size;
     figure.bold = true;
+    figure.role = FontRole::Display;
+    figure.effect = TextEffect::Outline;
     figure.color = LineColor(number);
     figure.sortingOrder = look.buttonSortingOrder + 3;
     amount.SetActive(false);

@@ -76,6 +76,7 @@ Goldrift::TextMesh& AddText(SceneObject& o, float lineHeight, Color color, int o
     t.lineHeight = lineHeight;
     t.color = color;
     t.bold = true;
+    t.role = Goldrift::FontRole::Display;
     t.sortingOrder = order;
     return t;
 }
@@ -149,6 +150,7 @@ void BuildSectors(Goldrift::Engine& engine, SceneObject& reel, const WheelSettin
         // The prize runs along the wedge, read from the hub outwards.
         SceneObject& label = engine.CreateObject("Label", &o);
         auto& text = AddText(label, labelHeight, data.bigWin ? kDarkText : Color::White(), kLabel);
+        if (!data.bigWin) text.effect = Goldrift::TextEffect::Outline; // white on the wedge's art
         sector.textMesh = &text;
         sector.RefreshText();
     }

@@ -29,6 +29,7 @@ Goldrift::SceneObject& MakeLabel(Goldrift::Engine& engine, Goldrift::SceneObject
     t.text = text;
     t.fontSize = fontSize;
     t.bold = true;
+    t.role = Goldrift::FontRole::Display;
     t.color = color;
     t.alignment = Goldrift::TextAnchor::MiddleCenter;
     t.raycastTarget = false;

@@ -131,6 +131,7 @@ size_t SceneRenderer::Preload(Engine& engine) {
         const glm::ivec2 px = ParticlePixels(*ps, ppu);
         cache_.Image(ps->sprite->path, px.x, px.y);
     }
+    if (ScenePreloadOf(engine).listLater) ScenePreloadOf(engine).listLater(ScenePreloadOf(engine));
     for (const ScenePreload::Later& later : ScenePreloadOf(engine).later) {
         const SpriteRenderer* s = later.drawnBy.Get();
         if (!s || !later.sprite) continue;
@@ -242,7 +243,7 @@ void SceneRenderer::DrawSprite(SceneObject& o, const SpriteRenderer& s, const Co
     glm::vec2 corners[4];
     Corners(m, x0, y0, x0 + sp.size.x, y0 + sp.size.y, corners);
     const glm::ivec2 px = SpritePixels(sp, world, ctx.view.PixelsPerUnit());
-    Texture tex = cache_.Image(sp.path, px.x, px.y);
+    Texture tex = s.changingSize ? cache_.ImageAtLeast(sp.path, px.x, px.y) : cache_.Image(sp.path, px.x, px.y);
     glm::vec2 uv[4] = {kUv[0], kUv[1], kUv[2], kUv[3]};
     if (s.flipX)
         for (auto& u : uv) u.x = 1.0f - u.x;
@@ -261,7 +262,7 @@ void SceneRenderer::DrawTextMesh(SceneObject& o, const TextMesh& t, const Contex
     int wanted = int(std::lround(t.lineHeight * AxisLength(world, 1) * ctx.view.PixelsPerUnit()));
     if (wanted < 2) return;
     int px = TextureCache::SizeStep(wanted); // world text scales with its object: sizes in steps
-    Texture tex = cache_.Text(TextRequest{t.font, px, t.text, 0, t.alignment, t.bold});
+    Texture tex = cache_.Text(TextRequest{t.font, px, t.text, 0, t.alignment, t.bold, t.role, t.effect});
     if (!tex) return;
     float k = t.lineHeight / float(px); // local units per texture pixel
     float w = float(tex.width) * k, h = float(tex.height) * k;
@@ -368,7 +369,7 @@ void SceneRenderer::DrawText(SceneObject& o, const Text& t, const Context& ctx) 
         px = TextureCache::SizeStep(px);
     LocalRect r = rt->rect();
     int wrap = t.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, int(r.width * sx)) : 0;
-    Texture tex = cache_.Text(TextRequest{t.font, px, t.text, wrap, AlignOf(t.alignment), t.bold});
+    Texture tex = cache_.Text(TextRequest{t.font, px, t.text, wrap, AlignOf(t.alignment), t.bold, t.role, t.effect});
     if (!tex) return;
     float k = float(t.fontSize) / float(px); // local units per texture pixel
     if (t.fitWidth && wrap == 0 && float(tex.width) * k > r.width && r.width > 0.0f) {

@@ -124,6 +124,24 @@ void CompositeRow(uint32_t* dst, const uint32_t* src, int n) {
     if (i < n) Put(dst[i], src[i]);
 }
 
+// One colour (straight alpha, neither opaque nor transparent) over `n` pixels of `dst`, two at
+// a time: its share of each channel is worked out once, not per pixel.
+void BlendColorRow(uint32_t* dst, uint32_t color, int n) {
+    const uint32_t pair[2] = {color, color};
+    const Channels s = Widen(pair);
+    const Channels a = Channels{} + uint16_t(color >> 24);
+    const Channels toWhite = {0, 0, 0, 255, 0, 0, 0, 255};
+    const Channels share = (s | toWhite) * a + 128;
+    const Channels keep = 255 - a;
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const Channels x = Widen(dst + i) * keep + share;
+        const Bytes out = __builtin_convertvector((x + (x >> 8)) >> 8, Bytes);
+        std::memcpy(dst + i, &out, sizeof out);
+    }
+    if (i < n) dst[i] = BlendArgb(dst[i], color);
+}
+
 } // namespace
 
 void Raster::SetBand(int band, int bands, int rows) {
@@ -287,13 +305,13 @@ struct Raster::RectSampling {
 
 [[gnu::always_inline]] inline void Raster::FillRect(uint32_t color, const RectPixels& r) {
     const int n = r.px1 - r.px0;
-    if (color >> 24 != 255) std::fill(row_.data(), row_.data() + n, color);
+    if (color >> 24 == 0) return;
     ForRows(r.py0, r.py1, [&](int y) {
         uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(r.px0);
         if (color >> 24 == 255)
             std::fill(dst, dst + n, color);
         else
-            CompositeRow(dst, row_.data(), n);
+            BlendColorRow(dst, color, n);
     });
 }
 
@@ -335,35 +353,45 @@ struct Raster::RectSampling {
     return s;
 }
 
-[[gnu::always_inline]] inline void Raster::CompositeRect(const RasterTexture& texture, uint32_t color,
-                                                         const RectPixels& r, const RectSampling& s) {
+// The row of source pixels a rectangle reads at frame row `y`, before its tint: the texel
+// row as it stands, or filtered vertically and horizontally into reused buffers.
+[[gnu::always_inline]] inline const uint32_t* Raster::SourceRow(const RasterTexture& texture, const RectPixels& r,
+                                                                const RectSampling& s, int y) {
     const int tw = texture.width, th = texture.height;
     const int n = r.px1 - r.px0;
-    if (mixed_.size() < size_t(tw)) mixed_.resize(size_t(tw));
+    const uint32_t* texels = nullptr; // the row of texels, filtered vertically when scaled
+    if (s.scaleY) {
+        int whole = 0;
+        uint16_t fy = 0;
+        Split(s.v0 + (y - r.py0) * s.dv - 0.5, whole, fy);
+        const int up = std::clamp(whole, 0, th - 1), down = std::clamp(whole + 1, 0, th - 1);
+        texels = texture.pixels + size_t(up) * size_t(tw);
+        if (fy != 0 && up != down) {
+            LerpRows(mixed_.data() + s.first, texels + s.first, texture.pixels + size_t(down) * size_t(tw) + s.first,
+                     s.last - s.first + 1, fy);
+            texels = mixed_.data();
+        }
+    } else {
+        texels = texture.pixels + size_t(Texel(s.v0 + (y - r.py0) * s.dv, th)) * size_t(tw);
+    }
+    if (s.straight) return texels + columns_[0];
+    if (s.scaleX)
+        LerpColumns(row_.data(), texels, columns_.data(), nextColumns_.data(), spread_.data(), n);
+    else
+        for (int i = 0; i < n; ++i) row_[size_t(i)] = texels[columns_[size_t(i)]];
+    return row_.data();
+}
+
+[[gnu::always_inline]] inline void Raster::CompositeRect(const RasterTexture& texture, uint32_t color,
+                                                         const RectPixels& r, const RectSampling& s) {
+    const int n = r.px1 - r.px0;
+    if (mixed_.size() < size_t(texture.width)) mixed_.resize(size_t(texture.width));
     ForRows(r.py0, r.py1, [&](int y) {
         uint32_t* dst = target_.pixels + size_t(y) * size_t(target_.stride) + size_t(r.px0);
-        const uint32_t* texels = nullptr; // the row of texels, filtered vertically when scaled
-        if (s.scaleY) {
-            int whole = 0;
-            uint16_t fy = 0;
-            Split(s.v0 + (y - r.py0) * s.dv - 0.5, whole, fy);
-            const int up = std::clamp(whole, 0, th - 1), down = std::clamp(whole + 1, 0, th - 1);
-            texels = texture.pixels + size_t(up) * size_t(tw);
-            if (fy != 0 && up != down) {
-                LerpRows(mixed_.data() + s.first, texels + s.first,
-                         texture.pixels + size_t(down) * size_t(tw) + s.first, s.last - s.first + 1, fy);
-                texels = mixed_.data();
-            }
-        } else {
-            texels = texture.pixels + size_t(Texel(s.v0 + (y - r.py0) * s.dv, th)) * size_t(tw);
-        }
-        const uint32_t* src = texels + columns_[0];
-        if (!s.straight) {
-            if (s.scaleX)
-                LerpColumns(row_.data(), texels, columns_.data(), nextColumns_.data(), spread_.data(), n);
-            else
-                for (int i = 0; i < n; ++i) row_[size_t(i)] = texels[columns_[size_t(i)]];
-            src = row_.data();
+        const uint32_t* src = SourceRow(texture, r, s, y);
+        if (texture.opaque && color == kWhite) {
+            std::memcpy(dst, src, size_t(n) * 4);
+            return;
         }
         if (color != kWhite) {
             for (int i = 0; i < n; ++i) row_[size_t(i)] = ModulateArgb(src[i], color);
@@ -371,6 +399,63 @@ struct Raster::RectSampling {
         }
         CompositeRow(dst, src, n);
     });
+}
+
+bool Raster::RectOf(std::span<const Vertex> vertices, const int* six, const PixelRect& clip, ScaledQuad& out,
+                    uint32_t& color) {
+    for (int k = 0; k < 6; ++k)
+        if (six[k] < 0 || size_t(six[k]) >= vertices.size()) return false;
+    RectQuad quad;
+    if (!MatchRect(vertices, six, quad) || !quad.finite) return false;
+    color = quad.color;
+    const RectPixels r = SnapRect(quad, clip);
+    if (r.Empty()) return false;
+    out.fullW = int(r.x1 - r.x0);
+    out.fullH = int(r.y1 - r.y0);
+    out.ox = r.px0 - int(r.x0);
+    out.oy = r.py0 - int(r.y0);
+    out.w = r.px1 - r.px0;
+    out.h = r.py1 - r.py0;
+    out.px0 = r.px0;
+    out.py0 = r.py0;
+    out.left = quad.left->u;
+    out.right = quad.right->u;
+    out.top = quad.top->v;
+    out.bottom = quad.bottom->v;
+    out.x0 = quad.left->x;
+    out.x1 = quad.right->x;
+    out.y0 = quad.top->y;
+    out.y1 = quad.bottom->y;
+    return true;
+}
+
+bool Raster::ScaledRect(const RasterTexture& texture, std::span<const Vertex> vertices, const int* six,
+                        const PixelRect& clip, ScaledQuad& out) {
+    uint32_t color = 0;
+    if (!RectOf(vertices, six, clip, out, color)) return false;
+    const double du = (double(out.right) - double(out.left)) * texture.width / double(out.fullW);
+    const double dv = (double(out.bottom) - double(out.top)) * texture.height / double(out.fullH);
+    return std::fabs(std::fabs(du) - 1.0) > kSameScale || std::fabs(std::fabs(dv) - 1.0) > kSameScale;
+}
+
+void Raster::FilterRect(const RasterTexture& texture, std::span<const Vertex> vertices, const int* six,
+                        const PixelRect& clip, uint32_t* out) {
+    RectQuad quad;
+    if (!MatchRect(vertices, six, quad)) return;
+    const RectPixels r = SnapRect(quad, clip);
+    const int n = r.px1 - r.px0;
+    if (n <= 0) return;
+    if (columns_.size() < size_t(n)) {
+        columns_.resize(size_t(n));
+        nextColumns_.resize(size_t(n));
+        weights_.resize(size_t(n));
+        row_.resize(size_t(n));
+        spread_.resize(4 * size_t(n));
+    }
+    if (mixed_.size() < size_t(texture.width)) mixed_.resize(size_t(texture.width));
+    const RectSampling s = SampleColumns(texture, quad, r);
+    for (int y = r.py0; y < r.py1; ++y)
+        std::memcpy(out + size_t(y - r.py0) * size_t(n), SourceRow(texture, r, s, y), size_t(n) * 4);
 }
 
 bool Raster::TryRect(const RasterTexture* texture, std::span<const Vertex> vertices, const int* six) {
@@ -491,6 +576,7 @@ void Raster::Triangle(const RasterTexture* texture, const Vertex& a, const Verte
             uint32_t src = tint;
             if (texture) {
                 const uint32_t t = texture->pixels[size_t(Texel(tv, th)) * size_t(tw) + size_t(Texel(tu, tw))];
+                if (t < 0x01000000u) continue; // a transparent texel stays so under any tint
                 src = tint == kWhite ? t : ModulateArgb(t, tint);
             }
             Put(row[x], src);

@@ -25,10 +25,12 @@ struct RasterTarget {
     int width = 0, height = 0, stride = 0;
 };
 
-// A texture's pixels (not owned), 0xAARRGGBB, straight alpha, rows packed.
+// A texture's pixels (not owned), 0xAARRGGBB, straight alpha, rows packed. `opaque`: every
+// texel's alpha is 255, so that under a white tint its rows are copied as they stand.
 struct RasterTexture {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
+    bool opaque = false;
 };
 
 // 0xAARRGGBB of a vertex colour.
@@ -78,6 +80,27 @@ public:
     // pixels. One band (the default) draws every row.
     void SetBand(int band, int bands, int rows);
 
+    // A quad of six indices that is one rectangle: its size in pixels once snapped, the part
+    // of it inside a clip (from ox, oy within it, w x h: the pixels px0, py0 on), its texture
+    // coordinates by side and its corners.
+    struct ScaledQuad {
+        int fullW = 0, fullH = 0, ox = 0, oy = 0, w = 0, h = 0, px0 = 0, py0 = 0;
+        float left = 0, right = 0, top = 0, bottom = 0; // u of the left and right sides, v of the top and bottom
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;           // the corners' positions (unsnapped)
+    };
+    // True when the quad is one rectangle of one colour with pixels inside `clip` (`out` says
+    // which, `color` its colour).
+    static bool RectOf(std::span<const Vertex> vertices, const int* six, const PixelRect& clip, ScaledQuad& out,
+                       uint32_t& color);
+    // True when the quad is such a rectangle drawn at another size than the texture's.
+    static bool ScaledRect(const RasterTexture& texture, std::span<const Vertex> vertices, const int* six,
+                           const PixelRect& clip, ScaledQuad& out);
+    // The part inside `clip` of the rectangle's picture as a draw filters it, before its tint,
+    // into `out` (w x h of ScaledRect, rows packed): drawn at its own size over those pixels,
+    // the copy gives the pixels the quad gives, without filtering again.
+    void FilterRect(const RasterTexture& texture, std::span<const Vertex> vertices, const int* six,
+                    const PixelRect& clip, uint32_t* out);
+
     // How the last Draw calls went, for benchmarks: quads drawn as rectangles, triangles.
     size_t RectCount() const { return rects_; }
     size_t TriangleCount() const { return triangles_; }
@@ -95,6 +118,8 @@ private:
     static RectPixels SnapRect(const RectQuad& quad, const PixelRect& clip);
     void FillRect(uint32_t color, const RectPixels& pixels);
     RectSampling SampleColumns(const RasterTexture& texture, const RectQuad& quad, const RectPixels& pixels);
+    const uint32_t* SourceRow(const RasterTexture& texture, const RectPixels& pixels, const RectSampling& sampling,
+                              int y);
     void CompositeRect(const RasterTexture& texture, uint32_t color, const RectPixels& pixels,
                        const RectSampling& sampling);
     void Triangle(const RasterTexture* texture, const Vertex& a, const Vertex& b, const Vertex& c);

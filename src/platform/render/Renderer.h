@@ -36,7 +36,17 @@ struct PixelRect {
 // Horizontal alignment of wrapped text lines.
 enum class TextAlign { Left, Center, Right };
 
-// What a text texture is made of. `font` is a font file path (empty: the default font).
+// The face a text is set in when it names no font: Body for what is read (messages, hints,
+// tables), Display for titles, banners, numbers, captions and buttons.
+enum class FontRole : uint8_t { Body, Display };
+
+// How the glyphs are finished. Plain: white, tinted by the vertex colour. Outline: white
+// inside a black ring about a fourteenth of the size wide (the tint leaves the ring black), for
+// numbers standing on pictures. Logo: the title's own colours (a gold gradient with a shine
+// across its upper half, a dark brown ring), drawn with a white tint.
+enum class TextEffect : uint8_t { Plain, Outline, Logo };
+
+// What a text texture is made of. `font` is a font file path or name (empty: the role's face).
 struct TextRequest {
     std::string_view font;
     int pixelSize = 16;
@@ -44,6 +54,8 @@ struct TextRequest {
     int wrapWidth = 0;     // pixels; 0: break only at '\n'
     TextAlign align = TextAlign::Left;
     bool bold = false;
+    FontRole role = FontRole::Body;
+    TextEffect effect = TextEffect::Plain;
 };
 
 // RGBA pixels, 8 bits a channel, top row first.

@@ -29,12 +29,14 @@ inline float AnchorY(TextAnchor a) { return 1.0f - float(int(a) / 3) * 0.5f; }
 class TextMesh final : public ComponentT<TextMesh> {
 public:
     std::string text;
-    std::string font;        // font file or name; empty: the default font
+    std::string font;        // font file or name; empty: the role's face
     float lineHeight = 0.5f; // world units of one line at scale 1
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextAlign alignment = TextAlign::Center;
     Color color;
     bool bold = false;
+    FontRole role = FontRole::Body;
+    TextEffect effect = TextEffect::Plain;
     int sortingLayerID = 0;
     int sortingOrder = 0;
 

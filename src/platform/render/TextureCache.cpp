@@ -55,16 +55,16 @@ Texture TextureCache::ImageAtLeast(std::string_view path, int width, int height)
 
 Texture TextureCache::Text(const TextRequest& r) {
     if (r.text.empty()) return {};
-    TextView view{r.font, r.text, r.pixelSize, r.wrapWidth, int(r.align), r.bold};
+    TextView view{r.font, r.text, r.pixelSize, r.wrapWidth, int(r.align), r.bold, r.role, r.effect};
     if (auto it = texts_.find(view); it != texts_.end()) {
         it->second.lastFrame = frame_;
         return it->second.texture;
     }
     Texture t = renderer_.CreateText(r);
     if (spareTexts_.empty()) {
-        texts_.emplace(
-            TextKey{std::string(r.font), std::string(r.text), r.pixelSize, r.wrapWidth, int(r.align), r.bold},
-            TextEntry{t, frame_});
+        texts_.emplace(TextKey{std::string(r.font), std::string(r.text), r.pixelSize, r.wrapWidth, int(r.align), r.bold,
+                               r.role, r.effect},
+                       TextEntry{t, frame_});
         return t;
     }
     // A spare entry's strings keep their storage: assigning a text of no greater length allocates nothing.
@@ -77,6 +77,8 @@ Texture TextureCache::Text(const TextRequest& r) {
     key.wrapWidth = r.wrapWidth;
     key.align = int(r.align);
     key.bold = r.bold;
+    key.role = r.role;
+    key.effect = r.effect;
     node.mapped() = TextEntry{t, frame_};
     texts_.insert(std::move(node));
     return t;

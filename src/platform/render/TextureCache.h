@@ -60,17 +60,21 @@ private:
         std::string font, text;
         int pixelSize, wrapWidth, align;
         bool bold;
+        FontRole role;
+        TextEffect effect;
     };
     struct TextView {
         std::string_view font, text;
         int pixelSize, wrapWidth, align;
         bool bold;
+        FontRole role;
+        TextEffect effect;
     };
     struct TextLess {
         using is_transparent = void;
         template <class A, class B> bool operator()(const A& a, const B& b) const {
-            auto ta = std::tie(a.pixelSize, a.wrapWidth, a.align, a.bold);
-            auto tb = std::tie(b.pixelSize, b.wrapWidth, b.align, b.bold);
+            auto ta = std::tie(a.pixelSize, a.wrapWidth, a.align, a.bold, a.role, a.effect);
+            auto tb = std::tie(b.pixelSize, b.wrapWidth, b.align, b.bold, b.role, b.effect);
             if (ta != tb) return ta < tb;
             int c = std::string_view(a.text).compare(std::string_view(b.text));
             if (c != 0) return c < 0;

@@ -137,7 +137,10 @@ public:
             return false;
         }
         std::vector<std::string> fontDirs = o.fontDirs;
-        fontDirs.push_back("/usr/share/fonts/truetype/dejavu");
+        // Where Debian's packages put the faces, for a game run from its source tree.
+        for (const char* dir : {"/usr/share/fonts/opentype/league-spartan", "/usr/share/fonts/truetype/lato",
+                                "/usr/share/fonts/truetype/dejavu"})
+            fontDirs.push_back(dir);
         renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(fontDirs), surface_);
         if (o.audioCapture) {
             // A recording never plays out loud: SDL's dummy driver, or the disk one if asked.

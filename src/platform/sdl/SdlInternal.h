@@ -50,12 +50,13 @@ private:
         SDL_Texture* sdl = nullptr; // hardware renderer
         int width = 0, height = 0;
         std::vector<uint32_t> pixels; // software: 0xAARRGGBB, rows packed
+        bool opaque = false;          // software: every pixel's alpha is 255
     };
     Texture Adopt(SDL_Surface* surface);
     bool CopyPixels(SDL_Surface* surface, TextureEntry& entry);
     void FreeEntry(TextureEntry& entry);
-    TTF_Font* Font(std::string_view name, int pixelSize, bool bold);
-    std::string FontPath(std::string_view name, bool bold) const;
+    TTF_Font* Font(std::string_view name, FontRole role, int pixelSize, bool bold, int ring);
+    std::string FontPath(std::string_view name, FontRole role, bool bold) const;
     void Complain(const std::string& what);
 
     SDL_Renderer* renderer_;
@@ -66,7 +67,8 @@ private:
     std::vector<decltype(textures_)::node_type> spareTextures_;
     TextureId next_ = 1;
     std::map<std::string, SDL_Point, std::less<>> svgSizes_;
-    std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, FontRole, int, bool, int>, TTF_Font*> fonts_; // ring: outline width
+    std::vector<uint32_t> lookBuffer_; // an outlined text's finish, before it goes to its surface
     std::set<std::string, std::less<>> complained_;
     std::string textBuffer_;
     // The software path: the frame drawn on, and where it goes.

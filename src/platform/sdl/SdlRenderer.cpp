@@ -12,6 +12,7 @@
 
 #include "platform/Compat.h"
 #include "platform/Log.h"
+#include "platform/render/TextLook.h"
 
 namespace Goldrift {
 
@@ -141,6 +142,8 @@ Texture SdlRenderer::Adopt(SDL_Surface* surface) {
     bool ok = false;
     if (software_) {
         ok = CopyPixels(surface, *entry);
+        entry->opaque =
+            ok && std::all_of(entry->pixels.begin(), entry->pixels.end(), [](uint32_t p) { return p >= 0xff000000u; });
     } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -202,27 +205,37 @@ Texture SdlRenderer::LoadImage(std::string_view path, int width, int height) {
     return Adopt(surface);
 }
 
-std::string SdlRenderer::FontPath(std::string_view name, bool bold) const {
-    std::string base = name.empty() ? (bold ? "DejaVuSans-Bold" : "DejaVuSans") : std::string(name);
-    if (base.find('/') != std::string::npos) return base;
-    if (!EndsWithNoCase(base, ".ttf") && !EndsWithNoCase(base, ".otf")) base += ".ttf";
-    for (const std::string& dir : fontDirs_) {
-        std::filesystem::path p = std::filesystem::path(dir) / base;
-        std::error_code ec;
-        if (std::filesystem::exists(p, ec)) return p.string();
-    }
-    return base;
+// The faces a role sets its text in (Debian's fonts-league-spartan and fonts-lato, under the
+// SIL Open Font License; shipped in the data's fonts/), DejaVu Sans when they are missing.
+std::string SdlRenderer::FontPath(std::string_view name, FontRole role, bool bold) const {
+    auto find = [&](std::string base) -> std::optional<std::string> {
+        if (base.find('/') != std::string::npos) return base;
+        if (!EndsWithNoCase(base, ".ttf") && !EndsWithNoCase(base, ".otf")) base += ".ttf";
+        for (const std::string& dir : fontDirs_) {
+            std::filesystem::path p = std::filesystem::path(dir) / base;
+            std::error_code ec;
+            if (std::filesystem::exists(p, ec)) return p.string();
+        }
+        return std::nullopt;
+    };
+    if (!name.empty()) return find(std::string(name)).value_or(std::string(name));
+    const char* face = role == FontRole::Display ? (bold ? "LeagueSpartan-Black.otf" : "LeagueSpartan-Bold.otf")
+                                                 : (bold ? "Lato-Bold.ttf" : "Lato-Regular.ttf");
+    if (auto path = find(face)) return *path;
+    const char* fallback = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    return find(fallback).value_or(fallback);
 }
 
-TTF_Font* SdlRenderer::Font(std::string_view name, int pixelSize, bool bold) {
-    auto key = std::make_tuple(std::string(name), pixelSize, bold);
+TTF_Font* SdlRenderer::Font(std::string_view name, FontRole role, int pixelSize, bool bold, int ring) {
+    auto key = std::make_tuple(std::string(name), role, pixelSize, bold, ring);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    std::string path = FontPath(name, bold);
+    std::string path = FontPath(name, role, bold);
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
         Complain("Cannot open font " + path + ": " + TTF_GetError());
-    } else if (bold && !name.empty()) {
-        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    } else {
+        if (bold && !name.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (ring > 0) TTF_SetFontOutline(font, ring);
     }
     fonts_[key] = font;
     return font;
@@ -230,15 +243,41 @@ TTF_Font* SdlRenderer::Font(std::string_view name, int pixelSize, bool bold) {
 
 Texture SdlRenderer::CreateText(const TextRequest& request) {
     if (request.text.empty() || request.pixelSize <= 0) return {};
-    TTF_Font* font = Font(request.font, std::min(request.pixelSize, 512), request.bold);
+    const int size = std::min(request.pixelSize, 512);
+    TTF_Font* font = Font(request.font, request.role, size, request.bold, 0);
     if (!font) return {};
-    TTF_SetFontWrappedAlign(font, request.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : request.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_LEFT);
     textBuffer_.assign(request.text); // SDL_ttf wants a terminated string
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, textBuffer_.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    uint32_t(std::max(0, request.wrapWidth)));
-    return Adopt(s);
+    auto render = [&](TTF_Font* f) {
+        TTF_SetFontWrappedAlign(f, request.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                   : request.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                       : TTF_WRAPPED_ALIGN_LEFT);
+        return TTF_RenderUTF8_Blended_Wrapped(f, textBuffer_.c_str(), SDL_Color{255, 255, 255, 255},
+                                              uint32_t(std::max(0, request.wrapWidth)));
+    };
+    SDL_Surface* fill = render(font);
+    const int ringWidth = TextRingWidth(request.effect, size);
+    if (!fill || ringWidth == 0) return Adopt(fill);
+    TTF_Font* ringFont = Font(request.font, request.role, size, request.bold, ringWidth);
+    SDL_Surface* ring = ringFont ? render(ringFont) : nullptr;
+    if (!ring || ring->w < fill->w || ring->h < fill->h || fill->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        ring->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (ring) SDL_FreeSurface(ring);
+        return Adopt(fill);
+    }
+    // Both are 32-bit ARGB surfaces from SDL_ttf; the finish goes into the ring's own pixels.
+    SDL_LockSurface(fill);
+    SDL_LockSurface(ring);
+    lookBuffer_.resize(size_t(ring->w) * size_t(ring->h));
+    ComposeTextLook(
+        request.effect, ArgbView{static_cast<const uint32_t*>(fill->pixels), fill->w, fill->h, fill->pitch / 4},
+        ArgbView{static_cast<const uint32_t*>(ring->pixels), ring->w, ring->h, ring->pitch / 4}, lookBuffer_.data());
+    for (int y = 0; y < ring->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(ring->pixels) + size_t(y) * size_t(ring->pitch),
+                    lookBuffer_.data() + size_t(y) * size_t(ring->w), size_t(ring->w) * 4);
+    SDL_UnlockSurface(ring);
+    SDL_UnlockSurface(fill);
+    SDL_FreeSurface(fill);
+    return Adopt(ring);
 }
 
 void SdlRenderer::DestroyTexture(TextureId id) {
@@ -246,6 +285,7 @@ void SdlRenderer::DestroyTexture(TextureId id) {
     if (it == textures_.end()) return;
     // Draws recorded this frame may still read its pixels.
     if (raster_ && raster_->Pending()) raster_->Finish();
+    if (raster_) raster_->Forget(it->second.pixels.data());
     FreeEntry(it->second);
     if (spareTextures_.size() < kSpareTextures)
         spareTextures_.push_back(textures_.extract(it));
@@ -307,7 +347,7 @@ void SdlRenderer::Draw(TextureId texture, std::span<const Vertex> vertices, std:
     if (software_) {
         if (!framed_) return;
         RasterTexture t;
-        if (entry) t = {entry->pixels.data(), entry->width, entry->height};
+        if (entry) t = {entry->pixels.data(), entry->width, entry->height, entry->opaque};
         raster_->Draw(entry ? &t : nullptr, vertices, indices);
         return;
     }

@@ -43,9 +43,11 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 class Text final : public ComponentT<Text, Graphic> {
 public:
     std::string text;
-    std::string font;  // font file or name; empty: the default font
+    std::string font;  // font file or name; empty: the role's face
     int fontSize = 24; // canvas pixels
     bool bold = false;
+    FontRole role = FontRole::Body;
+    TextEffect effect = TextEffect::Plain;
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     // A line wider than its rectangle is drawn at a smaller size that fits it (a number as

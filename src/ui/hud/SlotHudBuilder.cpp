@@ -99,12 +99,13 @@ RectTransform& AddRect(Engine& engine, const std::string& name, SceneObject& par
 }
 
 Text& AddText(Engine& engine, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
-              int fontSize, Color color, const std::string& value = {}, bool bold = true) {
+              int fontSize, Color color, const std::string& value = {}) {
     auto& text = AddRect(engine, name, parent, {0.5f, 0.5f}, position, size).sceneObject().AddComponent<Text>();
     text.text = value;
     text.fontSize = fontSize;
     text.color = color;
-    text.bold = bold;
+    text.bold = true;
+    text.role = Goldrift::FontRole::Display;
     text.alignment = Goldrift::TextAnchor::MiddleCenter;
     text.horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
     text.fitWidth = true; // a balance of ten digits fits its box
@@ -140,11 +141,17 @@ Goldrift::Button& AddButton(Engine& engine, const std::string& name, SceneObject
     return button;
 }
 
+// A number standing on the scenery or a panel: ringed in black, so it reads on any art.
+Text& Outlined(Text& text) {
+    text.effect = Goldrift::TextEffect::Outline;
+    return text;
+}
+
 // A caption over a value in a group of `size`; returns the value.
 Text& AddInfo(Engine& engine, SceneObject& group, glm::vec2 size, const char* caption, int valueSize = 30) {
     AddText(engine, "Caption", group, {0.0f, 0.5f * size.y - 16.0f}, {size.x - 12.0f, 24.0f}, 20, kLabel, caption);
-    return AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f}, valueSize,
-                   kGold, "0");
+    return Outlined(AddText(engine, std::string(caption) + " Value", group, {0.0f, -10.0f}, {size.x - 12.0f, 40.0f},
+                            valueSize, kGold, "0"));
 }
 
 // A handler of the HUD, run while the HUD still exists.
@@ -291,7 +298,7 @@ void AddLevel(HudBuild& b) {
     level.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = true;
     SceneObject& g = level.sceneObject();
     AddText(engine, "Caption", g, {-52, 16}, {60, 22}, 20, kLabel, "LEVEL");
-    b.hud->LevelNumberText = &AddText(engine, "LevelNumber", g, {-52, -12}, {60, 32}, 30, kGold, "1");
+    b.hud->LevelNumberText = &Outlined(AddText(engine, "LevelNumber", g, {-52, -12}, {60, 32}, 30, kGold, "1"));
     RectTransform& back = AddRect(engine, "LevelBarBack", g, {0.5f, 0.5f}, {30, 0}, {110, 18});
     back.sceneObject().AddComponent<Goldrift::Image>().color = Color::Hex(0x1a0c00, 0.9f);
     back.sceneObject().GetComponent<Goldrift::Image>()->raycastTarget = false;
@@ -326,7 +333,8 @@ void AddJackpotPools(HudBuild& b, const SlotControllerSettings& machine) {
         RectTransform& group = AddGroup(*b.engine, pool.name, *b.canvas, {150, 56});
         SceneObject& g = group.sceneObject();
         Text& caption = AddText(*b.engine, "Caption", g, {0, 14}, {140, 22}, 20, pool.color, pool.caption);
-        Text& sum = AddText(*b.engine, std::string(pool.caption) + " Sum", g, {0, -10}, {140, 32}, 26, kGold, "0");
+        Text& sum =
+            Outlined(AddText(*b.engine, std::string(pool.caption) + " Sum", g, {0, -10}, {140, 32}, 26, kGold, "0"));
         *pool.sum = &sum;
         *pool.rect = &group;
         if (pool.played) continue;
@@ -343,7 +351,7 @@ void AddFreeSpins(HudBuild& b) {
     b.hud->FreeSpinText =
         &AddText(*b.engine, "FreeSpinsCaption", free.sceneObject(), {0, 15}, {150, 22}, 20, kFree, "FREE SPINS");
     b.hud->FreeSpinCountText =
-        &AddText(*b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, "");
+        &Outlined(AddText(*b.engine, "FreeSpinsCount", free.sceneObject(), {0, -10}, {150, 34}, 30, kFree, ""));
     b.layout->freeSpins = &free;
 }
 
@@ -365,7 +373,7 @@ void AddBalance(HudBuild& b) {
     AddPicture(coin, "art/common/coin.svg", {40, 40}, false);
     AddText(*b.engine, "Caption", balance.sceneObject(), {0, 30}, {200, 24}, 20, kLabel, "BALANCE");
     b.hud->BalanceSumText =
-        &AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0");
+        &Outlined(AddText(*b.engine, "BALANCE Value", balance.sceneObject(), {16, -10}, {160, 40}, 30, kGold, "0"));
     b.layout->balance = &balance;
 }
 
@@ -410,7 +418,7 @@ void AddAutoSpins(HudBuild& b) {
 
 void AddInfoLine(HudBuild& b) {
     RectTransform& group = AddGroup(*b.engine, "InfoLine", *b.canvas, {480, 44});
-    b.hud->InfoText = &AddText(*b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold);
+    b.hud->InfoText = &Outlined(AddText(*b.engine, "Info", group.sceneObject(), {0, 0}, {460, 40}, 28, kGold));
     // The text follows the line's width in both arrangements.
     b.hud->InfoText->sceneObject().GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {-16, 0});
     b.layout->infoLine = &group;

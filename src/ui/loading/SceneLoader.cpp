@@ -173,6 +173,7 @@ namespace {
 constexpr int kLoaderSortingOrder = 100; // over every other canvas
 
 using UiPieces::Label;
+using UiPieces::Logo;
 using UiPieces::Rect;
 
 } // namespace
@@ -202,7 +203,7 @@ SceneLoader& EnsureSceneLoader(Engine& engine) {
     fader.guiPanel = panel.GetComponent<RectTransform>();
 
     const Color gold = Color::Hex(0xffd860);
-    Label(engine, "Title", panel, {0, 170}, {620, 110}, 96, gold, "GOLDRIFT");
+    Logo(Label(engine, "Title", panel, {0, 170}, {620, 110}, 96, gold, "GOLDRIFT"));
     SceneObject& coin = Rect(engine, "Coin", panel, {0, 20}, {150, 150}).sceneObject();
     auto& coinImage = coin.AddComponent<Goldrift::Image>();
     coinImage.sprite = Goldrift::MakeSprite("art/common/coin.svg", {1.5f, 1.5f});

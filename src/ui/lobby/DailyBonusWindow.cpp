@@ -68,7 +68,8 @@ Goldrift::SceneObject& BuildDailyBonusWindow(Goldrift::Engine& e) {
     window.BindCloseButton(
         RoundButton(e, "CloseButton", *w.panel, {0.5f * size.x - 44.0f, 0.5f * size.y - 44.0f}, 60.0f, "X", nullptr));
     Goldrift::SceneObject& p = *w.panel;
-    Label(e, "Hint", p, {0, 200}, {640, 34}, 24, kPaleGold, "Come back every day for bigger rewards!", false);
+    Label(e, "Hint", p, {0, 200}, {640, 34}, 24, kPaleGold, "Come back every day for bigger rewards!",
+          Goldrift::FontRole::Body);
     // Days 1-4 in the first row, 5-7 centred in the second.
     const glm::vec2 tile{150.0f, 170.0f};
     for (int d = 0; d < FreeCoins::kStreakDays; ++d) {

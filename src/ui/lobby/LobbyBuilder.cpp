@@ -281,6 +281,7 @@ void AddLevel(LobbyBuild& b) {
     SceneObject& o = g.sceneObject();
     Label(engine, "Caption", o, {-88, 14}, {80, 24}, 20, kMuted, "LEVEL");
     b.lobby->LevelNumberText = &Label(engine, "LevelNumber", o, {-88, -11}, {80, 32}, 28, kGold, "1");
+    b.lobby->LevelNumberText->effect = Goldrift::TextEffect::Outline;
     Flat(engine, "BarFrame", o, {40, 0}, {160, 24}, Color::Hex(0xb8862a));
     RectTransform& mask = Rect(engine, "BarMask", o, {40, 0}, {154, 18});
     mask.sceneObject().AddComponent<Goldrift::RectMask>();
@@ -298,6 +299,7 @@ void AddBalanceAndShop(LobbyBuild& b) {
     RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {236, kTouch});
     Picture(*b.engine, "Coin", g.sceneObject(), {-86, 0}, {48, 48}, kCoinArt);
     b.lobby->BalanceSumText = &Label(*b.engine, "BalanceSum", g.sceneObject(), {22, 0}, {170, 44}, 34, kGold, "0");
+    b.lobby->BalanceSumText->effect = Goldrift::TextEffect::Outline;
     b.lobby->BalanceSumText->fitWidth = true; // a balance of ten digits fits its box
     b.layout->balance = &g;
     b.layout->shop = GoldButton(*b.engine, "ShopButton", *b.canvas, {0, 0}, {120, kTouch}, "SHOP",
@@ -323,8 +325,8 @@ void AddTitle(LobbyBuild& b, const std::string& title) {
     RectTransform& t = Rect(*b.engine, "Title", *b.canvas, {0, 0}, {700, kTitle}, {0, 0});
     Picture(*b.engine, "StarLeft", t.sceneObject(), {-300, 0}, {64, 64}, kStarArt);
     Picture(*b.engine, "StarRight", t.sceneObject(), {300, 0}, {64, 64}, kStarArt);
-    Label(*b.engine, "TitleText", t.sceneObject(), {0, 0}, {520, kTitle}, 76, kGold,
-          title.empty() ? "GOLDRIFT" : title);
+    Logo(Label(*b.engine, "TitleText", t.sceneObject(), {0, 0}, {520, kTitle}, 76, kGold,
+               title.empty() ? "GOLDRIFT" : title));
     b.layout->title = &t;
 }
 

@@ -39,6 +39,7 @@ inline constexpr const char* kStarArt = "art/common/star.svg";
 // The plain pieces (ui/widgets/UiPieces.h).
 using UiPieces::Flat;
 using UiPieces::Label;
+using UiPieces::Logo;
 using UiPieces::Picture;
 using UiPieces::Rect;
 

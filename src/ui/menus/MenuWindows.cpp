@@ -190,7 +190,7 @@ Goldrift::Text& SpecialRow(Engine& e, SceneObject& page, const MachineFile& m, i
     Picture(e, "Icon", row, {-385, 0}, {100, 100}, m.def.slotIcons[symbol].iconSprite.path);
     Goldrift::Text& t = Label(e, "Title", row, {70, 30}, {760, 40}, 30, kGold, title);
     t.alignment = Goldrift::TextAnchor::MiddleLeft;
-    Goldrift::Text& body = Label(e, "Text", row, {70, -18}, {760, 56}, 24, kPaleGold, text, false);
+    Goldrift::Text& body = Label(e, "Text", row, {70, -18}, {760, 56}, 24, kPaleGold, text, Goldrift::FontRole::Body);
     body.alignment = Goldrift::TextAnchor::MiddleLeft;
     body.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
     return body;
@@ -360,8 +360,8 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
             for (const ZorvanFW::SectorData& sector : m.wheel->sectors)
                 prizes += fmt::format("{}{}", prizes.empty() ? "" : ",  ", sector.coins);
             Label(e, "WheelCaption", s, {0, y + 20.0f}, {900, 36}, 28, kGold, "THE WHEEL PAYS ONE OF");
-            Goldrift::Text& t =
-                Label(e, "WheelPrizes", s, {0, y - 32.0f}, {900, 60}, 26, kPaleGold, prizes + " COINS", false);
+            Goldrift::Text& t = Label(e, "WheelPrizes", s, {0, y - 32.0f}, {900, 60}, 26, kPaleGold, prizes + " COINS",
+                                      Goldrift::FontRole::Body);
             t.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
         }
     }
@@ -375,7 +375,7 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
                 Label(e, "WaysText", s, {0, -50}, {800, 110}, 28, kPaleGold,
                       "Every path across the reels, one symbol on each, pays: matching symbols from the left "
                       "reel on, wherever they stand in their reel.",
-                      false);
+                      Goldrift::FontRole::Body);
             text.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
             window.createPayLinesAuto = false;
         } else {

@@ -34,6 +34,7 @@ Goldrift::Text& TextOn(Goldrift::SceneObject& o, int fontSize, uint32_t color) {
     auto& t = o.AddComponent<Goldrift::Text>();
     t.fontSize = fontSize;
     t.bold = true;
+    t.role = Goldrift::FontRole::Display;
     t.color = Goldrift::Color::Hex(color);
     t.alignment = Goldrift::TextAnchor::MiddleCenter;
     t.raycastTarget = false;

@@ -19,15 +19,24 @@ Goldrift::RectTransform& Rect(Engine& e, const std::string& name, SceneObject& p
 }
 
 Goldrift::Text& Label(Engine& e, const std::string& name, SceneObject& parent, glm::vec2 at, glm::vec2 size,
-                      int fontSize, Goldrift::Color color, const std::string& text, bool bold) {
+                      int fontSize, Goldrift::Color color, const std::string& text, Goldrift::FontRole role) {
     auto& label = Rect(e, name, parent, at, size).sceneObject().AddComponent<Goldrift::Text>();
     label.text = text;
     label.fontSize = fontSize;
     label.color = color;
-    label.bold = bold;
+    label.role = role;
+    label.bold = role == Goldrift::FontRole::Display;
     label.alignment = Goldrift::TextAnchor::MiddleCenter;
     label.horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
     label.raycastTarget = false;
+    return label;
+}
+
+Goldrift::Text& Logo(Goldrift::Text& label) {
+    label.role = Goldrift::FontRole::Display;
+    label.bold = true;
+    label.effect = Goldrift::TextEffect::Logo;
+    label.color = Goldrift::Color::White().WithAlpha(label.color.a); // the logo brings its own colours
     return label;
 }
 

@@ -65,6 +65,7 @@ Text& Label(Engine& e, const char* name, SceneObject& parent, glm::vec2 at, glm:
     label.fontSize = fontSize;
     label.color = color;
     label.bold = true;
+    label.role = Goldrift::FontRole::Display;
     label.alignment = Goldrift::TextAnchor::MiddleCenter;
     label.raycastTarget = false;
     label.text = text;
@@ -145,6 +146,7 @@ SceneObject& BuildMessage(Engine& e) {
     SceneObject& p = *w.panel;
     w.box->caption = &Label(e, "Caption", p, {0, 128}, {540, 56}, 40, kGold);
     w.box->message = &Label(e, "Message", p, {0, 30}, {560, 130}, 30, kWhite);
+    w.box->message->role = Goldrift::FontRole::Body;
     w.box->yesButton = &GoldButton(e, "YesButton", p, {-200, -124}, {170, 60}, "YES");
     w.box->cancelButton = &GoldButton(e, "CancelButton", p, {0, -124}, {170, 60}, "CANCEL");
     w.box->noButton = &GoldButton(e, "NoButton", p, {200, -124}, {170, 60}, "NO");
@@ -162,8 +164,10 @@ SceneObject& BuildNoCredit(Engine& e) {
     Picture(e, "CoinRight", p, {236, 236}, {70, 70}, kCoinArt);
     w.box->caption = &Label(e, "Caption", p, {0, 236}, {380, 60}, 46, kGold);
     w.box->message = &Label(e, "Message", p, {0, 166}, {560, 50}, 30, kWhite);
+    w.box->message->role = Goldrift::FontRole::Body;
     Text& hint = Label(e, "Hint", p, {0, 118}, {560, 40}, 26, kPaleGold, "Get coins in the shop or take the deal.");
     hint.bold = false;
+    hint.role = Goldrift::FontRole::Body;
     auto& offers = w.root->AddComponent<NoCreditOffersView>();
     Button& free = GoldButton(e, "FreeCoinsButton", p, {0, 38}, {440, 88}, "FREE COINS");
     free.onClick.AddListener([root = w.root->Handle()] {
@@ -181,6 +185,7 @@ SceneObject& BuildNoCredit(Engine& e) {
     offers.lowerBetButton = &lower;
     Text& note = Label(e, "LowerBetNote", p, {0, -64}, {560, 88}, 26, kPaleGold, "");
     note.bold = false;
+    note.role = Goldrift::FontRole::Body;
     offers.lowerBetNote = &note;
     w.box->yesButton = &GoldButton(e, "YesButton", p, {-115, -180}, {210, 88}, "SHOP");
     w.box->noButton = &GoldButton(e, "NoButton", p, {115, -180}, {210, 88}, "DEAL");
@@ -199,6 +204,7 @@ SceneObject& BuildLevelUp(Engine& e) {
     Label(e, "Title", p, {0, 150}, {400, 70}, 54, kGold, "LEVEL UP!");
     Label(e, "LevelCaption", p, {0, 88}, {300, 32}, 24, kPaleGold, "LEVEL");
     w.box->message = &Label(e, "Message", p, {0, 38}, {300, 76}, 64, kWhite);
+    w.box->message->effect = Goldrift::TextEffect::Outline;
     Label(e, "RewardCaption", p, {0, -28}, {300, 32}, 24, kPaleGold, "REWARD");
     Picture(e, "Coin", p, {-110, -80}, {62, 62}, kCoinArt);
     w.box->caption = &Label(e, "Caption", p, {20, -80}, {220, 62}, 46, kGold);
@@ -215,6 +221,7 @@ SceneObject& BuildAbout(Engine& e) {
     caption.horizontalOverflow = Goldrift::HorizontalWrapMode::Overflow;
     w.box->caption = &caption;
     w.box->message = &Label(e, "Message", p, {0, 12}, {500, 70}, 30, kWhite, "Need Help??");
+    w.box->message->role = Goldrift::FontRole::Body;
     w.box->yesButton = &GoldButton(e, "YesButton", p, {0, -104}, {230, 62}, "SUPPORT");
     w.box->BindCloseButton(CornerCloseButton(e, p, {252, 142}));
     w.box->BindButtons();
@@ -254,10 +261,11 @@ SceneObject& BuildWinBanner(Engine& e, const char* name, const char* title, Colo
     rain.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 360});
     rain.AddComponent<CoinShower>().count = coins;
     w.box->caption = &Label(e, "Caption", p, {0, 150}, {600, 36}, 24, kPaleGold);
-    Label(e, "Title", p, {0, 80}, {640, 110}, 92, titleColor, title);
+    Label(e, "Title", p, {0, 80}, {640, 110}, 92, titleColor, title).effect = Goldrift::TextEffect::Outline;
     Picture(e, "CoinLeft", p, {-250, -50}, {110, 110}, kCoinArt);
     Picture(e, "CoinRight", p, {250, -50}, {110, 110}, kCoinArt);
     Text& amount = Label(e, "Message", p, {0, -50}, {360, 100}, 76, kWhite);
+    amount.effect = Goldrift::TextEffect::Outline;
     w.box->message = &amount;
     SceneObject& skip = e.CreateObject("SkipButton", w.root);
     skip.AddComponent<RectTransform>().Fill();
@@ -283,6 +291,7 @@ SceneObject& BuildFreeSpins(Engine& e, const char* name, const char* title, cons
     // A coin beside an amount of coins; the number of spins stands alone.
     if (title) Picture(e, "Coin", p, {-190, -4}, {84, 84}, kCoinArt);
     w.box->message = &Label(e, "Message", p, {title ? 30.0f : 0.0f, -4}, {360, 96}, 80, kWhite);
+    w.box->message->effect = Goldrift::TextEffect::Outline;
     w.box->BindCloseButton(GoldButton(e, "CloseButton", p, {0, -136}, {240, 64}, button));
     return *w.root;
 }
@@ -294,10 +303,11 @@ SceneObject& BuildJackpot(Engine& e, const char* name, const char* title, Color 
     SceneObject& p = *w.panel;
     Picture(e, "StarLeft", p, {-295, 145}, {100, 100}, kStarArt);
     Picture(e, "StarRight", p, {295, 145}, {100, 100}, kStarArt);
-    Label(e, "Title", p, {0, 112}, {560, 80}, 62, color, title);
+    Label(e, "Title", p, {0, 112}, {560, 80}, 62, color, title).effect = Goldrift::TextEffect::Outline;
     w.box->caption = &Label(e, "Caption", p, {0, 58}, {560, 34}, 24, kPaleGold);
     Picture(e, "Coin", p, {-200, -12}, {96, 96}, kCoinArt);
     w.box->message = &Label(e, "Message", p, {40, -12}, {380, 90}, 66, kWhite);
+    w.box->message->effect = Goldrift::TextEffect::Outline;
     w.box->BindCloseButton(GoldButton(e, "CloseButton", p, {0, -130}, {240, 64}, "COLLECT"));
     return *w.root;
 }

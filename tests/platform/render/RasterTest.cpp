@@ -1,6 +1,7 @@
 // The software rasteriser on small frames with guard pixels around them: the blend against
 // the blend equation, tinting, clipping at every edge, flipped and scaled pictures, turned
-// quads and shared edges, and the threaded frame against the single-threaded raster.
+// quads and shared edges, and the threaded frame (with its filtered copies) against the
+// single-threaded raster.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -356,5 +357,53 @@ TEST(RasterFrameTest, ThreadsDrawTheSamePictureAsOne) {
         frame.Finish();
         EXPECT_TRUE(many.GuardsIntact());
         EXPECT_EQ(many.pixels, one.pixels) << threads << " threads";
+    }
+}
+
+TEST(RasterFrameTest, PicturesStandingStillAreDrawnFromFilteredCopiesWithTheSamePixels) {
+    constexpr int W = 97, H = 71;
+    std::vector<uint32_t> ground(size_t(20 * 16)), texels(size_t(40 * 30));
+    for (size_t i = 0; i < ground.size(); ++i) ground[i] = uint32_t(i * 2246822519u) | 0xff000000u;
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 2654435761u) | (i % 3 ? 0x80000000u : 0u);
+    const RasterTexture back{ground.data(), 20, 16, true};
+    const RasterTexture t{texels.data(), 40, 30};
+    // An opaque picture over the whole frame (and past it), then scaled ones: tinted, flipped,
+    // part off the frame, one at its own size, one not a rectangle.
+    const std::vector<std::array<Vertex, 4>> quads = {Quad(-3.5f, -2.2f, 101.0f, 75.0f),
+                                                      Quad(10.3f, 5.6f, 67.4f, 46.1f, 0xc0ff8040u),
+                                                      Quad(60.0f, 30.0f, 118.0f, 90.0f, 0xffffffffu, 1, 0, 0, 1),
+                                                      Quad(3, 40, 43, 70), Quad(-20.0f, 30.0f, 40.0f, 80.0f)};
+    auto draw = [&](auto& r) {
+        r.Draw(&back, quads[0], kQuad);
+        for (size_t k = 1; k < quads.size(); ++k) r.Draw(&t, quads[k], kQuad);
+        auto turned = Quad(20, 20, 50, 40);
+        turned[2].x += 9;
+        r.Draw(&t, turned, kQuad);
+    };
+    auto reference = [&] {
+        Frame f(W, H);
+        Raster single;
+        single.SetTarget(f.Target());
+        single.Clear(kGround);
+        draw(single);
+        return f.pixels;
+    };
+    for (int threads : {1, 3}) {
+        RasterFrame frame(threads);
+        for (int n = 1; n <= 4; ++n) {
+            if (n == 4) { // the texture's storage holds another picture now
+                for (uint32_t& p : texels) p = ~p;
+                frame.Forget(texels.data());
+            }
+            Frame f(W, H);
+            frame.Begin(f.Target(), kGround);
+            draw(frame);
+            frame.Finish();
+            EXPECT_TRUE(f.GuardsIntact());
+            EXPECT_EQ(f.pixels, reference()) << threads << " threads, frame " << n;
+            // Copies are made on a picture's second frame: the background and three scaled ones.
+            EXPECT_EQ(frame.CopiesDrawn(), n == 1 || n == 4 ? size_t(n == 4) : size_t(4)) << "frame " << n;
+        }
+        for (uint32_t& p : texels) p = ~p;
     }
 }
