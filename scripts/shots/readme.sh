@@ -16,8 +16,8 @@ trap 'rm -rf "$script" "$scratch"' EXIT
 size=1280x720
 
 "$exe" shot --scene 0 --frames 90 --size $size --out "$out/lobby.png"
-# The shot's fixed seed makes the first spin on Pharaoh's Gold win.
-printf 'wait 0.5\nkey space\nwait 5.0\n' > "$script"
+# The shot's fixed seed makes the third spin on Pharaoh's Gold win (the first two pay nothing).
+printf 'wait 0.5\nkey space\nwait 5\nkey space\nwait 5\nkey space\nwait 5.0\n' > "$script"
 "$exe" shot --scene 2 --frames 1 --size $size --script "$script" --out "$out/machine.png"
 printf 'wait 0.5\nclick InfoButton\nwait 1.0\n' > "$script"
 "$exe" shot --scene 3 --frames 30 --size $size --script "$script" --out "$out/paytable.png"

@@ -75,19 +75,26 @@ private:
 };
 
 // Every symbol's pictures as a reel's tiles will show them (all tiles of a machine have one
-// size), for the host to load with the scene: a symbol's first turn on the reels or its first
-// win then reads no file.
-void ListTilePictures(Engine& engine, const Zorvan::SlotController& controller) {
+// size), and as the jump show's copy of a tile grows to twice its size, for the host to load
+// with the scene: a symbol's first turn on the reels or its first win then reads no file. The
+// reels make their tiles when they start, so the list is made then.
+void ListTilePictures(Engine& engine, Zorvan::SlotController& controller) {
     ScenePreload& preload = ScenePreloadOf(engine);
     preload.later.clear();
-    for (const Zorvan::SlotGroupBehavior* reel : controller.slotGroupsBeh) {
-        if (reel->slotSymbols.empty()) continue;
-        const Zorvan::SlotSymbol* tile = reel->slotSymbols.front();
-        for (const Zorvan::SlotIcon& icon : controller.machine.slotIcons) {
-            for (const SpritePtr& picture : {icon.iconRender, icon.addIconRender})
-                if (picture) preload.later.push_back({tile->sR, picture});
+    preload.listLater = [machine = Handle<Zorvan::SlotController>(&controller)](ScenePreload& p) {
+        const Zorvan::SlotController* c = machine.Get();
+        if (!c) return;
+        const bool jumps = c->settings.winShowType == Zorvan::WinShowType::JumpSymbols;
+        for (const Zorvan::SlotGroupBehavior* reel : c->slotGroupsBeh) {
+            if (reel->slotSymbols.empty()) continue;
+            const Zorvan::SlotSymbol* tile = reel->slotSymbols.front();
+            for (const Zorvan::SlotIcon& icon : c->machine.slotIcons) {
+                for (const SpritePtr& picture : {icon.iconRender, icon.addIconRender})
+                    if (picture) p.later.push_back({tile->sR, picture});
+                if (jumps && icon.iconRender) p.later.push_back({tile->sR, icon.iconRender, 2.0f});
+            }
         }
-    }
+    };
 }
 
 // The windows that open by themselves during play (wins, jackpots, levels, messages) and the

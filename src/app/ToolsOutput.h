@@ -1,7 +1,6 @@
 #pragma once
 // What `report` and `simulate` print alike: the return feature by feature (as text and as
 // JSON), and Ctrl-C turned into a request to stop with what has been done so far.
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -20,12 +18,7 @@
 namespace Goldrift::App {
 
 // The cores this process may run on (taskset and cgroups' cpusets narrow them).
-inline int UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
+using Zorvan::UsableCores;
 
 // The player settings of the game the machine belongs to (its data folder's game.json),
 // or the defaults when there is none (said on stderr: levels and jackpot seeds change the figures).
@@ -69,17 +62,21 @@ inline void PrintFeatures(const Zorvan::FeatureReturn& f, const bool (&on)[3], c
     std::printf("    %-22s %9.3f coins per paid spin (outside the return)\n", "level rewards", f.levelRewardCoins);
 }
 
-// While alive, Ctrl-C sets Requested() instead of ending the process; a second Ctrl-C ends
-// it as usual.
+// While alive, Ctrl-C (SIGINT) or SIGTERM sets Requested() instead of ending the process, so
+// the job stops with what it has; a second signal ends it at once. ExitCode() is then the
+// shell's code for the signal: 130 for SIGINT, 143 for SIGTERM (0 while none came).
 class StopOnInterrupt {
 public:
     StopOnInterrupt() {
         Flag() = false;
-        previous_ = std::signal(SIGINT, [](int) {
-            if (Flag().exchange(true)) std::_Exit(130);
-        });
+        Signal() = 0;
+        previousInt_ = std::signal(SIGINT, &Handle);
+        previousTerm_ = std::signal(SIGTERM, &Handle);
     }
-    ~StopOnInterrupt() { std::signal(SIGINT, previous_); }
+    ~StopOnInterrupt() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
     StopOnInterrupt(const StopOnInterrupt&) = delete;
     StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
     static std::atomic<bool>& Flag() {
@@ -87,9 +84,21 @@ public:
         return flag;
     }
     bool Requested() const { return Flag().load(); }
+    static int ExitCode() { return Signal() ? 128 + Signal() : 0; }
+    static const char* Name() { return Signal() == SIGTERM ? "SIGTERM" : "SIGINT"; }
 
 private:
-    void (*previous_)(int) = SIG_DFL;
+    static std::atomic<int>& Signal() {
+        static std::atomic<int> signal{0};
+        return signal;
+    }
+    static void Handle(int signal) {
+        if (Flag().load()) std::_Exit(128 + signal);
+        Signal() = signal;
+        Flag() = true;
+    }
+    void (*previousInt_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
 };
 
 } // namespace Goldrift::App

@@ -244,10 +244,10 @@ void PrintCompare(const std::vector<ComparedFigure>& rows, const std::string& be
                   int lineBet) {
     std::printf("old: %s\nnew: %s\nfull cycle of each, all lines, line bet %d\n\n", before.c_str(), after.c_str(),
                 lineBet);
-    std::printf("  %-36s %14s %14s %12s\n", "figure", "old", "new", "difference");
+    std::printf("  %-36s %15s %15s %15s\n", "figure", "old", "new", "difference");
     for (const ComparedFigure& r : rows) {
         const std::string label = r.label + (r.unit == "%" ? " %" : fmt::format(" ({})", r.unit));
-        std::printf("  %-36s %14s %14s %12s\n", label.c_str(), FigureText(r, r.before).c_str(),
+        std::printf("  %-36s %15s %15s %15s\n", label.c_str(), FigureText(r, r.before).c_str(),
                     FigureText(r, r.after).c_str(), FigureText(r, r.Difference(), true).c_str());
     }
 }
@@ -335,6 +335,9 @@ int Report(const ReportArgs& args) {
     std::optional<SimResult> simulated;
     std::vector<BetReturn> atEachBet, atEachLineCount;
     const Processes processes;
+    // A signal stops the full cycles and the simulation: the tables are printed without them.
+    StopOnInterrupt interrupt;
+    cycle.cancel = old.cycle.cancel = &StopOnInterrupt::Flag();
     try {
         FastEval eval(EvalSetup::FromMachine(machine));
         double combinations = 1;
@@ -371,7 +374,6 @@ int Report(const ReportArgs& args) {
             o.player = cycle.player;
             o.wheel = cycle.wheel;
             ProgressBar bar("simulating");
-            StopOnInterrupt interrupt;
             o.cancel = &StopOnInterrupt::Flag();
             simulated = processes.Simulate(eval, o, [&](double done, double, double) {
                 if (processes.Prints()) bar(done);
@@ -384,13 +386,26 @@ int Report(const ReportArgs& args) {
         }
     }
 
+    if (interrupt.Requested()) {
+        // What it has: the tables; the exact figures, the comparison and the par sheet need
+        // whole walks.
+        std::fprintf(stderr,
+                     "goldrift report: stopped by %s; the exact figures, the comparison and the par sheet were not "
+                     "finished\n",
+                     StopOnInterrupt::Name());
+        if (comparing || !processes.Prints()) return StopOnInterrupt::ExitCode();
+        exact.reset();
+        simulated.reset();
+        atEachBet.clear();
+        atEachLineCount.clear();
+    }
     if (!processes.Prints()) return 0;
     std::vector<ComparedFigure> compared;
     if (exact && oldExact) compared = CompareFigures(*oldExact, *exact);
     ParSheetInput in{&machine,   &payTable,        exact ? &*exact : nullptr,       simulated ? &*simulated : nullptr,
                      &atEachBet, &atEachLineCount, comparing ? &compared : nullptr, comparing ? args.compare[0] : ""};
     std::vector<std::string> written;
-    if (!args.html.empty()) {
+    if (!args.html.empty() && !interrupt.Requested()) {
         std::ofstream out(args.html, std::ios::binary);
         out << ParSheetHtml(in);
         if (!out.flush()) {
@@ -400,7 +415,7 @@ int Report(const ReportArgs& args) {
         written.push_back(args.html);
     }
 #ifdef GOLDRIFT_XLSX
-    if (!args.xlsx.empty()) {
+    if (!args.xlsx.empty() && !interrupt.Requested()) {
         if (const std::string problem = WriteParSheetXlsx(in, args.xlsx); !problem.empty()) {
             std::fprintf(stderr, "goldrift report: cannot write %s: %s\n", args.xlsx.c_str(), problem.c_str());
             return 1;
@@ -437,7 +452,7 @@ int Report(const ReportArgs& args) {
                               {"ci95", simulated->ci95},
                               {"features", FeaturesJson(simulated->features)}};
         std::printf("%s\n", j.dump(2).c_str());
-        return 0;
+        return StopOnInterrupt::ExitCode();
     }
     // A file written is the whole answer; the text report is asked for without one.
     if (!written.empty()) {
@@ -470,7 +485,7 @@ int Report(const ReportArgs& args) {
               atEachBet);
     PrintBets(fmt::format("Return at each number of lines, line bet {} (exact)", cycle.player.defLineBet).c_str(),
               atEachLineCount);
-    return 0;
+    return StopOnInterrupt::ExitCode(); // 0 unless a signal stopped it
 }
 
 } // namespace Goldrift::App

@@ -12,6 +12,7 @@
 #include "app/Recorded.h"
 #include "app/Scenes.h"
 #include "app/ScriptActions.h"
+#include "app/ToolsOutput.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -48,6 +49,9 @@ int Shot(const ShotArgs& args) {
 
     std::vector<ScriptStep> steps;
     if (!args.script.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(args.script, ec))
+            return Fail("cannot read script " + args.script + ": not a file");
         std::ifstream in(args.script);
         if (!in) return Fail("cannot read script " + args.script);
         std::stringstream text;
@@ -141,11 +145,19 @@ int Shot(const ShotArgs& args) {
         ++framesRun;
         if (options.audioCapture) audioOk = sdl->AdvanceAudio(hooks.frameSeconds) && audioOk;
     };
+    // SIGINT or SIGTERM stops the run at the next frame with the picture of that frame.
+    StopOnInterrupt interrupt;
+    hooks.stopped = [&interrupt] { return interrupt.Requested(); };
     // The first frame starts the scene, so a script meets it drawn and started.
     frame();
-    if (!RunShotScript(host, steps, hooks, error)) return Fail(args.script + ": " + error);
-    for (int i = 1; i < args.frames; ++i) frame();
+    if (!RunShotScript(host, steps, hooks, error) && !interrupt.Requested()) return Fail(args.script + ": " + error);
+    for (int i = 1; i < args.frames && !interrupt.Requested(); ++i) frame();
     if (!write(args.out, error)) return Fail("cannot write " + args.out + ": " + error);
+    if (interrupt.Requested()) {
+        std::fprintf(stderr, "goldrift shot: stopped by %s after %d frames; %s shows the last of them\n",
+                     StopOnInterrupt::Name(), framesRun, args.out.c_str());
+        return StopOnInterrupt::ExitCode();
+    }
     if (recorder && !recorder->Finish()) return Fail("cannot write " + args.record);
     if (options.audioCapture) {
         // Exactly as long as the run: frames x frame step.

@@ -114,8 +114,8 @@ int Simulate(const SimulateArgs& args) {
         problem = "--threads: at least 1";
     else if (args.lineBet < 1 || args.lineBet > options.player.maxLineBet)
         problem = fmt::format("--line-bet {}: the line bet is 1 to {}", args.lineBet, options.player.maxLineBet);
-    else if (args.ci < 0)
-        problem = "--ci: a half-width above 0 percentage points";
+    else if (!(args.ci >= 0 && args.ci <= 100))
+        problem = "--ci: a half-width of 0 to 100 percentage points";
     else if (args.lines > 0 && machine.createAllPossibleLines)
         problem = fmt::format("--lines: {} pays all its {} ways on every spin; there are no lines to choose",
                               machine.name, lineCount);
@@ -158,6 +158,12 @@ int Simulate(const SimulateArgs& args) {
         std::printf("%s\n", ResultJson(result, machine.name, processes.Count()).dump(2).c_str());
     else
         PrintResult(result, machine.name, machine.controller, args.ci, processes.Count());
+    // Stopped by a signal: the figures of the spins played are out, and the exit says so.
+    if (result.cancelled) {
+        std::fprintf(stderr, "goldrift simulate: stopped by %s after %llu paid spins\n", StopOnInterrupt::Name(),
+                     static_cast<unsigned long long>(result.spins));
+        return StopOnInterrupt::ExitCode();
+    }
     return 0;
 }
 

@@ -177,7 +177,7 @@ int Tune(const TuneArgs& args) {
     std::printf("wrote %s\n", args.out.c_str());
     if (r.cancelled) {
         std::fprintf(stderr, "goldrift tune: interrupted: wrote the best machine so far to %s\n", args.out.c_str());
-        return 130;
+        return StopOnInterrupt::ExitCode(); // 130 for SIGINT, 143 for SIGTERM
     }
     return 0;
 }

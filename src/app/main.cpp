@@ -1,8 +1,10 @@
 // goldrift: the game and its tools. See README.md for the commands.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,9 +20,33 @@ namespace {
 // Counts a user may ask for: enough for any real run, small enough that a slip (a sign, a
 // digit too many) is refused instead of running for ever. A value is checked as typed, so
 // "-5" is not wrapped into a huge unsigned count first.
-constexpr int64_t kMostSpins = 1'000'000'000'000;
+// (The simulation keeps a record of each chunk of 65,536 spins: 10^10 spins are 152,588.)
+constexpr int64_t kMostSpins = 10'000'000'000;
 constexpr int kMostThreads = 1024;
 constexpr int kMostFrames = 100'000'000;
+
+// A seed as typed: a whole number of 0 to 2^64 - 1 (the parser would wrap "-1" and cap
+// "18446744073709551616" without a word).
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            return "a seed is a whole number of 0 to 18446744073709551615, not " + text;
+        return {};
+    },
+    "0 to 18446744073709551615");
+
+// A file to write: its folder must be there before the job starts, not found missing after it.
+const CLI::Validator kInExistingFolder(
+    [](std::string& text) -> std::string {
+        const std::filesystem::path folder = std::filesystem::path(text).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            return "the folder " + folder.string() + " does not exist";
+        return {};
+    },
+    "");
 
 // How much of the game's log reaches stderr: `play` tells what the game does (info), the
 // tools only what went wrong (warnings and errors), so their stderr stays empty on a normal
@@ -92,8 +118,9 @@ int main(int argc, char** argv) {
         c->add_option("--prefs", play.prefsFile, "preference store file");
         c->add_option("--scene", play.scene, "scene to open: 0 the lobby, N the Nth machine");
         c->add_option("--size", play.size, "window size WxH");
-        auto* record = c->add_option("--record", play.record, "record the session's inputs into FILE for `replay`");
-        c->add_option("--seed", play.seed, "random seed of a recorded session")->needs(record);
+        auto* record = c->add_option("--record", play.record, "record the session's inputs into FILE for `replay`")
+                           ->check(kInExistingFolder);
+        c->add_option("--seed", play.seed, "random seed of a recorded session")->check(kSeed)->needs(record);
         c->add_option("--quit-after", play.quitAfterFrames, "quit after N frames (to time the start)")
             ->check(CLI::Range(1, kMostFrames))
             ->group(""); // hidden: for measuring
@@ -108,11 +135,12 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--prefs", shot.prefsFile, "preference store file");
     shotCmd->add_option("--scene", shot.scene, "scene number, or 'showcase'")->required();
     shotCmd->add_option("--frames", shot.frames, "frames to step before the shot")->check(CLI::Range(0, kMostFrames));
-    shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+    shotCmd->add_option("--out", shot.out, "PNG file to write")->required()->check(kInExistingFolder);
     shotCmd->add_option("--size", shot.size, "screen size WxH");
     shotCmd->add_option("--script", shot.script, "input script to run first");
-    shotCmd->add_option("--audio", shot.audio, "also write the run's sound to this WAV file");
-    shotCmd->add_option("--record", shot.record, "also record the script's inputs into FILE for `replay`");
+    shotCmd->add_option("--audio", shot.audio, "also write the run's sound to this WAV file")->check(kInExistingFolder);
+    shotCmd->add_option("--record", shot.record, "also record the script's inputs into FILE for `replay`")
+        ->check(kInExistingFolder);
 
     ReplayArgs replay;
     auto* replayCmd = app.add_subcommand("replay", "play a recorded session headless and print its final state's hash");
@@ -145,11 +173,17 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     reportCmd->add_option("--line-bet", report.lineBet, "coins per line of the exact figures")->capture_default_str();
     reportCmd->add_option("--data", report.dataDir, "data folder of the machine's pictures");
-    reportCmd->add_option("--html", report.html, "write the par sheet (one self-contained HTML page) to FILE");
-    reportCmd->add_option("--xlsx", report.xlsx, "write the par sheet as a spreadsheet that recalculates to FILE");
+    reportCmd->add_option("--html", report.html, "write the par sheet (one self-contained HTML page) to FILE")
+        ->check(kInExistingFolder);
+    reportCmd->add_option("--xlsx", report.xlsx, "write the par sheet as a spreadsheet that recalculates to FILE")
+        ->check(kInExistingFolder);
     reportCmd->add_option("--compare", report.compare, "OLD NEW: two machines' figures side by side")->expected(2);
-    reportCmd->add_option("--spins", report.spins, "paid spins of the par sheet's simulation")->capture_default_str();
-    reportCmd->add_option("--seed", report.seed, "seed of the par sheet's simulation")->capture_default_str();
+    reportCmd->add_option("--spins", report.spins, "paid spins of the par sheet's simulation")
+        ->check(CLI::Range(int64_t{1}, kMostSpins))
+        ->capture_default_str();
+    reportCmd->add_option("--seed", report.seed, "seed of the par sheet's simulation")
+        ->check(kSeed)
+        ->capture_default_str();
 
     SimulateArgs sim;
     auto* simCmd = app.add_subcommand("simulate", "Monte Carlo simulation of paid spins");
@@ -157,13 +191,14 @@ int main(int argc, char** argv) {
     simCmd->add_option("--spins", sim.spins, "paid spins to play")
         ->required()
         ->check(CLI::Range(int64_t{1}, kMostSpins));
-    simCmd->add_option("--seed", sim.seed, "random seed (default: drawn and reported)");
+    simCmd->add_option("--seed", sim.seed, "random seed (default: drawn and reported)")->check(kSeed);
     sim.threads = UsableCores();
     simCmd->add_option("--threads", sim.threads, "worker threads; by default the cores this process may use")
         ->check(CLI::Range(1, kMostThreads))
         ->capture_default_str();
     simCmd->add_option("--line-bet", sim.lineBet, "coins per line")->capture_default_str();
-    simCmd->add_option("--lines", sim.lines, "selected lines (default: all; not on a machine of ways)");
+    simCmd->add_option("--lines", sim.lines, "selected lines (default: all; not on a machine of ways)")
+        ->check(CLI::Range(1, 100000));
     simCmd->add_option("--ci", sim.ci, "stop once the 95% half-width of the return is below W points")
         ->check(CLI::Range(0.0, 100.0));
     simCmd->add_option("--data", sim.dataDir, "data folder of the machine's pictures and game.json");
@@ -184,9 +219,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"keep", "round"}))
         ->capture_default_str();
     tuneCmd->add_option("--seed", tune.seed, "seed of the search (the same seed, the same file)")
+        ->check(kSeed)
         ->capture_default_str();
     tuneCmd->add_option("--threads", tune.threads, "worker threads (0: all cores)")->check(CLI::Range(0, kMostThreads));
-    tuneCmd->add_option("--out", tune.out, "machine file to write")->required();
+    tuneCmd->add_option("--out", tune.out, "machine file to write")->required()->check(kInExistingFolder);
     tuneCmd->add_option("--data", tune.dataDir, "data folder of the machine's pictures and game.json");
 
     SoakArgs soak;
@@ -196,7 +232,7 @@ int main(int argc, char** argv) {
     soakCmd->add_option("--prefs", soak.prefsFile, "preference store file");
     soakCmd->add_option("--scene", soak.scene, "machine scene number")->check(CLI::Range(1, 1000));
     soakCmd->add_option("--frames", soak.frames, "frames to play")->check(CLI::Range(0, 100000000));
-    soakCmd->add_option("--seed", soak.seed, "random seed");
+    soakCmd->add_option("--seed", soak.seed, "random seed")->check(kSeed);
     soakCmd->add_flag("--torn-writes", soak.tornWrites, "commit each write on its own");
     soakCmd->add_option("--memory-every", soak.memoryEvery, "print resident memory every N frames")
         ->check(CLI::Range(0, 100000000));

@@ -40,6 +40,21 @@ TEST(ReportCommand, PrintsBothTablesAndTheTwoTotals) {
     EXPECT_EQ(r.out.find("Full cycle"), std::string::npos);
 }
 
+// The sum with free spins is shown where free spins add to the other.
+TEST(ReportCommand, TheSumWithFreeSpinsOnlyWhereItDiffers) {
+    const std::string lines = std::string(GOLDRIFT_SOURCE_DIR) + "/tests/app/lines_machine.json";
+    const struct {
+        std::string machine;
+        bool shown;
+    } cases[] = {{kFruit, true}, {lines, false}};
+    for (const auto& c : cases) {
+        const auto r = RunGoldrift("report " + c.machine);
+        ASSERT_EQ(r.exitCode, 0) << c.machine;
+        EXPECT_NE(r.out.find("\nsum (without free spins) % = "), std::string::npos) << c.machine;
+        EXPECT_EQ(r.out.find("\nsum (with free spins) % = ") != std::string::npos, c.shown) << c.machine;
+    }
+}
+
 TEST(ReportCommand, JsonHoldsTheTablesWithEmptyCellsAsNull) {
     const auto r = RunGoldrift("report " + kFruit + " --json");
     ASSERT_EQ(r.exitCode, 0);
@@ -88,14 +103,17 @@ TEST(ReportCommand, SumsSayTheyAreAnEstimateAndTheExactReturnFollows) {
     EXPECT_EQ(j["sumsAreEstimate"], true);
     EXPECT_TRUE(j["estimateNote"].is_string());
     ASSERT_TRUE(j["exactReturn"].is_number());
-    // The shipped tuning: about 96% with every feature, the estimate well off it.
-    EXPECT_NEAR(j["exactReturn"].get<double>(), 95.88, 0.01);
+    // The shipped tuning: 95 to 96% with every feature, the estimate well off it.
+    EXPECT_NEAR(j["exactReturn"].get<double>(), 95.73, 0.01);
+    const json one = json::parse(RunGoldrift("report " + kFruit + " --exact --json").out)["exact"];
     const json e = json::parse(RunGoldrift("report " + kFruit + " --exact --json --line-bet 20").out)["exact"];
     EXPECT_EQ(e["lineBet"], 20);
     EXPECT_EQ(e["totalBet"], 9 * 20);
-    // The pool's coin a spin and the wheel's prizes do not grow with the bet.
-    EXPECT_LT(e["features"]["wheel"].get<double>(), 0.1);
-    EXPECT_LT(e["features"]["jackpots"]["mini"].get<double>(), 1.0);
+    // The wheel's prizes do not grow with the bet: a twentieth of their share at line bet 1.
+    EXPECT_GT(one["features"]["wheel"].get<double>(), 1.0);
+    EXPECT_NEAR(e["features"]["wheel"].get<double>(), one["features"]["wheel"].get<double>() / 20, 1e-9);
+    EXPECT_NEAR(e["features"]["lines"].get<double>(), one["features"]["lines"].get<double>(), 1e-9);
+    EXPECT_NEAR(e["return"].get<double>(), 90.40, 0.01);
     EXPECT_EQ(RunGoldrift("report " + kFruit + " --line-bet 21").exitCode, 2);
 }
 
@@ -291,18 +309,34 @@ TEST(CommandLine, AMisuseIsOneLineOnStderrAndANonZeroExit) {
         std::string args;
         std::string line;
     } cases[] = {
-        {"simulate " + kFruit + " --spins -5", "goldrift: --spins: Value -5 not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins -5", "goldrift: --spins: Value -5 not in range 1 to 10000000000\n"},
         {"simulate " + kFruit + " --spins 99999999999999999999",
-         "goldrift: --spins: Value 99999999999999999999 not in range 1 to 1000000000000\n"},
-        {"simulate " + kFruit + " --spins 1000000000001",
-         "goldrift: --spins: Value 1000000000001 not in range 1 to 1000000000000\n"},
+         "goldrift: --spins: Value 99999999999999999999 not in range 1 to 10000000000\n"},
+        {"simulate " + kFruit + " --spins 10000000001",
+         "goldrift: --spins: Value 10000000001 not in range 1 to 10000000000\n"},
+        {"report " + kFruit + " --html shots/never.html --spins -5",
+         "goldrift: --spins: Value -5 not in range 1 to 10000000000\n"},
+        {"report " + kFruit + " --html shots/never.html --spins 99999999999999",
+         "goldrift: --spins: Value 99999999999999 not in range 1 to 10000000000\n"},
+        {"simulate " + kFruit + " --spins 10 --ci nan",
+         "goldrift simulate: --ci: a half-width of 0 to 100 percentage points\n"},
+        {"simulate " + kFruit + " --spins 10 --lines 0", "goldrift: --lines: Value 0 not in range 1 to 100000\n"},
+        {"simulate " + kFruit + " --spins 10 --seed 18446744073709551616",
+         "goldrift: --seed: a seed is a whole number of 0 to 18446744073709551615, not 18446744073709551616\n"},
+        {"simulate " + kFruit + " --spins 10 --seed -1",
+         "goldrift: --seed: a seed is a whole number of 0 to 18446744073709551615, not -1\n"},
+        // A file to write into a folder that is not there fails before the job, not after it.
+        {"shot --scene 0 --out shots/no-folder/never.png",
+         "goldrift: --out: the folder shots/no-folder does not exist\n"},
+        {"report " + kFruit + " --exact --html shots/no-folder/never.html",
+         "goldrift: --html: the folder shots/no-folder does not exist\n"},
         {"simulate " + kFruit + " --spins 10 --threads 99999",
          "goldrift: --threads: Value 99999 not in range 1 to 1024\n"},
         {"report --exact --threads -1 " + kFruit, "goldrift: --threads: Value -1 not in range 0 to 1024\n"},
         {"shot --scene 0 --out shots/never.png --frames 100000001",
          "goldrift: --frames: Value 100000001 not in range 0 to 100000000\n"},
         {"simulate " + kFruit, "goldrift: --spins is required\n"},
-        {"simulate " + kFruit + " --spins ten", "goldrift: --spins: Value ten not in range 1 to 1000000000000\n"},
+        {"simulate " + kFruit + " --spins ten", "goldrift: --spins: Value ten not in range 1 to 10000000000\n"},
         {"spin", "goldrift: The following argument was not expected: spin\n"},
     };
     for (const auto& c : cases) {
@@ -311,6 +345,35 @@ TEST(CommandLine, AMisuseIsOneLineOnStderrAndANonZeroExit) {
         EXPECT_EQ(run.errors, c.line) << c.args;
     }
     EXPECT_FALSE(std::filesystem::exists("shots/never.png"));
+    EXPECT_FALSE(std::filesystem::exists("shots/never.html"));
+}
+
+// A script that cannot mean what it says is refused with its line, and no picture is written.
+TEST(CommandLine, AShotScriptThatCannotRunIsRefused) {
+    std::filesystem::create_directories("shots/script-folder");
+    const struct {
+        const char* script; // "": the script is a folder
+        std::string line;
+    } cases[] = {
+        {"", "goldrift shot: cannot read script shots/script-folder: not a file\n"},
+        {"wait 1e30\n", "goldrift shot: shots/bad-script.txt: line 1: wait needs seconds (a number of 0 to 86400)\n"},
+        {"wait 86400.5\n",
+         "goldrift shot: shots/bad-script.txt: line 1: wait needs seconds (a number of 0 to 86400)\n"},
+        {"frames 100000001\n", "goldrift shot: shots/bad-script.txt: line 1: frames needs a count of 0 to 100000000\n"},
+        {"tap 1280 10\n",
+         "goldrift shot: shots/bad-script.txt: line 1: the point 1280 10 is off the 1280x720 screen\n"},
+        {"wait 0.1\npress 10 -1\n",
+         "goldrift shot: shots/bad-script.txt: line 2: the point 10 -1 is off the 1280x720 screen\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream("shots/bad-script.txt") << c.script;
+        const std::string script = *c.script ? "shots/bad-script.txt" : "shots/script-folder";
+        const auto run =
+            testsupport::RunGoldrift("shot --scene 0 --size 1280x720 --out shots/never.png --script " + script);
+        EXPECT_EQ(run.code, 1) << c.script;
+        EXPECT_EQ(run.errors, c.line) << c.script;
+        EXPECT_FALSE(std::filesystem::exists("shots/never.png")) << c.script;
+    }
 }
 
 // `help` is --help, for the whole program and for each command; the option column holds only
@@ -327,7 +390,8 @@ TEST(CommandLine, HelpIsTheSameAsTheHelpOptionAndReadsInTwoColumns) {
         EXPECT_EQ(asked.output.find("Needs:"), std::string::npos) << asked.output;
     }
     const std::string top = testsupport::RunGoldrift("help").output;
-    EXPECT_NE(top.find("  --seed UINT                 random seed of a recorded session (needs --record)\n"),
+    EXPECT_NE(top.find("  --seed UINT                 random seed of a recorded session (0 to 18446744073709551615) "
+                       "(needs --record)\n"),
               std::string::npos)
         << top;
     EXPECT_NE(top.find("  help "), std::string::npos) << "the command is listed";
@@ -364,8 +428,9 @@ TEST(CommandLine, TheReadmesSynopsisNamesEveryOption) {
 TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     std::ifstream in(kFruit);
     json m = json::parse(in);
-    // Cherry on reel 1 wins 2 free spins: far more than one per spin.
-    m["payTable"][0]["freeSpins"] = 2;
+    // Two Cherries from reel 1 win 20 free spins: more than one per spin.
+    ASSERT_EQ(m["payTable"][0]["line"], json::parse("[0, 0, -1]"));
+    m["payTable"][0]["freeSpins"] = 20;
     // A data folder of its own, with the machine's pictures (links out of it are refused).
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.File("machines"));

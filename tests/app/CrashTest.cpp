@@ -41,7 +41,7 @@ constexpr int kRounds = 20;
 constexpr int kRounds = 50;
 #endif
 
-constexpr int kLevelUpReward = 1000; // the game file's levelUpReward
+constexpr int kLevelUpReward = 2000; // the game file's levelUpReward
 
 // What the store holds of the player, in the announcements' own words.
 std::string StoredValues(const std::string& file, std::string& integrity) {

@@ -162,7 +162,12 @@ TEST(FirstContact, AnUnknownLogLevelIsOneLineAndExitTwo) {
 TEST(FirstContact, BookkeepingLinesAreDebugOnly) {
     fs::create_directories("shots");
     const std::string stem = fmt::format("shots/noise-{}", ::getpid());
-    std::ofstream(stem + ".txt") << "wait 0.5\nclick SpinButton\nwait 4\nclick SpinButton\nwait 4\n";
+    std::ofstream(stem + ".txt") << "wait 0.5\n"
+                                 << [] {
+                                        std::string spins;
+                                        for (int i = 0; i < 5; ++i) spins += "click SpinButton\nwait 4\n";
+                                        return spins;
+                                    }();
     const std::vector<std::string> noise = {"GlobalTimer dealTimer: old lost", "GlobalTimer dealTimer: initTime",
                                             "OnInitialized: PASS", "lineWin : ", "Was up. SpinType"};
     fs::remove(stem + ".db");
@@ -177,9 +182,9 @@ TEST(FirstContact, BookkeepingLinesAreDebugOnly) {
     };
     const Ran info = spins("info");
     EXPECT_EQ(info.code, 0) << info.err;
-    EXPECT_NE(info.err.find("Spins count from game start: 2"), std::string::npos) << info.err;
+    EXPECT_NE(info.err.find("Spins count from game start: 5"), std::string::npos) << info.err;
     for (const std::string& line : noise) EXPECT_EQ(info.err.find(line), std::string::npos) << info.err;
-    // Asked for, they are all there: two spins of this seed, one of them a line win.
+    // Asked for, they are all there: five spins of this seed, the last of them a line win.
     const Ran debug = spins("debug");
     for (const char* line : {"lineWin : ", "Was up. SpinType", "OnInitialized: PASS"})
         EXPECT_NE(debug.err.find(line), std::string::npos) << line << ": " << debug.err;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using testsupport::RunGoldrift;
 
 constexpr int kLobby = 0, kPharaoh = 2;
-constexpr int kReward = 1000; // the game file's levelUpReward
+constexpr int kReward = 2000; // the game file's levelUpReward
 
 struct Stored {
     int coins = 0;

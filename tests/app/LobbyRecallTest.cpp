@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "platform/Prefs.h"
 #include "slot/PendingSpin.h"
@@ -41,8 +43,9 @@ TEST(LobbyRecall, TheLobbyFinishesACutShortSpinAsTheMachineWouldAndOnlyOnce) {
     const std::string inLobby = dir.File("lobby.db"), inMachine = dir.File("machine.db");
     const std::string script = dir.File("cut.txt"), picture = dir.File("shot.png");
     // The run ends while the reels turn: the bet is taken and the spin is still to be paid.
-    // The shot's fixed seed makes this first spin on Pharaoh's Gold a winning one.
-    std::ofstream(script) << "wait 0.5\nkey space\nwait 0.3\n";
+    // The shot's fixed seed makes the third spin on Pharaoh's Gold a winning one (the first
+    // two pay nothing and end before the next press).
+    std::ofstream(script) << "wait 0.5\nkey space\nwait 5\nkey space\nwait 5\nkey space\nwait 0.3\n";
     Shot(2, inLobby, script, picture);
     const Stored cut = Read(inLobby);
     ASSERT_TRUE(cut.pending);
@@ -67,8 +70,9 @@ TEST(LobbyRecall, TheLobbyPlaysOutFreeSpinsLeftOnce) {
         auto prefs = Goldrift::OpenSqlitePrefs(file);
         prefs->SetInt("zv_slot_coins", 20000);
         prefs->SetInt("zv_slot_minijackpot", 100);
-        prefs->SetString(Zorvan::OwedFreeSpins::kKey,
-                         Zorvan::OwedFreeSpins{"Fruit Fiesta", 2, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 5}.ToText());
+        std::vector<int> ways(1024);
+        std::iota(ways.begin(), ways.end(), 1);
+        prefs->SetString(Zorvan::OwedFreeSpins::kKey, Zorvan::OwedFreeSpins{"Frost & Gems", 2, ways, 5}.ToText());
     }
     Shot(0, file, "", picture);
     auto read = [&] {
@@ -79,11 +83,11 @@ TEST(LobbyRecall, TheLobbyPlaysOutFreeSpinsLeftOnce) {
     const auto [coins, mini, owed] = read();
     EXPECT_FALSE(owed);
     EXPECT_GE(coins, 20000); // free spins cost nothing
-    // Fruit Fiesta's mini pool grows by one a spin: five spins were played (the shot's fixed
+    // Frost & Gems grows the mini pool by six a spin: five spins were played (the shot's fixed
     // seed draws no free spins more and no mini jackpot among them).
-    EXPECT_EQ(mini, 105);
+    EXPECT_EQ(mini, 130);
 
-    Shot(1, file, "", picture); // the machine itself starts without them and pays nothing more
+    Shot(3, file, "", picture); // the machine itself starts without them and pays nothing more
     Shot(0, file, "", picture);
     EXPECT_EQ(read(), std::tuple(coins, mini, false));
 }

@@ -63,11 +63,11 @@ TEST_F(NoCreditOffers, FreeCoinsPaysTheReadyBonusOnce) {
     EXPECT_TRUE(open.count("FreeCoinsButton"));
     EXPECT_TRUE(open.count("LowerBetButton"));
     EXPECT_TRUE(open.count("YesButton"));
-    // 50 + the hourly 500 at level 0, less the 60 of the spin that now goes ahead, plus its win.
+    // 50 + the hourly 5,000 at level 0, less the 60 of the spin that now goes ahead, plus its win.
     auto prefs = Goldrift::OpenSqlitePrefs(file);
     EXPECT_TRUE(prefs->HasKey(Zorvan::FreeCoins::saveHourlyKey));
     EXPECT_FALSE(Pressable(dir.File("after.json")).count("YesButton")) << "the spin was refused again";
-    EXPECT_GE(prefs->GetInt("zv_slot_coins"), 550 - 60);
+    EXPECT_GE(prefs->GetInt("zv_slot_coins"), 5050 - 60);
 }
 
 TEST_F(NoCreditOffers, LowerBetSetsABetTheCoinsCover) {

@@ -2,6 +2,8 @@
 // the JSON of the same run says.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <map>
 #include <regex>
@@ -108,8 +110,12 @@ TEST(ParSheet, TheFileWrittenIsAllThatIsSaid) {
     EXPECT_EQ(r.out, "wrote " + page + "\n");
 }
 
+// A folder that is not there is refused before the job (a misuse, 2); a file that cannot be
+// written when the sheet is done fails (1).
 TEST(ParSheet, AnUnwritableFileFails) {
-    EXPECT_EQ(RunGoldrift("report " + kFruit + " --html /nonexistent/dir/par.html --spins 1000").exitCode, 1);
+    EXPECT_EQ(RunGoldrift("report " + kFruit + " --html /nonexistent/dir/par.html --spins 1000").exitCode, 2);
+    std::filesystem::create_directories("shots/par-folder.html");
+    EXPECT_EQ(RunGoldrift("report " + kFruit + " --html shots/par-folder.html --spins 1000").exitCode, 1);
 }
 
 } // namespace

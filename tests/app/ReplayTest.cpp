@@ -37,12 +37,15 @@ TEST(Replay, TheGoldenRecordingsEndInTheirKnownState) {
         const char* name;
         const char* hash;
     };
+    // All three changed with the re-tuned economy (the same inputs): 200,000 starting coins,
+    // pools seeded at 20,000, 150,000 and 500,000, a level every 30 or so spins, new strips
+    // and pays on every machine.
     const Golden goldens[] = {
-        {"lobby-machine-spins", "63f8f0a85551bfe8"},
+        {"lobby-machine-spins", "b84ab68751e8cc71"},
         // Changed when the particles got a random source of their own: the stops of this
         // session's later spins had depended on how many stars its wins had shown.
-        {"machine3-keys-drag", "99acb7aaf0c19418"},
-        {"lobby-windows", "3478e169f26439fb"},
+        {"machine3-keys-drag", "b46e993d55cf9f1d"},
+        {"lobby-windows", "ae65320e555c7af3"},
     };
     for (const Golden& g : goldens) {
         const auto run = testsupport::RunGoldrift("replay " + kReplays + g.name + ".replay");
@@ -62,7 +65,7 @@ TEST(Replay, ARecordedSessionReplaysToTheStateItEndedIn) {
         std::ofstream script(stem + ".txt");
         script << "wait 2\nclick SpinButton\nwait 3.5\nclick LineBetPlusButton\nclick SpinButton\nwait 3.5\n"
                   "press 640 650\nwait 0.1\nrelease 640 650\nclick AutoSpinPlusButton\nkey space\nwait 3\n"
-                  "press 1200 600\ndrag 1100 500\nrelease 1000 400\nwait 4\n";
+                  "press 1000 600\ndrag 900 500\nrelease 800 400\nwait 4\n";
     }
     const auto shot = testsupport::RunGoldrift("shot --scene 2 --size 1024x768 --script " + stem + ".txt --prefs " +
                                                stem + ".db --record " + stem + ".replay --out " + stem + ".png");
@@ -73,7 +76,7 @@ TEST(Replay, ARecordedSessionReplaysToTheStateItEndedIn) {
     ASSERT_FALSE(m.empty()) << replay.output;
     auto prefs = Goldrift::OpenSqlitePrefs(stem + ".db");
     EXPECT_EQ(m[3].str(), std::to_string(prefs->GetInt("zv_slot_coins", -1)));
-    EXPECT_NE(m[3].str(), "20000") << "the session spent coins";
+    EXPECT_NE(m[3].str(), "200000") << "the session spent coins"; // the starting coins
     EXPECT_EQ(m[4].str(), std::to_string(prefs->GetInt("zv_slot_level", -1)));
     EXPECT_EQ(std::stof(m[5].str()), prefs->GetFloat("zv_slot_level_progress", -1));
     EXPECT_EQ(m[6].str(), std::to_string(prefs->GetInt("zv_slot_minijackpot", -1)));

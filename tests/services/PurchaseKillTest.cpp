@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kRounds = 6;
-constexpr int kStartCoins = 20000, kPack = 5000; // the shipped starting coins and ShopItem1's pack
+constexpr int kStartCoins = 200000, kPack = 5000; // the shipped starting coins and ShopItem1's pack
 
 // Runs a shot of the lobby on `prefs` with `script`, the syncs slowed, until its log says
 // `line`, then `delay` more, and kills it. False when the line never came.

@@ -85,7 +85,7 @@ TEST(ServicesGame, ShopAndLoginThroughRealPresses) {
     for (const std::string& problem : machinetest::LayoutProblems(sheet, size)) ADD_FAILURE() << problem;
     {
         auto store = Goldrift::OpenSqlitePrefs(prefs);
-        EXPECT_EQ(store->GetInt("zv_slot_coins"), 20000); // the sheet was left unanswered
+        EXPECT_EQ(store->GetInt("zv_slot_coins"), 200000); // the sheet was left unanswered
     }
     ShotObjects("0", size, prefs,
                 "wait 0.5\nclick ShopButton\nwait 1.0\nclick ShopItem1\nwait 0.5\nclick YesButton\nwait 1.0\n");
@@ -93,7 +93,7 @@ TEST(ServicesGame, ShopAndLoginThroughRealPresses) {
     ShotObjects("0", size, prefs, "wait 0.5\nclick FacebookButton\nwait 1.0\n"); // logs out
     ShotObjects("0", size, prefs, "wait 0.5\nclick FacebookButton\nwait 1.0\n"); // in again: no second bonus
     auto store = Goldrift::OpenSqlitePrefs(prefs);
-    EXPECT_EQ(store->GetInt("zv_slot_coins"), 20000 + 5000 + 1000);
+    EXPECT_EQ(store->GetInt("zv_slot_coins"), 200000 + 5000 + 10000); // start, the pack, the login bonus
     EXPECT_EQ(store->GetInt("_fblastlogined_"), 1);
     const std::string completed = store->GetString("zv_iap_completed");
     EXPECT_EQ(std::count(completed.begin(), completed.end(), '\n'), 1);
@@ -114,7 +114,7 @@ TEST(ServicesGame, EscapeCancelsTheConfirmationAndATapWhereBuyWasBuysNothing) {
                                                          int(buy->x + buy->w / 2), int(buy->y + buy->h / 2)));
     EXPECT_FALSE(Has(after, "YesButton"));
     auto store = Goldrift::OpenSqlitePrefs(prefs);
-    EXPECT_EQ(store->GetInt("zv_slot_coins"), 20000);
+    EXPECT_EQ(store->GetInt("zv_slot_coins"), 200000); // the starting coins
     EXPECT_EQ(store->GetString("zv_iap_completed"), "");
 }
 

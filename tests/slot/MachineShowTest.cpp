@@ -1,6 +1,7 @@
 // The line set and the win show inside a real machine scene: the spin controller turns the
 // drums to chosen stops, evaluates the lines built from the machine file and runs the show;
 // the next spin's start cancels a repeating show.
+#include <algorithm>
 #include <string>
 
 #include "platform/headless/HeadlessEngine.h"
@@ -21,12 +22,16 @@ protected:
         engine = std::make_unique<HeadlessEngine>(std::move(options));
     }
 
-    // Pharaoh's Gold with every reel stopping at order position 0: the middle and bottom
-    // rows show five Pharaohs.
+    // Pharaoh's Gold with every reel stopping at order position 0, where the test puts two
+    // Pharaohs under Lotus, Wild, Scarab, Scarab, Pyramid: the middle and bottom rows show
+    // five Pharaohs whatever the shipped strips hold.
     SlotController& Build(WinShowType show) {
         file = LoadMachine("machines/pharaoh.json");
         file.controller.winShowType = show;
-        for (MachineReel& reel : file.reels) {
+        const int top[] = {1, 7, 3, 3, 5};
+        for (size_t i = 0; i < file.reels.size(); ++i) {
+            MachineReel& reel = file.reels[i];
+            reel.symbOrder->insert(reel.symbOrder->begin(), {6, 6, top[i]});
             reel.simulate = true;
             reel.simPos = 0;
         }
@@ -146,13 +151,19 @@ TEST_F(MachineShow, ASpinStartCancelsTheRepeatingShow) {
     ASSERT_EQ(glows(), 0);
 
     // The next spin starts a second before the repeat was due: no glow comes while the
-    // reels turn.
+    // reels turn (past the repeat's time), until the spin's own show.
     c.RunSlots();
     ASSERT_TRUE(c.slotsRunned);
-    for (int f = 0; f < 60 * 3; ++f) {
+    const auto turning = [&] {
+        return std::any_of(c.slotGroupsBeh.begin(), c.slotGroupsBeh.end(),
+                           [](const SlotGroupBehavior* reel) { return reel->IsSpinning(); });
+    };
+    int frames = 0;
+    for (; turning() && frames < 60 * 10; ++frames) {
         engine->RunFrames(1);
-        ASSERT_EQ(glows(), 0) << "frame " << f;
+        ASSERT_EQ(glows(), 0) << "frame " << frames;
     }
+    EXPECT_GT(frames, 60) << "the reels turned past the time the repeat was due";
 }
 
 // Frost & Gems pays on ways: with every reel at its first stop dozens of ways win, and a

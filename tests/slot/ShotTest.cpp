@@ -56,10 +56,12 @@ TEST(MachineShot, ASpinAndItsWinShowAnimate) {
         // This test may be the first of the build to write there.
         fs::create_directories("shots");
         std::ofstream s(script);
-        s << "wait 0.5\nshot shots/machine-rest.png\nkey space\nwait 0.6\nshot shots/machine-midspin.png\n"
-             "wait 2.4\nshot shots/machine-show-a.png\nwait 0.3\nshot shots/machine-show-b.png\n";
+        s << "wait 0.5\nkey space\nwait 5\nkey space\nwait 5\nshot shots/machine-rest.png\nkey space\nwait 0.6\n"
+             "shot shots/machine-midspin.png\nwait 2.4\nshot shots/machine-show-a.png\nwait 0.3\n"
+             "shot shots/machine-show-b.png\n";
     }
-    // Pharaoh's Gold: with the shot's fixed seed its first spin wins and shows its lines.
+    // Pharaoh's Gold: with the shot's fixed seed its first two spins pay nothing and its third
+    // wins and shows its lines.
     const auto run = RunGoldrift("shot --scene 2 --frames 1 --out shots/machine-end.png --script " + script);
     ASSERT_EQ(run.code, 0) << run.errors;
     fs::remove(script);

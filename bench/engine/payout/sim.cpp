@@ -3,7 +3,8 @@
 //  - Baseline: per spin, the stops drawn and, per line, one lookup of a precomputed best
 //    win; the pays summed. No scatters, jackpots, multipliers or pay-out rules.
 //  - Evaluate: the fast evaluation of a window alone (stops drawn the same way).
-//  - Simulate: the simulator itself, with every rule, on 1, 2, 4 and 8 threads.
+//  - Simulate: the simulator itself, with every rule, on 1, 2, 4 and 8 threads; and on one
+//    thread with Pharaoh's Gold's strips made 45 and 90 stops long (90 must not be much slower).
 // Counters: paid spins per second ("spins/s"); for threads, the speed-up over one thread.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "engine/payout/FastEval.h"
 #include "engine/payout/Simulator.h"
 #include "engine/rules/SpinEvaluator.h"
+#include "support/LongStrips.h"
 #include "support/ShippedMachines.h"
 
 namespace {
@@ -86,6 +88,20 @@ const Machine* Load(const std::string& layout) {
     return nullptr;
 }
 
+// Pharaoh's Gold (5x3, 20 lines) with every strip `stops` long (support/LongStrips.h).
+const Machine* LoadLong(int stops) {
+    static std::map<int, std::unique_ptr<Machine>> cache;
+    auto& slot = cache[stops];
+    if (slot) return slot.get();
+    const Machine* base = Load("3x5");
+    if (!base) return nullptr;
+    auto m = std::make_unique<Machine>();
+    m->file = benchsupport::WithLongStrips(base->file, stops);
+    m->eval = std::make_unique<FastEval>(EvalSetup::FromMachine(m->file));
+    slot = std::move(m);
+    return slot.get();
+}
+
 void DrawStops(SimRandom& rng, const FastEval& eval, int* stops) {
     for (int d = 0; d < eval.ReelsCount(); ++d) stops[d] = static_cast<int>(rng.Below(eval.StripLength(d)));
 }
@@ -132,7 +148,7 @@ void BM_Evaluate(benchmark::State& state, const std::string& layout) {
 // threads, with every feature the machine has (free spins, pools, fortune wheel, level bar);
 // the time is wall time.
 void BM_Simulate(benchmark::State& state, const std::string& layout) {
-    const Machine* m = Load(layout);
+    const Machine* m = layout.starts_with("3x5-") ? LoadLong(std::stoi(layout.substr(4))) : Load(layout);
     if (!m) return state.SkipWithError("no machine with this layout");
     SimOptions options;
     options.threads = static_cast<int>(state.range(0));
@@ -142,6 +158,8 @@ void BM_Simulate(benchmark::State& state, const std::string& layout) {
     double rtp = 0;
     for (auto _ : state) rtp = Simulate(*m->eval, options).rtp;
     state.counters["rtp"] = rtp;
+    state.counters["prefixReels"] = m->eval->PrefixDepth();
+    state.counters["tails"] = m->eval->UsesTails();
     state.counters["spins/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * options.spins), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * options.spins));
@@ -151,6 +169,15 @@ BENCHMARK_CAPTURE(BM_Baseline, 3x5, std::string("3x5"));
 BENCHMARK_CAPTURE(BM_Evaluate, 3x5, std::string("3x5"));
 BENCHMARK_CAPTURE(BM_Simulate, 3x5, std::string("3x5"))
     ->ArgsProduct({{1, 2, 4, 8}, {10'000'000}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// Long strips: no cliff where the first reels' combinations outgrow the table read in advance.
+BENCHMARK_CAPTURE(BM_Simulate, 3x5_45, std::string("3x5-45"))
+    ->ArgsProduct({{1}, {10'000'000}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Simulate, 3x5_90, std::string("3x5-90"))
+    ->ArgsProduct({{1}, {10'000'000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Baseline, 4x5, std::string("4x5"));

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,9 @@ constexpr size_t kMergeScan = 16;
 // Stop combinations of the first reels read in advance hold at most this many open branches
 // between them.
 constexpr uint64_t kMaxPrefixBranches = uint64_t{1} << 20;
+// How many times maxPrefixes the first reels may give when reading them in advance leaves
+// exactly the last two reels to the spin.
+constexpr uint64_t kTailPrefixFactor = 8;
 
 } // namespace
 
@@ -48,6 +52,7 @@ FastEval::FastEval(const EvalSetup& setup, uint64_t maxPrefixes) : settings_(set
     BuildCountTables(setup);
     BuildPrefixes(maxPrefixes);
     BuildTails();
+    ShareEqualPrefixes();
 }
 
 void FastEval::BuildWindowTables(const EvalSetup& setup) {
@@ -397,6 +402,13 @@ void FastEval::BuildPrefixes(uint64_t maxPrefixes) {
     uint64_t count = 1;
     while (depth < reels && count * static_cast<uint64_t>(reels_[depth].length) <= maxPrefixes)
         count *= static_cast<uint64_t>(reels_[depth++].length);
+    // Reading all reels but the last two in advance lets a spin take those two from one
+    // lookup per branch (BuildTails), which outweighs a table a few times larger: long strips
+    // (90 stops on five reels) would otherwise walk three reels a spin.
+    const bool tails = std::none_of(values_.begin(), values_.end(), [](const LineValue& v) { return v.payMult > 1; });
+    if (tails && depth == reels - 3 &&
+        count * static_cast<uint64_t>(reels_[depth].length) <= maxPrefixes * kTailPrefixFactor)
+        count *= static_cast<uint64_t>(reels_[depth++].length);
 
     while (depth > 0) {
         prefixes_.clear();
@@ -469,9 +481,13 @@ void FastEval::BuildTails() {
     for (const Prefix& p : prefixes_)
         if (p.branches == 1) visit(p.branch);
     for (const Branch& b : prefixBranches_) visit(b);
-    if (keys.size() * tailPairs_ * sizeof(TailWin) > kMaxTailBytes) return;
+    if (keys.size() * tailPairs_ * sizeof(uint16_t) > kMaxTailBytes) return;
 
-    tails_.assign(keys.size() * tailPairs_, TailWin{});
+    // Few distinct wins come out of two reels (19 on Pharaoh's Gold): each pair keeps the
+    // number of its win, which keeps the table small enough for the caches.
+    tails_.assign(keys.size() * tailPairs_, 0);
+    tailWins_.clear();
+    std::map<std::tuple<int32_t, int32_t, uint16_t, uint8_t>, uint16_t> winIds;
     Branches mid, end;
     for (size_t k = 0; k < keys.size(); ++k) {
         const Branch one{keys[k].index, keys[k].cls, 1};
@@ -483,11 +499,22 @@ void FastEval::BuildTails() {
                 ReadReel(d4, s4, mid, end, a);
                 if (!end.empty() || a.coins > INT32_MAX || a.freeSpins > INT32_MAX || a.lines > 0xFFFF) {
                     tails_.clear();
+                    tailWins_.clear();
                     return;
                 }
-                tails_[k * tailPairs_ + static_cast<size_t>(s3) * reels_[d4].length + s4] =
-                    TailWin{static_cast<int32_t>(a.coins), static_cast<int32_t>(a.freeSpins),
-                            static_cast<uint16_t>(a.lines), a.hooks, 0};
+                const TailWin win{static_cast<int32_t>(a.coins), static_cast<int32_t>(a.freeSpins),
+                                  static_cast<uint16_t>(a.lines), a.hooks, 0};
+                const auto [it, added] = winIds.try_emplace({win.coins, win.freeSpins, win.lines, win.hooks},
+                                                            static_cast<uint16_t>(tailWins_.size()));
+                if (added) {
+                    if (tailWins_.size() > 0xFFFF) {
+                        tails_.clear();
+                        tailWins_.clear();
+                        return;
+                    }
+                    tailWins_.push_back(win);
+                }
+                tails_[k * tailPairs_ + static_cast<size_t>(s3) * reels_[d4].length + s4] = it->second;
             }
         }
     }
@@ -498,11 +525,48 @@ void FastEval::BuildTails() {
     useTails_ = true;
 }
 
+void FastEval::ShareEqualPrefixes() {
+    if (prefixes_.size() <= 0xFFFF) return;        // small enough as it is
+    std::map<std::vector<uint32_t>, uint16_t> ids; // a state's fields and branches -> its number
+    std::vector<Prefix> shared;
+    std::vector<Branch> branches;
+    std::vector<uint16_t> of(prefixes_.size());
+    for (size_t k = 0; k < prefixes_.size(); ++k) {
+        const Prefix& p = prefixes_[k];
+        std::vector<uint32_t> key{static_cast<uint32_t>(p.coins),
+                                  static_cast<uint32_t>(p.freeSpins),
+                                  static_cast<uint32_t>(p.mult),
+                                  p.lines,
+                                  p.scatters,
+                                  p.jackPotSymbols,
+                                  p.branches,
+                                  p.hooks};
+        const std::span<const Branch> open =
+            p.branches == 1 ? std::span<const Branch>(&p.branch, 1)
+                            : std::span<const Branch>(prefixBranches_.data() + p.firstBranch, p.branches);
+        for (const Branch& b : open) key.insert(key.end(), {b.index, b.cls, b.weight});
+        const auto [it, added] = ids.try_emplace(std::move(key), static_cast<uint16_t>(shared.size()));
+        if (added) {
+            if (shared.size() == 0xFFFF) return; // too many different states: keep one per combination
+            Prefix q = p;
+            if (p.branches != 1) {
+                q.firstBranch = static_cast<uint32_t>(branches.size());
+                branches.insert(branches.end(), open.begin(), open.end());
+            }
+            shared.push_back(q);
+        }
+        of[k] = it->second;
+    }
+    prefixes_ = std::move(shared);
+    prefixBranches_ = std::move(branches);
+    prefixIds_ = std::move(of);
+}
+
 SpinWin FastEval::Evaluate(const int* stops, uint64_t id, Scratch& scratch) const {
     if (useTails_) {
         // The prefix's state, then one lookup per open branch for the last two reels.
         Acc& acc = scratch.acc;
-        const Prefix& p = prefixes_[id];
+        const Prefix& p = PrefixAt(id);
         acc.coins = p.coins;
         acc.freeSpins = p.freeSpins;
         acc.lines = p.lines;
@@ -525,7 +589,7 @@ SpinWin FastEval::Evaluate(const int* stops, uint64_t id, Scratch& scratch) cons
             p.branches == 1 ? std::span<const Branch>(&p.branch, 1)
                             : std::span<const Branch>(prefixBranches_.data() + p.firstBranch, p.branches);
         for (const Branch& b : open) {
-            const TailWin& t = tails_[static_cast<size_t>(b.index) * tailPairs_ + pair];
+            const TailWin& t = tailWins_[tails_[static_cast<size_t>(b.index) * tailPairs_ + pair]];
             acc.coins += int64_t{t.coins} * b.weight;
             acc.freeSpins += int64_t{t.freeSpins} * b.weight;
             acc.lines += int64_t{t.lines} * b.weight;
@@ -536,7 +600,7 @@ SpinWin FastEval::Evaluate(const int* stops, uint64_t id, Scratch& scratch) cons
     Acc& acc = scratch.acc;
     std::span<const Branch> in;
     if (prefixDepth_ > 0) {
-        const Prefix& p = prefixes_[id];
+        const Prefix& p = PrefixAt(id);
         acc.coins = p.coins;
         acc.freeSpins = p.freeSpins;
         acc.lines = p.lines;

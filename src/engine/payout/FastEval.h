@@ -96,7 +96,8 @@ public:
     void Prefetch(const int* stops) const { Prefetch(PrefixId(stops)); }
     void Prefetch(uint64_t prefixId) const {
         if (prefixDepth_ == 0) return;
-        const Prefix* p = prefixes_.data() + prefixId;
+        const void* p = prefixIds_.empty() ? static_cast<const void*>(prefixes_.data() + prefixId)
+                                           : static_cast<const void*>(prefixIds_.data() + prefixId);
         // GCC deletes a prefetch whose address comes out of a loop unless the address is
         // marked as used.
         asm volatile("" : : "r"(p));
@@ -105,11 +106,11 @@ public:
     // The second step for a window whose prefix is already in the cache: its tail's win.
     void PrefetchTail(const int* stops, uint64_t prefixId) const {
         if (!useTails_) return;
-        const Prefix& p = prefixes_[prefixId];
+        const Prefix& p = PrefixAt(prefixId);
         if (p.branches != 1) return;
-        const TailWin* t = tails_.data() + static_cast<size_t>(p.branch.index) * tailPairs_ +
-                           static_cast<uint32_t>(stops[prefixDepth_]) * reels_[prefixDepth_ + 1].length +
-                           stops[prefixDepth_ + 1];
+        const uint16_t* t = tails_.data() + static_cast<size_t>(p.branch.index) * tailPairs_ +
+                            static_cast<uint32_t>(stops[prefixDepth_]) * reels_[prefixDepth_ + 1].length +
+                            stops[prefixDepth_ + 1];
         asm volatile("" : : "r"(t));
         __builtin_prefetch(t);
     }
@@ -215,6 +216,12 @@ private:
     int prefixDepth_ = 0;
     std::vector<Prefix> prefixes_;
     std::vector<Branch> prefixBranches_;
+    // When the states repeat (they mostly do: a few thousand among 729,000 combinations of
+    // three 90-stop reels), prefixes_ holds each once and prefixIds_ the state of every
+    // combination, a table small enough for the caches.
+    std::vector<uint16_t> prefixIds_;
+    const Prefix& PrefixAt(uint64_t id) const { return prefixIds_.empty() ? prefixes_[id] : prefixes_[prefixIds_[id]]; }
+    void ShareEqualPrefixes();
     std::vector<uint8_t> prefixSymbolCounts_;         // [prefix * symbols + id] (most-frequent mode)
     std::vector<std::pair<uint32_t, int>> lineMasks_; // reels without a point (bits), line count
     // When two reels follow the ones read in advance (and no line win multiplies): the win
@@ -228,7 +235,8 @@ private:
         uint8_t hooks;
         uint8_t unused;
     };
-    std::vector<TailWin> tails_; // [tail * tailPairs_ + stop * length + stop]
+    std::vector<uint16_t> tails_; // [tail * tailPairs_ + stop * length + stop]: a win of tailWins_
+    std::vector<TailWin> tailWins_;
     uint32_t tailPairs_ = 0;
     bool useTails_ = false;
 };

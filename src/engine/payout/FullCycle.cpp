@@ -370,7 +370,7 @@ ExactFigures RunFullCycle(const FastEval& eval, int threads, const ProgressFn& p
 
 FullCycleTally RunFullCycleTally(const FastEval& eval, int threads, const CycleSetup& setup, const ProgressFn& progress,
                                  int* threadsUsed) {
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0) threads = UsableCores();
     const int reels = eval.ReelsCount();
     const int fixed = std::min(reels, 2);
     uint64_t items = 1;
@@ -382,12 +382,17 @@ FullCycleTally RunFullCycleTally(const FastEval& eval, int threads, const CycleS
     if (threadsUsed) *threadsUsed = threads;
 
     std::atomic<uint64_t> nextItem{0}, doneItems{0};
-    std::vector<FullCycleTally> tallies(threads, FullCycleTally(eval.LinesCount(), eval.Settings(), setup));
+    const FullCycleTally empty(eval.LinesCount(), eval.Settings(), setup);
+    std::vector<std::optional<FullCycleTally>> tallies(threads);
     auto work = [&](int t) {
-        Walker walker(eval, tallies[t]);
+        // Each thread's tally is made by the thread itself, so that its tables (written for
+        // every combination) lie in that thread's memory and share no cache line with another's.
+        FullCycleTally tally = empty.Empty();
+        Walker walker(eval, tally);
         std::vector<int> stops(fixed);
         // This part's items are part, part + parts, ...
         for (uint64_t k; (k = nextItem.fetch_add(1)) < mine;) {
+            if (setup.cancel && setup.cancel->load(std::memory_order_relaxed)) break;
             uint64_t rest = part + k * parts;
             for (int d = fixed - 1; d >= 0; --d) {
                 stops[d] = static_cast<int>(rest % eval.StripLength(d));
@@ -396,14 +401,15 @@ FullCycleTally RunFullCycleTally(const FastEval& eval, int threads, const CycleS
             walker.Item(stops, fixed);
             doneItems.fetch_add(1, std::memory_order_relaxed);
         }
+        tallies[t].emplace(std::move(tally));
     };
     RunWorkerThreads(threads, work, [&] {
         if (progress && mine) progress(static_cast<double>(doneItems.load()) / static_cast<double>(mine));
     });
     if (progress) progress(1.0);
 
-    FullCycleTally total(eval.LinesCount(), eval.Settings(), setup);
-    for (const auto& t : tallies) total.Merge(t);
+    FullCycleTally total = empty.Empty();
+    for (const auto& t : tallies) total.Merge(*t);
     return total;
 }
 

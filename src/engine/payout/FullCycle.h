@@ -9,6 +9,7 @@
 // pool in steady state (a pool pays back what it grows), the free spins, and the level
 // rewards as coins per paid spin (outside the return).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ struct CycleSetup {
     // several processes; their tallies are merged afterwards).
     int part = 0;
     int parts = 1;
+    // Set: the walk stops at its next work item (the figures are then incomplete).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // One row of the win distribution: wins from `from` (exclusive, except for the zero row)

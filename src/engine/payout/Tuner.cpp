@@ -208,9 +208,7 @@ private:
                     order_.push_back({static_cast<int>(a), static_cast<int>(b)});
             }
         }
-        const int threads = options_.threads > 0 ? options_.threads
-                                                 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        threads_ = std::max(1, threads);
+        threads_ = options_.threads > 0 ? options_.threads : UsableCores();
     }
 
     std::string RowName(const PayLine& entry) const {
@@ -283,7 +281,8 @@ private:
         const auto loaded = LoadMachineText(*text, label_, dataDir_, {.artMayBeMissing = true});
         if (!loaded.value) return false;
         try {
-            const FastEval eval(EvalSetup::FromMachine(*loaded.value));
+            // The full cycle reads no table of the simulator's (first reels in advance).
+            const FastEval eval(EvalSetup::FromMachine(*loaded.value), 0);
             figures = RunFullCycle(eval, threads > 0 ? threads : threads_, setup_);
         } catch (const std::exception&) {
             return false;

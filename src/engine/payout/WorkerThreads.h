@@ -1,5 +1,8 @@
 #pragma once
 // Runs work on a few threads and reports progress from the calling thread while it waits.
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -8,6 +11,14 @@
 #include <vector>
 
 namespace Zorvan {
+
+// The cores this process may run on (its affinity, so `taskset` is honoured), at least 1.
+inline int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 // Called now and then on the calling thread with the share of the work done (0 ... 1).
 using ProgressFn = std::function<void(double)>;

@@ -46,6 +46,7 @@ SceneObject* SlotSymbol::CreateJumpClone(int addOrder) {
         engine(), sceneObject().Parent(), tile ? tile->sprite : nullptr, transform().Position(),
         tile ? tile->sortingLayerID : 0, (tile ? tile->sortingOrder : 0) + addOrder);
     clone->sceneObject().name = "JumpClone";
+    clone->changingSize = true; // grows to twice the tile, then shrinks away
     return &clone->sceneObject();
 }
 

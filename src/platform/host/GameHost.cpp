@@ -55,6 +55,7 @@ void GameHost::Frame(float dt) {
         } else if (builtBefore) {
             scene_.Preload(engine_);
             preload->due = false;
+            preload->listLater = nullptr;
             preload->later.clear();
             preload->copies.clear();
         } else {

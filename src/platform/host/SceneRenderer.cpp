@@ -131,6 +131,7 @@ size_t SceneRenderer::Preload(Engine& engine) {
         const glm::ivec2 px = ParticlePixels(*ps, ppu);
         cache_.Image(ps->sprite->path, px.x, px.y);
     }
+    if (ScenePreloadOf(engine).listLater) ScenePreloadOf(engine).listLater(ScenePreloadOf(engine));
     for (const ScenePreload::Later& later : ScenePreloadOf(engine).later) {
         const SpriteRenderer* s = later.drawnBy.Get();
         if (!s || !later.sprite) continue;
@@ -242,7 +243,7 @@ void SceneRenderer::DrawSprite(SceneObject& o, const SpriteRenderer& s, const Co
     glm::vec2 corners[4];
     Corners(m, x0, y0, x0 + sp.size.x, y0 + sp.size.y, corners);
     const glm::ivec2 px = SpritePixels(sp, world, ctx.view.PixelsPerUnit());
-    Texture tex = cache_.Image(sp.path, px.x, px.y);
+    Texture tex = s.changingSize ? cache_.ImageAtLeast(sp.path, px.x, px.y) : cache_.Image(sp.path, px.x, px.y);
     glm::vec2 uv[4] = {kUv[0], kUv[1], kUv[2], kUv[3]};
     if (s.flipX)
         for (auto& u : uv) u.x = 1.0f - u.x;

@@ -3,6 +3,7 @@
 // particles), then each user-interface canvas over it. Every quad goes through its
 // object's full world transform, so objects turned about X or Y foreshorten. The frame is
 // collected into a draw list and drawn sorted and batched.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct ScenePreload {
         ObjectHandle parent;
     };
     bool due = false;
+    // Fills `later` once the scene's objects have started (a reel makes its tiles at its start).
+    std::function<void(ScenePreload&)> listLater;
     std::vector<Later> later;
     std::vector<Copy> copies;
 };

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "platform/host/GameHost.h"
 #include "platform/host/ShownObjects.h"
 
@@ -86,8 +88,9 @@ std::string PressableNames(GameHost& host) {
 bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const ScriptHooks& hooks, std::string& error) {
     using K = ScriptStep::Kind;
     const int pointer = kMousePointerId;
+    bool stopped = false;
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !(stopped = stopped || (hooks.stopped && hooks.stopped())); ++i) {
             host.Frame(hooks.frameSeconds);
             if (hooks.afterFrame) hooks.afterFrame();
         }
@@ -103,6 +106,12 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
             error = "line " + std::to_string(s.line) + ": " + what;
             return false;
         };
+        if (stopped) return fail("stopped");
+        // A point is on the picture, or the step means nothing.
+        const glm::ivec2 size = host.ScreenSize();
+        if ((s.kind == K::Tap || s.kind == K::Press || s.kind == K::Drag || s.kind == K::Release) &&
+            !(s.point.x >= 0 && s.point.y >= 0 && s.point.x < float(size.x) && s.point.y < float(size.y)))
+            return fail(fmt::format("the point {} {} is off the {}x{} screen", s.point.x, s.point.y, size.x, size.y));
         switch (s.kind) {
         case K::Wait: frames(int(std::ceil(s.seconds / hooks.frameSeconds - 1e-4f))); break;
         case K::Frames: frames(s.frames); break;
@@ -155,7 +164,8 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
         }
         }
     }
-    return true;
+    if (stopped) error = "stopped";
+    return !stopped;
 }
 
 } // namespace Goldrift

@@ -23,6 +23,9 @@ struct ScriptHooks {
     // The game's actions: opens the window named `name`, or runs the machine hook `name`;
     // false with `error` set when there is no such window or hook here. Null: the step fails.
     std::function<bool(const std::string&name, std::string&error)> open, hook;
+    // Asked before every frame: true stops the script there (a signal came); RunShotScript
+    // then fails with "stopped".
+    std::function<bool()> stopped;
 };
 
 // Runs `steps`; false with `error` naming the line when a step fails.

@@ -9,6 +9,10 @@ namespace Goldrift {
 
 namespace {
 
+// A step's longest wait: a day of game time, and as many frames as `shot --frames` takes.
+constexpr float kMostScriptSeconds = 86400.0f;
+constexpr int kMostScriptFrames = 100'000'000;
+
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     size_t i = 0;
@@ -57,11 +61,12 @@ std::optional<std::vector<ScriptStep>> ParseShotScript(std::string_view script, 
         size_t args = w.size() - 1;
         if (op == "wait") {
             s.kind = K::Wait;
-            if (args != 1 || !ToFloat(w[1], s.seconds) || s.seconds < 0)
-                return fail("wait needs seconds (a number >= 0)");
+            if (args != 1 || !ToFloat(w[1], s.seconds) || s.seconds < 0 || s.seconds > kMostScriptSeconds)
+                return fail("wait needs seconds (a number of 0 to 86400)");
         } else if (op == "frames") {
             s.kind = K::Frames;
-            if (args != 1 || !ToInt(w[1], s.frames) || s.frames < 0) return fail("frames needs a count >= 0");
+            if (args != 1 || !ToInt(w[1], s.frames) || s.frames < 0 || s.frames > kMostScriptFrames)
+                return fail("frames needs a count of 0 to 100000000");
         } else if (op == "tap" || op == "press" || op == "drag" || op == "release") {
             s.kind = op == "tap" ? K::Tap : op == "press" ? K::Press : op == "drag" ? K::Drag : K::Release;
             if (args != 2 || !ToFloat(w[1], s.point.x) || !ToFloat(w[2], s.point.y))

@@ -17,6 +17,9 @@ public:
     int sortingLayerID = 0;
     int sortingOrder = 0;
     bool flipX = false, flipY = false;
+    // Its size changes every frame (a growing copy): a picture already made at a larger size
+    // serves, so the animation reads no file.
+    bool changingSize = false;
     MaterialRef sharedMaterial; // none: the default sprite style
     Handle<SpriteClip> clip;    // none, or gone: drawn everywhere
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "lines/LinesController.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "player/SlotPlayer.h"
@@ -289,6 +291,13 @@ void SlotMenuController::ChangeTurboHandler(bool on) {
 void SlotMenuController::MainMenu_Click() {
     if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))
         gui->ShowMainMenu();
+}
+
+const Goldrift::SceneObject* SlotMenuController::GameInfoTemplateNow() const {
+    const Goldrift::IDevice* device = Goldrift::Services(engine()).device;
+    const bool upright = device && device->ScreenSize().y > device->ScreenSize().x;
+    if (upright && gameInfoTemplateUpright) return gameInfoTemplateUpright.Get();
+    return gameInfoTemplate.Get();
 }
 
 void SlotMenuController::GameInfo_Click(const Goldrift::SceneObject* templ) {

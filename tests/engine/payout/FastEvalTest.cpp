@@ -73,6 +73,27 @@ TEST_P(ShippedMachine, FastEvaluationMatchesTheGameOnRandomWindows) {
     CompareRandomWindows(three, FastEval(three), 5000, 18);
 }
 
+TEST(FastEval, LongStripsReadThreeReelsInAdvanceAndMatchTheGame) {
+    // Pharaoh's Gold on 90-stop strips: 729,000 combinations of the first three reels,
+    // beyond the budget of 2^17 but worth it for the two-reel lookup; their states repeat and
+    // are kept once each.
+    auto loaded = LoadMachineFile(std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/pharaoh.json");
+    ASSERT_TRUE(loaded.value);
+    MachineFile m = *loaded.value;
+    for (auto& reel : m.reels) {
+        auto strip = std::make_shared<std::vector<int>>();
+        for (int k = 0; k < 90; ++k)
+            strip->push_back((*reel.symbOrder)[static_cast<size_t>(k * 7) % reel.symbOrder->size()]);
+        reel.symbOrder = strip;
+    }
+    const EvalSetup setup = EvalSetup::FromMachine(m);
+    const FastEval fast(setup);
+    EXPECT_EQ(fast.PrefixDepth(), 3);
+    EXPECT_TRUE(fast.UsesTails());
+    const int wins = CompareRandomWindows(setup, fast, 20000, 31);
+    EXPECT_GT(wins, 20000 / 5);
+}
+
 // Two results name the same wins: lines, entries, points, scatter, jackpot and totals.
 void ExpectSameWins(const SpinResult& a, const SpinResult& b, const std::string& where) {
     ASSERT_EQ(a.win, b.win) << where;
@@ -213,7 +234,10 @@ TEST(FastEval, TheLastTwoReelsByLookupMatchTheGameAndItsHooks) {
     m.def.payTable[1].LineEvent = std::make_shared<EventList>("StartFortuneWheel");
     m.def.scatterPayTable[0].WinEvent = std::make_shared<EventList>("Scatter_3");
     const EvalSetup setup = m.Setup();
-    const FastEval tails(setup, 6), walk(setup, 0);
+    // A budget of 1 combination read in advance stretches to reel 0's 6 stops: reading all
+    // reels but the last two in advance is worth a table up to 8 times the budget.
+    const FastEval tails(setup, 1), walk(setup, 0);
+    ASSERT_EQ(tails.PrefixDepth(), 1);
     ASSERT_TRUE(tails.UsesTails());
     ASSERT_FALSE(walk.UsesTails());
     FastEval::Scratch a = tails.MakeScratch(), b = walk.MakeScratch();

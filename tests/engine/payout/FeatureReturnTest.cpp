@@ -1,11 +1,10 @@
 // The return feature by feature: a machine of twelve windows counted by hand, the simulator
 // against it, the level bar's reward rate, chunks that give the same figures on any number of
-// threads, and the shipped machines' tuning.
+// threads (the shipped machines' tuning: ShippedFiguresTest.cpp).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "engine/machine/EventList.h"
@@ -197,31 +196,5 @@ TEST(LevelReward, FollowsTheBarStepByStep) {
     EXPECT_NEAR(rate, 1.0 / 1.5, 1e-12);
     EXPECT_EQ(LevelRewardPerSpin({{0, 1.0, false}}, 100), 0.0);
 }
-
-// The shipped machines with quick cycles, as tuned: about 96% with every feature at line
-// bet 1, the wheel met every 50 to 150 paid spins, every pool growing.
-class ShippedTuning : public testing::TestWithParam<const char*> {};
-
-TEST_P(ShippedTuning, ReturnsAbout96PercentWithTheWheelOftenEnough) {
-    const auto loaded = LoadMachineFile(std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/" + GetParam());
-    ASSERT_TRUE(loaded.value);
-    const MachineFile& machine = *loaded.value;
-    const FastEval eval(EvalSetup::FromMachine(machine));
-    CycleSetup c;
-    c.wheel = WheelPrizes::Of(machine);
-    const ExactFigures f = RunFullCycle(eval, 0, c);
-    ASSERT_TRUE(f.returnTotal);
-    EXPECT_GT(*f.returnTotal, 94.0);
-    EXPECT_LE(*f.returnTotal, 96.0);
-    ASSERT_GT(f.wheelProbability, 0);
-    EXPECT_GE(1.0 / f.wheelProbability, 50);
-    EXPECT_LE(1.0 / f.wheelProbability, 150);
-    EXPECT_GE(machine.controller.jackPotIncValue, 1);
-    EXPECT_LT(*f.spinsPerFreeSpinTrigger, 400);
-    EXPECT_LT(1.0 / f.jackPotProbability[0], 1000);
-}
-
-INSTANTIATE_TEST_SUITE_P(Data, ShippedTuning, testing::Values("fruit_fiesta.json", "pharaoh.json"),
-                         [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
 
 } // namespace

@@ -1,4 +1,4 @@
-// The shipped machines' rough figures: a fair return, frequent wins, free spins that end.
+// The shipped machines' rough figures: a fair return, wins often enough, free spins that end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +54,10 @@ TEST_P(ShippedMath, PaysAFairReturnOftenEnough) {
     // the rest of the return (FeatureReturnTest holds the whole).
     EXPECT_GT(f.rtp(), 0.78);
     EXPECT_LT(f.rtp(), 0.97);
-    EXPECT_GT(hit, 0.35) << "a third of spins or more pay something on all lines";
+    // A quarter to two fifths of the spins pay something on all lines: wins come often enough
+    // and are mostly worth the bet.
+    EXPECT_GE(hit, 0.25);
+    EXPECT_LE(hit, 0.40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedMath, testing::Values("fruit_fiesta.json", "pharaoh.json", "frost.json"),

@@ -46,9 +46,11 @@ TEST(ShotScript, RejectsBadLinesNamingTheLine) {
     };
     for (Case c :
          {Case{"wait 1\njump 3", "line 2: unknown step 'jump'"},
-          Case{"wait soon", "line 1: wait needs seconds (a number >= 0)"},
-          Case{"wait -1", "line 1: wait needs seconds (a number >= 0)"},
-          Case{"frames 2.5", "line 1: frames needs a count >= 0"},
+          Case{"wait soon", "line 1: wait needs seconds (a number of 0 to 86400)"},
+          Case{"wait -1", "line 1: wait needs seconds (a number of 0 to 86400)"},
+          Case{"wait 1e30", "line 1: wait needs seconds (a number of 0 to 86400)"},
+          Case{"frames 2.5", "line 1: frames needs a count of 0 to 100000000"},
+          Case{"frames 100000001", "line 1: frames needs a count of 0 to 100000000"},
           Case{"tap 10", "line 1: tap needs a screen point X Y"},
           Case{"tap 10 20 30", "line 1: tap needs a screen point X Y"},
           Case{"click", "line 1: click needs an object name"}, Case{"key", "line 1: key needs a key name"},
