@@ -53,9 +53,9 @@ target_compile_definitions(goldrift PRIVATE GOLDRIFT_VERSION="${PROJECT_VERSION}
 
 # What the page downloads besides the program: the data folder with the game's faces in its
 # fonts/ (cmake/Fonts.cmake) and DejaVu Sans for text they lack, in one preloaded package. The
-# sounds are not in it: the game renders them from their recipes (data/sound) into its
-# in-memory /sound folder when a screen first needs them, which keeps 9 MB of WAV out of the
-# download.
+# sounds are not in it: the game renders them from their recipes (data/sound) straight into
+# the mixer's memory when a screen first needs them, which keeps 22 MB of stereo WAV out of
+# the download.
 set(GOLDRIFT_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
                        /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 # (SHELL: keeps each option with its argument: CMake folds repeated options into one.)

@@ -48,6 +48,7 @@ bool RenderRecipeFile(const std::string& recipeFile, const std::string& wavFile,
 }
 
 std::string SoundBank::Wav(const std::string& recipe) {
+    if (soundDir_.empty()) return {};
     if (auto it = checked_.find(recipe); it != checked_.end()) return it->second;
     const std::string recipeFile = dataDir_ + "/" + recipe;
     std::string wav = soundDir_ + "/" + NameOf(recipe) + ".wav";
@@ -65,7 +66,7 @@ std::string SoundBank::Wav(const std::string& recipe) {
 Goldrift::AudioClip SoundBank::Load(Goldrift::IAudio& audio, const std::string& recipe) {
     if (recipe.empty()) return {};
     if (std::string wav = Wav(recipe); !wav.empty()) return audio.LoadClip(wav);
-    // No WAV (a read-only folder): the clip straight from the synthesiser.
+    // No WAV (no folder, or a read-only one): the clip straight from the synthesiser.
     std::string error;
     auto parsed = Goldrift::Synth::LoadRecipe(dataDir_ + "/" + recipe, error);
     if (!parsed) return {};
@@ -84,6 +85,12 @@ std::vector<std::string> SoundBank::Recipes() const {
 
 std::string DefaultSoundDir(const std::string& dataDir) {
     if (const char* env = std::getenv("GOLDRIFT_SOUND_DIR"); env && *env) return env;
+#ifdef __EMSCRIPTEN__
+    // The browser keeps nothing between visits: a WAV in the page's memory would only hold
+    // each clip a second time beside the mixer's copy.
+    (void)dataDir;
+    return {};
+#else
     const fs::path beside = fs::path(dataDir).parent_path() / "sound";
     std::error_code ec;
     if (fs::is_directory(beside, ec)) return beside.string();
@@ -91,6 +98,7 @@ std::string DefaultSoundDir(const std::string& dataDir) {
     return GOLDRIFT_BUILD_SOUND_DIR;
 #else
     return beside.string();
+#endif
 #endif
 }
 

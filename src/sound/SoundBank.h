@@ -14,7 +14,8 @@ namespace Zorvan {
 
 class SoundBank {
 public:
-    // `dataDir` holds the recipes (data paths "sound/NAME.json"), `soundDir` the WAVs.
+    // `dataDir` holds the recipes (data paths "sound/NAME.json"), `soundDir` the WAVs (none
+    // when empty: every clip is made in memory).
     SoundBank(std::string dataDir, std::string soundDir);
 
     const std::string& DataDir() const { return dataDir_; }
@@ -46,7 +47,8 @@ std::string RenderKey(const std::string& recipeFile);
 // another synthesiser (a copied data folder's recipes, newer files of the same text, are not).
 bool WavIsStale(const std::string& recipeFile, const std::string& wavFile);
 // Where the rendered WAVs of `dataDir` live: $GOLDRIFT_SOUND_DIR, else a "sound" folder
-// beside the data folder when there is one (an installed game), else the build's.
+// beside the data folder when there is one (an installed game), else the build's; in the
+// browser nowhere (empty).
 std::string DefaultSoundDir(const std::string& dataDir);
 
 } // namespace Zorvan

@@ -2,6 +2,7 @@
 // or synthesiser, and only then; renders running at once never show a reader half a clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -105,4 +106,29 @@ TEST(SoundBank, ClipsRenderedAtOnceIntoOneFolderAreNeverSeenHalfWritten) {
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.Path() / "sound")) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"big_win.wav"});
+}
+
+// Without a sound folder (the browser's case) every clip is made in memory, both sides of it,
+// and no file is written.
+TEST(SoundBank, WithoutAFolderMakesTheClipInMemory) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir.Path() / "data/sound");
+    fs::copy_file(std::string(GOLDRIFT_SOURCE_DIR) + "/data/sound/reel_stop.json",
+                  dir.Path() / "data/sound/reel_stop.json");
+    Zorvan::SoundBank onDisk(dir.File("data"), dir.File("sound"));
+    Goldrift::WavData wav;
+    ASSERT_TRUE(Goldrift::ReadWav(onDisk.Wav("sound/reel_stop.json"), wav));
+    EXPECT_EQ(wav.channels, 2);
+
+    Zorvan::SoundBank inMemory(dir.File("data"), "");
+    EXPECT_EQ(inMemory.Wav("sound/reel_stop.json"), "");
+    Goldrift::RecordingAudio audio;
+    const Goldrift::AudioClip clip = inMemory.Load(audio, "sound/reel_stop.json");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip.name, "reel_stop");
+    EXPECT_NEAR(clip.length, float(wav.Frames()) / float(wav.rate), 1e-4f) << "frames, not samples of both sides";
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path())) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"data", "reel_stop.json", "reel_stop.wav", "sound", "sound"}));
 }

@@ -178,7 +178,7 @@ double PitchAt(const Instrument& ins, double t, double hold, float glide, double
 struct Osc {
     double re = 0, im = 0; // the phasor: im is the sine
     double amp, fall, ratio;
-    double level, cr, sr; // this block's: the high fade, the turn a sample
+    double hz, level, cr, sr; // this block's: the frequency, its high fade, the turn a sample
 };
 
 // Adds `n` samples of `K` partials into `into`, under an envelope from `env0` by `envStep`.
@@ -239,7 +239,7 @@ void RenderVoice(const Instrument& ins, double freq, double hold, float velocity
         std::fill(voice.begin(), voice.end(), 0.0f);
         std::vector<Osc> osc;
         for (const Partial& p : ins.partials)
-            osc.push_back({1.0, 0.0, p.amp * velocity / voices, std::exp(-p.decay / rate), p.ratio, 0, 1, 0});
+            osc.push_back({1.0, 0.0, p.amp * velocity / voices, std::exp(-p.decay / rate), p.ratio, -1, 0, 1, 0});
         // The noise band (first voice only): white noise, high-passed at the note and low-passed
         // at the top, each twice (24 dB an octave).
         double noiseAmp = v == 0 ? ins.noise * velocity : 0.0;
@@ -254,14 +254,17 @@ void RenderVoice(const Instrument& ins, double freq, double hold, float velocity
             const double env0 = envelope(t0);
             const double envStep = (envelope(double(b + n) / rate) - env0) / double(n);
             bool audible = noiseAmp > 1e-6;
-            // The partials' steps for this block, then their samples, two partials at a time
-            // (their phasors turn side by side, which halves the time of the chain of turns).
+            // The partials' steps for this block, then their samples, four partials at a time
+            // (their phasors turn side by side instead of one chain of turns after another).
             for (Osc& o : osc) {
                 const double hz = base * o.ratio;
-                o.level = hz < rate * 0.45 ? HighFade(hz) : 0.0;
-                const double step = kTwoPi * hz / rate;
-                o.cr = std::cos(step);
-                o.sr = std::sin(step);
+                if (hz != o.hz) { // the pitch moved (or this is the first block)
+                    o.hz = hz;
+                    o.level = hz < rate * 0.45 ? HighFade(hz) : 0.0;
+                    const double step = kTwoPi * hz / rate;
+                    o.cr = std::cos(step);
+                    o.sr = std::sin(step);
+                }
                 // Renormalise once a block so rounding never grows or shrinks the phasor.
                 const double norm = 1.0 / std::sqrt(o.re * o.re + o.im * o.im);
                 o.re *= norm;
@@ -274,7 +277,6 @@ void RenderVoice(const Instrument& ins, double freq, double hold, float velocity
             for (; k + 1 < osc.size(); k += 2) TurnPartials<2>(&osc[k], env0, envStep, n, into);
             if (k < osc.size()) TurnPartials<1>(&osc[k], env0, envStep, n, into);
             if (noiseAmp > 1e-6) {
-                float* into = voice.data() + b;
                 double env = env0;
                 for (size_t i = 0; i < n; ++i, env += envStep) {
                     state ^= state << 13;

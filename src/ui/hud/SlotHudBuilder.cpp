@@ -263,6 +263,7 @@ HudBuild MakeHudCanvas(Engine& engine, LinesController* lines, const MachineFile
         hud.gameInfoTemplate = machine.layout == "3x3"   ? gui->GameInfoTemplate3x3
                                : machine.layout == "4x5" ? gui->GameInfoTemplate4x5
                                                          : gui->GameInfoTemplate3x5;
+        hud.gameInfoTemplateUpright = gui->GameInfoTemplateUpright;
     }
     canvasObject.AddComponent<HudKeys>().menu = &hud;
     HudLayout& layout = canvasObject.AddComponent<HudLayout>();
@@ -338,12 +339,23 @@ void AddJackpotPools(HudBuild& b, const SlotControllerSettings& machine) {
         *pool.sum = &sum;
         *pool.rect = &group;
         if (pool.played) continue;
-        caption.color = Color::Hex(0x9a8c9e);
-        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = back->color.WithAlpha(0.45f);
+        const Color grey = Color::Hex(0xb4a8b8);
+        caption.color = grey;
+        // A greyed panel that still hides the scenery behind, so its grey words read.
+        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = Color::Hex(0x6a6470);
         sum.sceneObject().SetActive(false);
-        Text& off = AddText(*b.engine, "NotOnThisMachine", g, {0, -10}, {146, 36}, 16, Color::Hex(0xd8ccd8),
-                            "NOT ON THIS MACHINE");
-        off.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
+        AddText(*b.engine, "NotOnThisMachine", g, {13, -10}, {120, 30}, 20, Color::Hex(0xd8ccd8), "NOT HERE");
+        // A padlock beside it: the shackle over the body.
+        const auto flat = [&](const char* name, glm::vec2 at, glm::vec2 size) {
+            auto& image =
+                AddRect(*b.engine, name, g, {0.5f, 0.5f}, at, size).sceneObject().AddComponent<Goldrift::Image>();
+            image.color = grey;
+            image.raycastTarget = false;
+        };
+        flat("LockBody", {-60, -14}, {20, 15});
+        flat("LockLeft", {-67, -3}, {4, 10});
+        flat("LockRight", {-53, -3}, {4, 10});
+        flat("LockTop", {-60, 1}, {18, 4});
     }
 }
 
@@ -361,7 +373,7 @@ void AddShopAndInfo(HudBuild& b) {
         AddRowButton(b, "ShopButton", {110, HudLayout::kTouch}, "SHOP", 22, &SlotMenuController::Shop_Click);
     b.layout->info = AddButton(*b.engine, "InfoButton", *b.canvas, {}, glm::vec2(HudLayout::kTouch), "i", 36,
                                [h = Goldrift::Handle<SlotMenuController>(b.hud)] {
-                                   if (SlotMenuController* m = h.Get()) m->GameInfo_Click(m->gameInfoTemplate.Get());
+                                   if (SlotMenuController* m = h.Get()) m->GameInfo_Click(m->GameInfoTemplateNow());
                                },
                                {})
                          .GetComponent<RectTransform>();

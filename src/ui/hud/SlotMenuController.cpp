@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "lines/LinesController.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "player/SlotPlayer.h"
@@ -22,7 +24,9 @@ constexpr float kLevelBarTime = 0.3f;
 constexpr const char* kAutoSpinsCaption = "AUTO SPINS";
 constexpr float kDimmedLabelAlpha = 0.45f;
 constexpr const char* kAutoSpinsLeftCaption = "SPINS LEFT";
-const Goldrift::Color kTurboOff = Goldrift::Color::Hex(0x9a8a70);
+// Off: the gold picture darkened, its label light on it (dark ink on the full gold when on).
+const Goldrift::Color kTurboOff = Goldrift::Color::Hex(0x5a4a38);
+const Goldrift::Color kLabelOn = Goldrift::Color::Hex(0x2a1400), kLabelOff = Goldrift::Color::Hex(0xf0dca0);
 
 void SetText(const Goldrift::Handle<Goldrift::Text>& label, const std::string& text) {
     if (Goldrift::Text* t = label.Get()) t->text = text;
@@ -281,7 +285,8 @@ void SlotMenuController::Turbo_Click() {
 
 void SlotMenuController::ChangeTurboHandler(bool on) {
     SetText(TurboText, on ? "TURBO ON" : "TURBO OFF");
-    // Lit while on: the button's own picture at full colour, a dimmer gold while off.
+    if (Goldrift::Text* label = TurboText.Get()) label->color = (on ? kLabelOn : kLabelOff).WithAlpha(label->color.a);
+    // Lit while on: the button's own picture at full colour, a dark gold while off.
     if (Goldrift::Button* b = turboButton.Get())
         if (auto* image = b->GetComponent<Goldrift::Image>()) image->color = on ? Goldrift::Color::White() : kTurboOff;
 }
@@ -289,6 +294,13 @@ void SlotMenuController::ChangeTurboHandler(bool on) {
 void SlotMenuController::MainMenu_Click() {
     if (GuiController* gui = Goldrift::Need(GuiController::Instance(engine()), "SlotMenuController.gui"))
         gui->ShowMainMenu();
+}
+
+const Goldrift::SceneObject* SlotMenuController::GameInfoTemplateNow() const {
+    const Goldrift::IDevice* device = Goldrift::Services(engine()).device;
+    const bool upright = device && device->ScreenSize().y > device->ScreenSize().x;
+    if (upright && gameInfoTemplateUpright) return gameInfoTemplateUpright.Get();
+    return gameInfoTemplate.Get();
 }
 
 void SlotMenuController::GameInfo_Click(const Goldrift::SceneObject* templ) {

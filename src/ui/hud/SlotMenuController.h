@@ -46,6 +46,9 @@ public:
     Goldrift::Handle<LinesController> linesController;
     // The game-info window of this machine's layout, for InfoButton.
     Goldrift::ObjectHandle gameInfoTemplate;
+    Goldrift::ObjectHandle gameInfoTemplateUpright; // the pay table opened on an upright screen, when set
+    // The pay table for the screen as it stands now.
+    const Goldrift::SceneObject* GameInfoTemplateNow() const;
 
     int winCoins = 0;    // shown in the information line (0: no win)
     int oldWinCoins = 0; // where the count-up has got to

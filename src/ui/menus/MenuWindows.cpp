@@ -158,12 +158,37 @@ void QuoteAtBet(Goldrift::Text& text, std::string format, std::vector<int> pays)
     quote.text = &text;
 }
 
-// One symbol's row: its picture and its pays for the longest runs.
-void SymbolRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, glm::vec2 at) {
-    SceneObject& row = Rect(e, "PayTableIcon", page, at, {300, 130}).sceneObject();
+// How the pay table is laid out: landscape, or upright in one column with larger type.
+struct PayTableShape {
+    bool upright = false;
+    glm::vec2 size{1060.0f, 640.0f};
+    int perPage = 9, columns = 3; // symbol rows
+    glm::vec2 symbolRow{300.0f, 130.0f};
+    glm::vec2 special{900.0f, 120.0f}; // a special symbol's row
+    int bodyFont = 24;
+
+    static PayTableShape Upright() {
+        PayTableShape s;
+        s.upright = true;
+        s.size = {688.0f, 1180.0f};
+        s.perPage = 7;
+        s.columns = 1;
+        s.symbolRow = {620.0f, 116.0f};
+        s.special = {620.0f, 200.0f};
+        s.bodyFont = 28;
+        return s;
+    }
+};
+
+// One symbol's row: its picture and its pays for the longest runs (upright: side by side).
+void SymbolRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, glm::vec2 at,
+               const PayTableShape& shape) {
+    const glm::vec2 size = shape.symbolRow;
+    SceneObject& row = Rect(e, "PayTableIcon", page, at, size).sceneObject();
     auto& icon = row.AddComponent<PayTableIcon>();
-    Flat(e, "Back", row, {0, 0}, {300, 130}, Color::Hex(0x2a1a3a, 0.9f));
-    icon.iconImage = &Picture(e, "Icon", row, {-85, 0}, {110, 110}, m.def.slotIcons[symbol].iconSprite.path);
+    Flat(e, "Back", row, {0, 0}, size, Color::Hex(0x2a1a3a, 0.9f));
+    icon.iconImage =
+        &Picture(e, "Icon", row, {-0.5f * size.x + 65.0f, 0}, {110, 110}, m.def.slotIcons[symbol].iconSprite.path);
     Goldrift::Handle<Goldrift::Text>* texts[3] = {&icon.iconText_5, &icon.iconText_4, &icon.iconText_3};
     int pays[3] = {0, 0, 0};
     int k = 0;
@@ -171,11 +196,21 @@ void SymbolRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, g
         const int pay = PayFor(m.def, symbol, n);
         if (pay <= 0) continue;
         pays[k] = pay;
-        Goldrift::Text& t = Label(e, fmt::format("Pay{}", n), row, {60, 36.0f - 36.0f * static_cast<float>(k)},
-                                  {160, 34}, 28, k == 0 ? kGold : kPaleGold, fmt::format("{}x   {}", n, pay));
-        t.alignment = Goldrift::TextAnchor::MiddleLeft;
-        QuoteAtBet(t, fmt::format("{}x   {{}}", n), {pay});
-        *texts[k] = &t;
+        const float kf = static_cast<float>(k);
+        Goldrift::Text* shown = nullptr;
+        if (shape.upright) {
+            const float x = -40.0f + 150.0f * kf;
+            Label(e, fmt::format("Count{}", n), row, {x, 28}, {140, 32}, 26, kMuted, fmt::format("{}x", n));
+            shown = &Label(e, fmt::format("Pay{}", n), row, {x, -18}, {140, 48}, 40, k == 0 ? kGold : kPaleGold,
+                           fmt::format("{}", pay));
+            QuoteAtBet(*shown, "{}", {pay});
+        } else {
+            shown = &Label(e, fmt::format("Pay{}", n), row, {60, 36.0f - 36.0f * kf}, {160, 34}, 28,
+                           k == 0 ? kGold : kPaleGold, fmt::format("{}x   {}", n, pay));
+            shown->alignment = Goldrift::TextAnchor::MiddleLeft;
+            QuoteAtBet(*shown, fmt::format("{}x   {{}}", n), {pay});
+        }
+        *texts[k] = shown;
         ++k;
     }
     icon.Init(Goldrift::MakeSprite(m.def.slotIcons[symbol].iconSprite.path, {1.1f, 1.1f}), symbol, pays[2], pays[1],
@@ -184,13 +219,17 @@ void SymbolRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, g
 
 // A special symbol's row: its picture and what it does.
 Goldrift::Text& SpecialRow(Engine& e, SceneObject& page, const MachineFile& m, int symbol, float y,
-                           const std::string& title, const std::string& text) {
-    SceneObject& row = Rect(e, "Special", page, {0, y}, {900, 120}).sceneObject();
-    Flat(e, "Back", row, {0, 0}, {900, 120}, Color::Hex(0x2a1a3a, 0.9f));
-    Picture(e, "Icon", row, {-385, 0}, {100, 100}, m.def.slotIcons[symbol].iconSprite.path);
-    Goldrift::Text& t = Label(e, "Title", row, {70, 30}, {760, 40}, 30, kGold, title);
+                           const std::string& title, const std::string& text, const PayTableShape& shape) {
+    const glm::vec2 size = shape.special;
+    SceneObject& row = Rect(e, "Special", page, {0, y}, size).sceneObject();
+    Flat(e, "Back", row, {0, 0}, size, Color::Hex(0x2a1a3a, 0.9f));
+    Picture(e, "Icon", row, {-0.5f * size.x + 65.0f, 0}, {100, 100}, m.def.slotIcons[symbol].iconSprite.path);
+    const float textX = 70.0f, textW = size.x - 140.0f;
+    Goldrift::Text& t =
+        Label(e, "Title", row, {textX, 0.5f * size.y - 30.0f}, {textW, 40}, shape.upright ? 32 : 30, kGold, title);
     t.alignment = Goldrift::TextAnchor::MiddleLeft;
-    Goldrift::Text& body = Label(e, "Text", row, {70, -18}, {760, 56}, 24, kPaleGold, text, Goldrift::FontRole::Body);
+    Goldrift::Text& body = Label(e, "Text", row, {textX, -20.0f}, {textW, size.y - 70.0f}, shape.bodyFont, kPaleGold,
+                                 text, Goldrift::FontRole::Body);
     body.alignment = Goldrift::TextAnchor::MiddleLeft;
     body.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
     return body;
@@ -278,12 +317,12 @@ SceneObject& LineHelperTemplate(Engine& e, const MachineFile& m) {
     h.imagePanel = cellTemplate.Handle();
     h.Line = rowTemplate.Handle();
     h.spacing = spacing;
-    h.numberText = &Label(e, "Number", helper, {0, -0.5f * grid.y - 22.0f}, {grid.x, 26}, 22, kPaleGold, "");
+    h.numberText = &Label(e, "Number", helper, {0, -0.5f * grid.y - 26.0f}, {grid.x + 12.0f, 34}, 30, kPaleGold, "");
     return helper;
 }
 
-SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
-    const glm::vec2 size{1060.0f, 640.0f};
+SceneObject& BuildPayTable(Engine& e, const MachineFile& m, const PayTableShape& shape) {
+    const glm::vec2 size = shape.size;
     // The machine's game information window: its name is the one the HUD's scripts know.
     WindowFrame w = MakeFrame(e, "GameInfoWindow", size, m.name);
     auto& window = AddCorner<PayTableController>(e, w, size);
@@ -295,43 +334,49 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
         pages.push_back(&o);
         return o;
     };
-    // Nine symbols a page, in rows of three, best paying first.
+    // Nine symbols a page in rows of three (upright: seven in one column), best paying first.
     const std::vector<int> symbols = PayingSymbols(m.def, m.reelsCount);
-    for (size_t first = 0; first < symbols.size(); first += 9) {
+    const size_t perPage = static_cast<size_t>(shape.perPage);
+    const int columns = shape.columns;
+    const glm::vec2 pitch = shape.symbolRow + glm::vec2(20.0f, 12.0f);
+    for (size_t first = 0; first < symbols.size(); first += perPage) {
         SceneObject& s = page(pages.empty() ? "SymbolsPage" : "SymbolsPage2");
-        const int onPage = static_cast<int>(std::min<size_t>(9, symbols.size() - first));
-        const float top = 71.0f * static_cast<float>((onPage + 2) / 3 - 1); // the rows centred on the page
+        const int onPage = static_cast<int>(std::min(perPage, symbols.size() - first));
+        const int rows = (onPage + columns - 1) / columns;
+        const float top = 0.5f * pitch.y * static_cast<float>(rows - 1); // the rows centred on the page
         for (int i = 0; i < onPage; ++i) {
-            const int inRow = std::min(3, onPage - (i / 3) * 3);
-            const float x = 320.0f * (static_cast<float>(i % 3) - 0.5f * static_cast<float>(inRow - 1));
-            SymbolRow(e, s, m, symbols[first + i], {x, top - 142.0f * static_cast<float>(i / 3)});
+            const int inRow = std::min(columns, onPage - (i / columns) * columns);
+            const float x = pitch.x * (static_cast<float>(i % columns) - 0.5f * static_cast<float>(inRow - 1));
+            SymbolRow(e, s, m, symbols[first + i], {x, top - pitch.y * static_cast<float>(i / columns)}, shape);
         }
     }
+    const float step = shape.special.y + 20.0f; // between special rows
+    const float firstRow = 0.5f * (size.y - 200.0f) - 0.5f * shape.special.y - 5.0f;
     {
         SceneObject& s = page("SpecialsPage");
-        float y = 150.0f;
+        float y = firstRow;
         const int count = static_cast<int>(m.def.slotIcons.size());
         if (m.def.useWild && m.def.wild_id >= 0 && m.def.wild_id < count) {
             std::vector<int> pays;
             const std::string format = WildFormat(m, pays);
-            QuoteAtBet(SpecialRow(e, s, m, m.def.wild_id, y, "WILD", format), format, pays);
-            y -= 140.0f;
+            QuoteAtBet(SpecialRow(e, s, m, m.def.wild_id, y, "WILD", format, shape), format, pays);
+            y -= step;
         }
         if (m.def.useScatter && m.def.scatter_id >= 0 && m.def.scatter_id < count) {
             std::vector<int> pays;
             const std::string format = ScatterFormat(m.def, pays);
-            QuoteAtBet(SpecialRow(e, s, m, m.def.scatter_id, y, "SCATTER", format), format, pays);
-            y -= 140.0f;
+            QuoteAtBet(SpecialRow(e, s, m, m.def.scatter_id, y, "SCATTER", format, shape), format, pays);
+            y -= step;
         }
         if (m.def.jp_symbol_id >= 0 && m.def.jp_symbol_id < count)
             SpecialRow(e, s, m, m.def.jp_symbol_id, y, "JACKPOT",
-                       "Jackpot symbols anywhere in the window: " + JackPotText(m));
+                       "Jackpot symbols anywhere in the window: " + JackPotText(m), shape);
     }
     // The features that pay outside the line wins: the wheel's starters and prizes, free spins
     // on a line.
     if (const std::vector<LineFeature> features = LineFeatures(m.def); !features.empty() || m.wheel) {
         SceneObject& s = page("BonusPage");
-        float y = 150.0f;
+        float y = firstRow;
         // One row for what starts the wheel, one for the free spins on a line.
         std::string wheel, free;
         int wheelSymbol = -1, freeSymbol = -1;
@@ -347,21 +392,23 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
             }
         }
         if (wheelSymbol >= 0) {
-            SpecialRow(e, s, m, wheelSymbol, y, "BONUS WHEEL", wheel + " on a played line starts the wheel.");
-            y -= 132.0f;
+            SpecialRow(e, s, m, wheelSymbol, y, "BONUS WHEEL", wheel + " on a played line starts the wheel.", shape);
+            y -= step;
         }
         if (freeSymbol >= 0) {
-            SpecialRow(e, s, m, freeSymbol, y, "FREE SPINS", free + " FREE SPINS on a played line.");
-            y -= 132.0f;
+            SpecialRow(e, s, m, freeSymbol, y, "FREE SPINS", free + " FREE SPINS on a played line.", shape);
+            y -= step;
         }
-        y += 10.0f;
+        y += 0.5f * shape.special.y; // the bottom edge of the last row
         if (m.wheel && !m.wheel->sectors.empty()) {
             std::string prizes;
             for (const ZorvanFW::SectorData& sector : m.wheel->sectors)
                 prizes += fmt::format("{}{}", prizes.empty() ? "" : ",  ", sector.coins);
-            Label(e, "WheelCaption", s, {0, y + 20.0f}, {900, 36}, 28, kGold, "THE WHEEL PAYS ONE OF");
-            Goldrift::Text& t = Label(e, "WheelPrizes", s, {0, y - 32.0f}, {900, 60}, 26, kPaleGold, prizes + " COINS",
-                                      Goldrift::FontRole::Body);
+            const float width = shape.special.x;
+            Label(e, "WheelCaption", s, {0, y - 30.0f}, {width, 36}, shape.upright ? 32 : 28, kGold,
+                  "THE WHEEL PAYS ONE OF");
+            Goldrift::Text& t = Label(e, "WheelPrizes", s, {0, y - 90.0f}, {width, 80}, shape.bodyFont, kPaleGold,
+                                      prizes + " COINS", Goldrift::FontRole::Body);
             t.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
         }
     }
@@ -370,20 +417,25 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
         if (m.createAllPossibleLines) {
             int ways = 1;
             for (const MachineReel& reel : m.reels) ways *= std::max(reel.rows, 1);
-            Label(e, "Ways", s, {0, 60}, {800, 90}, 72, kGold, fmt::format("{} WAYS TO WIN", ways));
+            const float width = size.x - 100.0f;
+            Label(e, "Ways", s, {0, 60}, {width, 90}, shape.upright ? 60 : 72, kGold,
+                  fmt::format("{} WAYS TO WIN", ways));
             Goldrift::Text& text =
-                Label(e, "WaysText", s, {0, -50}, {800, 110}, 28, kPaleGold,
+                Label(e, "WaysText", s, {0, -70}, {width, 160}, shape.upright ? 32 : 28, kPaleGold,
                       "Every path across the reels, one symbol on each, pays: matching symbols from the left "
                       "reel on, wherever they stand in their reel.",
                       Goldrift::FontRole::Body);
             text.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
             window.createPayLinesAuto = false;
         } else {
-            Label(e, "LinesCaption", s, {0, 195}, {800, 36}, 26, kMuted,
-                  fmt::format("{} PAY LINES - wins pay from the left reel on", m.lines.size()));
+            Goldrift::Text& caption =
+                Label(e, "LinesCaption", s, {0, 0.5f * (size.y - 200.0f) - 25.0f}, {size.x - 100.0f, 70},
+                      shape.upright ? 28 : 26, kMuted,
+                      fmt::format("{} PAY LINES - wins pay from the left reel on", m.lines.size()));
+            caption.horizontalOverflow = Goldrift::HorizontalWrapMode::Wrap;
             window.payLinesGridParent = &Rect(e, "LinesGrid", s, {0, -20}, {size.x - 80.0f, size.y - 260.0f});
             window.payLineHelperTemplate = LineHelperTemplate(e, m).Handle();
-            window.gridColumns = m.reelsCount <= 3 ? 3 : 5;
+            window.gridColumns = m.reelsCount <= 3 || shape.upright ? 3 : 5;
         }
     }
     for (SceneObject* o : pages) window.tabs.emplace_back(o);
@@ -392,7 +444,10 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m) {
     RoundButton(e, "PrevTabButton", p, {-150, y}, 64.0f, "<", On(*w.root, &PayTableController::PrevTab_Click));
     RoundButton(e, "NextTabButton", p, {150, y}, 64.0f, ">", On(*w.root, &PayTableController::NextTab_Click));
     window.pageText = &Label(e, "Page", p, {0, y}, {160, 40}, 28, kPaleGold, "1 / 1");
-    window.betText = &Label(e, "PaysAtBet", p, {0.5f * size.x - 190.0f, y}, {300, 40}, 24, kMuted, "");
+    // Beside the page turners, or upright above them.
+    window.betText =
+        &Label(e, "PaysAtBet", p, shape.upright ? glm::vec2(0, y + 64.0f) : glm::vec2(0.5f * size.x - 190.0f, y),
+               {300, 40}, shape.upright ? 26 : 24, kMuted, "");
     return *w.root;
 }
 
@@ -409,7 +464,8 @@ MenuTemplates BuildMenuWindows(Engine& engine, GuiController& gui, const MenuSet
     gui.LevelXPWindowTemplate = t.levelXP;
     gui.ShopWindowTemplate = t.shop;
     if (const MachineFile* m = settings.machine) {
-        t.payTable = BuildPayTable(engine, *m).Handle();
+        t.payTable = BuildPayTable(engine, *m, {}).Handle();
+        gui.GameInfoTemplateUpright = BuildPayTable(engine, *m, PayTableShape::Upright()).Handle();
         if (m->layout == "3x3")
             gui.GameInfoTemplate3x3 = t.payTable;
         else if (m->layout == "4x5")

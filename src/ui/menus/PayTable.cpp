@@ -134,7 +134,7 @@ void PayTableController::CreatePayLinesInfo() {
     const int columns = std::max(1, std::min(gridColumns, count));
     const int gridRows = (count + columns - 1) / columns;
     // Each picture with its number under it; the whole grid shrinks to fit its parent.
-    const glm::vec2 pitch = size + glm::vec2(16.0f, 34.0f);
+    const glm::vec2 pitch = size + glm::vec2(16.0f, 44.0f);
     const glm::vec2 whole{pitch.x * static_cast<float>(columns), pitch.y * static_cast<float>(gridRows)};
     const float fit = std::min({1.0f, grid->sizeDelta.x / whole.x, grid->sizeDelta.y / whole.y});
     for (int i = 0; i < count; ++i) {

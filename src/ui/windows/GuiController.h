@@ -70,7 +70,8 @@ public:
         GameInfoTemplate3x3, GameInfoTemplate3x5, GameInfoTemplate4x5, MiniJackpotTemplate, MaxiJackpotTemplate,
         MegaJackpotTemplate, NoCreditTemplate, MegaWinTemplate, EpicWinTemplate, FreeSpinsTemplate,
         FreeSpinsSummaryTemplate;
-    EventList GUIrefreshers; // fired by RefreshGui
+    Goldrift::ObjectHandle GameInfoTemplateUpright; // the pay table laid out for an upright screen
+    EventList GUIrefreshers;                        // fired by RefreshGui
     // The windows this manager opened and that have not finished closing, from their creation
     // on: a window still fading in counts as open.
     std::vector<Goldrift::Handle<PopUpsController>> PopupsList;
