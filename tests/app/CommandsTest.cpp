@@ -434,7 +434,7 @@ TEST(CommandLine, TheReadmesSynopsisNamesEveryOption) {
     }
 }
 
-TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
+TEST(ValidateCommand, RefusesFreeSpinsThatNeverEnd) {
     std::ifstream in(kFruit);
     json m = json::parse(in);
     // Two Cherries from reel 1 win 20 free spins: more than one per spin.
@@ -448,8 +448,8 @@ TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     const std::string file = dir.File("machines/endless.json");
     std::ofstream(file) << m.dump();
     const auto r = RunGoldrift("validate " + file);
-    EXPECT_EQ(r.exitCode, 0); // a warning, not an error
-    EXPECT_NE(r.out.find("warning: free spins never end on average"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("endless.json: $: free spins never end on average"), std::string::npos) << r.out;
     EXPECT_EQ(RunGoldrift("validate " + kFruit).out.find("warning"), std::string::npos);
 }
 
