@@ -87,4 +87,18 @@ TEST(TuneCommand, TheSameSeedWritesTheSameFile) {
     EXPECT_NE(files[0], Slurp(kMachine));
 }
 
+TEST(TuneCommand, CtrlCWritesTheBestMachineSoFar) {
+    TempDir dir;
+    const std::string out = dir.File("tuned.json"), err = dir.File("err.txt");
+    // Frost & Gems to a return out of reach takes many steps; SIGINT comes after two seconds.
+    const std::string command = "timeout --preserve-status -s INT 2 '" + std::string(GOLDRIFT_EXE) + "' tune '" +
+                                std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/frost.json' --rtp 150 --out '" +
+                                out + "' >/dev/null 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130) << Slurp(err);
+    EXPECT_NE(Slurp(err).find("interrupted: wrote the best machine so far to " + out), std::string::npos) << Slurp(err);
+    EXPECT_EQ(RunGoldrift("validate '" + out + "'").code, 0);
+}
+
 } // namespace

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -149,6 +148,7 @@ public:
             std::vector<char> ok(candidates.size(), 0);
             for (size_t c = 0; c < candidates.size(); ++c) ok[c] = !changes[c].empty();
             EvaluateAll(candidates, ok);
+            if (Cancelled()) break; // some candidates were never worked out
             int best = -1;
             for (size_t c = 0; c < candidates.size(); ++c)
                 if (ok[c] && (best < 0 || candidates[c].score < candidates[static_cast<size_t>(best)].score))
@@ -275,7 +275,8 @@ private:
     }
 
     // The exact figures of the machine file with these strips and pays.
-    bool Figures(const MachineValues& values, ExactFigures& figures, int threads = 0) const {
+    // Only the candidates' cycles stop on the cancel request (the start's is needed whole).
+    bool Figures(const MachineValues& values, ExactFigures& figures, int threads = 0, bool candidate = false) const {
         const auto text = WriteMachineValues(text_, values);
         if (!text) return false;
         const auto loaded = LoadMachineText(*text, label_, dataDir_, {.artMayBeMissing = true});
@@ -283,15 +284,17 @@ private:
         try {
             // The full cycle reads no table of the simulator's (first reels in advance).
             const FastEval eval(EvalSetup::FromMachine(*loaded.value), 0);
-            figures = RunFullCycle(eval, threads > 0 ? threads : threads_, setup_);
+            CycleSetup setup = setup_;
+            if (candidate) setup.cancel = options_.cancel;
+            figures = RunFullCycle(eval, threads > 0 ? threads : threads_, setup);
         } catch (const std::exception&) {
             return false;
         }
-        return figures.returnTotal.has_value();
+        return figures.returnTotal.has_value() && !(candidate && Cancelled());
     }
 
-    bool Evaluate(TuneCandidate& c, int threads = 0) const {
-        if (!Figures(c.values, c.figures, threads)) return false;
+    bool Evaluate(TuneCandidate& c, int threads = 0, bool candidate = false) const {
+        if (!Figures(c.values, c.figures, threads, candidate)) return false;
         Judge(c);
         return true;
     }
@@ -338,7 +341,7 @@ private:
                          [&](int) {
                              for (size_t c; (c = next.fetch_add(1)) < candidates.size();) {
                                  if (Cancelled()) return;
-                                 ok[c] = ok[c] && Evaluate(candidates[c], 1);
+                                 ok[c] = ok[c] && Evaluate(candidates[c], 1, true);
                              }
                          },
                          {});
