@@ -71,7 +71,10 @@ Zorvan::ServiceLayers& SceneServices(Engine& engine, const Zorvan::GameData& gam
     layers.AddBanner();
     // The banner's band stays free of the screen's controls.
     if (auto* hud = engine.FindObjectOfType<Zorvan::HudLayout>()) hud->topReserve = Zorvan::kBannerBand;
-    if (auto* lobby = engine.FindObjectOfType<Zorvan::LobbyLayout>()) lobby->topReserve = Zorvan::kBannerBand;
+    if (auto* lobby = engine.FindObjectOfType<Zorvan::LobbyLayout>()) {
+        lobby->topReserve = Zorvan::kBannerBand;
+        lobby->bannerWidth = Zorvan::kBannerWidth;
+    }
     // The lobby's social button: its press through the lobby's hook.
     if (SceneObject* button = engine.Find("FacebookButton")) {
         Zorvan::WireFacebookButton(*button, /*bindPress=*/false);

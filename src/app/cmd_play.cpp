@@ -77,9 +77,11 @@ int Play(const PlayArgs& args) {
     const std::string broken = RegisterAllScenes(engine, GameContext{dataDir});
     if (!broken.empty()) std::fprintf(stderr, "goldrift: %s\n", broken.c_str());
     GameHost host(engine, sdl->Renderer(), sdl->Audio(), sdl->Device(), dataDir);
+    // From here on the game leaves as it always does (LeaveNow): a window and a sound device
+    // once opened are not taken down piece by piece, not even to say a scene is unknown.
     if (!OpenScene(engine, broken.empty() ? std::to_string(args.scene) : "0", error)) {
         std::fprintf(stderr, "goldrift: %s\n", error.c_str());
-        return 1;
+        LeaveNow(*sdl, 1);
     }
 
     std::ofstream recordFile;
@@ -88,7 +90,7 @@ int Play(const PlayArgs& args) {
         recordFile.open(args.record, std::ios::binary | std::ios::trunc);
         if (!recordFile) {
             std::fprintf(stderr, "goldrift: cannot write %s\n", args.record.c_str());
-            return 1;
+            LeaveNow(*sdl, 1);
         }
         recorder.emplace(recordFile, header);
         host.Record(&*recorder);

@@ -102,11 +102,12 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
     text.role = FontRole::Display;
     text.sortingOrder = look.buttonSortingOrder + 1;
 
-    // The two button pictures differ little at phone size: a lit label and a dimmed disc
-    // make the selected run readable at a glance.
+    // The two button pictures differ little at phone size: a selected line is lit (the disc
+    // at full brightness, a white label), an unselected one dim (the disc at 40 %, a muted
+    // label that still reads on it), so the selected run reads at a glance by brightness.
     auto show = [disc = Handle<SpriteRenderer>(&renderer), label = Handle<TextMesh>(&text)](bool selected) {
-        if (SpriteRenderer* d = disc.Get()) d->color = selected ? Color::White() : Color{0.6f, 0.6f, 0.65f, 1.0f};
-        if (TextMesh* t = label.Get()) t->color = selected ? Color::Hex(0xfff3b0) : Color::Hex(0x9a8a70);
+        if (SpriteRenderer* d = disc.Get()) d->color = selected ? Color::White() : Color{0.4f, 0.4f, 0.44f, 1.0f};
+        if (TextMesh* t = label.Get()) t->color = selected ? Color::Hex(0xfffbe8) : Color::Hex(0xa89a80);
     };
     show(false);
     line.GetComponent<LineBehavior>()->ChangeSelectionEvent.AddPermanentListener(show);

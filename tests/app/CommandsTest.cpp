@@ -404,6 +404,15 @@ TEST(CommandLine, AShotScriptThatCannotRunIsRefused) {
     }
 }
 
+// An unknown scene is one line naming the scenes there are, and the game leaves as it always
+// does: under the sanitizers nothing of the opened window is reported as leaked.
+TEST(CommandLine, PlayingASceneThatIsNotThereSaysSoAndLeaksNothing) {
+    const auto run = testsupport::RunGoldrift("play --scene 99 --prefs shots/scene99.db");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.errors.find("99"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("LeakSanitizer"), std::string::npos) << run.errors;
+}
+
 // `help` is --help, for the whole program and for each command; the option column holds only
 // the option and its value, and what CLI11 would crowd in there (the option it needs, a
 // range) closes the description.

@@ -220,6 +220,24 @@ template <class T, class B> Field<T> Seconds(std::string_view key, float B::*m) 
     return f;
 }
 
+// A number field refused outside lo..hi (docs/machine-format.md lists every range). The
+// ranges keep every figure the game works out inside its type: no win, balance, pool or
+// counter in range can overflow, and no frame can hang on a length or a count.
+template <class T, class B, class V> Field<T> Within(std::string_view key, V B::*m, double lo, double hi) {
+    Field<T> f = Member<T>(key, m);
+    f.read = [m, lo, hi](T& o, const json& j, Reader& r, const std::string& p) {
+        if (j.is_number() && !(j.get<double>() >= lo && j.get<double>() <= hi)) {
+            auto text = [](double v) {
+                return v == std::floor(v) ? fmt::format("{}", static_cast<int64_t>(v)) : fmt::format("{}", v);
+            };
+            r.Error(p, fmt::format("{}: must be {} to {}", j.dump(), text(lo), text(hi)));
+            return false;
+        }
+        return ReadValue(j, o.*m, r, p);
+    };
+    return f;
+}
+
 } // namespace
 
 // ---- machine file ---------------------------------------------------------------------
@@ -252,7 +270,7 @@ template <> struct Schema<PayLine> {
         static const std::vector<Field<PayLine>> fields{
             Member<PayLine>("line", &PayLine::line, true),
             Member<PayLine>("pay", &PayLine::pay),
-            Member<PayLine>("freeSpins", &PayLine::freeSpins),
+            Within<PayLine>("freeSpins", &PayLine::freeSpins, 0, 1000),
             Member<PayLine>("payMult", &PayLine::payMult),
             Member<PayLine>("showEvent", &PayLine::showEvent),
             Custom<PayLine>("event", [](PayLine& o, const json& j, Reader& r,
@@ -267,7 +285,7 @@ template <> struct Schema<ScatterPay> {
         static const std::vector<Field<ScatterPay>> fields{
             Member<ScatterPay>("scattersCount", &ScatterPay::scattersCount),
             Member<ScatterPay>("pay", &ScatterPay::pay),
-            Member<ScatterPay>("freeSpins", &ScatterPay::freeSpins),
+            Within<ScatterPay>("freeSpins", &ScatterPay::freeSpins, 0, 1000),
             Member<ScatterPay>("payMult", &ScatterPay::payMult),
             Custom<ScatterPay>("event", [](ScatterPay& o, const json& j, Reader& r,
                                            const std::string& p) { return ReadHook(j, o.WinEvent, r, p); }),
@@ -284,13 +302,13 @@ template <> struct Schema<MachineReel> {
         static const std::vector<Field<MachineReel>> fields{
             Member<MachineReel>("symbOrder", &MachineReel::symbOrder, true),
             Member<MachineReel>("rows", &MachineReel::rows, true),
-            Member<MachineReel>("tileSizeY", &S::tileSizeY),
-            Member<MachineReel>("gapY", &S::gapY),
+            Within<MachineReel>("tileSizeY", &S::tileSizeY, 1, 4096),
+            Within<MachineReel>("gapY", &S::gapY, 0, 4096),
             Member<MachineReel>("baseLink", &S::baseLink),
             Member<MachineReel>("randomStartPosition", &S::randomStartPosition),
             Seconds<MachineReel>("spinStartDelay", &S::spinStartDelay),
             Member<MachineReel>("spinStartRandomize", &S::spinStartRandomize),
-            Member<MachineReel>("spinSpeedMultiplier", &S::spinSpeedMultiplier),
+            Within<MachineReel>("spinSpeedMultiplier", &S::spinSpeedMultiplier, 1, 20),
             Seconds<MachineReel>("addRotateTime", &S::addRotateTime),
             Member<MachineReel>("simulate", &S::simulate),
             Member<MachineReel>("simPos", &S::simPos),
@@ -303,7 +321,7 @@ template <> struct Schema<SlotControllerSettings> {
     static const std::vector<Field<SlotControllerSettings>>& Fields() {
         using S = SlotControllerSettings;
         static const std::vector<Field<S>> fields{
-            Member<S>("slotTilesCount", &S::slotTilesCount),
+            Within<S>("slotTilesCount", &S::slotTilesCount, 1, 64),
             Ease<S>("inRotType", &S::inRotType),
             Ease<S>("outRotType", &S::outRotType),
             Ease<S>("mainRotateType", &S::mainRotateType),
@@ -322,14 +340,14 @@ template <> struct Schema<SlotControllerSettings> {
             Member<S>("useMiniJacPot", &S::useMiniJacPot),
             Member<S>("useMaxiJacPot", &S::useMaxiJacPot),
             Member<S>("useMegaJacPot", &S::useMegaJacPot),
-            Member<S>("miniJackPotCount", &S::miniJackPotCount),
-            Member<S>("maxiJackPotCount", &S::maxiJackPotCount),
-            Member<S>("megaJackPotCount", &S::megaJackPotCount),
+            Within<S>("miniJackPotCount", &S::miniJackPotCount, 1, 100),
+            Within<S>("maxiJackPotCount", &S::maxiJackPotCount, 1, 100),
+            Within<S>("megaJackPotCount", &S::megaJackPotCount, 1, 100),
             Member<S>("jackPotIncType", &S::jackPotIncType),
-            Member<S>("jackPotIncValue", &S::jackPotIncValue),
+            Within<S>("jackPotIncValue", &S::jackPotIncValue, 0, 1e+06),
             Member<S>("useLineBetProgressMultiplier", &S::useLineBetProgressMultiplier),
-            Member<S>("loseSpinLevelProgress", &S::loseSpinLevelProgress),
-            Member<S>("winSpinLevelProgress", &S::winSpinLevelProgress),
+            Within<S>("loseSpinLevelProgress", &S::loseSpinLevelProgress, 0, 100),
+            Within<S>("winSpinLevelProgress", &S::winSpinLevelProgress, 0, 100),
         };
         return fields;
     }
@@ -351,7 +369,7 @@ template <> struct Schema<ZorvanFW::SectorData> {
     static const std::vector<Field<ZorvanFW::SectorData>>& Fields() {
         using S = ZorvanFW::SectorData;
         static const std::vector<Field<S>> fields{
-            Member<S>("coins", &S::coins),
+            Within<S>("coins", &S::coins, 0, 1e+08),
             Member<S>("bigWin", &S::bigWin),
             Seconds<S>("destroyTime", &S::destroyTime),
         };
@@ -370,12 +388,12 @@ template <> struct Schema<ZorvanFW::WheelSettings> {
             Seconds<S>("outRotTime", &S::outRotTime),
             Member<S>("outRotAngle", &S::outRotAngle),
             Seconds<S>("spinStartDelay", &S::spinStartDelay),
-            Member<S>("spinSpeedMultiplier", &S::spinSpeedMultiplier),
+            Within<S>("spinSpeedMultiplier", &S::spinSpeedMultiplier, 1, 20),
             Member<S>("lampsFlashAtStart", &S::lampsFlashAtStart),
             Member<S>("lampsFlashDuringSpin", &S::lampsFlashDuringSpin),
             Member<S>("lampsFlashEnd", &S::lampsFlashEnd),
-            Member<S>("lightBlinkCount", &S::lightBlinkCount),
-            Member<S>("arrowBlinkCount", &S::arrowBlinkCount),
+            Within<S>("lightBlinkCount", &S::lightBlinkCount, 0, 100),
+            Within<S>("arrowBlinkCount", &S::arrowBlinkCount, 0, 100),
             Member<S>("simulate", &S::simulate),
             Member<S>("simPos", &S::simPos),
             Member<S>("debug", &S::debug),
@@ -418,23 +436,23 @@ template <> struct Schema<SlotPlayerSettings> {
     static const std::vector<Field<SlotPlayerSettings>>& Fields() {
         using S = SlotPlayerSettings;
         static const std::vector<Field<S>> fields{
-            Member<S>("defCoinsCount", &S::defCoinsCount),
-            Member<S>("defFBCoinsCount", &S::defFBCoinsCount),
-            Member<S>("defFreeSpins", &S::defFreeSpins),
-            Member<S>("maxLineBet", &S::maxLineBet),
-            Member<S>("defLineBet", &S::defLineBet),
+            Within<S>("defCoinsCount", &S::defCoinsCount, 0, 1e+09),
+            Within<S>("defFBCoinsCount", &S::defFBCoinsCount, 0, 1e+09),
+            Within<S>("defFreeSpins", &S::defFreeSpins, 0, 1000),
+            Within<S>("maxLineBet", &S::maxLineBet, 1, 1e+06),
+            Within<S>("defLineBet", &S::defLineBet, 1, 1e+06),
             Member<S>("useLevelRevard", &S::useLevelRevard),
-            Member<S>("levelUpReward", &S::levelUpReward),
-            Member<S>("maxAutoSpins", &S::maxAutoSpins),
-            Member<S>("defAutoSpins", &S::defAutoSpins),
+            Within<S>("levelUpReward", &S::levelUpReward, 0, 1e+09),
+            Within<S>("maxAutoSpins", &S::maxAutoSpins, 1, 10000),
+            Within<S>("defAutoSpins", &S::defAutoSpins, 1, 10000),
             Member<S>("useBigWinCongratulation", &S::useBigWinCongratulation),
-            Member<S>("minWin", &S::minWin),
-            Member<S>("megaWin", &S::megaWin),
-            Member<S>("epicWin", &S::epicWin),
+            Within<S>("minWin", &S::minWin, 1, 1e+09),
+            Within<S>("megaWin", &S::megaWin, 1, 1e+09),
+            Within<S>("epicWin", &S::epicWin, 1, 1e+09),
             Member<S>("autoPlayFreeSpins", &S::autoPlayFreeSpins),
-            Member<S>("miniStart", &S::miniStart),
-            Member<S>("maxiStart", &S::maxiStart),
-            Member<S>("megaStart", &S::megaStart),
+            Within<S>("miniStart", &S::miniStart, 0, 1e+09),
+            Within<S>("maxiStart", &S::maxiStart, 0, 1e+09),
+            Within<S>("megaStart", &S::megaStart, 0, 1e+09),
             Member<S>("saveData", &S::saveData),
         };
         return fields;
@@ -445,9 +463,12 @@ template <> struct Schema<LobbySettings> {
     static const std::vector<Field<LobbySettings>>& Fields() {
         using S = LobbySettings;
         static const std::vector<Field<S>> fields{
-            Member<S>("enableTimer", &S::enableTimer),           Member<S>("createNewTimer", &S::createNewTimer),
-            Member<S>("dealTimerDays", &S::dealTimerDays),       Member<S>("dealTimerHours", &S::dealTimerHours),
-            Member<S>("dealTimerMinutes", &S::dealTimerMinutes), Member<S>("dealTimerSeconds", &S::dealTimerSeconds),
+            Member<S>("enableTimer", &S::enableTimer),
+            Member<S>("createNewTimer", &S::createNewTimer),
+            Within<S>("dealTimerDays", &S::dealTimerDays, 0, 365),
+            Within<S>("dealTimerHours", &S::dealTimerHours, 0, 8760),
+            Within<S>("dealTimerMinutes", &S::dealTimerMinutes, 0, 525600),
+            Within<S>("dealTimerSeconds", &S::dealTimerSeconds, 0, 3.1536e+07),
             Member<S>("dealTimerName", &S::dealTimerName),
         };
         return fields;
@@ -458,11 +479,11 @@ template <> struct Schema<FreeCoinSettings> {
     static const std::vector<Field<FreeCoinSettings>>& Fields() {
         using S = FreeCoinSettings;
         static const std::vector<Field<S>> fields{
-            Member<S>("hourlyHours", &S::hourlyHours),
-            Member<S>("hourlyCoins", &S::hourlyCoins),
-            Member<S>("hourlyCoinsPerLevel", &S::hourlyCoinsPerLevel),
-            Member<S>("dailyHours", &S::dailyHours),
-            Member<S>("dailyStreakHours", &S::dailyStreakHours),
+            Within<S>("hourlyHours", &S::hourlyHours, 1, 8760),
+            Within<S>("hourlyCoins", &S::hourlyCoins, 0, 1e+09),
+            Within<S>("hourlyCoinsPerLevel", &S::hourlyCoinsPerLevel, 0, 1e+07),
+            Within<S>("dailyHours", &S::dailyHours, 1, 8760),
+            Within<S>("dailyStreakHours", &S::dailyStreakHours, 1, 8760),
             Member<S>("dailyCoins", &S::dailyCoins),
         };
         return fields;
@@ -475,8 +496,8 @@ template <> struct Schema<SoundSettings> {
         static const std::vector<Field<S>> fields{
             Member<S>("soundOn", &S::soundOn),
             Member<S>("musicOn", &S::musicOn),
-            Member<S>("volume", &S::volume),
-            Member<S>("audioSoucesMaxCount", &S::audioSoucesMaxCount),
+            Within<S>("volume", &S::volume, 0, 1),
+            Within<S>("audioSoucesMaxCount", &S::audioSoucesMaxCount, 1, 256),
             OptionalPath<S>("menuClick", &S::menuClick),
             OptionalPath<S>("menuPopup", &S::menuPopup),
             OptionalPath<S>("menuCheck", &S::menuCheck),
@@ -517,13 +538,13 @@ template <> struct Schema<ShopThingData> {
             Member<S>("name", &S::name),
             Member<S>("image", &S::thingImage),
             Member<S>("labelImage", &S::thingLabelImage),
-            Member<S>("thingCount", &S::thingCount),
-            Member<S>("thingCountOld", &S::thingCountOld),
-            Member<S>("thingPrice", &S::thingPrice),
+            Within<S>("thingCount", &S::thingCount, 0, 1e+09),
+            Within<S>("thingCountOld", &S::thingCountOld, 0, 1e+09),
+            Within<S>("thingPrice", &S::thingPrice, 0.01, 10000),
             Member<S>("currency", &S::currency),
             Member<S>("kProductID", &S::kProductID),
             Member<S>("showInShop", &S::showInShop),
-            Member<S>("addCoins", &S::addCoins),
+            Within<S>("addCoins", &S::addCoins, 1, 1e+09),
         };
         return fields;
     }

@@ -162,6 +162,16 @@ bool RunShotScript(GameHost& host, const std::vector<ScriptStep>& steps, const S
                 return fail("cannot write " + s.text + ": " + why);
             break;
         }
+        case K::Texts: {
+            // The list, and beside it the screen drawn without its texts: what lies behind them.
+            if (!hooks.shot) return fail("pictures cannot be taken here");
+            std::string why;
+            if (!WriteWhole(s.text, ShownTextsJson(ShownTexts(host.engine(), host.ScreenSize())), why))
+                return fail("cannot write " + s.text + ": " + why);
+            const TextsHidden hidden(host.engine());
+            if (!hooks.shot(s.text + ".png", why)) return fail("cannot write " + s.text + ".png: " + why);
+            break;
+        }
         }
     }
     if (stopped) error = "stopped";

@@ -71,13 +71,15 @@ std::optional<std::vector<ScriptStep>> ParseShotScript(std::string_view script, 
             s.kind = op == "tap" ? K::Tap : op == "press" ? K::Press : op == "drag" ? K::Drag : K::Release;
             if (args != 2 || !ToFloat(w[1], s.point.x) || !ToFloat(w[2], s.point.y))
                 return fail(std::string(op) + " needs a screen point X Y");
-        } else if (op == "click" || op == "key" || op == "shot" || op == "objects" || op == "open" || op == "hook") {
-            s.kind = op == "click"  ? K::Click
-                     : op == "key"  ? K::Key
-                     : op == "shot" ? K::Shot
-                     : op == "open" ? K::Open
-                     : op == "hook" ? K::Hook
-                                    : K::Objects;
+        } else if (op == "click" || op == "key" || op == "shot" || op == "objects" || op == "texts" || op == "open" ||
+                   op == "hook") {
+            s.kind = op == "click"   ? K::Click
+                     : op == "key"   ? K::Key
+                     : op == "shot"  ? K::Shot
+                     : op == "open"  ? K::Open
+                     : op == "hook"  ? K::Hook
+                     : op == "texts" ? K::Texts
+                                     : K::Objects;
             if (args < 1)
                 return fail(std::string(op) + " needs " +
                             (op == "click"  ? "an object name"

@@ -1,7 +1,7 @@
 #pragma once
 // The input script of `goldrift shot`: one step a line, '#' starts a comment.
 //   wait SECONDS | frames N | tap X Y | press X Y | drag X Y | release X Y
-//   click NAME | key NAME | shot FILE.png | objects FILE | open WINDOW | hook NAME
+//   click NAME | key NAME | shot FILE.png | objects FILE | texts FILE | open WINDOW | hook NAME
 // Points and the rectangles `objects` writes are screen pixels as the PNG shows them:
 // origin top-left, y down.
 #include <optional>
@@ -14,7 +14,7 @@
 namespace Goldrift {
 
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Tap, Press, Drag, Release, Click, Key, Shot, Objects, Open, Hook };
+    enum class Kind { Wait, Frames, Tap, Press, Drag, Release, Click, Key, Shot, Objects, Texts, Open, Hook };
     Kind kind = Kind::Frames;
     int line = 0;       // 1-based line in the script
     float seconds = 0;  // wait

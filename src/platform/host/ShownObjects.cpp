@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteClip.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/View.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -170,6 +173,35 @@ void AddColliders(Engine& engine, glm::ivec2 screen, PressFinder& presses, std::
 
 double Hundredths(float v) { return std::round(double(v) * 100.0) / 100.0; }
 
+// The texts of a canvas, depth first; every object gets its place in the drawing order.
+struct TextWalk {
+    const glm::mat4& pixelsFromScreen;
+    glm::ivec2 screen;
+    std::unordered_map<const SceneObject*, int>& order;
+    std::vector<std::pair<const Text*, Box>>& found;
+
+    void Walk(SceneObject& o, Box clip, bool canvasRoot) {
+        if (!o.ActiveInHierarchy()) return;
+        if (!canvasRoot && o.GetComponent<Canvas>()) return; // walked as a canvas of its own
+        order.emplace(&o, static_cast<int>(order.size()));
+        if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+            const Box box = RectBox(*rt, pixelsFromScreen);
+            if (o.GetComponent<RectMask>()) clip = clip.Cut(box);
+            const Text* t = o.GetComponent<Text>();
+            if (t && t->Enabled() && !t->text.empty() && t->DrawColor().a > 0.0f && !box.Cut(clip).Empty())
+                found.emplace_back(t, box);
+        }
+        for (SceneObject* child : o.Children()) Walk(*child, clip, false);
+    }
+};
+
+// Whether `a` is `b` or lies above it.
+bool Encloses(const SceneObject* a, const SceneObject* b) {
+    for (; b; b = b->Parent())
+        if (a == b) return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<ShownObject> ShownObjects(Engine& engine, glm::ivec2 screen) {
@@ -185,6 +217,86 @@ std::vector<ShownObject> ShownObjects(Engine& engine, glm::ivec2 screen) {
         AddButtons(canvas->sceneObject(), pixelsFromScreen, ScreenBox(screen), true, presses, out);
     AddColliders(engine, screen, presses, out);
     return out;
+}
+
+std::vector<ShownText> ShownTexts(Engine& engine, glm::ivec2 screen) {
+    std::vector<ShownText> out;
+    std::vector<Canvas*> canvases(RenderWorldOf(engine).canvases.begin(), RenderWorldOf(engine).canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const glm::mat4 pixelsFromScreen = PixelsFromScreen(screen.y);
+    for (Canvas* canvas : canvases) canvas->Layout(screen);
+    std::unordered_map<const SceneObject*, int> order;
+    std::vector<std::pair<const Text*, Box>> found;
+    TextWalk walk{pixelsFromScreen, screen, order, found};
+    for (Canvas* canvas : canvases) walk.Walk(canvas->sceneObject(), ScreenBox(screen), true);
+    EventSystem events{engine};
+    for (const auto& [t, box] : found) {
+        const glm::vec2 c = Centre(box);
+        const SceneObject* hit = events.Raycast({c.x, float(screen.y) - c.y});
+        const auto at = [&](const SceneObject* o) {
+            const auto i = order.find(o);
+            return i == order.end() ? -1 : i->second;
+        };
+        const bool covered = hit && !Encloses(hit, &t->sceneObject()) && at(hit) > at(&t->sceneObject());
+        const float px = float(t->fontSize) * glm::length(glm::vec3(t->transform().LocalToWorldMatrix()[1]));
+        const Color k = t->DrawColor();
+        out.push_back({t->sceneObject().name, t->text, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, px, k.r, k.g,
+                       k.b, k.a, false, covered});
+    }
+    if (Camera* camera = Camera::Main(engine)) {
+        OrthoView view = camera->View();
+        view.width = std::max(1, screen.x);
+        view.height = std::max(1, screen.y);
+        const glm::mat4 pixelsFromWorld = view.PixelsFromWorld();
+        for (const TextMesh* t : RenderWorldOf(engine).texts) {
+            const Color k = t->color;
+            if (!t->IsActiveAndEnabled() || t->text.empty() || k.a <= 0.0f) continue;
+            const glm::mat4 m = pixelsFromWorld * t->transform().LocalToWorldMatrix();
+            const float px = t->lineHeight * glm::length(glm::vec3(m[1]));
+            const glm::vec2 c(m * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+            const glm::vec2 half{0.3f * px * float(t->text.size()), 0.5f * px};
+            const Box box{c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
+            if (box.Cut(ScreenBox(screen)).Empty()) continue;
+            // Covered where what catches the pointer there keeps it from the world (a window's backdrop).
+            const SceneObject* hit = events.Raycast({c.x, float(screen.y) - c.y});
+            out.push_back({t->sceneObject().name, t->text, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, px, k.r,
+                           k.g, k.b, k.a, true, hit && !PressFinder::HandsToWorld(*hit)});
+        }
+    }
+    return out;
+}
+
+std::string ShownTextsJson(const std::vector<ShownText>& texts) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ShownText& t : texts) {
+        list.push_back({{"name", t.name},
+                        {"text", t.text},
+                        {"x", Hundredths(t.x)},
+                        {"y", Hundredths(t.y)},
+                        {"w", Hundredths(t.w)},
+                        {"h", Hundredths(t.h)},
+                        {"px", Hundredths(t.px)},
+                        {"r", Hundredths(t.r)},
+                        {"g", Hundredths(t.g)},
+                        {"b", Hundredths(t.b)},
+                        {"a", Hundredths(t.a)},
+                        {"world", t.world},
+                        {"covered", t.covered}});
+    }
+    return list.dump(2) + "\n";
+}
+
+TextsHidden::TextsHidden(Engine& engine) {
+    for (Text* t : engine.FindObjectsOfType<Text>())
+        if (t->Enabled()) hidden_.push_back(t);
+    for (TextMesh* t : engine.FindObjectsOfType<TextMesh>())
+        if (t->Enabled()) hidden_.push_back(t);
+    for (Component* c : hidden_) c->SetEnabled(false);
+}
+
+TextsHidden::~TextsHidden() {
+    for (Component* c : hidden_) c->SetEnabled(true);
 }
 
 std::string ShownObjectsJson(const std::vector<ShownObject>& objects) {

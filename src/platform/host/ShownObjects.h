@@ -8,6 +8,7 @@
 
 namespace Goldrift {
 
+class Component;
 class Engine;
 
 // One pressable object. Its rectangle is in screen pixels as the picture shows them (origin
@@ -42,5 +43,40 @@ std::vector<ShownObject> ShownObjects(Engine& engine, glm::ivec2 screen);
 // `objects` as a JSON array of {"name", "x", "y", "w", "h", "visible", "interactable"},
 // the numbers to a hundredth of a pixel.
 std::string ShownObjectsJson(const std::vector<ShownObject>& objects);
+
+// One text drawn on the screen: what the shot script's `texts` step writes, so a test can
+// measure its size and its contrast on the picture.
+struct ShownText {
+    std::string name, text;
+    float x = 0, y = 0, w = 0, h = 0; // its box, in screen pixels as ShownObject's
+    float px = 0;                     // its font's size on the screen, in pixels (as set: a
+                                      // fit-to-width line drawn smaller is listed at its size)
+    float r = 0, g = 0, b = 0, a = 0; // the colour it is drawn in
+    bool world = false;               // a text of the world (through the main camera)
+    bool covered = false;             // something drawn later catches the pointer at its centre
+};
+
+// The texts of `engine` drawn on a screen of `screen` pixels: every enabled, non-empty text of
+// an active canvas, with an alpha above 0 and part of its box on the screen and inside every
+// RectMask above it (its box: its rectangle), canvas by canvas in drawing order; then every
+// such text of the world seen through the main camera (its box: an estimate from its line
+// height and length, as the default font's letters run about 0.6 of it wide).
+std::vector<ShownText> ShownTexts(Engine& engine, glm::ivec2 screen);
+
+// `texts` as a JSON array of {"name", "text", "x", "y", "w", "h", "px", "r", "g", "b", "a",
+// "world", "covered"}.
+std::string ShownTextsJson(const std::vector<ShownText>& texts);
+
+// Hides every drawn text of `engine` until Restore (for a picture of what lies behind them).
+class TextsHidden {
+public:
+    explicit TextsHidden(Engine& engine);
+    ~TextsHidden();
+    TextsHidden(const TextsHidden&) = delete;
+    TextsHidden& operator=(const TextsHidden&) = delete;
+
+private:
+    std::vector<Component*> hidden_;
+};
 
 } // namespace Goldrift

@@ -10,7 +10,7 @@ constexpr int kBandRows = 16;
 constexpr size_t kCopies = 96;                 // filtered copies kept at most
 constexpr size_t kMinCopyPixels = 32 * 32;     // smaller pictures filter cheaply enough
 constexpr size_t kMaxCopyPixels = 2560 * 2560; // larger ones are not copied
-constexpr size_t kCopyBudget = 6u << 20;       // pixels all copies may hold (24 MB)
+constexpr size_t kCopyBudget = 4u << 20;       // pixels all copies may hold (16 MB)
 constexpr size_t kBuildBudget = 3u << 20;      // pixels filtered into copies in one frame
 
 // The same picture: the same full size, the same part of it, the same texture coordinates.
@@ -162,19 +162,19 @@ const RasterFrame::Copy* RasterFrame::CopyFor(const RasterTexture& texture, std:
     found->quad = quad; // where it stands now
     if (found->built) return found;
     if (!twice || builtThisFrame_ + area > kBuildBudget) return nullptr;
-    if (CopyPixels() - found->pixels.capacity() + area > kCopyBudget) {
-        // Storage left by copies since dropped goes first.
-        for (Copy& c : copies_)
-            if (!c.built && &c != found) std::vector<uint32_t>().swap(c.pixels);
-        if (CopyPixels() - found->pixels.capacity() + area > kCopyBudget) return nullptr;
-    }
-    // Storage a dropped copy left that is large enough serves before any new.
+    // Storage a dropped copy left that is large enough serves before any new, within the budget.
     if (found->pixels.capacity() < area)
         for (Copy& c : copies_)
             if (!c.built && c.pixels.capacity() >= area) {
                 found->pixels.swap(c.pixels);
                 break;
             }
+    auto held = [&] { return CopyPixels() + (area > found->pixels.capacity() ? area - found->pixels.capacity() : 0); };
+    if (held() > kCopyBudget) {
+        for (Copy& c : copies_)
+            if (!c.built && &c != found) std::vector<uint32_t>().swap(c.pixels);
+        if (held() > kCopyBudget) return nullptr;
+    }
     // Filtered on this thread while the drawing threads wait for the frame.
     found->pixels.resize(area);
     rasters_[0].FilterRect(texture, vertices, six, Frame(), found->pixels.data());

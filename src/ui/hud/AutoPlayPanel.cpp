@@ -13,12 +13,17 @@ namespace Zorvan {
 
 namespace {
 
+// Chosen: the gold picture lit under dark ink; not chosen: darkened under a light label.
 const Goldrift::Color kChosen = Goldrift::Color::White();
-const Goldrift::Color kNotChosen = Goldrift::Color::Hex(0x9a8a70);
+const Goldrift::Color kNotChosen = Goldrift::Color::Hex(0x5a4a38);
+const Goldrift::Color kInkChosen = Goldrift::Color::Hex(0x2a1400), kInkNotChosen = Goldrift::Color::Hex(0xf0dca0);
 
 void Tint(const Goldrift::Handle<Goldrift::Button>& button, bool chosen) {
-    if (const Goldrift::Button* b = button.Get())
-        if (auto* image = b->GetComponent<Goldrift::Image>()) image->color = chosen ? kChosen : kNotChosen;
+    const Goldrift::Button* b = button.Get();
+    if (!b) return;
+    if (auto* image = b->GetComponent<Goldrift::Image>()) image->color = chosen ? kChosen : kNotChosen;
+    for (Goldrift::SceneObject* child : b->sceneObject().Children())
+        if (auto* label = child->GetComponent<Goldrift::Text>()) label->color = chosen ? kInkChosen : kInkNotChosen;
 }
 
 } // namespace

@@ -341,7 +341,8 @@ void AddJackpotPools(HudBuild& b, const SlotControllerSettings& machine) {
         if (pool.played) continue;
         const Color grey = Color::Hex(0xb4a8b8);
         caption.color = grey;
-        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = back->color.WithAlpha(0.45f);
+        // A greyed panel that still hides the scenery behind, so its grey words read.
+        if (auto* back = g.GetComponent<Goldrift::Image>()) back->color = Color::Hex(0x6a6470);
         sum.sceneObject().SetActive(false);
         AddText(*b.engine, "NotOnThisMachine", g, {13, -10}, {120, 30}, 20, Color::Hex(0xd8ccd8), "NOT HERE");
         // A padlock beside it: the shackle over the body.

@@ -24,7 +24,9 @@ constexpr float kLevelBarTime = 0.3f;
 constexpr const char* kAutoSpinsCaption = "AUTO SPINS";
 constexpr float kDimmedLabelAlpha = 0.45f;
 constexpr const char* kAutoSpinsLeftCaption = "SPINS LEFT";
-const Goldrift::Color kTurboOff = Goldrift::Color::Hex(0x9a8a70);
+// Off: the gold picture darkened, its label light on it (dark ink on the full gold when on).
+const Goldrift::Color kTurboOff = Goldrift::Color::Hex(0x5a4a38);
+const Goldrift::Color kLabelOn = Goldrift::Color::Hex(0x2a1400), kLabelOff = Goldrift::Color::Hex(0xf0dca0);
 
 void SetText(const Goldrift::Handle<Goldrift::Text>& label, const std::string& text) {
     if (Goldrift::Text* t = label.Get()) t->text = text;
@@ -283,7 +285,8 @@ void SlotMenuController::Turbo_Click() {
 
 void SlotMenuController::ChangeTurboHandler(bool on) {
     SetText(TurboText, on ? "TURBO ON" : "TURBO OFF");
-    // Lit while on: the button's own picture at full colour, a dimmer gold while off.
+    if (Goldrift::Text* label = TurboText.Get()) label->color = (on ? kLabelOn : kLabelOff).WithAlpha(label->color.a);
+    // Lit while on: the button's own picture at full colour, a dark gold while off.
     if (Goldrift::Button* b = turboButton.Get())
         if (auto* image = b->GetComponent<Goldrift::Image>()) image->color = on ? Goldrift::Color::White() : kTurboOff;
 }

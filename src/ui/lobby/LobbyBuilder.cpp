@@ -98,7 +98,13 @@ void LobbyLayout::Arrange(glm::ivec2 screen) {
     const Goldrift::Canvas* lobby = canvases.empty() ? nullptr : canvases.front().Get();
     design_ = glm::vec2(s) / (lobby ? lobby->ScaleFactor(s) : 1.0f);
     const float w = design_.x, h = design_.y;
-    const float top = h - std::max(topReserve, 0.0f);
+    bool bannerInBar = false;
+    if (!portrait_ && topReserve > 0.0f && bannerWidth > 0.0f) {
+        const float left = kMargin + Width(mainMenu) + kGap + Width(level);
+        const float right = w - kMargin - Width(facebook) - Width(shop) - Width(balance) - 2.0f * kGap;
+        bannerInBar = 0.5f * (w - bannerWidth) - kGap >= left && 0.5f * (w + bannerWidth) + kGap <= right;
+    }
+    const float top = h - (bannerInBar ? 0.0f : std::max(topReserve, 0.0f));
 
     float barHeight = kBar;
     if (!portrait_) {
@@ -214,7 +220,7 @@ RectTransform& Card(Engine& e, SceneObject& parent, const MachineFile& m, int k,
                 m.def.slotIcons[symbols[i]].iconSprite.path);
     }
     Label(e, "Name", card, {0, -62}, {size.x - 24.0f, 44}, 32, kGold, m.name);
-    Label(e, "Kind", card, {0, -102}, {size.x - 24.0f, 30}, 20, kMuted, Kind(m));
+    Label(e, "Kind", card, {0, -102}, {size.x - 24.0f, 30}, 26, kMuted, Kind(m));
     Picture(e, "PlayPlate", card, {0, -160}, {200, 62}, kButtonArt);
     Label(e, "Play", card, {0, -160}, {200, 62}, 30, kInk, "PLAY");
     return rect;
@@ -262,7 +268,7 @@ void AddBackdrop(LobbyBuild& b) {
 
 void AddTopBarAndMenu(LobbyBuild& b) {
     b.layout->topBar = &Group(*b.engine, "TopBar", *b.canvas, {1280, kBar});
-    b.layout->mainMenu = GoldButton(*b.engine, "MainMenuButton", *b.canvas, {0, 0}, {110, kTouch}, "MENU",
+    b.layout->mainMenu = GoldButton(*b.engine, "MainMenuButton", *b.canvas, {0, 0}, {120, kTouch}, "MENU",
                                     On(*b.lobby, &LobbyMenuController::MainMenu_Click), {0, 0})
                              .GetComponent<RectTransform>();
 }
@@ -273,7 +279,7 @@ void AddLevel(LobbyBuild& b) {
     RectTransform& g =
         Group(engine, "LevelButton", *b.canvas, {270, kTouch}, On(*b.lobby, &LobbyMenuController::Level_Click));
     SceneObject& o = g.sceneObject();
-    Label(engine, "Caption", o, {-88, 13}, {80, 22}, 18, kMuted, "LEVEL");
+    Label(engine, "Caption", o, {-88, 14}, {80, 24}, 20, kMuted, "LEVEL");
     b.lobby->LevelNumberText = &Label(engine, "LevelNumber", o, {-88, -11}, {80, 32}, 28, kGold, "1");
     b.lobby->LevelNumberText->effect = Goldrift::TextEffect::Outline;
     Flat(engine, "BarFrame", o, {40, 0}, {160, 24}, Color::Hex(0xb8862a));
@@ -290,9 +296,9 @@ void AddLevel(LobbyBuild& b) {
 }
 
 void AddBalanceAndShop(LobbyBuild& b) {
-    RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {250, kTouch});
-    Picture(*b.engine, "Coin", g.sceneObject(), {-95, 0}, {48, 48}, kCoinArt);
-    b.lobby->BalanceSumText = &Label(*b.engine, "BalanceSum", g.sceneObject(), {22, 0}, {180, 44}, 34, kGold, "0");
+    RectTransform& g = Group(*b.engine, "Balance", *b.canvas, {236, kTouch});
+    Picture(*b.engine, "Coin", g.sceneObject(), {-86, 0}, {48, 48}, kCoinArt);
+    b.lobby->BalanceSumText = &Label(*b.engine, "BalanceSum", g.sceneObject(), {22, 0}, {170, 44}, 34, kGold, "0");
     b.lobby->BalanceSumText->effect = Goldrift::TextEffect::Outline;
     b.lobby->BalanceSumText->fitWidth = true; // a balance of ten digits fits its box
     b.layout->balance = &g;

@@ -28,7 +28,9 @@ struct GameData;
 // Arranges the lobby whenever the screen size changes. Landscape: the top bar (menu, level |
 // balance, shop, login), the title, the machine cards side by side, the deal at the bottom.
 // Upright: the top bar in two rows, the title, the cards in rows of two, the deal. The band
-// topReserve (design pixels) at the top stays free for a banner ad.
+// topReserve (design pixels) at the top stays free for a banner ad, which is bannerWidth wide;
+// on a landscape screen whose top bar has that much room between its ends, the banner stands
+// in the bar's middle instead and the band goes to the cards.
 class LobbyLayout : public Goldrift::ComponentT<LobbyLayout> {
 public:
     using Rect = Goldrift::Handle<Goldrift::RectTransform>;
@@ -37,6 +39,7 @@ public:
     std::vector<Rect> cards;
     std::vector<Goldrift::Handle<Goldrift::Canvas>> canvases; // the lobby's first
     float topReserve = 0.0f;
+    float bannerWidth = 0.0f;
 
     static constexpr glm::vec2 kCard{340.0f, 420.0f};
 

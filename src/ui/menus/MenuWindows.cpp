@@ -336,7 +336,9 @@ SceneObject& BuildPayTable(Engine& e, const MachineFile& m, const PayTableShape&
     };
     // Nine symbols a page in rows of three (upright: seven in one column), best paying first.
     const std::vector<int> symbols = PayingSymbols(m.def, m.reelsCount);
-    const size_t perPage = static_cast<size_t>(shape.perPage);
+    // As many a page as fit, the pages as even as they can be (eight upright: four and four).
+    const size_t pageCount = (symbols.size() + shape.perPage - 1) / static_cast<size_t>(shape.perPage);
+    const size_t perPage = pageCount == 0 ? 1 : (symbols.size() + pageCount - 1) / pageCount;
     const int columns = shape.columns;
     const glm::vec2 pitch = shape.symbolRow + glm::vec2(20.0f, 12.0f);
     for (size_t first = 0; first < symbols.size(); first += perPage) {

@@ -480,10 +480,10 @@ TEST(GameLoader, ChecksMachinePathsLinksAndProducts) {
     EXPECT_EQ(errors, (std::set<std::string>{"game.json:machines[1]", "game.json:machines[3]",
                                              "game.json:links.SUPPORT_URL", "game.json:store.consumable[1].kProductID",
                                              "game.json:store.consumable[1].thingPrice", "game.json:sound.bkgMusic",
-                                             "broken.json:layout"}))
+                                             "game.json:sound.volume", "broken.json:layout"}))
         << Text(loaded.report);
     EXPECT_TRUE(warnings.contains("player.defLineBet")) << "the line bet is pulled into 1..maxLineBet";
-    EXPECT_TRUE(warnings.contains("sound.volume"));
+    EXPECT_FALSE(warnings.contains("sound.volume")) << "a volume outside 0..1 is an error now, not pulled in";
 }
 
 // Mutated copies of the shipped files: whatever the input, loading reports and returns.
@@ -567,8 +567,7 @@ TEST(GameLoader, WinTierThresholdsMustClimb) {
          "game.json: player.megaWin: 25000 is not above minWin (30000): MEGA WIN starts above BIG WIN"},
         {R"({"megaWin": 30000, "epicWin": 30000})",
          "game.json: player.epicWin: 30000 is not above megaWin (30000): EPIC WIN starts above MEGA WIN"},
-        {R"({"epicWin": -5})",
-         "game.json: player.epicWin: -5 is not above megaWin (25000): EPIC WIN starts above MEGA WIN"},
+        {R"({"epicWin": -5})", "game.json: player.epicWin: -5: must be 1 to 1000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.player);

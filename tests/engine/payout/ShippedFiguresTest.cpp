@@ -92,6 +92,20 @@ TEST_P(ShippedFigures, ReturnAndFeaturesStayInTheirBands) {
     EXPECT_LE(*lowest.returnTotal, 97.0);
     EXPECT_GE(*highest.returnTotal, 90.0);
     EXPECT_LT(*highest.returnTotal, *lowest.returnTotal);
+    // Fewer lines at the default line bet: the wheel, the pools and the scatters' pays stay
+    // as they are while the bet shrinks with the lines.
+    if (!s.machine.createAllPossibleLines) {
+        for (int lines = 1; lines < static_cast<int>(s.machine.lines.size()); ++lines) {
+            CycleSetup c;
+            c.lineBet = s.player.defLineBet;
+            c.wheel = WheelPrizes::Of(s.machine);
+            c.player = s.player;
+            const ExactFigures f = RunFullCycle(FastEval(EvalSetup::FromMachine(s.machine, lines)), 0, c);
+            ASSERT_TRUE(f.returnTotal);
+            EXPECT_GE(*f.returnTotal, 90.0) << lines << " lines";
+            EXPECT_LE(*f.returnTotal, 97.0) << lines << " lines";
+        }
+    }
 
     EXPECT_GE(atDefault.hitFrequency, 25.0);
     EXPECT_LE(atDefault.hitFrequency, 40.0);
