@@ -56,6 +56,7 @@ const Visit kMachine[] = {
     {"shop", "click ShopButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
     {"level", "click LevelButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
     {"autoplay", "click AutoPlayButton\nwait 0.4\n", "click AutoPlayCancel\nwait 0.4\n"},
+    {"paytable", "click InfoButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
     {"nocredit", "open NoCredit\nwait 1\n", "key escape\nwait 1\n"},
     {"message", "open Message\nwait 1\n", "key escape\nwait 1\n"},
     {"levelup", "open LevelUp\nwait 1\n", "key escape\nwait 1\n"},
