@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,9 @@ TEST_F(Validate, RefusesTitlesAndLinksNoScreenOrBrowserCanTake) {
             EXPECT_NE(r.out.find(fmt::format("game.json: {}: ", c.path)), std::string::npos) << r.out.substr(0, 2000);
             EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out.substr(0, 2000);
             EXPECT_LT(r.out.size(), 2000u) << "a long value is shown by its start only";
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+                EXPECT_TRUE(line.starts_with(dir_.Path().string())) << "one problem a line: " << line;
         } else {
             EXPECT_EQ(r.exitCode, 0) << r.out;
         }

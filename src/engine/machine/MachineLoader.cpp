@@ -105,10 +105,15 @@ template <class T> Field<T> OptionalPath(std::string_view key, std::string T::*m
     });
 }
 
-// How a long string is quoted in a message: its start only.
+// How a string is quoted in a message: its start only, control characters as \xNN, so
+// that the message stays one line.
 std::string Shown(const std::string& text) {
-    return text.size() > 60 ? fmt::format("\"{}...\" ({} bytes)", text.substr(0, 57), text.size())
-                            : fmt::format("\"{}\"", text);
+    std::string shown;
+    for (size_t i = 0; i < text.size() && i < 57; ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        shown += u < 0x20 || u == 0x7F ? fmt::format("\\x{:02X}", u) : std::string(1, text[i]);
+    }
+    return text.size() > 57 ? fmt::format("\"{}...\" ({} bytes)", shown, text.size()) : fmt::format("\"{}\"", shown);
 }
 
 // A string field shown on screen: at most kMaxTextChars characters, no control characters.
