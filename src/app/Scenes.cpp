@@ -112,6 +112,58 @@ void ListPlayPictures(Engine& engine, const Zorvan::SlotController& controller, 
     if (controller.particlesStars) preload.copies.push_back({controller.particlesStars, {}});
 }
 
+// The busy screen's retry: every kStoreRetrySeconds one attempt that does not wait on the
+// lock; once the store is read, the scene asked for opens.
+class StoreWait final : public ComponentT<StoreWait> {
+public:
+    StoreWait(int target, Handle<Text> reason) : target_(target), reason_(reason) {}
+
+    void Update() override {
+        waited_ += engine().Clock().unscaledDeltaTime;
+        if (waited_ < kStoreRetrySeconds || !engine().HasPrefs()) return;
+        waited_ = 0.0f;
+        IPrefs& store = engine().Prefs();
+        if (store.TryRead()) {
+            engine().Scenes().LoadScene(target_);
+            return;
+        }
+        if (Text* text = reason_.Get()) text->text = store.NotSavedReason();
+    }
+
+private:
+    int target_;
+    Handle<Text> reason_;
+    float waited_ = 0.0f;
+};
+
+void BuildStoreBusy(Engine& engine, int target) {
+    SceneObject& cam = engine.CreateObject("Main Camera");
+    cam.transform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<Camera>().backgroundColor = Color::Hex(0x10121e);
+    SceneObject& root = engine.CreateObject("StoreBusyScreen");
+    root.AddComponent<Canvas>().referenceResolution = {1280, 720};
+    auto line = [&](const char* name, float y, float height, int size, Color color, const std::string& text) -> Text& {
+        SceneObject& o = engine.CreateObject(name, &root);
+        o.AddComponent<RectTransform>().Set({0, 0.5f}, {1, 0.5f}, {0, y}, {-120, height});
+        Text& t = o.AddComponent<Text>();
+        t.text = text;
+        t.fontSize = size;
+        t.bold = size > 30;
+        t.role = t.bold ? FontRole::Display : FontRole::Body;
+        t.color = color;
+        t.alignment = TextAnchor::MiddleCenter;
+        t.raycastTarget = false;
+        return t;
+    };
+    line("StoreBusyCaption", 150, 60, 44, Color::Hex(0xffd860), "Your saved game is busy");
+    const std::string reason = engine.HasPrefs() ? engine.Prefs().NotSavedReason() : std::string();
+    Text& why = line("StoreBusyReason", 0, 200, 26, Color::White(), reason);
+    line("StoreBusyHelp", -170, 80, 22, Color::Hex(0xc8b890),
+         "Your coins are safe: nothing is shown or saved until the game can read them. "
+         "It opens by itself as soon as it can; closing the window ends it.");
+    engine.CreateObject("StoreWait").AddComponent<StoreWait>(target, Handle<Text>(&why));
+}
+
 } // namespace
 
 std::string RegisterGameScenes(Engine& engine, const GameContext& context) {
@@ -215,6 +267,12 @@ bool OpenScene(Engine& engine, const std::string& scene, std::string& error) {
         }
         error = "no scene '" + scene + "' (the scenes: " + known + ")";
         return false;
+    }
+    // The player's values are not known yet: the game waits for them instead of showing defaults.
+    if (index != kShowcaseSceneIndex && engine.HasPrefs() && engine.Prefs().Unread()) {
+        scenes.RegisterScene(kStoreBusySceneIndex, kStoreBusySceneName,
+                             [index](Engine& e) { BuildStoreBusy(e, index); });
+        index = kStoreBusySceneIndex;
     }
     scenes.LoadScene(index);
     return true;

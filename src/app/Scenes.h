@@ -23,7 +23,15 @@ std::string RegisterAllScenes(Engine& engine, const GameContext& context);
 // The scene 0 of broken data: the problem in large type and how to go on.
 inline constexpr const char* kDataErrorSceneName = "data error";
 void BuildDataError(Engine& engine, const std::string& problem);
-// Loads `scene`: a scene number or "showcase". False with `error` when there is no such scene.
+// The screen shown instead of the game's first scene while the player's saved game cannot be
+// read (another program holds it, no permission): it says so, tries the store again every
+// kStoreRetrySeconds and then opens the scene that was asked for, which loads the player's
+// values as any start does. No balance is shown and nothing is saved meanwhile.
+inline constexpr int kStoreBusySceneIndex = 1001;
+inline constexpr const char* kStoreBusySceneName = "saved game busy";
+inline constexpr float kStoreRetrySeconds = 2.0f;
+// Loads `scene`: a scene number or "showcase" (through the busy screen above when needed). False with `error` when
+// there is no such scene.
 bool OpenScene(Engine& engine, const std::string& scene, std::string& error);
 
 // The data folder: `given`, else $GOLDRIFT_DATA, else the installed data beside the executable

@@ -348,6 +348,22 @@ public:
 
     std::string NotSavedReason() const override { return notSaved_; }
 
+    bool Unread() const override { return unread_; }
+
+    bool TryRead() override {
+        if (!unread_) return true;
+        if (step_.depth > 0) return false;
+        values_.clear();
+        unsaved_.clear();
+        Open(1);
+        if (unread_) return false;
+        notSaved_.clear();
+        reportedUnsaved_ = false;
+        Log::Write(LogLevel::Info,
+                   fmt::format("Preferences file {} can be read now; the session goes on from its values.", path_));
+        return true;
+    }
+
     bool Atomically(const std::function<void()>& writes) override {
         if (step_.depth > 0 || !db_) {
             ++step_.depth;
@@ -564,36 +580,43 @@ private:
     // (defaults written there would replace the player's coins), and the player is told.
     void CouldNotRead(const std::string& reason) {
         std::error_code ec;
-        if (!values_.empty() || !fs::is_regular_file(path_, ec)) return;
+        if (!values_.empty() || !fs::is_regular_file(path_, ec)) {
+            unread_ = false;
+            return;
+        }
         notSaved_ = fmt::format(
-            "Your saved game cannot be read right now ({}). It is left as it is and nothing is saved in this "
-            "session: close any program that uses it and start the game again.",
+            "Your saved game is busy: it cannot be read right now ({}). It is left as it is, and the game "
+            "tries again every few seconds; close any program that uses it.",
             reason);
+        const bool again = unread_;
+        unread_ = true;
+        if (again) return; // a retry that failed as well: said once
         Log::Warning(
-            fmt::format("Preferences file {} cannot be read ({}); it is left untouched and this session "
-                        "starts from defaults that are never saved.",
+            fmt::format("Preferences file {} cannot be read ({}); it is left untouched and tried again "
+                        "every few seconds; nothing is saved until it has been read.",
                         path_, reason));
     }
 
-    void Open() {
+    void Open(int attempts = kOpenAttempts) {
         // A file that is moved aside is replaced by a fresh one, which the next round opens; a
         // file that cannot be read is tried again, a moment later, a few times.
         int moved = 0;
-        for (int round = 0; round < kOpenAttempts + 2; ++round) {
+        for (int round = 0; round < attempts + 2; ++round) {
             if (round > 0 && moved == 0) std::this_thread::sleep_for(kOpenPause);
             int rc = sqlite3_open_v2(FileUri(path_).c_str(), &db_,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
             if (rc != SQLITE_OK) {
                 const std::string reason = ErrorText(db_);
                 Close();
-                if (round + 1 < kOpenAttempts && (rc & 0xff) != SQLITE_CANTOPEN) continue;
+                if (round + 1 < attempts && (rc & 0xff) != SQLITE_CANTOPEN) continue;
                 ReportUnsaved(reason);
                 PeekReadOnly();
                 CouldNotRead(reason);
                 return;
             }
             sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            // A retry during play does not wait on the lock: it tries again a few seconds later.
+            sqlite3_busy_timeout(db_, attempts > 1 ? kBusyTimeoutMs : 0);
             // While the file is on trial, closing must not fold another program's journal into it.
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -606,6 +629,7 @@ private:
                 found = {Inspection::Invalid, "damaged: its header says it cannot be written"};
             if (found.kind == Inspection::Invalid) {
                 Close();
+                unread_ = false; // read, and not a store: set aside, or the session runs from defaults
                 if (moved++ > 0 || !SetAside(found.reason)) break;
                 continue;
             }
@@ -615,13 +639,15 @@ private:
                 // A file that another program is busy writing is not read behind its back.
                 int code = found.code & 0xff;
                 const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-                if (busy && round + 1 < kOpenAttempts) continue;
+                if (busy && round + 1 < attempts) continue;
                 ReportUnsaved(found.reason);
                 if (!busy) PeekReadOnly();
                 CouldNotRead(found.reason);
                 return;
             }
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            unread_ = false;
             if (found.kind == Inspection::Empty && !CreateSchema()) return;
             Prepare();
             DropBadRows(bad);
@@ -716,6 +742,7 @@ private:
     mutable std::set<std::string, std::less<>> warnedTypes_; // keys read as another type, told once
     bool reportedUnsaved_ = false;
     std::string notSaved_; // NotSavedReason
+    bool unread_ = false;  // the file exists and could not be read: nothing is known of it
     int lockFd_ = -1;      // the claim of a game on its file
     Step step_;
 };

@@ -37,6 +37,14 @@ public:
     // from the start (another copy of the game has the file, or it could not be read); empty
     // otherwise.
     virtual std::string NotSavedReason() const { return {}; }
+
+    // True while the file exists but could not be read: the player's values are not known,
+    // so none of them may be shown, and nothing is written to it.
+    virtual bool Unread() const { return false; }
+    // Tries once more, without waiting, to read a file that could not be read. True when the
+    // store now holds the file's values (what was set meanwhile is forgotten) and saves as
+    // usual; false while it still cannot be read. Cheap enough for every few seconds.
+    virtual bool TryRead() { return !Unread(); }
 };
 
 // Who else may have the file open. A game claims it as the one game on it: a second game on
