@@ -83,17 +83,19 @@ Zorvan::SimResult Processes::Simulate(const Zorvan::FastEval& eval, Zorvan::SimO
 }
 
 Zorvan::ExactFigures Processes::FullCycle(const Zorvan::FastEval& eval, int threads, Zorvan::CycleSetup setup,
-                                          const Zorvan::ProgressFn& progress) const {
-    if (count_ == 1) return Zorvan::RunFullCycle(eval, threads, setup, progress);
+                                          const Zorvan::ProgressFn& progress,
+                                          std::optional<Zorvan::FullCycleTally>* tally) const {
+    if (count_ == 1 && !tally) return Zorvan::RunFullCycle(eval, threads, setup, progress);
     const auto started = std::chrono::steady_clock::now();
     setup.part = rank_;
     setup.parts = count_;
     int used = 0;
-    Zorvan::FullCycleTally tally = Zorvan::RunFullCycleTally(eval, threads, setup, progress, &used);
-    ShareTally(tally);
-    Zorvan::ExactFigures f = tally.Figures();
+    Zorvan::FullCycleTally all = Zorvan::RunFullCycleTally(eval, threads, setup, progress, &used);
+    ShareTally(all);
+    Zorvan::ExactFigures f = all.Figures();
     f.threads = used;
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (tally) tally->emplace(std::move(all));
     return f;
 }
 

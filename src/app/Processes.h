@@ -4,6 +4,7 @@
 // process plays the chunks (or walks the full-cycle items) whose number % N is its rank;
 // every process then holds every result, and only the first one prints.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/payout/FullCycle.h"
@@ -28,11 +29,12 @@ public:
     void ShareTally(Zorvan::FullCycleTally& tally) const;
 
     // Simulate and RunFullCycle with the work shared by the processes; every process gets
-    // the figures of the whole run.
+    // the figures of the whole run (and in `tally`, when given, the cycle's merged tally).
     Zorvan::SimResult Simulate(const Zorvan::FastEval& eval, Zorvan::SimOptions options,
                                const Zorvan::SimProgressFn& progress) const;
     Zorvan::ExactFigures FullCycle(const Zorvan::FastEval& eval, int threads, Zorvan::CycleSetup setup,
-                                   const Zorvan::ProgressFn& progress) const;
+                                   const Zorvan::ProgressFn& progress,
+                                   std::optional<Zorvan::FullCycleTally>* tally = nullptr) const;
 
 private:
     int rank_ = 0;

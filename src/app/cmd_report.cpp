@@ -3,8 +3,11 @@
 // --exact the figures of its full cycle, feature by feature, and the return at each bet the
 // player can choose. The report's sums are an estimate; the exact return follows them
 // whenever the full cycle is quick. --compare puts two machines' figures side by side.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -190,21 +193,42 @@ std::vector<int> OfferedLineBets(const SlotPlayerSettings& player) {
     return bets;
 }
 
-// The exact return at every offered line bet, all lines in play (`done` is one of them).
-std::vector<BetReturn> AtEachBet(const FastEval& eval, const CycleSetup& cycle, const ExactFigures& done, int threads,
-                                 const Processes& processes) {
-    const std::vector<int> bets = OfferedLineBets(cycle.player);
-    std::vector<BetReturn> out;
-    ProgressBar bar("return at each bet");
-    for (int b : bets) {
-        if (processes.Prints()) bar(static_cast<double>(out.size()) / static_cast<double>(bets.size()));
+// The exact return at every offered line bet, all lines in play, as far as the tally of one
+// full cycle (at `done`'s bet) gives it; none where that bet needs a cycle of its own.
+std::vector<std::optional<BetReturn>> FromOneCycle(const FullCycleTally& tally, const ExactFigures& done,
+                                                   const SlotPlayerSettings& player) {
+    std::vector<std::optional<BetReturn>> out;
+    const int lines = done.totalBet / done.lineBet;
+    for (int b : OfferedLineBets(player)) {
         if (b == done.lineBet) {
             out.push_back(BetReturnOf(done));
             continue;
         }
-        CycleSetup setup = cycle;
-        setup.lineBet = b;
-        out.push_back(BetReturnOf(processes.FullCycle(eval, threads, setup, {})));
+        std::optional<FeatureReturn> f = tally.FeaturesAtLineBet(b);
+        if (!f) {
+            out.emplace_back();
+            continue;
+        }
+        const std::optional<double> total = done.returnTotal ? std::optional<double>(f->total) : std::nullopt;
+        out.push_back(BetReturn{lines, b, static_cast<int>(std::min<int64_t>(int64_t{lines} * b, INT_MAX)), total, *f});
+    }
+    return out;
+}
+
+// The rows `FromOneCycle` left out, each from a full cycle at its bet.
+std::vector<BetReturn> AtEachBet(const FastEval& eval, const CycleSetup& cycle,
+                                 std::vector<std::optional<BetReturn>> rows, int threads, const Processes& processes) {
+    const std::vector<int> bets = OfferedLineBets(cycle.player);
+    std::vector<BetReturn> out;
+    ProgressBar bar("return at each bet");
+    for (size_t k = 0; k < bets.size(); ++k) {
+        if (!rows[k]) {
+            if (processes.Prints()) bar(static_cast<double>(k) / static_cast<double>(bets.size()));
+            CycleSetup setup = cycle;
+            setup.lineBet = bets[k];
+            rows[k] = BetReturnOf(processes.FullCycle(eval, threads, setup, {}));
+        }
+        out.push_back(*rows[k]);
     }
     return out;
 }
@@ -344,19 +368,26 @@ int Report(const ReportArgs& args) {
         for (int d = 0; d < eval.ReelsCount(); ++d) combinations *= eval.StripLength(d);
         const int threads = args.threads > 0 ? args.threads : UsableCores();
         const int lineCounts = machine.createAllPossibleLines ? 0 : static_cast<int>(MachineLineRows(machine).size());
-        const double cycles = static_cast<double>(OfferedLineBets(cycle.player).size()) + lineCounts;
         const bool quick = combinations / threads < kQuickCombinationsPerThread;
+        std::optional<FullCycleTally> tally;
         if (args.exact || sheet || comparing || quick) {
             ProgressBar bar("full cycle");
-            exact = processes.FullCycle(eval, threads, cycle, [&](double done) {
-                if (processes.Prints()) bar(done);
-            });
+            exact = processes.FullCycle(
+                eval, threads, cycle,
+                [&](double done) {
+                    if (processes.Prints()) bar(done);
+                },
+                &tally);
         }
-        // Every bet the player can choose is a cycle of its own.
-        if (exact && !comparing &&
-            (args.exact || sheet || combinations * cycles / threads < kQuickCombinationsPerThread)) {
-            atEachBet = AtEachBet(eval, cycle, *exact, threads, processes);
-            atEachLineCount = AtEachLineCount(machine, cycle, threads, processes);
+        if (exact && !comparing) {
+            // The line bets follow from this cycle (where one does not, it is a cycle of its
+            // own); every number of lines pays other lines, so each is a cycle of its own.
+            std::vector<std::optional<BetReturn>> rows = FromOneCycle(*tally, *exact, cycle.player);
+            const double cycles = static_cast<double>(std::count(rows.begin(), rows.end(), std::nullopt)) + lineCounts;
+            if (args.exact || sheet || combinations * cycles / threads < kQuickCombinationsPerThread) {
+                atEachBet = AtEachBet(eval, cycle, std::move(rows), threads, processes);
+                atEachLineCount = AtEachLineCount(machine, cycle, threads, processes);
+            }
         }
         if (comparing) {
             FastEval oldEval(EvalSetup::FromMachine(*old.file));

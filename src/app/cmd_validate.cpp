@@ -10,6 +10,7 @@
 
 #include "app/Commands.h"
 #include "engine/machine/MachineLoader.h"
+#include "engine/machine/PictureCheck.h"
 #include "engine/payout/FastEval.h"
 #include "slot/MachineScene.h"
 
@@ -66,13 +67,23 @@ void CheckTheme(const Zorvan::MachineFile& m, Zorvan::LoadReport& report) {
                 {m.file, "slotIcons",
                  fmt::format("the theme '{}' (its symbols are in art/{}/) needs its {} {} in the data folder {}", theme,
                              theme, what, needed, m.dataDir)});
+        else if (Zorvan::IsPictureName(needed))
+            if (auto problem = Zorvan::PictureProblem(data / needed))
+                report.errors.push_back(
+                    {m.file, "slotIcons",
+                     fmt::format("the theme '{}' has a {} {} that {}", theme, what, needed, *problem)});
 }
 
-// Free spins that never end on average cannot be played out (the simulator caps them).
-void WarnEndlessFreeSpins(const Zorvan::MachineFile& m, const Zorvan::SlotPlayerSettings& player,
-                          Zorvan::LoadReport& report) {
-    if (auto warning = Zorvan::EndlessFreeSpinsWarning(m, player.maxLineBet))
-        report.warnings.push_back({m.file, "$", *warning});
+// Free spins that never end on average cannot be played out (the simulator caps them): an
+// error when they never end at any bet, or at a line bet the game's player may choose. A
+// machine file checked on its own has no game, so a line bet that only its default top bet
+// reaches is a warning.
+void RefuseEndlessFreeSpins(const Zorvan::MachineFile& m, const Zorvan::SlotPlayerSettings& player, bool gameKnown,
+                            Zorvan::LoadReport& report) {
+    if (auto problem = Zorvan::EndlessFreeSpinsWarning(m, 0))
+        report.errors.push_back({m.file, "$", *problem});
+    else if (auto atBet = Zorvan::EndlessFreeSpinsWarning(m, player.maxLineBet))
+        (gameKnown ? report.errors : report.warnings).push_back({m.file, "$", *atBet});
 }
 
 // A machine file checked on its own belongs to a data folder when the folder its paths are
@@ -95,7 +106,7 @@ int Validate(const std::vector<std::string>& files, const std::string& dataDir) 
             report = loaded.report;
             if (loaded.value)
                 for (const auto& m : loaded.value->machines) {
-                    WarnEndlessFreeSpins(m, loaded.value->game.player, report);
+                    RefuseEndlessFreeSpins(m, loaded.value->game.player, true, report);
                     CheckTheme(m, report);
                 }
             break;
@@ -105,7 +116,7 @@ int Validate(const std::vector<std::string>& files, const std::string& dataDir) 
             auto loaded = Zorvan::LoadMachineFile(file, dataDir, {.artMayBeMissing = alone});
             report = loaded.report;
             if (loaded.value) {
-                WarnEndlessFreeSpins(*loaded.value, {}, report);
+                RefuseEndlessFreeSpins(*loaded.value, {}, false, report);
                 if (!alone) CheckTheme(*loaded.value, report);
             }
             break;

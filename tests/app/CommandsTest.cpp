@@ -153,41 +153,69 @@ TEST(SimulateCommand, JsonHasTheFiguresAndRepeatsForTheSameSeed) {
 }
 
 // The return at every line bet the player can choose, as the full cycle at that bet gives
-// it; the wheel and the pool pay the same coins at any bet, so their share falls.
+// it; the wheel and the pool pay the same coins at any bet, so their share falls. The table
+// comes from one cycle where the bets follow from it (the shipped machine, a small one with a
+// wheel and a pool), else from a cycle per bet (free spins that grow with the bet).
 TEST(ReportCommand, ReturnAtEachBetIsTheFullCycleAtThatBet) {
     std::ifstream gameFile(std::string(GOLDRIFT_SOURCE_DIR) + "/data/game.json");
     const int maxLineBet = json::parse(gameFile)["player"].value("maxLineBet", 20);
-    const json j = json::parse(RunGoldrift("report " + kFruit + " --exact --json --threads 2").out);
-    const json& bets = j["returnAtEachBet"];
-    ASSERT_EQ(bets.size(), static_cast<size_t>(maxLineBet));
-    const int lines = j["exact"]["totalBet"].get<int>() / j["exact"]["lineBet"].get<int>();
-    for (int b : {1, (maxLineBet + 1) / 2, maxLineBet}) {
-        SCOPED_TRACE(b);
-        const json e =
-            json::parse(RunGoldrift("report " + kFruit + " --exact --json --threads 2 --line-bet " + std::to_string(b))
-                            .out)["exact"];
-        const json& row = bets[static_cast<size_t>(b - 1)];
-        EXPECT_EQ(row["lineBet"], b);
-        EXPECT_EQ(row["lines"], lines);
-        EXPECT_EQ(row["totalBet"], e["totalBet"]);
-        EXPECT_EQ(row["return"], e["return"]);
-        EXPECT_EQ(row["features"], e["features"]);
+    testsupport::TempDir dir;
+    std::ifstream bonusFile(std::string(GOLDRIFT_SOURCE_DIR) + "/tests/app/bonus_machine.json");
+    const json bonus = json::parse(bonusFile);
+    json pooled = bonus;
+    // Cherries three in a row on every reel, so that seven of them can show for the pool.
+    pooled["reels"][0]["symbOrder"] = {0, 0, 0, 1, 3, 4, 2, 1, 4, 3};
+    pooled["reels"][1]["symbOrder"] = {0, 0, 0, 2, 1, 4, 3, 1, 2, 4};
+    pooled["reels"][2]["symbOrder"] = {0, 0, 0, 3, 4, 1, 2, 1, 3, 4};
+    pooled["jp_symbol_id"] = 0;
+    pooled["controller"]["useMiniJacPot"] = true;
+    pooled["controller"]["miniJackPotCount"] = 7;
+    pooled["controller"]["jackPotIncValue"] = 3;
+    pooled["controller"]["useLineBetFreeSpinMultiplier"] = false;
+    const std::string pooledFile = dir.File("pooled.json"), growingFile = dir.File("growing.json");
+    std::ofstream(pooledFile) << pooled.dump();
+    std::ofstream(growingFile) << bonus.dump(); // free spins times the line bet, as by default
+    const std::string data = " --data " + std::string(GOLDRIFT_SOURCE_DIR) + "/data";
+    for (const std::string& machine : {kFruit, pooledFile, growingFile}) {
+        SCOPED_TRACE(machine);
+        const json j = json::parse(RunGoldrift("report " + machine + data + " --exact --json --threads 2").out);
+        const json& bets = j["returnAtEachBet"];
+        ASSERT_EQ(bets.size(), static_cast<size_t>(maxLineBet));
+        const int lines = j["exact"]["totalBet"].get<int>() / j["exact"]["lineBet"].get<int>();
+        for (int b : {2, (maxLineBet + 1) / 2, maxLineBet}) {
+            SCOPED_TRACE(b);
+            const json e = json::parse(
+                RunGoldrift("report " + machine + data + " --exact --json --threads 2 --line-bet " + std::to_string(b))
+                    .out)["exact"];
+            const json& row = bets[static_cast<size_t>(b - 1)];
+            EXPECT_EQ(row["lineBet"], b);
+            EXPECT_EQ(row["lines"], lines);
+            EXPECT_EQ(row["totalBet"], e["totalBet"]);
+            EXPECT_EQ(row["return"], e["return"]);
+            EXPECT_EQ(row["features"], e["features"]);
+        }
+        auto fixedCoins = [](const json& row) {
+            const json& f = row["features"];
+            return f["wheel"].get<double>() + f["jackpots"]["mini"].get<double>() +
+                   f["jackpots"]["maxi"].get<double>() + f["jackpots"]["mega"].get<double>();
+        };
+        ASSERT_GT(fixedCoins(bets.front()), 0);
+        EXPECT_NEAR(fixedCoins(bets.back()), fixedCoins(bets.front()) / maxLineBet,
+                    fixedCoins(bets.front()) / maxLineBet);
+        // Each number of lines at the first bet; all lines is the row of the bets' table.
+        const json& counts = j["returnAtEachLineCount"];
+        ASSERT_EQ(counts.size(), static_cast<size_t>(lines));
+        for (size_t k = 0; k < counts.size(); ++k) EXPECT_EQ(counts[k]["lines"], k + 1);
+        EXPECT_EQ(counts.back()["return"], bets[0]["return"]);
     }
-    auto fixedCoins = [](const json& row) {
-        const json& f = row["features"];
-        return f["wheel"].get<double>() + f["jackpots"]["mini"].get<double>() + f["jackpots"]["maxi"].get<double>() +
-               f["jackpots"]["mega"].get<double>();
-    };
-    ASSERT_GT(fixedCoins(bets.front()), 0);
-    EXPECT_NEAR(fixedCoins(bets.back()), fixedCoins(bets.front()) / maxLineBet, fixedCoins(bets.front()) / maxLineBet);
-    // Each number of lines at the first bet; all lines is the row of the bets' table.
-    const json& counts = j["returnAtEachLineCount"];
-    ASSERT_EQ(counts.size(), static_cast<size_t>(lines));
-    for (size_t k = 0; k < counts.size(); ++k) EXPECT_EQ(counts[k]["lines"], k + 1);
-    EXPECT_EQ(counts.back()["return"], bets[0]["return"]);
+    const json pool = json::parse(RunGoldrift("report " + pooledFile + data + " --exact --json").out);
+    EXPECT_GT(pool["returnAtEachBet"][0]["features"]["jackpots"]["mini"].get<double>(), 0);
 
     const auto text = RunGoldrift("report " + kFruit + " --exact");
-    EXPECT_NE(text.out.find("\nReturn at each line bet, all " + std::to_string(lines) + " lines"), std::string::npos)
+    const int fruitLines = static_cast<int>(
+        json::parse(RunGoldrift("report " + kFruit + " --exact --json").out)["returnAtEachLineCount"].size());
+    EXPECT_NE(text.out.find("\nReturn at each line bet, all " + std::to_string(fruitLines) + " lines"),
+              std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("\nReturn at each number of lines, line bet 1"), std::string::npos);
 }
@@ -434,7 +462,7 @@ TEST(CommandLine, TheReadmesSynopsisNamesEveryOption) {
     }
 }
 
-TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
+TEST(ValidateCommand, RefusesFreeSpinsThatNeverEnd) {
     std::ifstream in(kFruit);
     json m = json::parse(in);
     // Two Cherries from reel 1 win 20 free spins: more than one per spin.
@@ -448,8 +476,8 @@ TEST(ValidateCommand, WarnsWhenFreeSpinsNeverEnd) {
     const std::string file = dir.File("machines/endless.json");
     std::ofstream(file) << m.dump();
     const auto r = RunGoldrift("validate " + file);
-    EXPECT_EQ(r.exitCode, 0); // a warning, not an error
-    EXPECT_NE(r.out.find("warning: free spins never end on average"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("endless.json: $: free spins never end on average"), std::string::npos) << r.out;
     EXPECT_EQ(RunGoldrift("validate " + kFruit).out.find("warning"), std::string::npos);
 }
 

@@ -4,13 +4,15 @@
 // (scripts/web). Frame-rate and start-up figures are printed, not asserted.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { serve, launch, phonePage, openGame, waitForObject, waitForScreen, setHidden, tap, waitFor, shots, site } from "./harness.mjs";
 import { existsSync } from "node:fs";
 
 let server, browser;
 const figures = [];
+// A new player's coins, as the shipped game file gives them.
+const startingCoins = JSON.parse(readFileSync(new URL("../../data/game.json", import.meta.url), "utf8")).player.defCoinsCount;
 function figure(line) {
   figures.push(line);
   console.log(`# figure: ${line}`);
@@ -137,7 +139,7 @@ test("the lobby loads on a phone with no error, drawn at the device's pixel rati
                    { hidden: true, share: "100" });
   await waitForScreen(main.page, "Machine2");
   await checkLayout(main.page, phone, "lobby 390x844");
-  assert.equal(await main.page.evaluate(() => window.goldrift.balance()), 20000, "a new player's coins");
+  assert.equal(await main.page.evaluate(() => window.goldrift.balance()), startingCoins, "a new player's coins");
   assert.deepEqual(main.log.errors, []);
   await main.page.screenshot({ path: join(shots, "lobby.png") });
 });
@@ -172,7 +174,7 @@ test("a reload shows the same balance and level", async () => {
   const after = await page.evaluate(() => window.goldrift.player());
   assert.equal(after.coins, before.coins);
   assert.equal(after.level, before.level);
-  assert.notEqual(after.coins, 20000, "the reloaded balance is a new player's");
+  assert.notEqual(after.coins, startingCoins, "the reloaded balance is a new player's");
 });
 
 test("a reload in the middle of a spin keeps its charge, and the game finishes the spin once", async () => {
@@ -349,7 +351,7 @@ test("a browser that refuses storage: the player is told once, and the coins las
   assert.equal((await page.evaluate(() => window.goldrift.store())).available, false);
   await tap(page, await waitForScreen(page, "Machine2"));
   const spin = await spinOnce(page);
-  assert.notEqual(spin.after.coins, 20000);
+  assert.notEqual(spin.after.coins, startingCoins);
   // Back in the lobby the coins are the spin's: kept in memory for the visit.
   await tap(page, await waitForScreen(page, "LobbyButton"));
   await waitForScreen(page, "Machine2");

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/machine/PictureCheck.h"
+
 namespace fs = std::filesystem;
 
 namespace Zorvan::Json {
@@ -103,6 +105,11 @@ bool Reader::CheckDataPath(const std::string& path, const std::string& relative)
         Error(path, fmt::format("'{}' leads out of the data folder through a link", relative));
         return false;
     }
+    if (IsPictureName(rel))
+        if (auto problem = PictureProblem(full)) {
+            Error(path, fmt::format("'{}' {}", relative, *problem));
+            return false;
+        }
     return true;
 }
 

@@ -15,14 +15,17 @@
 #include "engine/machine/MachineLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/machine/JsonFields.h"
+#include "engine/machine/MachineLines.h"
 
 namespace fs = std::filesystem;
 
@@ -102,14 +105,76 @@ template <class T> Field<T> OptionalPath(std::string_view key, std::string T::*m
     });
 }
 
-// A string field holding an outside link: "" or an http(s) address.
+// How a string is quoted in a message: its start only, control characters as \xNN, so
+// that the message stays one line.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size() && i < 57; ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        shown += u < 0x20 || u == 0x7F ? fmt::format("\\x{:02X}", u) : std::string(1, text[i]);
+    }
+    return text.size() > 57 ? fmt::format("\"{}...\" ({} bytes)", shown, text.size()) : fmt::format("\"{}\"", shown);
+}
+
+// A string field shown on screen: at most kMaxTextChars characters, no control characters.
+template <class T> Field<T> Text(std::string_view key, std::string T::*m, bool required = false) {
+    return Custom<T>(
+        key,
+        [m](T& o, const json& j, Reader& r, const std::string& p) {
+            if (!ReadValue(j, o.*m, r, p)) return false;
+            const std::string& text = o.*m;
+            size_t chars = 0;
+            for (const char c : text) {
+                const auto u = static_cast<unsigned char>(c);
+                if ((u & 0xC0) != 0x80) ++chars;
+                if (u < 0x20 || u == 0x7F) {
+                    r.Error(p, fmt::format("{} holds a control character (a line break or tab); it is one line of text",
+                                           Shown(text)));
+                    return false;
+                }
+            }
+            if (chars > kMaxTextChars) {
+                r.Error(p, fmt::format("{} is {} characters long; at most {}", Shown(text), chars, kMaxTextChars));
+                return false;
+            }
+            return true;
+        },
+        required);
+}
+
+// A string field holding an outside link: "" or an http(s) address of plain URL characters,
+// so that no opener, shell or page can read more into it than the address.
 template <class T> Field<T> Link(std::string_view key, std::string T::*m) {
     return Custom<T>(key, [m](T& o, const json& j, Reader& r, const std::string& p) {
         if (!ReadValue(j, o.*m, r, p)) return false;
         const std::string& url = o.*m;
-        if (url.empty() || url.starts_with("https://") || url.starts_with("http://")) return true;
-        r.Error(p, fmt::format("\"{}\" is not an http(s) address", url));
-        return false;
+        if (url.empty()) return true;
+        const size_t scheme = url.starts_with("https://") ? 8 : url.starts_with("http://") ? 7 : 0;
+        if (!scheme) {
+            r.Error(p, fmt::format("{} is not an http(s) address", Shown(url)));
+            return false;
+        }
+        if (url.size() > kMaxLinkBytes) {
+            r.Error(p, fmt::format("{} is longer than {} characters", Shown(url), kMaxLinkBytes));
+            return false;
+        }
+        static constexpr std::string_view kAllowed = "-._~:/?#[]@!&()*+,=%";
+        for (const char c : url) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x80 && (std::isalnum(u) || kAllowed.find(c) != std::string_view::npos)) continue;
+            const std::string shown = u < 0x20 || u >= 0x7F ? fmt::format("byte 0x{:02X}", u)
+                                      : c == ' '            ? std::string("a space")
+                                                            : fmt::format("'{}'", c);
+            r.Error(p, fmt::format("{} holds {}; a link may hold letters, digits and {} only (write others as %XX)",
+                                   Shown(url), shown, kAllowed));
+            return false;
+        }
+        const size_t hostEnd = url.find_first_of("/?#", scheme);
+        if (hostEnd == scheme || url.size() == scheme) {
+            r.Error(p, fmt::format("{} names no host", Shown(url)));
+            return false;
+        }
+        return true;
     });
 }
 
@@ -408,7 +473,7 @@ template <> struct Schema<MachineFile> {
         using M = MachineFile;
         using D = SlotMachineDef;
         static const std::vector<Field<M>> fields{
-            Member<M>("name", &M::name, true),
+            Text<M>("name", &M::name, true),
             Member<M>("layout", &M::layout, true),
             Nested<M>("slotIcons", &M::def, &D::slotIcons, true),
             Member<M>("reels", &M::reels, true),
@@ -579,7 +644,7 @@ template <> struct Schema<GameFile> {
     static const std::vector<Field<GameFile>>& Fields() {
         using G = GameFile;
         static const std::vector<Field<G>> fields{
-            Member<G>("title", &G::title),
+            Text<G>("title", &G::title),
             Custom<G>(
                 "machines",
                 [](G& o, const json& j, Reader& r, const std::string& p) {
@@ -640,6 +705,9 @@ void CheckReels(MachineFile& m, Reader& r, int icons) {
         const auto& strip = *reel.symbOrder;
         if (strip.empty() && !r.HasErrorUnder(Key(path, "symbOrder")))
             r.Error(Key(path, "symbOrder"), "the strip is empty");
+        else if (!strip.empty() && std::all_of(strip.begin(), strip.end(), [&](int id) { return id == strip[0]; }))
+            r.Error(Key(path, "symbOrder"),
+                    fmt::format("the strip holds symbol {} only: the reel shows the same at every stop", strip[0]));
         for (size_t k = 0; k < strip.size(); ++k)
             if (strip[k] < 0 || strip[k] >= icons)
                 r.Error(Index(Key(path, "symbOrder"), k),
@@ -743,6 +811,13 @@ void CheckPayTables(MachineFile& m, Reader& r, int icons, int windowPoints) {
     if (def.jp_symbol_id < -1 || def.jp_symbol_id >= icons)
         r.Error("jp_symbol_id", fmt::format("symbol id {} is not a symbol ({}, or -1 for the most frequent)",
                                             def.jp_symbol_id, SymbolRange(icons)));
+    else if (def.jp_symbol_id >= 0)
+        for (const auto& [on, id, key] : {std::tuple{def.useWild, def.wild_id, "wild (wild_id)"},
+                                          std::tuple{def.useScatter, def.scatter_id, "scatter (scatter_id)"}})
+            if (on && id == def.jp_symbol_id)
+                r.Error("jp_symbol_id", fmt::format("symbol {} is the {} too: the jackpot symbol must be a symbol "
+                                                    "of its own",
+                                                    id, key));
 }
 
 // A hand-shaped path: at least two points, none further than one reel or row outside the window.
@@ -1148,6 +1223,27 @@ Loaded<GameData> LoadGame(const std::string& path, const std::string& dataDir) {
         out.report.Append(machine.report);
         if (machine.value) data.machines.push_back(std::move(*machine.value));
     }
+    // Every machine must take a spin of the starting coins at its default bet, and at the
+    // top line bet on the fewest lines it plays (one line, or all its ways).
+    const SlotPlayerSettings& player = game->player;
+    if (!gameIssues.HasErrorUnder("player"))
+        for (const auto& m : data.machines) {
+            const int64_t lines = static_cast<int64_t>(MachineLineRows(m).size());
+            const int64_t fewest = m.createAllPossibleLines ? lines : 1;
+            const char* what = m.createAllPossibleLines ? "ways" : "lines";
+            if (int64_t{player.defLineBet} * lines > player.defCoinsCount)
+                gameIssues.Error(
+                    "player.defLineBet",
+                    fmt::format("the default bet on {} ({} x {} {} = {}) is more than the {} starting coins", m.name,
+                                player.defLineBet, lines, what, player.defLineBet * lines, player.defCoinsCount));
+            if (int64_t{player.maxLineBet} * fewest > player.defCoinsCount)
+                gameIssues.Error(
+                    "player.maxLineBet",
+                    fmt::format(
+                        "no spin on {} at the top line bet is affordable with the {} starting coins ({} x {} {} = {})",
+                        m.name, player.defCoinsCount, player.maxLineBet, fewest,
+                        m.createAllPossibleLines ? "ways" : "line", player.maxLineBet * fewest));
+        }
     data.game = std::move(*game);
     if (out.report.Ok()) out.value = std::move(data);
     return out;

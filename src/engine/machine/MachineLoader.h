@@ -3,6 +3,7 @@
 // every problem of a file comes back at once as an issue naming the file, the JSON path
 // (`payTable[3].line[1]`) and what is wrong. A value comes back only when there are no
 // errors; warnings (suspicious but playable data) never stop a load.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ template <class T> struct Loaded {
     std::optional<T> value; // set only when report has no errors
     LoadReport report;
 };
+
+// The longest title or machine name (in characters) and the longest link (in bytes).
+inline constexpr size_t kMaxTextChars = 200;
+inline constexpr size_t kMaxLinkBytes = 2048;
 
 enum class DataFileKind { Unknown, Game, Machine };
 

@@ -266,6 +266,34 @@ ExactFigures FullCycleTally::Figures() const {
     return f;
 }
 
+std::optional<FeatureReturn> FullCycleTally::FeaturesAtLineBet(int lineBet) const {
+    lineBet = std::max(lineBet, 1);
+    const int from = setup_.lineBet;
+    if (lineBet == from) return Figures().features;
+    // Free spins won times the line bet (SettleSpin) change the free spins a paid spin brings
+    // with the bet, so the return is not lines + constant coins / bet: a cycle of its own.
+    if (settings_->useLineBetFreeSpinMultiplier) return std::nullopt;
+    FullCycleTally at = *this;
+    at.setup_.lineBet = lineBet;
+    at.totalBet_ = static_cast<int>(std::min<int64_t>(int64_t{lines_} * lineBet, INT_MAX));
+    if (settings_->useLineBetMultiplier) {
+        // WinCoins is coins x multiplier x line bet, unless it stopped at the int range: so
+        // every win (the largest with its wheel prize included is maxWin_) must stay below it
+        // at both bets. Then each summed win is a multiple of `from`, and the sums scale exactly.
+        using Wide = unsigned __int128;
+        const Wide limit = Wide{INT_MAX} * static_cast<uint64_t>(from);
+        if (Wide{maxWin_} * static_cast<uint64_t>(std::max(lineBet, from)) >= limit) return std::nullopt;
+        const Wide win = Wide{sumWin_ / static_cast<uint64_t>(from)} * static_cast<uint64_t>(lineBet);
+        if (win > UINT64_MAX) return std::nullopt;
+        at.sumWin_ = static_cast<uint64_t>(win);
+        at.sumScatter_ = sumScatter_ / static_cast<uint64_t>(from) * static_cast<uint64_t>(lineBet);
+    }
+    // The wheel's and the pools' coins (a Percent pool grows by a share of its start value,
+    // not of the bet: GrowJackPotPools), the jackpot and free-spin counts and the spins by
+    // winning lines do not depend on the bet; Figures() applies the bar's line-bet scaling.
+    return at.Figures().features;
+}
+
 double LevelRewardPerSpin(const std::vector<LevelStep>& steps, int reward) {
     // After a level-up the bar starts again at 0, so level-ups are renewals: the rate is the
     // expected levels of one climb from 0 over its expected spins. Both follow from the

@@ -108,6 +108,14 @@ public:
     void MergePacked(const std::vector<uint64_t>& packed);
     // A tally of the same machine and setup with every sum 0.
     FullCycleTally Empty() const { return FullCycleTally(lines_, *settings_, setup_); }
+    // The return of the full cycle at another line bet, feature by feature, from these sums
+    // alone: the same figures that cycle gives. The coins that scale with the line bet (line
+    // and scatter pays) scale exactly, the rest (wheel, pools) are the same coins, and the
+    // level bar's steps are counted by winning lines, so they follow at any bet; free spins
+    // per spin are the same at every bet, so the return is `total` exactly when this cycle
+    // has one. None when the sums at that bet do not follow from these (FullCycle.cpp says
+    // when): that bet needs a cycle of its own.
+    std::optional<FeatureReturn> FeaturesAtLineBet(int lineBet) const;
 
 private:
     static constexpr int kRanges = 6;

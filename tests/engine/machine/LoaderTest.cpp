@@ -41,7 +41,8 @@ public:
     DataFolder() {
         fs::create_directories(Data() / "machines");
         fs::create_directories(Data() / "art");
-        for (const char* name : {"a.svg", "b.svg", "c.svg"}) std::ofstream(Data() / "art" / name) << "<svg/>";
+        for (const char* name : {"a.svg", "b.svg", "c.svg"})
+            std::ofstream(Data() / "art" / name) << "<svg width=\"8\" height=\"8\"/>";
     }
     fs::path Data() const { return root_.Path() / "data"; }
     std::string Write(const std::string& relative, const std::string& text) const {
@@ -414,7 +415,7 @@ TEST(MachineLoader, CountsTheJackpotSymbolsTheStripsCanShow) {
 TEST(MachineLoader, ALinkOutOfTheDataFolderIsRefused) {
     DataFolder folder;
     const fs::path outside = folder.Data().parent_path() / "secret.svg";
-    std::ofstream(outside) << "<svg/>";
+    std::ofstream(outside) << "<svg width=\"8\" height=\"8\"/>";
     fs::create_symlink(outside, folder.Data() / "art/link.svg");
     json m = BaseMachine();
     m["slotIcons"][0]["image"] = "art/link.svg";

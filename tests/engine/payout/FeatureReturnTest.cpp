@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/machine/EventList.h"
 #include "engine/payout/FullCycle.h"
@@ -101,6 +102,93 @@ TEST(FeatureReturn, WheelAndPoolsDoNotGrowWithTheLineBet) {
     EXPECT_NEAR(at5.features.lines, one.features.lines, 1e-9);
     EXPECT_NEAR(at5.features.wheel, one.features.wheel / 5, 1e-9);
     EXPECT_NEAR(at5.features.jackPots[0], one.features.jackPots[0] / 5, 1e-9);
+}
+
+void ExpectSameFeatures(const FeatureReturn& a, const FeatureReturn& b) {
+    EXPECT_DOUBLE_EQ(a.lines, b.lines);
+    EXPECT_DOUBLE_EQ(a.scatters, b.scatters);
+    EXPECT_DOUBLE_EQ(a.wheel, b.wheel);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(a.jackPots[i], b.jackPots[i]) << "pool " << i;
+    EXPECT_DOUBLE_EQ(a.freeSpins, b.freeSpins);
+    EXPECT_DOUBLE_EQ(a.total, b.total);
+    EXPECT_DOUBLE_EQ(a.levelRewardCoins, b.levelRewardCoins);
+}
+
+// One cycle's tally gives the features of the cycle at any other line bet: pays that scale
+// or not, Const and Percent pools, level progress with and without the line bet, a cycle at
+// another bet than 1 to start from, and a machine of several lines with multipliers.
+TEST(FeatureReturn, OneCycleGivesEveryOtherLineBet) {
+    struct Case {
+        const char* name;
+        TinyMachine machine;
+        int from;
+        void (*change)(TinyMachine&, CycleSetup&);
+    };
+    Case cases[] = {
+        {"wheel, pool, bar by the bet", HandCounted(), 1, [](TinyMachine&, CycleSetup&) {}},
+        {"pays not by the bet", HandCounted(), 1,
+         [](TinyMachine& m, CycleSetup&) { m.settings.useLineBetMultiplier = false; }},
+        {"percent pool, bar not by the bet, from 3", HandCounted(), 3,
+         [](TinyMachine& m, CycleSetup& c) {
+             m.settings.jackPotIncType = JackPotIncType::Percent;
+             m.settings.jackPotIncValue = 3;
+             m.settings.useLineBetProgressMultiplier = false;
+             c.player.miniStart = 1001;
+         }},
+        {"lines, multipliers, three pools, from 2", toolstest::ThreeReels(3), 2,
+         [](TinyMachine& m, CycleSetup& c) {
+             m.settings.loseSpinLevelProgress = 7;
+             m.settings.winSpinLevelProgress = 3.5f;
+             c.player.levelUpReward = 250;
+         }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CycleSetup setup = HandSetup();
+        c.machine.settings.useLineBetFreeSpinMultiplier = false;
+        c.change(c.machine, setup);
+        const FastEval eval(c.machine.Setup());
+        setup.lineBet = c.from;
+        const FullCycleTally tally = RunFullCycleTally(eval, 2, setup);
+        for (int bet : {1, 2, 7, 20}) {
+            SCOPED_TRACE(bet);
+            CycleSetup at = setup;
+            at.lineBet = bet;
+            const ExactFigures cycle = RunFullCycle(eval, 2, at);
+            const std::optional<FeatureReturn> f = tally.FeaturesAtLineBet(bet);
+            ASSERT_TRUE(f);
+            ExpectSameFeatures(*f, cycle.features);
+            ASSERT_TRUE(cycle.returnTotal);
+        }
+    }
+}
+
+// Where a bet's sums do not follow from one cycle's, it has none: free spins that grow with
+// the bet, and a win that the int range stops at that bet (but not below it).
+TEST(FeatureReturn, ABetThatOneCycleCannotGiveHasNoFeatures) {
+    TinyMachine grows = HandCounted();
+    const FastEval growsEval(grows.Setup());
+    const FullCycleTally freeSpins = RunFullCycleTally(growsEval, 1, HandSetup());
+    EXPECT_FALSE(freeSpins.FeaturesAtLineBet(2));
+    ASSERT_TRUE(freeSpins.FeaturesAtLineBet(1));
+    ExpectSameFeatures(*freeSpins.FeaturesAtLineBet(1), RunFullCycle(growsEval, 1, HandSetup()).features);
+
+    // A A A pays 200,000,000 coins and the wheel at most 4: at line bet 10 the spin wins
+    // 2,000,000,004, at 11 it would be above the int range.
+    TinyMachine big = HandCounted();
+    big.settings.useLineBetFreeSpinMultiplier = false;
+    big.def.payTable[0].pay = 200'000'000;
+    const FastEval bigEval(big.Setup());
+    const FullCycleTally tally = RunFullCycleTally(bigEval, 1, HandSetup());
+    CycleSetup ten = HandSetup();
+    ten.lineBet = 10;
+    ASSERT_TRUE(tally.FeaturesAtLineBet(10));
+    ExpectSameFeatures(*tally.FeaturesAtLineBet(10), RunFullCycle(bigEval, 1, ten).features);
+    for (int bet : {11, 20}) EXPECT_FALSE(tally.FeaturesAtLineBet(bet)) << bet;
+    // From the high bet back down: that cycle's wins were already stopped at the range.
+    CycleSetup twenty = HandSetup();
+    twenty.lineBet = 20;
+    EXPECT_FALSE(RunFullCycleTally(bigEval, 1, twenty).FeaturesAtLineBet(1));
 }
 
 TEST(FeatureReturn, SimulatorPlaysTheSameFeatures) {
