@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lines/LineButtonBehavior.h"
+#include "lines/LineButtonLayout.h"
 #include "lines/LineCreator.h"
 #include "platform/Engine.h"
 #include "platform/render/SpriteRenderer.h"
@@ -73,17 +74,10 @@ Goldrift::SpritePtr OrDefault(const Goldrift::SpritePtr& sprite, const char* pat
     return sprite ? sprite : MakeSprite(path, {size, size});
 }
 
-// A button for line `number`, in slot `slot` of `slots` down one side of the window.
+// A button for line `number` at full size `size`; the layout places it (and its win amount).
 void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const WindowBox& box, float size, int number,
-               bool left, int slot, int slots) {
-    // Clear of the tiles and the window's frame around them.
-    const float offset = 0.66f * box.rowStep + 0.6f * size;
-    const float x = left ? box.min.x - offset : box.max.x + offset;
-    const float top = box.max.y + 0.5f * box.rowStep - 0.5f * size;
-    const float bottom = box.min.y - 0.5f * box.rowStep + 0.5f * size;
-    const float y = slots > 1 ? top - (top - bottom) * static_cast<float>(slot) / static_cast<float>(slots - 1)
-                              : 0.5f * (top + bottom);
-
+               LineButtonLayout& layout) {
+    const float x = box.min.x, y = 0.5f * (box.min.y + box.max.y);
     SceneObject& button = engine.CreateObject("LineButton " + std::to_string(number), &line);
     button.transform().SetPosition({x, y, box.min.z});
     auto& renderer = button.AddComponent<SpriteRenderer>();
@@ -115,7 +109,7 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
     // What the line pays, on a dark plate toward the reels, in the line's colour; shown during
     // the line's turn of the win show.
     SceneObject& amount = engine.CreateObject("WinAmount " + std::to_string(number), &line);
-    amount.transform().SetPosition({x + (left ? 1.0f : -1.0f) * 1.6f * size, y, box.min.z - 0.05f});
+    amount.transform().SetPosition({x, y, box.min.z - 0.05f});
     auto& plate = amount.AddComponent<SpriteRenderer>();
     plate.sprite = MakeSprite("art/common/panel.svg", {2.2f * size, 1.1f * size});
     plate.sortingOrder = look.buttonSortingOrder + 2;
@@ -129,6 +123,7 @@ void AddButton(Engine& engine, SceneObject& line, const LineSetLook& look, const
     figure.sortingOrder = look.buttonSortingOrder + 3;
     amount.SetActive(false);
     line.GetComponent<LineBehavior>()->winAmountLabel = &amount;
+    layout.buttons.push_back({&button, &amount});
 }
 
 } // namespace
@@ -163,13 +158,19 @@ LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const Machine
     controller.dotSortingOrder = look.dotSortingOrder;
     if (file.createAllPossibleLines || box.empty) return controller;
 
-    // Authored lines: the first half of the buttons down the left side, the rest down the right.
+    // Authored lines: a numbered button each, placed around the window for the screen's shape
+    // (LineButtonLayout.h); until a screen asks, as for a lying one.
     const int count = static_cast<int>(file.lines.size());
-    const int leftSlots = (count + 1) / 2;
-    // As large as the look asks, but small enough for a column of them to fit the window.
-    const float windowHeight = box.max.y - box.min.y + box.rowStep;
-    const float buttonSize =
-        std::min(look.buttonSize * box.rowStep, 0.92f * windowHeight / static_cast<float>(std::max(leftSlots, 1)));
+    // The pictures are made at the larger size; the layout scales them down to the other.
+    const float buttonSize = std::max(look.buttonSize, look.uprightSideButtonSize) * box.rowStep;
+    auto& layout = object.AddComponent<LineButtonLayout>();
+    layout.pointsMin = box.min;
+    layout.pointsMax = box.max;
+    layout.rowStep = box.rowStep;
+    layout.frame = look.frame;
+    layout.fullSize = look.buttonSize * box.rowStep;
+    layout.uprightSideSize = look.uprightSideButtonSize * box.rowStep;
+    layout.madeSize = buttonSize;
     for (int k = 0; k < count; ++k) {
         std::vector<RayCaster*> points(reels.size(), nullptr);
         for (size_t i = 0; i < reels.size() && i < file.lines[k].size(); ++i) {
@@ -193,10 +194,9 @@ LinesController& BuildLineSet(Engine& engine, SceneObject& parent, const Machine
                     line.transform().InverseTransformPoint(HandlePoint(reels, box, handle[0], handle[1])));
             creator.curveCreated = true;
         }
-        const bool left = k < leftSlots;
-        AddButton(engine, line.sceneObject(), look, box, buttonSize, k + 1, left, left ? k : k - leftSlots,
-                  left ? leftSlots : count - leftSlots);
+        AddButton(engine, line.sceneObject(), look, box, buttonSize, k + 1, layout);
     }
+    layout.Arrange(false);
     return controller;
 }
 

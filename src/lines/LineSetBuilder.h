@@ -4,6 +4,8 @@
 // beside the reel window. Generated lines are made by the controller itself at its start.
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/machine/MachineFile.h"
 #include "engine/reels/ReelWindow.h"
 #include "lines/LinesController.h"
@@ -19,13 +21,15 @@ namespace Zorvan {
 // The pictures and sizes of a line set. Sizes are fractions of the distance between two
 // window rows, so one look fits every machine layout.
 struct LineSetLook {
-    Goldrift::SpritePtr dotSprite;     // none: art/common/line_dot.svg
-    Goldrift::MaterialRef dotMaterial; // none: a fading dot material
-    Goldrift::SpritePtr buttonNormal;  // none: art/common/line_button.svg
-    Goldrift::SpritePtr buttonPressed; // none: art/common/line_button_pressed.svg
-    float dotSize = 0.11f;             // dot diameter
-    float dotSpacing = 0.085f;         // authored lines' dot distance: close enough to read as one path
-    float buttonSize = 0.42f;          // button diameter
+    Goldrift::SpritePtr dotSprite;       // none: art/common/line_dot.svg
+    Goldrift::MaterialRef dotMaterial;   // none: a fading dot material
+    Goldrift::SpritePtr buttonNormal;    // none: art/common/line_button.svg
+    Goldrift::SpritePtr buttonPressed;   // none: art/common/line_button_pressed.svg
+    float dotSize = 0.11f;               // dot diameter
+    float dotSpacing = 0.085f;           // authored lines' dot distance: close enough to read as one path
+    float buttonSize = 0.46f;            // button diameter (LineButtonLayout.h)
+    float uprightSideButtonSize = 0.42f; // upright screens, a column a side: the width goes to the reels
+    glm::vec2 frame{0.0f};               // the reel frame's world size around the window, 0: none
     int dotSortingLayerID = 0;
     int dotSortingOrder = 40; // above the tiles (which draw at about 0 to 10)
     int buttonSortingOrder = 20;

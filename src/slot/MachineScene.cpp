@@ -11,6 +11,7 @@
 
 #include "engine/reels/RayCaster.h"
 #include "input/TouchPad.h"
+#include "lines/LineButtonLayout.h"
 #include "lines/LineSetBuilder.h"
 #include "lines/LinesController.h"
 #include "platform/Engine.h"
@@ -252,14 +253,21 @@ MachineScene BuildMachineScene(Goldrift::Engine& engine, const MachineFile& mach
         windows.push_back(&reel);
     }
 
-    scene.lines = &BuildLineSet(engine, root, machine, windows);
-    // The view's width: the frame and the line buttons beside it as far as they reach, with a
-    // little room, rather than a fixed allowance that leaves the screen's width bare in portrait.
-    float reach = 0.5f * frameSize.x;
-    for (const auto* button : root.GetComponentsInChildren<Goldrift::BoxCollider2D>())
-        if (button->sceneObject().name.rfind("LineButton", 0) == 0)
-            reach = std::max(reach, std::abs(button->transform().Position().x) + 0.5f * button->size.x);
-    view.content.x = 2.0f * (reach + 0.06f * spacing);
+    LineSetLook look;
+    look.frame = frameSize;
+    scene.lines = &BuildLineSet(engine, root, machine, windows, look);
+    // The view: the frame and the line buttons around it as far as they reach for the
+    // screen's shape, with a little room at the sides, rather than a fixed allowance that
+    // leaves the screen's width bare in portrait.
+    if (auto* buttons = scene.lines->GetComponent<LineButtonLayout>()) {
+        view.arrange = [buttons = Goldrift::Handle<LineButtonLayout>(buttons), frameSize, spacing](bool upright) {
+            LineButtonLayout* b = buttons.Get();
+            const glm::vec2 reach = b ? b->Arrange(upright) : 0.5f * frameSize;
+            return glm::vec2(2.0f * (reach.x + 0.06f * spacing), std::max(frameSize.y, 2.0f * reach.y));
+        };
+    } else {
+        view.content.x = frameSize.x + 0.12f * spacing;
+    }
     AddTouchPad(engine, controller, window, layout.window);
 
     SceneObject& eventsObject = engine.CreateObject("SlotEvents", &root);

@@ -17,8 +17,14 @@ float MachineView::FittingSize(glm::ivec2 screen) const {
     return std::max(content.y / (2.0f * free), content.x / (2.0f * wide));
 }
 
+glm::vec2 MachineView::ContentFor(glm::ivec2 screen) {
+    if (arrange) content = arrange(screen.y > screen.x);
+    return content;
+}
+
 void MachineView::Fit(glm::ivec2 screen) {
     fitted_ = screen;
+    ContentFor(screen);
     const float size = FittingSize(screen);
     const float free = std::max(1.0f - hudBottom - hudTop, 0.05f);
     // The middle of the free band lies at the machine's centre (y = 0).

@@ -4,7 +4,7 @@
 // a 1080 px one). Read from the `objects` lists of the real game through `goldrift shot`, so
 // a control added to any of these screens is measured as soon as it is there. The reel tiles
 // are listed but are no controls; the pay-line buttons are measured on their own, at 28
-// points.
+// points, on both machines that have them.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -117,6 +117,41 @@ TEST_P(TouchTargets, EveryControlOfTheLobbyTheMachinesAndTheirWindowsIsAThumbWid
         for (const Small& small : SmallControls(sc.scene, s, sc.visits, sc.count, false))
             ADD_FAILURE() << "scene " << sc.scene << ", " << small.where << ": " << small.object.name << " is "
                           << small.object.w << "x" << small.object.h << " px";
+    }
+}
+
+// The pay-line buttons: every one of a machine's lines has its button on the screen, taking
+// presses, at least 28 points across, whether the buttons stand beside the reels or in rows
+// above and below them.
+TEST_P(TouchTargets, EveryLineButtonIsShownAndAtLeast28PointsAcross) {
+    const Screen s = GetParam();
+    const std::string size = fmt::format("{}x{}", s.w, s.h);
+    const float point = float(std::min(s.w, s.h)) / 390.0f;
+    struct Machine {
+        int scene;
+        size_t lines;
+    };
+    for (const Machine m : {Machine{1, 9}, Machine{2, 20}}) {
+        SCOPED_TRACE(fmt::format("scene {} at {}", m.scene, size));
+        const std::string stem = fmt::format("shots/linebuttons-{}-{}-{}", ::getpid(), m.scene, size);
+        std::ofstream(stem + ".txt") << "wait 0.5\nobjects " << stem << ".json\n";
+        const testsupport::RunResult r = testsupport::RunGoldrift(fmt::format(
+            "shot --scene {} --frames 1 --size {} --out {}.png --script {}.txt", m.scene, size, stem, stem));
+        ASSERT_EQ(r.code, 0) << r.errors;
+        std::ifstream in(stem + ".json");
+        const auto objects = testsupport::ObjectsFromJson(nlohmann::json::parse(in, nullptr, false));
+        size_t seen = 0;
+        for (const Goldrift::ShownObject& o : objects) {
+            if (o.name.rfind("LineButton ", 0) != 0) continue;
+            ++seen;
+            EXPECT_TRUE(o.visible && o.interactable) << o.name << " is not shown or takes no press";
+            EXPECT_GE(std::min(o.w, o.h), 28.0f * point - 0.5f)
+                << o.name << " is " << o.w << "x" << o.h << " px, " << std::min(o.w, o.h) / point << " pt";
+        }
+        EXPECT_EQ(seen, m.lines);
+        std::filesystem::remove(stem + ".json");
+        std::filesystem::remove(stem + ".txt");
+        std::filesystem::remove(stem + ".png");
     }
 }
 

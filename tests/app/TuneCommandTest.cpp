@@ -90,10 +90,12 @@ TEST(TuneCommand, TheSameSeedWritesTheSameFile) {
 TEST(TuneCommand, CtrlCWritesTheBestMachineSoFar) {
     TempDir dir;
     const std::string out = dir.File("tuned.json"), err = dir.File("err.txt");
-    // Frost & Gems to a return out of reach takes many steps; SIGINT comes after two seconds.
-    const std::string command = "timeout --preserve-status -s INT 2 '" + std::string(GOLDRIFT_EXE) + "' tune '" +
-                                std::string(GOLDRIFT_SOURCE_DIR) + "/data/machines/frost.json' --rtp 150 --out '" +
-                                out + "' >/dev/null 2>'" + err + "'";
+    // Frost & Gems to a return out of reach takes many steps; SIGINT comes once the first step is
+    // printed (a fixed delay could land before the search starts on a loaded machine).
+    const std::string command = "'" + std::string(GOLDRIFT_EXE) + "' tune '" + std::string(GOLDRIFT_SOURCE_DIR) +
+                                "/data/machines/frost.json' --rtp 150 --out '" + out + "' >/dev/null 2>'" + err +
+                                "' & pid=$!; i=0; while [ $i -lt 1200 ] && ! grep -q '^step ' '" + err +
+                                "' 2>/dev/null; do sleep 0.05; i=$((i+1)); done; kill -INT $pid; wait $pid";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130) << Slurp(err);

@@ -107,7 +107,7 @@ void HudLayout::Arrange(glm::ivec2 screen) {
     sideShare_ = 0.0f;
     for (const Rect* r : {&mini, &maxi, &mega, &freeSpins}) Scale(*r, 1.0f);
     if (portrait_)
-        ArrangePortrait(machine ? machine->content : glm::vec2(0.0f));
+        ArrangePortrait(machine ? machine->ContentFor(screen) : glm::vec2(0.0f));
     else
         ArrangeLandscape();
 
