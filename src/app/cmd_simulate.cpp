@@ -134,11 +134,13 @@ int Simulate(const SimulateArgs& args) {
 
     SimResult result;
     const Processes processes;
+    // Taken before the tables are built (long strips take a while): a signal then stops the
+    // run before its first spin.
+    StopOnInterrupt interrupt;
+    options.cancel = &StopOnInterrupt::Flag();
     try {
         FastEval eval(EvalSetup::FromMachine(machine, args.lines));
         ProgressBar bar("simulating");
-        StopOnInterrupt interrupt;
-        options.cancel = &StopOnInterrupt::Flag();
         const auto started = std::chrono::steady_clock::now();
         result = processes.Simulate(eval, options, [&](double done, double ci, double rtp) {
             // Under mpirun the first process shows its share, which stands for the whole.
