@@ -136,14 +136,18 @@ private:
     float waited_ = 0.0f;
 };
 
-void BuildStoreBusy(Engine& engine, int target) {
-    SceneObject& cam = engine.CreateObject("Main Camera");
-    cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<Camera>().backgroundColor = Color::Hex(0x10121e);
-    SceneObject& root = engine.CreateObject("StoreBusyScreen");
-    root.AddComponent<Canvas>().referenceResolution = {1280, 720};
-    auto line = [&](const char* name, float y, float height, int size, Color color, const std::string& text) -> Text& {
-        SceneObject& o = engine.CreateObject(name, &root);
+// A screen of centred lines over a plain colour, with nothing to press: the busy-store and
+// broken-data screens. `line` adds one text across the screen at height `y` from the middle.
+struct MessageScreen {
+    MessageScreen(Engine& engine, const char* name, Color background) : engine(engine) {
+        SceneObject& cam = engine.CreateObject("Main Camera");
+        cam.transform().SetLocalPosition({0, 0, -10});
+        cam.AddComponent<Camera>().backgroundColor = background;
+        root = &engine.CreateObject(name);
+        root->AddComponent<Canvas>().referenceResolution = {1280, 720};
+    }
+    Text& line(const char* name, float y, float height, int size, Color color, const std::string& text) const {
+        SceneObject& o = engine.CreateObject(name, root);
         o.AddComponent<RectTransform>().Set({0, 0.5f}, {1, 0.5f}, {0, y}, {-120, height});
         Text& t = o.AddComponent<Text>();
         t.text = text;
@@ -154,13 +158,19 @@ void BuildStoreBusy(Engine& engine, int target) {
         t.alignment = TextAnchor::MiddleCenter;
         t.raycastTarget = false;
         return t;
-    };
-    line("StoreBusyCaption", 150, 60, 44, Color::Hex(0xffd860), "Your saved game is busy");
+    }
+    Engine& engine;
+    SceneObject* root = nullptr;
+};
+
+void BuildStoreBusy(Engine& engine, int target) {
+    const MessageScreen screen(engine, "StoreBusyScreen", Color::Hex(0x10121e));
+    screen.line("StoreBusyCaption", 150, 60, 44, Color::Hex(0xffd860), "Your saved game is busy");
     const std::string reason = engine.HasPrefs() ? engine.Prefs().NotSavedReason() : std::string();
-    Text& why = line("StoreBusyReason", 0, 200, 26, Color::White(), reason);
-    line("StoreBusyHelp", -170, 80, 22, Color::Hex(0xc8b890),
-         "Your coins are safe: nothing is shown or saved until the game can read them. "
-         "It opens by itself as soon as it can; closing the window ends it.");
+    Text& why = screen.line("StoreBusyReason", 0, 200, 26, Color::White(), reason);
+    screen.line("StoreBusyHelp", -170, 80, 22, Color::Hex(0xc8b890),
+                "Your coins are safe: nothing is shown or saved until the game can read them. "
+                "It opens by itself as soon as it can; closing the window ends it.");
     engine.CreateObject("StoreWait").AddComponent<StoreWait>(target, Handle<Text>(&why));
 }
 
@@ -228,28 +238,12 @@ std::string RegisterAllScenes(Engine& engine, const GameContext& context) {
 }
 
 void BuildDataError(Engine& engine, const std::string& problem) {
-    SceneObject& cam = engine.CreateObject("Main Camera");
-    cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<Camera>().backgroundColor = Color::Hex(0x200c10);
-    SceneObject& root = engine.CreateObject("DataErrorScreen");
-    root.AddComponent<Canvas>().referenceResolution = {1280, 720};
-    auto line = [&](const char* name, float y, float height, int size, Color color, const std::string& text) {
-        SceneObject& o = engine.CreateObject(name, &root);
-        o.AddComponent<RectTransform>().Set({0, 0.5f}, {1, 0.5f}, {0, y}, {-120, height});
-        Text& t = o.AddComponent<Text>();
-        t.text = text;
-        t.fontSize = size;
-        t.bold = size > 30;
-        t.role = t.bold ? FontRole::Display : FontRole::Body;
-        t.color = color;
-        t.alignment = TextAnchor::MiddleCenter;
-        t.raycastTarget = false;
-    };
-    line("DataErrorCaption", 150, 60, 44, Color::Hex(0xffd860), "The game cannot start: a data file is broken");
-    line("DataErrorProblem", 0, 200, 26, Color::White(), problem);
-    line("DataErrorHelp", -170, 80, 22, Color::Hex(0xc8b890),
-         "Mend the file (goldrift validate FILE lists every problem), then start the game again. "
-         "Escape or closing the window ends it.");
+    const MessageScreen screen(engine, "DataErrorScreen", Color::Hex(0x200c10));
+    screen.line("DataErrorCaption", 150, 60, 44, Color::Hex(0xffd860), "The game cannot start: a data file is broken");
+    screen.line("DataErrorProblem", 0, 200, 26, Color::White(), problem);
+    screen.line("DataErrorHelp", -170, 80, 22, Color::Hex(0xc8b890),
+                "Mend the file (goldrift validate FILE lists every problem), then start the game again. "
+                "Escape or closing the window ends it.");
 }
 
 bool OpenScene(Engine& engine, const std::string& scene, std::string& error) {

@@ -22,6 +22,7 @@
 
 #include "support/GoldriftRun.h"
 #include "support/LayoutCheck.h"
+#include "support/ScreenVisits.h"
 
 namespace {
 
@@ -31,39 +32,9 @@ struct Screen {
 
 const Screen kPhones[] = {{2520, 1080}, {2400, 1080}, {1920, 1080}, {1280, 720}, {1080, 1920}, {720, 1560}};
 
-// What a scene's script visits, each a step list ending where its `objects` list is taken.
-struct Visit {
-    const char* name;
-    const char* steps;
-    const char* after; // back to the screen at rest
-};
-
-const Visit kLobby[] = {
-    {"lobby", "", ""},
-    {"menu", "click MainMenuButton\nwait 0.6\n", ""},
-    {"settings", "click SettingsButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
-    {"about", "click AboutButton\nwait 0.6\n", "key escape\nwait 0.5\nkey escape\nwait 0.5\n"},
-    {"level", "click LevelButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
-    {"shop", "click ShopButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
-    {"deal", "click DealButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
-};
-
-const Visit kMachine[] = {
-    {"hud", "", ""},
-    {"menu", "click MainMenuButton\nwait 0.6\n", ""},
-    {"settings", "click SettingsButton\nwait 0.6\n", "key escape\nwait 0.5\nkey escape\nwait 0.5\n"},
-    {"shop", "click ShopButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
-    {"level", "click LevelButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
-    {"autoplay", "click AutoPlayButton\nwait 0.4\n", "click AutoPlayCancel\nwait 0.4\n"},
-    {"paytable", "click InfoButton\nwait 0.6\n", "key escape\nwait 0.5\n"},
-    {"nocredit", "open NoCredit\nwait 1\n", "key escape\nwait 1\n"},
-    {"message", "open Message\nwait 1\n", "key escape\nwait 1\n"},
-    {"levelup", "open LevelUp\nwait 1\n", "key escape\nwait 1\n"},
-    {"bigdeal", "open BigDeal\nwait 1\n", "key escape\nwait 1\n"},
-    {"freespins", "open FreeSpins\nwait 1\n", "key escape\nwait 1\n"},
-    {"summary", "open FreeSpinsSummary\nwait 1\n", "key escape\nwait 1\n"},
-    {"jackpot", "open MegaJackpot\nwait 1\n", "key escape\nwait 1\n"},
-};
+using testsupport::Visit;
+constexpr auto& kLobby = testsupport::kLobbyVisits;
+constexpr auto& kMachine = testsupport::kMachineVisits;
 
 struct Small {
     std::string where;
