@@ -111,7 +111,9 @@ TEST(Signals, EveryLongJobStopsAtOnceWithWhatItHas) {
         {"shot --scene 1 --frames 1 --out " + picture + " --script " + script, ""},
         {"report " + machine + " --exact --threads 2 --data " + data, "Pay table"},
         {"report " + machine + " --exact --json --threads 2 --data " + data, "\"payTable\""},
-        {"simulate " + machine + " --spins 10000000000 --threads 2 --data " + data, "interrupted"},
+        // The shipped strips: their tables build at once even under the sanitizers, and ten
+        // billion spins run far longer than the test.
+        {"simulate " + data + "/machines/frost.json --spins 10000000000 --threads 2 --data " + data, "interrupted"},
     };
     for (const auto& job : jobs) {
         for (const int signal : {SIGINT, SIGTERM}) {
