@@ -24,7 +24,19 @@ namespace {
 
 // A job left alone runs for minutes; stopped, it ends within a second on an idle machine
 // (timed by hand: tests share the machine, so here the bound only catches a job that goes on).
+// Under AddressSanitizer building a long machine's tables alone takes over ten seconds, and a
+// signal that lands there is answered once they are built.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kWithin = std::chrono::seconds(45);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr auto kWithin = std::chrono::seconds(45);
+#else
 constexpr auto kWithin = std::chrono::seconds(10);
+#endif
+#else
+constexpr auto kWithin = std::chrono::seconds(10);
+#endif
 
 // Frost & Gems with every strip twice as long: its full cycle takes far longer than the test.
 std::string LongMachine(const testsupport::TempDir& dir) {
