@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -232,18 +233,29 @@ private:
     }
 };
 
+// A decimal number at the start of [b, e) and where it ends, or nullptr when there is none
+// (strtod: the web build's standard library reads no floating point with from_chars).
+const char* ReadNumber(const char* b, const char* e, double& v) {
+    const std::string text(b, e);
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || errno == ERANGE) return nullptr;
+    return b + (end - text.c_str());
+}
+
 // A length of the root: a number with no unit or px; nothing for a percentage (relative).
 std::optional<double> Length(const std::string& text, bool& bad) {
     const char* b = text.data();
     const char* e = b + text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(*b))) ++b;
     double v = 0;
-    const auto [end, ec] = std::from_chars(b, e, v);
-    const std::string unit(end, e);
-    if (ec != std::errc() || !std::isfinite(v)) {
+    const char* end = ReadNumber(b, e, v);
+    if (!end || !std::isfinite(v)) {
         bad = true;
         return std::nullopt;
     }
+    const std::string unit(end, e);
     if (unit == "%") return std::nullopt;
     if (!unit.empty() && unit != "px") {
         static const std::pair<const char*, double> kUnits[] = {{"pt", 4.0 / 3},   {"pc", 16}, {"mm", 96 / 25.4},
@@ -279,10 +291,10 @@ std::optional<std::string> SvgProblem(std::ifstream& in, std::uintmax_t size) {
             const char* e = p + list.size();
             for (auto& x : v) {
                 while (p < e && *p == ' ') ++p;
-                const auto r = std::from_chars(p, e, x);
-                if (r.ec != std::errc() || !std::isfinite(x))
+                const char* next = ReadNumber(p, e, x);
+                if (!next || !std::isfinite(x))
                     return fmt::format("is not a valid SVG: its viewBox \"{}\" is not four numbers", value);
-                p = r.ptr;
+                p = next;
             }
             box = v;
         }
